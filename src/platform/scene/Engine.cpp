@@ -1,0 +1,297 @@
+#include "platform/scene/Engine.h"
+
+#include <algorithm>
+
+namespace tt {
+
+namespace {
+Engine* g_pCurrent = nullptr;
+
+void CollectComponents(Node& p_oNode, std::vector<Handle<Component>>& p_vOut) {
+    if (!p_oNode.ActiveSelf()) return;
+    for (const auto& pComponent : p_oNode.Components()) p_vOut.emplace_back(pComponent.get());
+    for (const auto& pChild : p_oNode.Children()) CollectComponents(*pChild, p_vOut);
+}
+
+void CallOnDestroy(Node& p_oNode) {
+    for (const auto& pChild : p_oNode.Children()) CallOnDestroy(*pChild);
+    for (const auto& pComponent : p_oNode.Components()) pComponent->OnDestroy();
+}
+
+void AwakeTree(Node& p_oNode, bool p_bActive) {
+    const bool bActive = p_bActive && p_oNode.ActiveSelf();
+    std::vector<Handle<Component>> vComponents;
+    for (const auto& pComponent : p_oNode.Components()) vComponents.emplace_back(pComponent.get());
+    for (auto& h : vComponents) {
+        if (Component* p = h.Get()) p->Awake();
+    }
+    for (auto& h : vComponents) {
+        if (Component* p = h.Get(); p != nullptr && bActive) p->OnEnable();
+    }
+    std::vector<Handle<Node>> vChildren;
+    for (const auto& pChild : p_oNode.Children()) vChildren.emplace_back(pChild.get());
+    for (auto& h : vChildren) {
+        if (Node* p = h.Get()) AwakeTree(*p, bActive);
+    }
+}
+
+Node* HandlerOf(Node* p_pHit) {
+    for (Node* p = p_pHit; p != nullptr; p = p->Parent()) {
+        if (auto* pGroup = p->GetComponent<FadingGroup>(); pGroup != nullptr && !pGroup->Interactable()) {
+            return nullptr;
+        }
+    }
+    for (Node* p = p_pHit; p != nullptr; p = p->Parent()) {
+        for (const auto& pComponent : p->Components()) {
+            if (dynamic_cast<IPointerHandler*>(pComponent.get()) != nullptr) return p;
+        }
+    }
+    return nullptr;
+}
+
+void TopmostHit(Node& p_oNode, Vec2 p_v2World, Node*& p_pHit) {
+    if (!p_oNode.ActiveSelf()) return;
+    if (auto* pGroup = p_oNode.GetComponent<FadingGroup>(); pGroup != nullptr && !pGroup->BlocksInput()) return;
+    if (p_oNode.BlocksTaps() && p_oNode.ContainsWorldPoint(p_v2World)) p_pHit = &p_oNode;
+    for (const auto& pChild : p_oNode.Children()) TopmostHit(*pChild, p_v2World, p_pHit);
+}
+
+void Visit(Node& p_oNode, const std::function<void(Node&)>& p_fnVisit) {
+    p_fnVisit(p_oNode);
+    for (const auto& pChild : p_oNode.Children()) Visit(*pChild, p_fnVisit);
+}
+
+template <class F>
+void ForEachHandler(Node* p_pNode, F p_fnCall) {
+    if (p_pNode == nullptr) return;
+    std::vector<Handle<Component>> vComponents;
+    for (const auto& pComponent : p_pNode->Components()) vComponents.emplace_back(pComponent.get());
+    for (auto& h : vComponents) {
+        if (auto* pHandler = dynamic_cast<IPointerHandler*>(h.Get())) p_fnCall(*pHandler);
+    }
+}
+}  // namespace
+
+void FadingGroup::SetBlocksInput(bool p_b) {
+    m_bBlocksInput = p_b;
+    if (GetNode() != nullptr) GetNode()->SetBlocksTaps(p_b);
+}
+
+void Animator::SetBool(const std::string& p_sName, bool p_bValue) {
+    auto it = m_mBools.find(p_sName);
+    if (it != m_mBools.end() && it->second == p_bValue) return;
+    m_mBools[p_sName] = p_bValue;
+    MarkSceneChanged();
+}
+
+bool Animator::GetBool(const std::string& p_sName) const {
+    auto it = m_mBools.find(p_sName);
+    return it != m_mBools.end() && it->second;
+}
+
+void Animator::SetTrigger(const std::string& p_sName) {
+    m_vTriggers.push_back(p_sName);
+    m_mTriggerAge[p_sName] = 0.0f;
+    MarkSceneChanged();
+}
+
+float Animator::SecondsSinceTrigger(const std::string& p_sName) const {
+    auto it = m_mTriggerAge.find(p_sName);
+    return it != m_mTriggerAge.end() ? it->second : 1e9f;
+}
+
+void Animator::Update(float p_fDeltaTime) {
+    for (auto& [sName, fAge] : m_mTriggerAge) fAge += p_fDeltaTime;
+}
+
+Engine::Engine()
+    : m_pPersistentRoot(std::make_unique<Node>("DontDestroyOnLoad")), m_pPrevious(g_pCurrent) {
+    g_pCurrent = this;
+}
+
+Engine::~Engine() {
+    if (m_pSceneRoot) DestroyNow(m_pSceneRoot.get());
+    if (m_pPersistentRoot) DestroyNow(m_pPersistentRoot.get());
+    if (g_pCurrent == this) g_pCurrent = m_pPrevious;
+}
+
+Engine* Engine::Current() { return g_pCurrent; }
+
+void Engine::RegisterScene(const std::string& p_sName, SceneBuilder p_fnBuilder) {
+    m_mScenes[p_sName] = std::move(p_fnBuilder);
+}
+
+bool Engine::HasScene(const std::string& p_sName) const { return m_mScenes.count(p_sName) != 0; }
+
+bool Engine::LoadScene(const std::string& p_sName) {
+    if (!HasScene(p_sName)) return false;
+    m_sPendingScene = p_sName;
+    if (!m_bInFrame) ApplySceneLoad();
+    return true;
+}
+
+void Engine::ApplySceneLoad() {
+    if (m_sPendingScene.empty()) return;
+    const std::string sName = std::move(m_sPendingScene);
+    m_sPendingScene.clear();
+    if (m_pSceneRoot) DestroyNow(m_pSceneRoot.get());
+    m_pSceneRoot = std::make_unique<Node>(sName);
+    m_sActiveScene = sName;
+    MarkSceneChanged();
+    m_mScenes[sName](*m_pSceneRoot);
+}
+
+void Engine::DontDestroyOnLoad(Node* p_pNode) {
+    if (p_pNode == nullptr || p_pNode == m_pPersistentRoot.get()) return;
+    p_pNode->SetParent(m_pPersistentRoot.get());
+}
+
+void Engine::Step(float p_fDeltaTime) {
+    m_bInFrame = true;
+    m_fDeltaTime = p_fDeltaTime;
+    ++m_nFrame;
+
+    std::vector<Handle<Component>> vComponents;
+    if (m_pSceneRoot) CollectComponents(*m_pSceneRoot, vComponents);
+    CollectComponents(*m_pPersistentRoot, vComponents);
+    for (auto& h : vComponents) {
+        Component* p = h.Get();
+        if (p != nullptr && !p->HasStarted() && p->GetNode()->ActiveInHierarchy()) {
+            p->MarkStarted();
+            p->Start();
+        }
+    }
+    for (auto& h : vComponents) {
+        Component* p = h.Get();
+        if (p != nullptr && p->HasStarted() && p->GetNode()->ActiveInHierarchy()) p->Update(p_fDeltaTime);
+    }
+
+    // Delayed actions: an action scheduled during this frame starts counting next frame.
+    const size_t nActions = m_vActions.size();
+    std::vector<std::function<void()>> vDue;
+    for (size_t i = 0; i < nActions; ++i) {
+        DelayedAction& oAction = m_vActions[i];
+        if (oAction.m_pOwner.expired()) continue;
+        oAction.m_fDelay -= p_fDeltaTime;
+        if (oAction.m_fDelay <= 0.0f) vDue.push_back(std::move(oAction.m_fnAction));
+    }
+    m_vActions.erase(std::remove_if(m_vActions.begin(), m_vActions.begin() + static_cast<long>(nActions),
+                                    [](const DelayedAction& a) { return a.m_pOwner.expired() || !a.m_fnAction; }),
+                     m_vActions.begin() + static_cast<long>(nActions));
+    for (auto& fn : vDue) fn();
+
+    // Timed destruction.
+    std::vector<Handle<Node>> vDoomed;
+    for (auto& oDestroy : m_vDestroys) {
+        if (!oDestroy.m_hNode) continue;
+        oDestroy.m_fDelay -= p_fDeltaTime;
+        if (oDestroy.m_fDelay <= 1e-6f) vDoomed.push_back(oDestroy.m_hNode);
+    }
+    m_vDestroys.erase(std::remove_if(m_vDestroys.begin(), m_vDestroys.end(),
+                                     [](const TimedDestroy& d) { return !d.m_hNode || d.m_fDelay <= 1e-6f; }),
+                      m_vDestroys.end());
+    for (auto& h : vDoomed) {
+        if (Node* p = h.Get()) DestroyNow(p);
+    }
+
+    m_dTime += p_fDeltaTime;
+    m_bInFrame = false;
+    ApplySceneLoad();
+}
+
+Node* Engine::Instantiate(const Node& p_oTemplate, Node* p_pParent) {
+    Node* pParent = p_pParent != nullptr ? p_pParent : m_pSceneRoot.get();
+    if (pParent == nullptr) return nullptr;
+    Node* pCopy = pParent->AdoptChild(p_oTemplate.CloneTree());
+    Handle<Node> hCopy(pCopy);
+    AwakeTree(*pCopy, pParent->ActiveInHierarchy());
+    return hCopy.Get();
+}
+
+void Engine::Destroy(Node* p_pNode, float p_fDelay) {
+    if (p_pNode == nullptr) return;
+    p_pNode->MarkDestroyScheduled();
+    // A delay counts from the next frame; "no delay" means the end of this frame.
+    const float fDelay = p_fDelay > 0.0f ? p_fDelay + (m_bInFrame ? m_fDeltaTime : 0.0f) : 0.0f;
+    m_vDestroys.push_back({Handle<Node>(p_pNode), fDelay});
+    if (!m_bInFrame && p_fDelay <= 0.0f) DestroyNow(p_pNode);
+}
+
+void Engine::DestroyImmediate(Node* p_pNode) {
+    if (p_pNode != nullptr) DestroyNow(p_pNode);
+}
+
+void Engine::DestroyNow(Node* p_pNode) {
+    Handle<Node> hNode(p_pNode);
+    CallOnDestroy(*p_pNode);
+    if (!hNode) return;
+    if (p_pNode == m_pSceneRoot.get()) {
+        m_pSceneRoot.reset();
+    } else if (p_pNode == m_pPersistentRoot.get()) {
+        m_pPersistentRoot.reset();
+    } else {
+        p_pNode->Detach();  // the returned owner dies here, and the subtree with it
+    }
+    MarkSceneChanged();
+}
+
+void Engine::Schedule(const Object& p_oOwner, float p_fDelay, std::function<void()> p_fnAction) {
+    // The wait starts with the next frame, so the time of the current frame is added back.
+    const float fDelay = p_fDelay + (m_bInFrame ? m_fDeltaTime : 0.0f);
+    m_vActions.push_back({p_oOwner.LifeToken(), fDelay, std::move(p_fnAction)});
+}
+
+Node* Engine::HitTest(Vec2 p_v2World) const {
+    Node* pHit = nullptr;
+    if (m_pSceneRoot) TopmostHit(*m_pSceneRoot, p_v2World, pHit);
+    if (m_pPersistentRoot) TopmostHit(*m_pPersistentRoot, p_v2World, pHit);
+    return pHit;
+}
+
+Node* Engine::HandlerNodeAt(Vec2 p_v2World) const { return HandlerOf(HitTest(p_v2World)); }
+
+void Engine::PointerDown(Vec2 p_v2World) {
+    Node* pNode = HandlerNodeAt(p_v2World);
+    m_hPressed = pNode;
+    ForEachHandler(pNode, [](IPointerHandler& h) { h.OnPointerDown(); });
+}
+
+void Engine::PointerUp(Vec2 p_v2World) {
+    Node* pPressed = m_hPressed.Get();
+    m_hPressed.Reset();
+    if (pPressed == nullptr) return;
+    Handle<Node> hPressed(pPressed);
+    ForEachHandler(pPressed, [](IPointerHandler& h) { h.OnPointerUp(); });
+    pPressed = hPressed.Get();
+    if (pPressed != nullptr && HandlerNodeAt(p_v2World) == pPressed) {
+        ForEachHandler(pPressed, [](IPointerHandler& h) { h.OnPointerClick(); });
+    }
+}
+
+bool Engine::Press(Node* p_pNode) {
+    if (p_pNode == nullptr || !p_pNode->ActiveInHierarchy()) return false;
+    const Vec2 v2Size = p_pNode->Size();
+    const Vec2 v2Pivot = p_pNode->Pivot();
+    const Vec2 v2Centre =
+        p_pNode->WorldTransform().Apply({(0.5f - v2Pivot.x) * v2Size.x, (0.5f - v2Pivot.y) * v2Size.y});
+    if (HandlerNodeAt(v2Centre) != p_pNode) return false;
+    PointerDown(v2Centre);
+    PointerUp(v2Centre);
+    return true;
+}
+
+Node* Engine::FindNode(const std::string& p_sName) const {
+    for (Node* pRoot : {m_pSceneRoot.get(), m_pPersistentRoot.get()}) {
+        if (pRoot == nullptr) continue;
+        if (pRoot->Name() == p_sName) return pRoot;
+        if (Node* p = pRoot->FindDescendant(p_sName)) return p;
+    }
+    return nullptr;
+}
+
+void Engine::ForEachNode(const std::function<void(Node&)>& p_fnVisit) const {
+    if (m_pSceneRoot) Visit(*m_pSceneRoot, p_fnVisit);
+    if (m_pPersistentRoot) Visit(*m_pPersistentRoot, p_fnVisit);
+}
+
+}  // namespace tt

@@ -1,0 +1,152 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/scene/Node.h"
+
+namespace tt {
+
+// Receives pointer events when its node is the one a tap lands on.
+class IPointerHandler {
+public:
+    virtual ~IPointerHandler() = default;
+    virtual void OnPointerDown() {}
+    virtual void OnPointerUp() {}
+    virtual void OnPointerClick() {}
+};
+
+// Opacity and input switches for a whole subtree (the fade cover, the end-game panel).
+// The opacity is the node's own alpha, so it multiplies into everything below.
+class FadingGroup final : public CopyableComponent<FadingGroup> {
+public:
+    float Alpha() const { return GetNode() != nullptr ? GetNode()->Alpha() : 0.0f; }
+    void SetAlpha(float p_fAlpha) {
+        if (GetNode() != nullptr) GetNode()->SetAlpha(p_fAlpha);
+    }
+    bool Interactable() const { return m_bInteractable; }
+    void SetInteractable(bool p_b) { m_bInteractable = p_b; }
+    // When set, the group's own rectangle swallows taps (and its children may be tapped);
+    // when clear, nothing in the group can be tapped.
+    bool BlocksInput() const { return m_bBlocksInput; }
+    void SetBlocksInput(bool p_b);
+
+private:
+    bool m_bInteractable = true;
+    bool m_bBlocksInput = true;
+};
+
+// Named animation switches and triggers. The window reads them to animate (a glow for
+// a switch that is on, a one-shot effect after a trigger); tests read the record.
+class Animator final : public CopyableComponent<Animator> {
+public:
+    void SetBool(const std::string& p_sName, bool p_bValue);
+    bool GetBool(const std::string& p_sName) const;
+    void SetTrigger(const std::string& p_sName);
+    const std::vector<std::string>& Triggers() const { return m_vTriggers; }
+    // Seconds since the named trigger was last fired (a large number when never).
+    float SecondsSinceTrigger(const std::string& p_sName) const;
+    void Update(float p_fDeltaTime) override;
+
+private:
+    std::map<std::string, bool> m_mBools;
+    std::vector<std::string> m_vTriggers;
+    std::map<std::string, float> m_mTriggerAge;
+};
+
+// The frame loop, the scenes and the objects that survive scene loads. One engine runs
+// per application run; Current() is that engine.
+class Engine {
+public:
+    using SceneBuilder = std::function<void(Node& p_oSceneRoot)>;
+
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* Current();
+
+    void RegisterScene(const std::string& p_sName, SceneBuilder p_fnBuilder);
+    bool HasScene(const std::string& p_sName) const;
+    // Replaces the current scene. Inside a frame the load happens at the end of that
+    // frame; outside a frame at once. Unknown names are refused (returns false).
+    bool LoadScene(const std::string& p_sName);
+    const std::string& ActiveSceneName() const { return m_sActiveScene; }
+    Node* SceneRoot() const { return m_pSceneRoot.get(); }
+    Node* PersistentRoot() const { return m_pPersistentRoot.get(); }
+    // Moves the node under the persistent root so it survives scene loads.
+    void DontDestroyOnLoad(Node* p_pNode);
+
+    // One frame: Start for new components, Update for every active component (scene
+    // first, then persistent objects), delayed actions, then timed destruction and a
+    // pending scene load.
+    void Step(float p_fDeltaTime);
+    uint64_t FrameCount() const { return m_nFrame; }
+    float DeltaTime() const { return m_fDeltaTime; }
+    double Time() const { return m_dTime; }
+    bool InsideFrame() const { return m_bInFrame; }
+
+    // A copy of a template node under the given parent (scene root when null).
+    Node* Instantiate(const Node& p_oTemplate, Node* p_pParent);
+    // Destroys the node (and its subtree) after the delay in seconds of frame time; with
+    // no delay at the end of the current frame.
+    void Destroy(Node* p_pNode, float p_fDelay = 0.0f);
+    void DestroyImmediate(Node* p_pNode);
+    // Runs p_fnAction once after the delay, unless the owner has been destroyed by then.
+    void Schedule(const Object& p_oOwner, float p_fDelay, std::function<void()> p_fnAction);
+    size_t PendingActions() const { return m_vActions.size(); }
+
+    void SetTargetFrameRate(int p_nFps) { m_nTargetFrameRate = p_nFps; }
+    int TargetFrameRate() const { return m_nTargetFrameRate; }
+    void SetRunInBackground(bool p_b) { m_bRunInBackground = p_b; }
+    bool RunInBackground() const { return m_bRunInBackground; }
+
+    // Taps, in world layout units (origin at the screen centre, y up).
+    Node* HitTest(Vec2 p_v2World) const;
+    void PointerDown(Vec2 p_v2World);
+    void PointerUp(Vec2 p_v2World);
+    // A tap on the node's centre as a player would make it; false when the node is
+    // inactive or something else would receive the tap.
+    bool Press(Node* p_pNode);
+
+    // The first node of that name, depth first: the scene, then the persistent objects.
+    Node* FindNode(const std::string& p_sName) const;
+    // Visits every node in drawing order (scene first, persistent objects on top).
+    void ForEachNode(const std::function<void(Node&)>& p_fnVisit) const;
+
+private:
+    struct TimedDestroy {
+        Handle<Node> m_hNode;
+        float m_fDelay;
+    };
+    struct DelayedAction {
+        std::weak_ptr<char> m_pOwner;
+        float m_fDelay;
+        std::function<void()> m_fnAction;
+    };
+
+    void ApplySceneLoad();
+    void DestroyNow(Node* p_pNode);
+    Node* HandlerNodeAt(Vec2 p_v2World) const;
+
+    std::map<std::string, SceneBuilder> m_mScenes;
+    std::string m_sActiveScene;
+    std::string m_sPendingScene;
+    std::unique_ptr<Node> m_pSceneRoot;
+    std::unique_ptr<Node> m_pPersistentRoot;
+    std::vector<TimedDestroy> m_vDestroys;
+    std::vector<DelayedAction> m_vActions;
+    Handle<Node> m_hPressed;
+    uint64_t m_nFrame = 0;
+    float m_fDeltaTime = 0.0f;
+    double m_dTime = 0.0;
+    bool m_bInFrame = false;
+    int m_nTargetFrameRate = 60;
+    bool m_bRunInBackground = false;
+    Engine* m_pPrevious = nullptr;
+};
+
+}  // namespace tt

@@ -1,0 +1,166 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/scene/Math.h"
+#include "platform/scene/Object.h"
+
+namespace tt {
+
+class Component;
+class Engine;
+
+// Bumped by every visible change of any node or widget, so the window can skip drawing
+// frames in which nothing changed.
+uint64_t SceneRevision();
+void MarkSceneChanged();
+
+// One object of a scene: a name, an active flag, children in order, components, and a
+// rectangle in layout units. A child's position is the offset of its pivot from its
+// parent's pivot; y grows upward; rotation is in degrees, counter-clockwise.
+class Node final : public Object {
+public:
+    explicit Node(std::string p_sName = "Node");
+    ~Node() override;
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    const std::string& Name() const { return m_sName; }
+    void SetName(std::string p_sName) { m_sName = std::move(p_sName); }
+
+    bool ActiveSelf() const { return m_bActive; }
+    bool ActiveInHierarchy() const;
+    void SetActive(bool p_bActive);
+
+    Node* Parent() const { return m_pParent; }
+    size_t ChildCount() const { return m_vChildren.size(); }
+    Node* Child(size_t p_nIndex) const;  // null when out of range
+    Node* FindChild(std::string_view p_sName) const;       // direct child
+    Node* FindDescendant(std::string_view p_sName) const;  // depth first, self excluded
+    int SiblingIndex() const;
+    Node* CreateChild(std::string p_sName);
+    Node* AdoptChild(std::unique_ptr<Node> p_pChild);
+    // Moves this node (with its subtree) under another parent, keeping its local values.
+    void SetParent(Node* p_pNewParent);
+    std::unique_ptr<Node> Detach();
+
+    Vec2 Position() const { return m_v2Position; }
+    void SetPosition(Vec2 p_v2Position);
+    Vec2 Size() const { return m_v2Size; }
+    void SetSize(Vec2 p_v2Size);
+    Vec2 Pivot() const { return m_v2Pivot; }
+    void SetPivot(Vec2 p_v2Pivot);
+    float Rotation() const { return m_fRotation; }
+    void SetRotation(float p_fDegrees);
+    Vec3 Scale() const { return m_v3Scale; }
+    void SetScale(Vec3 p_v3Scale);
+    float Alpha() const { return m_fAlpha; }
+    void SetAlpha(float p_fAlpha);
+    // A node that catches taps: buttons, tiles, panels that must not let taps through.
+    bool BlocksTaps() const { return m_bBlocksTaps; }
+    void SetBlocksTaps(bool p_bBlocks) { m_bBlocksTaps = p_bBlocks; }
+
+    Affine LocalTransform() const;
+    Affine WorldTransform() const;
+    // Product of this node's alpha and all its ancestors' alphas.
+    float EffectiveAlpha() const;
+    // True when the point (in world layout units) lies inside this node's rectangle.
+    bool ContainsWorldPoint(Vec2 p_v2World) const;
+
+    template <class T, class... Args>
+    T* AddComponent(Args&&... p_args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto pComponent = std::make_unique<T>(std::forward<Args>(p_args)...);
+        T* pRaw = pComponent.get();
+        AttachComponent(std::move(pComponent));
+        return pRaw;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& pComponent : m_vComponents) {
+            if (auto* p = dynamic_cast<T*>(pComponent.get())) return p;
+        }
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInChildren() const {
+        if (auto* p = GetComponent<T>()) return p;
+        for (const auto& pChild : m_vChildren) {
+            if (auto* p = pChild->GetComponentInChildren<T>()) return p;
+        }
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return m_vComponents; }
+    const std::vector<std::unique_ptr<Node>>& Children() const { return m_vChildren; }
+
+    // A deep copy: same values, copies of the components that can be copied, copies of
+    // the children. The copy has no parent yet.
+    std::unique_ptr<Node> CloneTree() const;
+
+    bool IsDestroyScheduled() const { return m_bDestroyScheduled; }
+    void MarkDestroyScheduled() { m_bDestroyScheduled = true; }
+
+private:
+    void AttachComponent(std::unique_ptr<Component> p_pComponent);
+    void NotifyActiveChanged(bool p_bWasActive);
+    void CallOnEnable(bool p_bEnabled);
+
+    std::string m_sName;
+    bool m_bActive = true;
+    bool m_bBlocksTaps = false;
+    bool m_bDestroyScheduled = false;
+    Node* m_pParent = nullptr;
+    std::vector<std::unique_ptr<Node>> m_vChildren;
+    std::vector<std::unique_ptr<Component>> m_vComponents;
+    Vec2 m_v2Position{0, 0};
+    Vec2 m_v2Size{0, 0};
+    Vec2 m_v2Pivot{0.5f, 0.5f};
+    float m_fRotation = 0.0f;
+    Vec3 m_v3Scale{1, 1, 1};
+    float m_fAlpha = 1.0f;
+};
+
+// Behaviour attached to a node. The engine calls Awake when the component is added,
+// OnEnable/OnDisable when its node becomes active or inactive in the hierarchy, Start
+// before its first Update, Update once per frame while active, OnDestroy before it dies.
+class Component : public Object {
+public:
+    ~Component() override = default;
+
+    Node* GetNode() const { return m_pNode; }
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void Update(float /*p_fDeltaTime*/) {}
+    virtual void OnDestroy() {}
+    // Components that may be copied with a template node return a copy; others null.
+    virtual std::unique_ptr<Component> Clone() const { return nullptr; }
+
+    bool HasStarted() const { return m_bStarted; }
+    void MarkStarted() { m_bStarted = true; }
+
+protected:
+    Component() = default;
+    Component(const Component& p_oOther) : Object(p_oOther) {}  // a copy belongs to no node yet
+
+private:
+    friend class Node;
+    Node* m_pNode = nullptr;
+    bool m_bStarted = false;
+};
+
+// Base for components that copy with their template: Clone copies every field.
+template <class Derived, class Base = Component>
+class CopyableComponent : public Base {
+public:
+    std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+
+}  // namespace tt

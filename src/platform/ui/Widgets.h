@@ -1,0 +1,158 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/scene/Engine.h"
+#include "platform/scene/Node.h"
+
+namespace tt {
+
+enum class TextAlign { Left, Center, Right };
+
+// Measures rendered text. The window installs one backed by real fonts; without it a
+// plain estimate from the character count is used (headless runs and tests).
+class ITextMeasurer {
+public:
+    virtual ~ITextMeasurer() = default;
+    // Width in layout units of the text with its markup removed, drawn at p_nFontSize.
+    virtual float Width(const std::string& p_sText, int p_nFontSize, bool p_bBold) const = 0;
+};
+void SetTextMeasurer(const ITextMeasurer* p_pMeasurer);
+const ITextMeasurer* GetTextMeasurer();
+
+// A text label. The text may carry bracket markup: [b]..[/b] bold, [c][rrggbb]..[/c]
+// (or [-]) colour.
+class Label final : public CopyableComponent<Label> {
+public:
+    const std::string& Text() const { return m_sText; }
+    void SetText(const std::string& p_sText);
+    int FontSize() const { return m_nFontSize; }
+    void SetFontSize(int p_nSize);
+    Color TextColor() const { return m_oColor; }
+    void SetColor(Color p_oColor);
+    TextAlign Align() const { return m_eAlign; }
+    void SetAlign(TextAlign p_eAlign);
+    bool Bold() const { return m_bBold; }
+    void SetBold(bool p_bBold);
+    // Width of the text as drawn, in layout units.
+    float RenderedWidth() const;
+
+private:
+    std::string m_sText;
+    int m_nFontSize = 32;
+    Color m_oColor{1, 1, 1, 1};
+    TextAlign m_eAlign = TextAlign::Center;
+    bool m_bBold = false;
+};
+
+// A picture chosen by sprite name, stretched over the node's rectangle.
+class Sprite final : public CopyableComponent<Sprite> {
+public:
+    const std::string& SpriteName() const { return m_sSprite; }
+    void SetSprite(const std::string& p_sName);
+    Color Tint() const { return m_oColor; }
+    void SetTint(Color p_oColor);
+
+private:
+    std::string m_sSprite;
+    Color m_oColor{1, 1, 1, 1};
+};
+
+enum class FillMethod { Horizontal, Radial };
+
+// A picture drawn only in part: fill 0 shows nothing, 1 all of it.
+class FilledImage final : public CopyableComponent<FilledImage> {
+public:
+    const std::string& SpriteName() const { return m_sSprite; }
+    void SetSprite(const std::string& p_sName);
+    float Fill() const { return m_fFill; }
+    void SetFill(float p_fFill);
+    FillMethod Method() const { return m_eMethod; }
+    void SetMethod(FillMethod p_eMethod) { m_eMethod = p_eMethod; }
+    Color Tint() const { return m_oColor; }
+    void SetTint(Color p_oColor);
+
+private:
+    std::string m_sSprite;
+    float m_fFill = 1.0f;
+    FillMethod m_eMethod = FillMethod::Horizontal;
+    Color m_oColor{1, 1, 1, 1};
+};
+
+// A clickable control. Reacts only while its node is active in the hierarchy and the
+// button is interactable; taps reach it only when nothing covers it (Engine hit test).
+class Button final : public CopyableComponent<Button>, public IPointerHandler {
+public:
+    using Listener = std::function<void(Node*)>;
+    void Awake() override;
+    // Replaces every listener by this one.
+    void SetOnClick(Listener p_fnListener);
+    void AddListener(Listener p_fnListener);
+    void ClearListeners() { m_vListeners.clear(); }
+    bool Interactable() const { return m_bInteractable; }
+    void SetInteractable(bool p_b) { m_bInteractable = p_b; }
+    // Runs the listeners as a tap would (no hit test); false when the button can't react.
+    bool Click();
+    void OnPointerClick() override { Click(); }
+
+private:
+    std::vector<Listener> m_vListeners;
+    bool m_bInteractable = true;
+};
+
+// Pointer down and up listeners for any node (press feedback and the like).
+class PointerEvents final : public Component, public IPointerHandler {
+public:
+    void Awake() override;
+    void AddDown(std::function<void()> p_fn) { m_vDown.push_back(std::move(p_fn)); }
+    void AddUp(std::function<void()> p_fn) { m_vUp.push_back(std::move(p_fn)); }
+    void OnPointerDown() override;
+    void OnPointerUp() override;
+
+private:
+    std::vector<std::function<void()>> m_vDown;
+    std::vector<std::function<void()>> m_vUp;
+};
+
+// Lays out the active children in rows of p_nColumns cells, in child order, starting at
+// the top left of the node's rectangle.
+class GridLayout final : public CopyableComponent<GridLayout> {
+public:
+    void SetCellSize(Vec2 p_v2Cell) { m_v2Cell = p_v2Cell; }
+    void SetColumns(int p_nColumns) { m_nColumns = p_nColumns > 0 ? p_nColumns : 1; }
+    void Reposition();
+    void Update(float p_fDeltaTime) override;
+
+private:
+    Vec2 m_v2Cell{100, 100};
+    int m_nColumns = 1;
+};
+
+// A single-line text field with a maximum length (in characters, not bytes).
+class TextInput final : public CopyableComponent<TextInput>, public IPointerHandler {
+public:
+    void Awake() override;
+    const std::string& Value() const { return m_sValue; }
+    void SetValue(const std::string& p_sValue);
+    int MaxLength() const { return m_nMaxLength; }
+    void SetMaxLength(int p_nMax);
+    // Typed text, appended while the length allows.
+    void Type(const std::string& p_sUtf8);
+    void Backspace();
+    bool Focused() const { return m_bFocused; }
+    void SetFocused(bool p_b) { m_bFocused = p_b; }
+    void OnPointerClick() override { m_bFocused = true; }
+
+private:
+    std::string m_sValue;
+    int m_nMaxLength = 16;
+    bool m_bFocused = false;
+};
+
+// Number of characters (code points) in a UTF-8 text.
+size_t Utf8Length(const std::string& p_sText);
+// Removes the bracket markup, leaving the plain text.
+std::string StripMarkup(const std::string& p_sText);
+
+}  // namespace tt
