@@ -1,0 +1,81 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+// Values every scene shares: game modes, move types, shop kinds, the advert wait and the keys
+// of the device settings.
+class Constants {
+public:
+    Constants() = delete;
+
+    // Settings-store keys of the device settings.
+    static inline const std::string MUSIC = "MUSIC";
+    static inline const std::string SOUND = "SOUND";
+    static inline const std::string LANGUAGE = "LANGUAGE";
+
+    // Game modes.
+    static constexpr int32_t CLASSIC_MODE = 1;
+    static constexpr int32_t TIME_MODE = 2;
+    static constexpr int32_t ENDLESS_MODE = 3;
+
+    // Move types: the side the remaining tiles close up toward after a pair is removed.
+    static constexpr int32_t TYPE_NORMAL = 1;
+    static constexpr int32_t TYPE_SPECIAL_TOP = 2;
+    static constexpr int32_t TYPE_SPECIAL_DOWN = 3;
+    static constexpr int32_t TYPE_SPECIAL_LEFT = 4;
+    static constexpr int32_t TYPE_SPECIAL_RIGHT = 5;
+    static constexpr int32_t TYPE_SPECIAL_RIGHT_AND_LEFT = 6;
+
+    // Seconds still to pass before the shop may start another rewarded video. Set to the
+    // maximum whenever an advert outcome reaches a scene, lowered by every frame while above
+    // 0; any value at or below 0 means no wait. It carries over from one scene to the next.
+    static inline float __WAITTING_TIME_FOR_ADS__ = 0.0f;
+    static constexpr float __MAX_WAITTING_TIME_FOR_ADS__ = 10.0f;
+
+    // What the reward shop is open for.
+    static constexpr int32_t SHOP_HINT = 1;
+    static constexpr int32_t SHOP_SHUFFLE = 2;
+};
+
+// Settings-store keys of the player's progress.
+class Config {
+public:
+    Config() = delete;
+
+    static inline const std::string GAME_MODE = "qz_game_mode";
+    static inline const std::string HINT = "qz_hint";
+    static inline const std::string SHUFFLE = "qz_shuffle";
+    static inline const std::string TIMER_BEST_TIME = "qz_tbt";
+    static inline const std::string CLASSIC_LEVEL = "qz_cl";
+    static inline const std::string CLASSIC_TOTAL_SCORE = "qz_cts";
+    static inline const std::string CLASSIC_LEVEL_SCORE = "qz_cls";
+    static inline const std::string ENDLESS_BEST_SCORE = "qz_ebs";
+    static inline const std::string __KEY_NICK_NAME__ = "qz_nn";
+    static inline const std::string __COUNT_LAUNCH__ = "qz_co_la";
+    static inline const std::string __KEY_SHOW_RATE__ = "qz_show_rate";
+    static inline const std::string __KEY_SHOW_GUIDE_ENDLESS__ = "qz_show_guide_endless";
+};
+
+// Names of the three scenes.
+class SceneName {
+public:
+    SceneName() = delete;
+
+    static inline const std::string INTRO_SCENE = "IntroScene";
+    static inline const std::string MENU_SCENE = "MenuScene";
+    static inline const std::string GAME_SCENE = "GameScene";
+};
+
+// The one localised text: the loading label.
+class StringValue {
+public:
+    StringValue() = delete;
+
+    // Indexed by the stored language: 0 English, 1 Vietnamese.
+    static inline const std::array<std::string, 2> m_arLoading = {"Loading ...", "Đang tải ..."};
+
+    // The loading text in the stored language, looked up afresh at each call. A language
+    // without a text of its own gets the English one.
+    static const std::string& LOADING();
+};

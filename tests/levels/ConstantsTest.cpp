@@ -1,0 +1,127 @@
+#include "levels/Constants.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <type_traits>
+
+#include "platform/core/Services.h"
+#include "platform/store/SettingsStore.h"
+
+// The advert wait is the one shared value that changes while the game runs.
+static_assert(!std::is_const_v<decltype(Constants::__WAITTING_TIME_FOR_ADS__)>);
+
+TEST(ConstantsValues, ModesMoveTypesAndShopKinds) {
+    EXPECT_EQ(Constants::CLASSIC_MODE, 1);
+    EXPECT_EQ(Constants::TIME_MODE, 2);
+    EXPECT_EQ(Constants::ENDLESS_MODE, 3);
+    EXPECT_EQ(Constants::TYPE_NORMAL, 1);
+    EXPECT_EQ(Constants::TYPE_SPECIAL_TOP, 2);
+    EXPECT_EQ(Constants::TYPE_SPECIAL_DOWN, 3);
+    EXPECT_EQ(Constants::TYPE_SPECIAL_LEFT, 4);
+    EXPECT_EQ(Constants::TYPE_SPECIAL_RIGHT, 5);
+    EXPECT_EQ(Constants::TYPE_SPECIAL_RIGHT_AND_LEFT, 6);
+    EXPECT_EQ(Constants::SHOP_HINT, 1);
+    EXPECT_EQ(Constants::SHOP_SHUFFLE, 2);
+    EXPECT_EQ(Constants::__MAX_WAITTING_TIME_FOR_ADS__, 10.0f);
+    EXPECT_EQ(Constants::__WAITTING_TIME_FOR_ADS__, 0.0f) << "no advert wait before any advert";
+}
+
+TEST(ConstantsValues, StoreKeysAndSceneNames) {
+    const std::map<std::string, const std::string*> mExpected = {
+        {"MUSIC", &Constants::MUSIC},
+        {"SOUND", &Constants::SOUND},
+        {"LANGUAGE", &Constants::LANGUAGE},
+        {"qz_game_mode", &Config::GAME_MODE},
+        {"qz_hint", &Config::HINT},
+        {"qz_shuffle", &Config::SHUFFLE},
+        {"qz_tbt", &Config::TIMER_BEST_TIME},
+        {"qz_cl", &Config::CLASSIC_LEVEL},
+        {"qz_cts", &Config::CLASSIC_TOTAL_SCORE},
+        {"qz_cls", &Config::CLASSIC_LEVEL_SCORE},
+        {"qz_ebs", &Config::ENDLESS_BEST_SCORE},
+        {"qz_nn", &Config::__KEY_NICK_NAME__},
+        {"qz_co_la", &Config::__COUNT_LAUNCH__},
+        {"qz_show_rate", &Config::__KEY_SHOW_RATE__},
+        {"qz_show_guide_endless", &Config::__KEY_SHOW_GUIDE_ENDLESS__},
+        {"IntroScene", &SceneName::INTRO_SCENE},
+        {"MenuScene", &SceneName::MENU_SCENE},
+        {"GameScene", &SceneName::GAME_SCENE},
+    };
+    for (const auto& [sText, pMember] : mExpected) {
+        EXPECT_EQ(*pMember, sText);
+    }
+}
+
+namespace {
+
+// A store with nothing behind it but a map, so these tests need no store file.
+class TestStore final : public tt::ISettingsStore {
+public:
+    int32_t GetInt(const std::string& p_sKey, int32_t p_nDefault = 0) const override {
+        const auto it = m_mValues.find(p_sKey);
+        if (it == m_mValues.end() || !std::holds_alternative<int32_t>(it->second)) {
+            return p_nDefault;
+        }
+        return std::get<int32_t>(it->second);
+    }
+    std::string GetText(const std::string& p_sKey, const std::string& p_sDefault = "") const override {
+        const auto it = m_mValues.find(p_sKey);
+        if (it == m_mValues.end() || !std::holds_alternative<std::string>(it->second)) {
+            return p_sDefault;
+        }
+        return std::get<std::string>(it->second);
+    }
+    void SetInt(const std::string& p_sKey, int32_t p_nValue) override { m_mValues[p_sKey] = p_nValue; }
+    void SetText(const std::string& p_sKey, const std::string& p_sValue) override {
+        m_mValues[p_sKey] = p_sValue;
+    }
+    bool HasKey(const std::string& p_sKey) const override { return m_mValues.count(p_sKey) != 0; }
+    void DeleteKey(const std::string& p_sKey) override { m_mValues.erase(p_sKey); }
+    std::map<std::string, tt::StoreValue> Entries() const override { return m_mValues; }
+
+private:
+    std::map<std::string, tt::StoreValue> m_mValues;
+};
+
+class LoadingText : public ::testing::Test {
+protected:
+    void SetUp() override { tt::Services::SetStore(&m_oStore); }
+    void TearDown() override { tt::Services::SetStore(nullptr); }
+
+    TestStore m_oStore;
+};
+
+const std::string ENGLISH = "Loading ...";
+const std::string VIETNAMESE = "Đang tải ...";
+
+}  // namespace
+
+TEST_F(LoadingText, EnglishWhenNoLanguageIsStored) { EXPECT_EQ(StringValue::LOADING(), ENGLISH); }
+
+TEST_F(LoadingText, FollowsTheStoredLanguage) {
+    struct LanguageCase {
+        int32_t nLanguage;
+        const std::string& sText;
+    };
+    // Languages without a text of their own read as English.
+    const LanguageCase arCases[] = {
+        {0, ENGLISH},  {1, VIETNAMESE},      {2, ENGLISH},
+        {-1, ENGLISH}, {INT32_MAX, ENGLISH}, {INT32_MIN, ENGLISH},
+    };
+    for (const LanguageCase& oCase : arCases) {
+        m_oStore.SetInt(Constants::LANGUAGE, oCase.nLanguage);
+        EXPECT_EQ(StringValue::LOADING(), oCase.sText) << "language " << oCase.nLanguage;
+    }
+}
+
+TEST_F(LoadingText, IsLookedUpAfreshAtEachCall) {
+    m_oStore.SetInt(Constants::LANGUAGE, 1);
+    EXPECT_EQ(StringValue::LOADING(), VIETNAMESE);
+    m_oStore.DeleteKey(Constants::LANGUAGE);
+    EXPECT_EQ(StringValue::LOADING(), ENGLISH);
+    m_oStore.SetInt(Constants::LANGUAGE, 1);
+    EXPECT_EQ(StringValue::LOADING(), VIETNAMESE);
+}
