@@ -1,0 +1,65 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/store/SettingsStore.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace tt {
+
+// The settings store kept in an SQLite file: one table `settings(key, value)`, where the value
+// column holds either an INTEGER or a TEXT. Every write is its own committed transaction, so a
+// value that has been set survives the process ending at any later moment. The file runs in WAL
+// mode with synchronous=NORMAL.
+//
+// Reads are served from a copy of the table held in memory and loaded at open; writes go to the
+// file first and then to the copy. A write that the file refuses (disk full, file taken away)
+// still updates the copy, so the running game sees its own progress, and is reported by
+// LastError().
+class SqliteStore final : public ISettingsStore {
+public:
+    // Opens the store file at p_sPath, creating it (and its folders, user-only) when absent.
+    // A file that is not a readable settings database is renamed to "<file>.corrupt-<n>" (the
+    // first n for which no such file exists; its -wal, -shm and -journal files move along) and a
+    // new one is started. When no file can be used, the result is an in-memory store (a copy of
+    // the file's entries when the file is valid but read-only). Never returns null.
+    // p_pWarning (may be null) receives one line for the player's console, empty when all went
+    // well.
+    static std::unique_ptr<ISettingsStore> OpenOrRecover(const std::string& p_sPath, std::string* p_pWarning);
+
+    ~SqliteStore() override;
+    SqliteStore(const SqliteStore&) = delete;
+    SqliteStore& operator=(const SqliteStore&) = delete;
+
+    int32_t GetInt(const std::string& p_sKey, int32_t p_nDefault = 0) const override;
+    std::string GetText(const std::string& p_sKey, const std::string& p_sDefault = "") const override;
+    void SetInt(const std::string& p_sKey, int32_t p_nValue) override;
+    void SetText(const std::string& p_sKey, const std::string& p_sValue) override;
+    bool HasKey(const std::string& p_sKey) const override;
+    void DeleteKey(const std::string& p_sKey) override;
+    std::map<std::string, StoreValue> Entries() const override { return m_oValues.Entries(); }
+
+    // The absolute path of the store file.
+    const std::string& Path() const { return m_sPath; }
+    // Why the latest write that failed did not reach the file; empty while every write has.
+    const std::string& LastError() const { return m_sLastError; }
+
+private:
+    SqliteStore(sqlite3* p_pDb, sqlite3_stmt* p_pUpsert, sqlite3_stmt* p_pDelete, std::string p_sPath,
+                std::map<std::string, StoreValue> p_mValues);
+    friend struct SqliteStoreOpener;
+
+    // Runs one prepared write statement to its end; false (with LastError set) when it failed.
+    bool RunWrite(sqlite3_stmt* p_pStatement, const std::string& p_sKey);
+
+    sqlite3* m_pDb;
+    sqlite3_stmt* m_pUpsert;
+    sqlite3_stmt* m_pDelete;
+    std::string m_sPath;
+    std::string m_sLastError;
+    MemoryStore m_oValues;
+};
+
+}  // namespace tt
