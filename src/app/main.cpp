@@ -1,1 +1,116 @@
-int main() { return 0; }
+// TwoTurn: the command line, then either the window or a headless scenario run.
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/App.h"
+#include "app/Window.h"
+#include "platform/store/SqliteStore.h"
+#include "platform/store/StorePath.h"
+
+#ifndef TWOTURN_VERSION
+#define TWOTURN_VERSION "0.0.0"
+#endif
+
+namespace {
+
+const char* const USAGE =
+    "Usage: twoturn [OPTIONS]\n"
+    "A tile-pair puzzle: tap two equal tiles that a path with at most two turns joins.\n"
+    "\n"
+    "Options:\n"
+    "  --scenario FILE   run a scenario script headless and print its dumps (see docs/scenarios.md)\n"
+    "  --store FILE      keep progress in this settings file (default: the per-user data folder;\n"
+    "                    a scenario without --store keeps everything in memory)\n"
+    "  --seed N          seed the random source (default: from the OS; 0 for scenarios)\n"
+    "  --scene NAME      open the window in this scene (IntroScene, MenuScene, GameScene)\n"
+    "  --fullscreen      open the window full screen (F11 toggles)\n"
+    "  --help            show this help and exit\n"
+    "  --version         show the version and exit\n";
+
+struct Options {
+    std::string m_sScenario;
+    std::string m_sStore;
+    std::optional<uint64_t> m_nSeed;
+    std::string m_sScene = "IntroScene";
+    bool m_bFullscreen = false;
+};
+
+int Fail(const std::string& p_sMessage) {
+    std::cerr << "twoturn: " << p_sMessage << "\nTry 'twoturn --help' for the options.\n";
+    return 2;
+}
+
+bool ParseSeed(const std::string& p_sText, uint64_t& p_nOut) {
+    if (p_sText.empty() || p_sText.size() > 20) return false;
+    for (char c : p_sText) {
+        if (c < '0' || c > '9') return false;
+    }
+    try {
+        p_nOut = std::stoull(p_sText);
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<tt::ISettingsStore> OpenStore(const std::string& p_sPath) {
+    std::string sWarning;
+    auto pStore = tt::SqliteStore::OpenOrRecover(p_sPath, &sWarning);
+    if (!sWarning.empty()) std::cerr << "twoturn: " << sWarning << "\n";
+    return pStore;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options oOptions;
+    for (int i = 1; i < argc; ++i) {
+        const std::string sArg = argv[i];
+        auto fnValue = [&](std::string& p_sOut) {
+            if (i + 1 >= argc) return false;
+            p_sOut = argv[++i];
+            return true;
+        };
+        if (sArg == "--help" || sArg == "-h") {
+            std::cout << USAGE;
+            return 0;
+        } else if (sArg == "--version") {
+            std::cout << "twoturn " << TWOTURN_VERSION << "\n";
+            return 0;
+        } else if (sArg == "--scenario") {
+            if (!fnValue(oOptions.m_sScenario)) return Fail("--scenario needs a file");
+        } else if (sArg == "--store") {
+            if (!fnValue(oOptions.m_sStore)) return Fail("--store needs a file");
+        } else if (sArg == "--seed") {
+            std::string sSeed;
+            uint64_t nSeed = 0;
+            if (!fnValue(sSeed) || !ParseSeed(sSeed, nSeed)) return Fail("--seed needs a whole number");
+            oOptions.m_nSeed = nSeed;
+        } else if (sArg == "--scene") {
+            if (!fnValue(oOptions.m_sScene)) return Fail("--scene needs a scene name");
+            if (oOptions.m_sScene != "IntroScene" && oOptions.m_sScene != "MenuScene" &&
+                oOptions.m_sScene != "GameScene") {
+                return Fail("unknown scene '" + oOptions.m_sScene + "'");
+            }
+        } else if (sArg == "--fullscreen") {
+            oOptions.m_bFullscreen = true;
+        } else {
+            return Fail("unknown option '" + sArg + "'");
+        }
+    }
+
+    if (!oOptions.m_sScenario.empty()) {
+        std::unique_ptr<tt::ISettingsStore> pStore =
+            oOptions.m_sStore.empty() ? std::make_unique<tt::MemoryStore>() : OpenStore(oOptions.m_sStore);
+        App oApp(std::move(pStore), oOptions.m_nSeed.value_or(0));
+        return RunScenario(oOptions.m_sScenario, oApp);
+    }
+
+    const std::string sStorePath = oOptions.m_sStore.empty() ? tt::DefaultStorePath() : oOptions.m_sStore;
+    App oApp(OpenStore(sStorePath), oOptions.m_nSeed.has_value() ? *oOptions.m_nSeed : tt::SeedFromOs());
+    return RunGameWindow(oApp, oOptions.m_sScene, oOptions.m_bFullscreen);
+}

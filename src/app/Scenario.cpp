@@ -1,0 +1,481 @@
+// The scenario runner: a headless script of commands, one per line, printing one JSON
+// object per "dump". See docs/scenarios.md for the commands and fields.
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <sstream>
+
+#include "app/App.h"
+#include "app/Json.h"
+#include "levels/Constants.h"
+#include "levels/Maps.h"
+#include "levels/Quests.h"
+#include "platform/ui/Widgets.h"
+#include "play/GameSceneController.h"
+#include "progress/PlayerRole.h"
+#include "scenes/Scenes.h"
+#include "shell/SceneController.h"
+#include "shell/SettingManager.h"
+#include "app/Screenshot.h"
+
+namespace {
+
+struct LineError {
+    std::string m_sMessage;
+};
+struct WaitFailed {
+    std::string m_sMessage;
+};
+
+class ScenarioRunner {
+public:
+    explicit ScenarioRunner(App& p_oApp) : m_oApp(p_oApp) {}
+
+    int Run(std::istream& p_oInput) {
+        std::string sLine;
+        int nLine = 0;
+        while (std::getline(p_oInput, sLine)) {
+            ++nLine;
+            if (!sLine.empty() && sLine.back() == '\r') sLine.pop_back();
+            const std::string sTrimmed = Trim(StripComment(sLine));
+            if (sTrimmed.empty()) continue;
+            try {
+                Execute(sTrimmed);
+            } catch (const LineError& e) {
+                std::cerr << "line " << nLine << ": " << e.m_sMessage << "\n";
+                return 2;
+            } catch (const WaitFailed& e) {
+                std::cerr << "line " << nLine << ": " << e.m_sMessage << "\n";
+                return 1;
+            }
+        }
+        return 0;
+    }
+
+private:
+    static std::string StripComment(const std::string& p_sLine) {
+        // set-board and store-text carry free text; only a '#' that starts a word starts a
+        // comment, so "#" inside a text value (as in stored records) is kept.
+        const std::string sTrim = Trim(p_sLine);
+        if (!sTrim.empty() && sTrim[0] == '#') return "";
+        if (sTrim.rfind("store-text", 0) == 0) return p_sLine;
+        const size_t nAt = p_sLine.find(" #");
+        return nAt == std::string::npos ? p_sLine : p_sLine.substr(0, nAt);
+    }
+    static std::string Trim(const std::string& p_s) {
+        const size_t a = p_s.find_first_not_of(" \t");
+        if (a == std::string::npos) return "";
+        const size_t b = p_s.find_last_not_of(" \t");
+        return p_s.substr(a, b - a + 1);
+    }
+    static std::vector<std::string> Words(const std::string& p_s) {
+        std::istringstream oStream(p_s);
+        std::vector<std::string> v;
+        std::string w;
+        while (oStream >> w) v.push_back(w);
+        return v;
+    }
+    static int64_t ToInt(const std::string& p_s, const std::string& p_sWhat) {
+        try {
+            size_t n = 0;
+            const long long v = std::stoll(p_s, &n);
+            if (n != p_s.size()) throw std::invalid_argument(p_s);
+            return v;
+        } catch (...) {
+            throw LineError{p_sWhat + " must be an integer, got '" + p_s + "'"};
+        }
+    }
+    static double ToNumber(const std::string& p_s, const std::string& p_sWhat) {
+        try {
+            size_t n = 0;
+            const double v = std::stod(p_s, &n);
+            if (n != p_s.size() || !std::isfinite(v)) throw std::invalid_argument(p_s);
+            return v;
+        } catch (...) {
+            throw LineError{p_sWhat + " must be a number, got '" + p_s + "'"};
+        }
+    }
+    static void Arity(const std::vector<std::string>& p_v, size_t p_nMin, size_t p_nMax, const char* p_sUsage) {
+        if (p_v.size() - 1 < p_nMin || p_v.size() - 1 > p_nMax) throw LineError{std::string("usage: ") + p_sUsage};
+    }
+
+    void RequireRun() const {
+        if (!m_bStarted) throw LineError{"no application is running: use 'start' first"};
+    }
+    GameSceneController& RequireGame() const {
+        RequireRun();
+        GameSceneController* pGame = GameSceneController::Instance();
+        if (pGame == nullptr) throw LineError{"the game scene is not running"};
+        return *pGame;
+    }
+
+    void Frame() {
+        m_oApp.Engine().Step(m_fDelta);
+        m_dFrameTime += m_fDelta;
+    }
+
+    void Execute(const std::string& p_sLine) {
+        const std::vector<std::string> v = Words(p_sLine);
+        const std::string& sCommand = v[0];
+        if (sCommand == "seed") {
+            Arity(v, 1, 1, "seed N");
+            m_oApp.Random().Reseed(static_cast<uint64_t>(ToInt(v[1], "the seed")));
+        } else if (sCommand == "date") {
+            Arity(v, 1, 1, "date YYYY-MM-DD");
+            tt::LocalDate oDate;
+            if (!tt::ParseIsoDate(v[1].c_str(), oDate)) throw LineError{"not a date (YYYY-MM-DD): '" + v[1] + "'"};
+            m_oApp.SetDate(oDate);
+        } else if (sCommand == "store-int") {
+            Arity(v, 2, 2, "store-int KEY VALUE");
+            const int64_t n = ToInt(v[2], "the value");
+            if (n < INT32_MIN || n > INT32_MAX) throw LineError{"the value does not fit a 32-bit integer"};
+            m_oApp.Store().SetInt(v[1], static_cast<int32_t>(n));
+        } else if (sCommand == "store-text") {
+            if (v.size() < 2) throw LineError{"usage: store-text KEY REST-OF-LINE"};
+            const size_t nKey = p_sLine.find(v[1], sCommand.size());
+            std::string sRest = p_sLine.substr(nKey + v[1].size());
+            if (!sRest.empty() && (sRest[0] == ' ' || sRest[0] == '\t')) sRest.erase(0, 1);
+            m_oApp.Store().SetText(v[1], sRest);
+        } else if (sCommand == "store-delete") {
+            Arity(v, 1, 1, "store-delete KEY");
+            m_oApp.Store().DeleteKey(v[1]);
+        } else if (sCommand == "start") {
+            Arity(v, 0, 1, "start [SCENE]");
+            const std::string sScene = v.size() > 1 ? v[1] : "IntroScene";
+            if (!IsSceneName(sScene)) throw LineError{"unknown scene '" + sScene + "'"};
+            m_oApp.NewRun(sScene);
+            m_bStarted = true;
+        } else if (sCommand == "dt") {
+            Arity(v, 1, 1, "dt SECONDS");
+            const double d = ToNumber(v[1], "the frame time");
+            if (d < 0 || d > 60) throw LineError{"the frame time must be between 0 and 60 seconds"};
+            m_fDelta = static_cast<float>(d);
+        } else if (sCommand == "frames") {
+            Arity(v, 1, 1, "frames N");
+            RequireRun();
+            const int64_t n = ToInt(v[1], "the frame count");
+            if (n < 0 || n > 10000000) throw LineError{"the frame count must be between 0 and 10000000"};
+            for (int64_t i = 0; i < n; ++i) Frame();
+        } else if (sCommand == "wait") {
+            Arity(v, 1, 1, "wait SECONDS");
+            RequireRun();
+            const double d = ToNumber(v[1], "the time");
+            if (d < 0 || d > 36000) throw LineError{"the time must be between 0 and 36000 seconds"};
+            Advance(d, []() { return false; });
+        } else if (sCommand == "until-state") {
+            Arity(v, 1, 2, "until-state NAME [MAXSECONDS]");
+            RequireRun();
+            const double dMax = v.size() > 2 ? ToNumber(v[2], "the time limit") : 30.0;
+            if (!IsStateName(v[1])) throw LineError{"unknown state '" + v[1] + "'"};
+            const std::string sWanted = v[1];
+            auto fnReached = [&]() {
+                GameSceneController* p = GameSceneController::Instance();
+                return p != nullptr && sWanted == GameSceneController::StateName(p->m_oState);
+            };
+            if (!fnReached() && !Advance(dMax, fnReached)) {
+                GameSceneController* p = GameSceneController::Instance();
+                const std::string sNow = p != nullptr ? GameSceneController::StateName(p->m_oState) : "no game scene";
+                throw WaitFailed{"state " + sWanted + " not reached within " + (v.size() > 2 ? v[2] : "30") +
+                                 " s (state is " + sNow + ")"};
+            }
+        } else if (sCommand == "dump") {
+            Arity(v, 1, 2, "dump store|game|scene|node NAME");
+            Dump(v);
+        } else if (sCommand == "tap-cell") {
+            Arity(v, 2, 2, "tap-cell X Y");
+            GameSceneController& oGame = RequireGame();
+            const int64_t x = ToInt(v[1], "X");
+            const int64_t y = ToInt(v[2], "Y");
+            TileController* pTile = oGame.TileAt(static_cast<int32_t>(x), static_cast<int32_t>(y));
+            if (pTile == nullptr) {
+                std::cerr << "warning: no tile at (" << x << ", " << y << ")\n";
+            } else if (!m_oApp.Engine().Press(pTile->GetNode())) {
+                std::cerr << "warning: the tile at (" << x << ", " << y << ") is covered\n";
+            }
+        } else if (sCommand == "press") {
+            Arity(v, 1, 1, "press NAME");
+            RequireRun();
+            tt::Node* pNode = m_oApp.Engine().FindNode(v[1]);
+            if (pNode == nullptr) {
+                std::cerr << "warning: no node named " << v[1] << "\n";
+            } else if (!m_oApp.Engine().Press(pNode)) {
+                std::cerr << "warning: " << v[1] << " did not take the tap (inactive or covered)\n";
+            }
+        } else if (sCommand == "set-board") {
+            GameSceneController& oGame = RequireGame();
+            oGame.SetBoard(ParseBoard(Trim(p_sLine.substr(sCommand.size()))));
+        } else if (sCommand == "move-type") {
+            Arity(v, 1, 1, "move-type N");
+            GameSceneController& oGame = RequireGame();
+            const int64_t n = ToInt(v[1], "the move type");
+            if (n < 1 || n > 6) throw LineError{"the move type must be 1 to 6"};
+            oGame.SetMoveType(static_cast<int32_t>(n));
+        } else if (sCommand == "play-hint") {
+            Arity(v, 0, 0, "play-hint");
+            PlayHint(RequireGame());
+        } else if (sCommand == "autoplay") {
+            Arity(v, 1, 1, "autoplay MAXSECONDS");
+            RequireGame();
+            const double dMax = ToNumber(v[1], "the time limit");
+            Advance(
+                dMax,
+                []() {
+                    GameSceneController* p = GameSceneController::Instance();
+                    return p == nullptr || p->m_oState == GameSceneController::END_GAME;
+                },
+                [this]() {
+                    GameSceneController* p = GameSceneController::Instance();
+                    if (p != nullptr && p->m_oState == GameSceneController::PLAYING && p->FirstTile() == nullptr) {
+                        PlayHint(*p);
+                    }
+                });
+        } else if (sCommand == "screenshot") {
+            Arity(v, 1, 1, "screenshot FILE");
+            RequireRun();
+            std::string sError;
+            if (!SaveScreenshot(m_oApp.Engine(), v[1], sError)) {
+                throw WaitFailed{"screenshot failed: " + sError};
+            }
+        } else {
+            throw LineError{"unknown command '" + sCommand + "'"};
+        }
+    }
+
+    // Advances frames until the condition holds or p_dMax seconds of frame time passed;
+    // p_fnBefore runs before each frame. True when the condition was met.
+    bool Advance(double p_dMax, const std::function<bool()>& p_fnDone, const std::function<void()>& p_fnBefore = {}) {
+        if (m_fDelta <= 0.0f) {
+            // Frames of zero length never reach a time limit: run them by count instead.
+            for (int i = 0; i < 1000; ++i) {
+                if (p_fnDone()) return true;
+                if (p_fnBefore) p_fnBefore();
+                Frame();
+            }
+            return p_fnDone();
+        }
+        const int64_t nFrames = static_cast<int64_t>(std::ceil(p_dMax / static_cast<double>(m_fDelta) - 1e-6));
+        for (int64_t i = 0; i < nFrames; ++i) {
+            if (p_fnDone()) return true;
+            if (p_fnBefore) p_fnBefore();
+            Frame();
+        }
+        return p_fnDone();
+    }
+
+    static void PlayHint(GameSceneController& p_oGame) {
+        TileController* pFirst = p_oGame.FirstHintTile();
+        TileController* pSecond = p_oGame.SecondHintTile();
+        if (pFirst == nullptr || pSecond == nullptr || pFirst->IsRemoved() || pSecond->IsRemoved()) return;
+        tt::Handle<TileController> hSecond(pSecond);
+        pFirst->OnClickTile();
+        if (TileController* p = hSecond.Get()) p->OnClickTile();
+    }
+
+    static bool IsStateName(const std::string& p_sName) {
+        for (int i = GameSceneController::GENERATE; i <= GameSceneController::END_GAME; ++i) {
+            if (p_sName == GameSceneController::StateName(static_cast<GameSceneController::STATE>(i))) return true;
+        }
+        return false;
+    }
+
+    static tt::Grid ParseBoard(const std::string& p_sJson) {
+        std::vector<std::vector<int64_t>> vGrid;
+        std::string sError;
+        if (!ParseIntMatrix(p_sJson, vGrid, sError)) throw LineError{"set-board: " + sError};
+        if (vGrid.size() != static_cast<size_t>(tt::GRID_WIDTH)) {
+            throw LineError{"set-board: the grid must have 14 columns (map[x][y]), got " + std::to_string(vGrid.size())};
+        }
+        tt::Grid arMap{};
+        for (size_t x = 0; x < vGrid.size(); ++x) {
+            if (vGrid[x].size() != static_cast<size_t>(tt::GRID_HEIGHT)) {
+                throw LineError{"set-board: column " + std::to_string(x) + " must have 9 cells, got " +
+                                std::to_string(vGrid[x].size())};
+            }
+            for (size_t y = 0; y < vGrid[x].size(); ++y) {
+                const int64_t n = vGrid[x][y];
+                if (n < 0 || n > 32) {
+                    throw LineError{"set-board: value " + std::to_string(n) + " at (" + std::to_string(x) + ", " +
+                                    std::to_string(y) + ") is outside 0-32"};
+                }
+                const bool bBorder = x == 0 || y == 0 || x == tt::GRID_WIDTH - 1 || y == tt::GRID_HEIGHT - 1;
+                if (bBorder && n != 0) {
+                    throw LineError{"set-board: the border cell (" + std::to_string(x) + ", " + std::to_string(y) +
+                                    ") must be 0"};
+                }
+                arMap[x][y] = static_cast<int32_t>(n);
+            }
+        }
+        return arMap;
+    }
+
+    void Dump(const std::vector<std::string>& v) {
+        const std::string& sWhat = v[1];
+        JsonWriter oJson;
+        if (sWhat == "store") {
+            if (v.size() != 2) throw LineError{"usage: dump store"};
+            oJson.BeginObject().Key("store").BeginObject();
+            for (const auto& [sKey, oValue] : m_oApp.Store().Entries()) {
+                oJson.Key(sKey);
+                if (const int32_t* pInt = std::get_if<int32_t>(&oValue)) {
+                    oJson.Int(*pInt);
+                } else {
+                    oJson.String(std::get<std::string>(oValue));
+                }
+            }
+            oJson.EndObject().EndObject();
+        } else if (sWhat == "game") {
+            if (v.size() != 2) throw LineError{"usage: dump game"};
+            DumpGame(RequireGame(), oJson);
+        } else if (sWhat == "scene") {
+            if (v.size() != 2) throw LineError{"usage: dump scene"};
+            RequireRun();
+            DumpScene(m_oApp.Engine(), oJson);
+        } else if (sWhat == "node") {
+            if (v.size() != 3) throw LineError{"usage: dump node NAME"};
+            RequireRun();
+            tt::Node* pNode = m_oApp.Engine().FindNode(v[2]);
+            if (pNode == nullptr) throw WaitFailed{"no node named " + v[2]};
+            DumpNode(*pNode, oJson);
+        } else {
+            throw LineError{"dump what? store, game, scene or node NAME"};
+        }
+        std::cout << oJson.Text() << "\n" << std::flush;
+    }
+
+    static void DumpCell(JsonWriter& p_oJson, const TileController* p_pTile) {
+        if (p_pTile == nullptr) {
+            p_oJson.Null();
+            return;
+        }
+        p_oJson.BeginArray().Int(p_pTile->g_nPositionX).Int(p_pTile->g_nPositionY).EndArray();
+    }
+
+    static void DumpGame(GameSceneController& g, JsonWriter& j) {
+        int32_t nKinds = 0;
+        if (g.m_GameMode == Constants::CLASSIC_MODE) nKinds = Maps::GetNumberItem(g.m_CurrentLevel);
+        if (g.m_GameMode == Constants::TIME_MODE) nKinds = Quests::GetQuestNumberItem(g.m_CurrentQuest);
+        if (g.m_GameMode == Constants::ENDLESS_MODE && g.GetEndless() != nullptr) {
+            nKinds = g.GetEndless()->GetCurrentNumberItem();
+        }
+        PlayerRole& oPlayer = *PlayerRole::Instance();
+        j.BeginObject();
+        j.Key("state").String(GameSceneController::StateName(g.m_oState));
+        j.Key("mode").Int(g.m_GameMode);
+        j.Key("level").Int(g.m_CurrentLevel);
+        j.Key("quest").Int(g.m_CurrentQuest);
+        j.Key("moveType").Int(g.moveType);
+        j.Key("kinds").Int(nKinds);
+        j.Key("score").Int(g.m_nScore);
+        j.Key("combo").Int(g.m_nCombo);
+        j.Key("maxCombo").Int(g.m_nMaxCombo);
+        j.Key("timeLeft").Number(g.m_fTimeLeft);
+        j.Key("timeOfTheGame").Number(g.m_fTimeOfTheGame);
+        j.Key("timerClock").Number(g.m_fTimeTimerMode);
+        j.Key("hints").Int(oPlayer.GetHint());
+        j.Key("shuffles").Int(oPlayer.GetShuffle());
+        j.Key("map").BeginArray();
+        for (const auto& arColumn : g.m_arMap) {
+            j.BeginArray();
+            for (int32_t n : arColumn) j.Int(n);
+            j.EndArray();
+        }
+        j.EndArray();
+        j.Key("tiles").BeginArray();
+        for (const TileController* pTile : g.LiveTiles()) {
+            j.BeginArray().Int(pTile->g_nPositionX).Int(pTile->g_nPositionY).Int(pTile->g_nValue).EndArray();
+        }
+        j.EndArray();
+        j.Key("hint");
+        if (g.FirstHintTile() != nullptr && g.SecondHintTile() != nullptr) {
+            j.BeginArray();
+            DumpCell(j, g.FirstHintTile());
+            DumpCell(j, g.SecondHintTile());
+            j.EndArray();
+        } else {
+            j.Null();
+        }
+        j.Key("selected");
+        if (g.FirstTile() != nullptr || g.SecondTile() != nullptr) {
+            j.BeginArray();
+            DumpCell(j, g.FirstTile());
+            DumpCell(j, g.SecondTile());
+            j.EndArray();
+        } else {
+            j.Null();
+        }
+        j.Key("line").BeginArray();
+        for (int i = 0; i < 3; ++i) {
+            const tt::Node* pSegment = g.LineSegment(i);
+            if (pSegment == nullptr) {
+                j.Null();
+                continue;
+            }
+            j.BeginObject();
+            j.Key("position").BeginArray().Number(pSegment->Position().x).Number(pSegment->Position().y).EndArray();
+            j.Key("size").BeginArray().Number(pSegment->Size().x).Number(pSegment->Size().y).EndArray();
+            j.Key("rotation").Number(pSegment->Rotation());
+            j.EndObject();
+        }
+        j.EndArray();
+        j.Key("ableToShuffle").Bool(g.ableToShuffle);
+        j.EndObject();
+    }
+
+    static void DumpScene(const tt::Engine& p_oEngine, JsonWriter& j) {
+        j.BeginObject();
+        j.Key("scene").String(p_oEngine.ActiveSceneName());
+        const SceneController* pScenes = SceneController::Instance();
+        j.Key("fadeAlpha").Number(pScenes != nullptr ? pScenes->FadeAlpha() : 0.0);
+        j.Key("frame").Int(static_cast<int64_t>(p_oEngine.FrameCount()));
+        j.Key("music").BeginObject();
+        if (const SettingManager* pSound = SettingManager::Instance()) {
+            j.Key("clip").String(pSound->MusicClipName());
+            j.Key("volume").Number(pSound->MusicVolume());
+            j.Key("muted").Bool(pSound->MusicMuted());
+        } else {
+            j.Key("clip").String("");
+            j.Key("volume").Number(0);
+            j.Key("muted").Bool(true);
+        }
+        j.EndObject();
+        j.EndObject();
+    }
+
+    static void DumpNode(const tt::Node& n, JsonWriter& j) {
+        j.BeginObject();
+        j.Key("name").String(n.Name());
+        j.Key("active").Bool(n.ActiveInHierarchy());
+        j.Key("activeSelf").Bool(n.ActiveSelf());
+        j.Key("position").BeginArray().Number(n.Position().x).Number(n.Position().y).EndArray();
+        j.Key("size").BeginArray().Number(n.Size().x).Number(n.Size().y).EndArray();
+        j.Key("rotation").Number(n.Rotation());
+        j.Key("scale").BeginArray().Number(n.Scale().x).Number(n.Scale().y).Number(n.Scale().z).EndArray();
+        if (const auto* pLabel = n.GetComponent<tt::Label>()) j.Key("text").String(pLabel->Text());
+        if (const auto* pSprite = n.GetComponent<tt::Sprite>()) j.Key("sprite").String(pSprite->SpriteName());
+        if (const auto* pFill = n.GetComponent<tt::FilledImage>()) {
+            j.Key("sprite").String(pFill->SpriteName());
+            j.Key("fill").Number(pFill->Fill());
+        }
+        j.Key("alpha").Number(n.Alpha());
+        j.EndObject();
+    }
+
+    App& m_oApp;
+    bool m_bStarted = false;
+    float m_fDelta = 1.0f / 60.0f;
+    double m_dFrameTime = 0.0;
+};
+
+}  // namespace
+
+int RunScenario(const std::string& p_sPath, App& p_oApp) {
+    std::ifstream oFile(p_sPath);
+    if (!oFile) {
+        std::cerr << "twoturn: cannot read scenario file '" << p_sPath << "'\n";
+        return 2;
+    }
+    ScenarioRunner oRunner(p_oApp);
+    return oRunner.Run(oFile);
+}

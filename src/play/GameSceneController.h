@@ -1,0 +1,249 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/Grid.h"
+#include "levels/Endless.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/scene/Engine.h"
+#include "play/EndlessWidgets.h"
+#include "play/TileController.h"
+
+namespace tt {
+class Label;
+class FilledImage;
+}  // namespace tt
+
+// A reward bundle of the shop: hints and shuffles granted for one watched video.
+struct BonusRewardVideo {
+    int32_t hint = 0;
+    int32_t shuffle = 0;
+    BonusRewardVideo() = default;
+    BonusRewardVideo(int32_t p_Hint, int32_t p_Shuffle) : hint(p_Hint), shuffle(p_Shuffle) {}
+};
+
+// The one controller of the game scene: the board, the state machine of a running game
+// and every per-frame rule of play in the three modes.
+class GameSceneController final : public tt::Component {
+public:
+    enum STATE : int32_t {
+        GENERATE = 0,
+        PLAYING = 1,
+        SHUFFLING = 2,
+        PAUSE = 3,
+        SHOW_CONNECT = 4,
+        NEXT_QUEST = 5,
+        ADD_ITEM = 6,
+        GENERATE_ADD_ITEM = 7,
+        END_GAME = 8,
+    };
+    static const char* StateName(STATE p_eState);
+
+    // The controller of the loaded game scene, or null.
+    static GameSceneController* Instance();
+
+    void Awake() override;
+    void Start() override;
+    void Update(float p_fDeltaTime) override;
+
+    // Buttons.
+    void OnPauseGame();
+    void OnResumeGame();
+    void GoToMenuScene();
+    void OnHint();
+    void OnShuffle();
+    void OnShowShop(int32_t p_nShopType);
+    void OnHideShop(tt::Node* p_pGo);
+    void OnProcessRewarded();
+    void OnShowHelp(tt::Node* p_pGo);
+    void OnHideHelp(tt::Node* p_pGo);
+    void OnShowGuideEndless(tt::Node* p_pGo);
+    void OnShowGuideEndless();
+    void OnHideGuideEndless(tt::Node* p_pGo);
+    void Toast(const std::string& p_sMessage);
+
+    // Taps and the connection rule.
+    void OnClickTile(TileController* p_oClickedTile);
+    bool CheckMove();
+    bool CheckMoveNoAngle(const TileController& p_oFirstTile, const TileController& p_oSecondTile) const;
+    bool CheckMoveOneAngle(const TileController& p_oFirstTile, const TileController& p_oSecondTile);
+    bool CheckMoveTwoAngle(const TileController& p_oFirstTile, const TileController& p_oSecondTile);
+    bool GetMoveableForHint();
+
+    // Board building.
+    void LoadMap();
+    void GenerateMapValues();
+    void GenerateMapTiles();
+    void UpdateMapTiles();
+
+    // Test and scenario aids: replace the board with a given grid (tiles rebuilt column by
+    // column, selection cleared, hint pair searched; the state is left alone), and set the
+    // move type.
+    void SetBoard(const tt::Grid& p_arMap);
+    void SetMoveType(int32_t p_nMoveType) { moveType = p_nMoveType; }
+    // The live tiles in list order (dead handles skipped).
+    std::vector<TileController*> LiveTiles() const;
+    TileController* TileAt(int32_t p_nX, int32_t p_nY) const;
+    TileController* FirstTile() const { return m_oFirstTile.Get(); }
+    TileController* SecondTile() const { return m_oSecondTile.Get(); }
+    TileController* FirstHintTile() const { return m_oFirstHintTile.Get(); }
+    TileController* SecondHintTile() const { return m_oSecondHintTile.Get(); }
+    tt::Node* LineSegment(int p_nIndex) const;
+    Endless* GetEndless() const { return m_Endless.get(); }
+
+    // --- Run-time state (read by the scenario runner and tests). ---
+    STATE m_oState = GENERATE;
+    int32_t m_GameMode = 0;
+    int32_t m_CurrentLevel = 1;
+    int32_t m_CurrentQuest = 1;
+    int32_t moveType = 1;
+    int32_t m_nFieldWidth = tt::FIELD_WIDTH;
+    int32_t m_nFieldHeight = tt::FIELD_HEIGHT;
+    float m_fTileWidth = tt::TILE_SIZE;
+    float m_fTileHeight = tt::TILE_SIZE;
+    tt::Grid m_arMap{};
+    tt::Grid m_arSampleMap{};
+    tt::Vec2 m_v2FirstAngle;
+    tt::Vec2 m_v2SecondAngle;
+    bool ableToShuffle = true;
+    float m_fTimeOfTheGame = 0.0f;
+    float m_fTimeLeft = 0.0f;
+    float m_fShowConnectTimeLeft = 0.0f;
+    float m_fTimeDelayShuffle = 0.0f;
+    bool m_bForceShuffle = false;
+    float m_fTimeNextQuest = 0.0f;
+    float m_fTimeTimerMode = 0.0f;
+    float m_TotalTime = 0.0f;
+    int32_t m_Factor = 0;
+    int32_t m_nScore = 0;
+    int32_t m_nCombo = 0;
+    int32_t m_nMaxCombo = 0;
+    float m_fTimeCombo = 0.0f;
+    float m_fTimeComboLeft = 0.0f;
+    float m_fEndGameDataPercent = 0.0f;
+    float m_fDelayOnEndGame = 2.0f;
+    float m_fDelayOnEndGameAds = 1.0f;
+    bool m_bShowAds = false;
+    int32_t MAX_ADD_TILE = 16;
+    float m_TimeAddItem = 4.0f;
+    float m_TimeWaitAddItem = 10.0f;
+    bool bAddItem = false;
+    bool bWaitAddItem = false;
+    std::vector<IntVector2> m_ListVecPosCanAdd;
+    int32_t acceleration = -1;
+    int32_t m_CountNumberMinimum = 0;
+    int32_t m_VideoFinishStatus = 0;
+    int32_t m_ShopType = 0;
+    BonusRewardVideo m_BonusHint;
+    BonusRewardVideo m_BonusShuffle;
+
+    // --- Scene assets, wired by the scene builder. ---
+    tt::Handle<tt::Node> g_goTile;
+    tt::Handle<tt::Node> g_goEffectPoint;
+    tt::Handle<tt::Node> g_goEffectWord;
+    tt::Handle<tt::Node> g_goAddTile;
+    tt::ClipRef g_acGameMusic;
+    std::vector<tt::ClipRef> g_acComboSound;
+    tt::ClipRef g_acSoundTimeOut;
+    tt::ClipRef g_acSoundWin;
+    tt::ClipRef g_acSoundShuffle;
+    tt::ClipRef g_acSoundEndCombo;
+    tt::ClipRef g_acSoundClick;
+    tt::Handle<tt::Node> g_tfField;
+    tt::Handle<tt::Node> g_tfEffectZone;
+    tt::Handle<tt::Node> g_UIRootPanel;
+    tt::Handle<tt::Node> g_oEndGame;
+    tt::Handle<tt::Node> g_uiTimeFill;
+    tt::Handle<tt::Node> g_uiScoreLabel;
+    tt::Handle<tt::Node> g_uiScoreLabelTimerMode;
+    tt::Handle<tt::Node> g_uiScoreLabelEndlessMode;
+    tt::Handle<tt::Node> g_goComboBar;
+    tt::Handle<tt::Node> g_uiComboFill;
+    tt::Handle<tt::Node> g_uiComboLabel;
+    tt::Handle<tt::Node> g_uiEndGameScoreLabel;
+    tt::Handle<tt::Node> g_uiEndGameMaxComboLabel;
+    tt::Handle<tt::Node> g_uiEndGameTimeLabel;
+    tt::Handle<tt::Node> g_goButtonGoToMenu;
+    tt::Handle<tt::Node> g_uiClassicMode;
+    tt::Handle<tt::Node> g_uiTimerMode;
+    tt::Handle<tt::Node> g_uiEndlessMode;
+    tt::Handle<tt::Node> g_uiQuestInfo;
+    tt::Handle<tt::Node> g_uiTimeLabelTimerMode;
+    tt::Handle<tt::Node> g_uiQuestLabel;
+    tt::Handle<tt::Node> g_uiNumberHint;
+    tt::Handle<tt::Node> g_uiNumberShuffle;
+    tt::Handle<tt::Node> g_uiLevelLabel;  // the Classic level shown in the head-up display
+    tt::Handle<tt::Node> g_goPausePanel;  // the board cover shown while the pause button holds the game
+    std::vector<std::string> g_arItems;
+    std::vector<std::string> g_arWords;
+
+private:
+    void LoadVariables();
+    void HideFade();
+    void PlayMusic();
+    bool PlaySound(const tt::ClipRef& p_acSound);
+
+    // Frame work.
+    void UpdateTileAnimation(float p_fDeltaTime);
+    void UpdatePlaying(float p_fDeltaTime);
+    void UpdateShowConnect(float p_fDeltaTime);
+    void UpdateShuffling(float p_fDeltaTime);
+    void UpdateNextQuest(float p_fDeltaTime);
+    void UpdateEndGame(float p_fDeltaTime);
+    void UpdateComboCountdown(float p_fDeltaTime);
+    void UpdateEndless(float p_fDeltaTime);
+
+    // Selection reactions and the line.
+    void OnCorrectMove(int32_t p_nNumberAngle);
+    void OnWrongMove();
+    void ShowConnectLine(int32_t p_nNumberAngle);
+    void HideConnectLine();
+    void SetSelected(TileController* p_pTile, bool p_bOn);
+    void SetHighLight(TileController* p_pTile, bool p_bOn);
+
+    // Removal.
+    void HandleCorrectMoveTiles();
+    void ScoreStep();
+    void SlideStep(TileController& p_oFirst, TileController& p_oSecond);
+
+    // Timer quests.
+    void AdvanceQuest();
+    void ResetQuest();
+    void SetQuestLabel();
+
+    // Endless.
+    void GenerateAddItem();
+    void AddItem();
+    int32_t GetRandomItem();
+    NewElementController* ChallengeWidget() const;
+
+    // End of game.
+    void OnTimeOut();
+    void OnWinClassic();
+    void OnTimerComplete();
+    void SaveScore();
+
+    // Helpers.
+    tt::Node* RootPanelChild(size_t p_nIndex) const;
+    void SetLabel(const tt::Handle<tt::Node>& p_hNode, const std::string& p_sText);
+    void SetFill(const tt::Handle<tt::Node>& p_hNode, float p_fFill);
+    void SetActive(const tt::Handle<tt::Node>& p_hNode, bool p_bActive);
+    void ShowWord(const std::string& p_sSprite, float p_fLife);
+    TileController* CreateTile(int32_t p_nValue, int32_t p_nX, int32_t p_nY);
+    void ClearTiles();
+    std::string ItemSprite(int32_t p_nValue) const;
+
+    std::unique_ptr<Endless> m_Endless;
+    std::vector<tt::Handle<TileController>> m_lTiles;
+    std::vector<tt::Handle<TileController>> m_listTileAnimation;
+    std::vector<tt::Handle<tt::Node>> m_ListGoAddTile;
+    tt::Handle<TileController> m_oFirstTile;
+    tt::Handle<TileController> m_oSecondTile;
+    tt::Handle<TileController> m_oFirstHintTile;
+    tt::Handle<TileController> m_oSecondHintTile;
+    std::string m_sTextBuilder;
+
+    static inline tt::Handle<GameSceneController> s_hInstance;
+};

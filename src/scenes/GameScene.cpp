@@ -1,0 +1,312 @@
+#include "scenes/GameScene.h"
+
+#include <string>
+
+#include "levels/Constants.h"
+#include "platform/ui/Widgets.h"
+#include "play/EndlessWidgets.h"
+#include "play/GameSceneController.h"
+#include "play/TileController.h"
+#include "scenes/SceneKit.h"
+#include "scenes/Sounds.h"
+
+using namespace tt;
+
+namespace {
+
+// Board geometry on screen: the field's centre sits a little below the screen centre so
+// the head-up display fits above it.
+constexpr float FIELD_CENTRE_Y = -50.0f;
+// Cell (1, 1)'s centre: the origin of both the field and the effect zone.
+const Vec2 CELL_ORIGIN{-440.0f, FIELD_CENTRE_Y - 240.0f};
+
+Node* BuildTileTemplate(Node& p_oParent) {
+    Node* pTile = MakeSprite(p_oParent, "Tile", "tile_face", {0, 0}, {78, 78});
+    pTile->AddComponent<Animator>();
+    pTile->AddComponent<TileController>();
+    MakeSprite(*pTile, "Icon", "item_0", {0, 2}, {62, 62});
+    Node* pSelected = MakeSprite(*pTile, "Selected", "tile_selected", {0, 0}, {86, 86});
+    pSelected->SetActive(false);
+    return pTile;
+}
+
+Node* BuildAddTileTemplate(Node& p_oParent) {
+    Node* pMarker = MakeSprite(p_oParent, "AddTile", "item_0", {0, 0}, {54, 54});
+    pMarker->GetComponent<Sprite>()->SetTint(Color{1, 1, 1, 0.55f});
+    pMarker->AddComponent<AddTileController>();
+    Node* pRing = MakeNode(*pMarker, "Ring", {0, 0}, {76, 76});
+    auto* pFill = pRing->AddComponent<FilledImage>();
+    pFill->SetSprite("ring_fill");
+    pFill->SetMethod(FillMethod::Radial);
+    return pMarker;
+}
+
+// A modal board: a dim cover that swallows taps and a panel in the middle.
+Node* BuildBoard(Node& p_oParent, const std::string& p_sName, Vec2 p_v2PanelSize, const std::string& p_sTitle) {
+    Node* pBoard = MakeNode(p_oParent, p_sName, {0, 0}, {1280, 720});
+    Node* pDim = MakeSprite(*pBoard, "Dim", "white", {0, 0}, {1280, 720});
+    pDim->GetComponent<Sprite>()->SetTint(Color{0.02f, 0.04f, 0.10f, 0.62f});
+    pDim->SetBlocksTaps(true);
+    Node* pPanel = MakeSprite(*pBoard, "Panel", "panel", {0, 0}, p_v2PanelSize);
+    pPanel->SetBlocksTaps(true);
+    // Child 0 of every panel is its close button.
+    MakeIconButton(*pPanel, "ButtonClose", "button_red", "icon_close",
+                   {p_v2PanelSize.x / 2 - 30, p_v2PanelSize.y / 2 - 30}, 64);
+    MakeLabel(*pPanel, "Title", p_sTitle, {0, p_v2PanelSize.y / 2 - 60}, 44, Color::Hex(0x5a3a1a), true);
+    pBoard->SetActive(false);
+    return pBoard;
+}
+
+}  // namespace
+
+void BuildGameScene(Node& p_oRoot) {
+    Engine* pEngine = Engine::Current();
+    Node* pController = p_oRoot.CreateChild("GameSceneController");
+    auto* pGame = pController->AddComponent<GameSceneController>();
+    Handle<GameSceneController> hGame(pGame);
+
+    MakeBackground(p_oRoot, "Background", "background_game");
+
+    // --- The board. ---
+    Node* pBoardFrame = MakeSprite(p_oRoot, "BoardFrame", "panel_dark", {0, FIELD_CENTRE_Y}, {1000, 600});
+    (void)pBoardFrame;
+    Node* pField = MakeNode(p_oRoot, "Field", CELL_ORIGIN, {960, 560});
+    pField->SetPivot({40.0f / 960.0f, 40.0f / 560.0f});
+    Node* pZone = MakeNode(p_oRoot, "EffectZone", CELL_ORIGIN, {880, 480});
+    pZone->SetPivot({0, 0});
+    for (const char* sName : {"FirstLine", "SecondLine", "ThirdLine"}) {
+        Node* pLine = MakeSprite(*pZone, sName, "line", {0, 0}, {0, 0});
+        pLine->SetPivot({0, 0.5f});
+    }
+
+    // --- Head-up display. ---
+    Node* pTimeBar = MakeSprite(p_oRoot, "TimeBar", "bar_bg", {0, 300}, {560, 34});
+    MakeSprite(*pTimeBar, "TimeIcon", "icon_clock", {-300, 0}, {52, 52});
+    Node* pTimeFill = MakeNode(*pTimeBar, "TimeFill", {0, 0}, {548, 22});
+    auto* pFill = pTimeFill->AddComponent<FilledImage>();
+    pFill->SetSprite("bar_fill");
+    pFill->SetMethod(FillMethod::Horizontal);
+
+    Node* pClassic = MakeNode(p_oRoot, "ClassicMode", {-500, 300}, {240, 100});
+    Node* pLevel = MakeLabel(*pClassic, "LevelLabel", "LEVEL 1", {0, 22}, 28, Color::Hex(0xffffff), true);
+    Node* pScore = MakeLabel(*pClassic, "ScoreLabel", "0", {0, -18}, 38, Color::Hex(0xffe066), true);
+    Node* pTimer = MakeNode(p_oRoot, "TimerMode", {-500, 300}, {240, 100});
+    Node* pTimerTime = MakeLabel(*pTimer, "TimeLabelTimer", "0s", {0, 22}, 28, Color::Hex(0xffffff), true);
+    Node* pTimerScore = MakeLabel(*pTimer, "ScoreLabelTimer", "0", {0, -18}, 38, Color::Hex(0xffe066), true);
+    Node* pQuestInfo = MakeNode(p_oRoot, "QuestInfo", {0, 250}, {300, 40});
+    Node* pQuest = MakeLabel(*pQuestInfo, "QuestLabel", "QUEST 1/8", {0, 0}, 26, Color::Hex(0xffffff), true);
+    Node* pEndless = MakeNode(p_oRoot, "EndlessMode", {-500, 300}, {240, 100});
+    MakeLabel(*pEndless, "EndlessTitle", "ENDLESS", {0, 22}, 28, Color::Hex(0xffffff), true);
+    Node* pEndlessScore = MakeLabel(*pEndless, "ScoreLabelEndless", "0", {0, -18}, 38, Color::Hex(0xffe066), true);
+
+    Node* pComboBar = MakeSprite(p_oRoot, "ComboBar", "bar_bg", {490, 300}, {220, 26});
+    Node* pComboFill = MakeNode(*pComboBar, "ComboFill", {0, 0}, {210, 16});
+    auto* pComboImage = pComboFill->AddComponent<FilledImage>();
+    pComboImage->SetSprite("bar_fill");
+    pComboImage->SetTint(Color::Hex(0xff8a3d));
+    Node* pComboLabel = MakeLabel(*pComboBar, "ComboLabel", "Combo x1", {0, 32}, 28, Color::Hex(0xffcc00), true);
+    pComboBar->SetActive(false);
+
+    // --- Buttons beside the board. ---
+    Node* pHint = MakeIconButton(p_oRoot, "ButtonHint", "button_round", "icon_hint", {570, 110}, 104);
+    Node* pHintBadge = MakeSprite(*pHint, "Badge", "badge", {34, 34}, {46, 46});
+    Node* pNumberHint = MakeLabel(*pHintBadge, "NumberHint", "10", {0, 0}, 24, Color::Hex(0xffffff), true);
+    Node* pShuffle = MakeIconButton(p_oRoot, "ButtonShuffle", "button_round", "icon_shuffle", {570, -50}, 104);
+    Node* pShuffleBadge = MakeSprite(*pShuffle, "Badge", "badge", {34, 34}, {46, 46});
+    Node* pNumberShuffle = MakeLabel(*pShuffleBadge, "NumberShuffle", "5", {0, 0}, 24, Color::Hex(0xffffff), true);
+    Node* pPause = MakeIconButton(p_oRoot, "ButtonPause", "button_round", "icon_pause", {-570, 110}, 92);
+
+    // --- Overlay panels: the controller finds them by position. ---
+    Node* pRootPanel = MakeNode(p_oRoot, "UIRootPanel", {0, 0}, {1280, 720});
+
+    Node* pChallenge = MakeSprite(*pRootPanel, "NewElement", "panel", {-565, -170}, {140, 200});  // 0
+    pChallenge->AddComponent<NewElementController>();
+    MakeLabel(*pChallenge, "Title", "NEW!", {0, 78}, 24, Color::Hex(0xd94f30), true);              // 0 of it
+    MakeSprite(*pChallenge, "Icon", "element_16", {0, 10}, {74, 74});                               // 1
+    MakeLabel(*pChallenge, "Hint", "3 matches", {0, -52}, 18, Color::Hex(0x5a3a1a), false);        // 2
+    Node* pRing = MakeNode(*pChallenge, "Ring", {0, 10}, {104, 104});                               // 3
+    auto* pRingFill = pRing->AddComponent<FilledImage>();
+    pRingFill->SetSprite("ring_fill");
+    pRingFill->SetMethod(FillMethod::Radial);
+    Node* pProgress = MakeNode(*pChallenge, "Progress", {0, -78}, {100, 30});                       // 4
+    MakeLabel(*pProgress, "Text", "0/3", {0, 0}, 26, Color::Hex(0x5a3a1a), true);
+    MakeIconButton(*pChallenge, "ButtonQuestion", "button_blue", "icon_help", {52, 82}, 44);        // 5
+
+    MakeNode(*pRootPanel, "Unused", {0, 0}, {0, 0});                                                // 1
+
+    Node* pShop = MakeNode(*pRootPanel, "ShopPanel", {0, 0}, {1280, 720});                         // 2
+    {
+        Node* pDim = MakeSprite(*pShop, "Dim", "white", {0, 0}, {1280, 720});
+        pDim->GetComponent<Sprite>()->SetTint(Color{0.02f, 0.04f, 0.10f, 0.62f});
+        pDim->SetBlocksTaps(true);
+        Node* pShopBoard = MakeSprite(*pShop, "ShopBoard", "panel", {0, 0}, {600, 400});
+        pShopBoard->SetBlocksTaps(true);
+        MakeIconButton(*pShopBoard, "ButtonCloseShop", "button_red", "icon_close", {270, 170}, 64);  // 0
+        MakeLabel(*pShopBoard, "Title", "FREE GIFT", {0, 130}, 44, Color::Hex(0x5a3a1a), true);      // 1
+        MakeLabel(*pShopBoard, "OfferLabel", "", {0, 55}, 34, Color::Hex(0x5a3a1a), false);          // 2
+        MakeTextButton(*pShopBoard, "ButtonWatch", "button_green", "Watch a video", {0, -60}, {300, 84});  // 3
+        MakeLabel(*pShopBoard, "BonusLabel", "", {0, 0}, 28, Color::Hex(0x5a3a1a), false);           // 4
+        pShop->SetActive(false);
+    }
+
+    Node* pToast = MakeNode(*pRootPanel, "Toast", {0, -240}, {0, 0});                              // 3
+    {
+        Node* pBack = MakeSprite(*pToast, "Background", "toast_bg", {0, 0}, {400, 72});
+        MakeLabel(*pBack, "Text", "", {0, 0}, 28, Color::Hex(0xffffff), false);
+        pToast->SetActive(false);
+    }
+
+    Node* pHelp = BuildBoard(*pRootPanel, "HelpBoard", {760, 520}, "HOW TO PLAY");                 // 4
+    {
+        // Child 1 holds the panel whose first child is the close button (wired on open).
+        Node* pPanel = pHelp->Child(1);
+        MakeLabel(*pPanel, "Line1", "Tap two tiles with the same picture.", {0, 110}, 28, Color::Hex(0x5a3a1a), false);
+        MakeLabel(*pPanel, "Line2", "They vanish when a path with at most", {0, 60}, 28, Color::Hex(0x5a3a1a), false);
+        MakeLabel(*pPanel, "Line3", "two turns joins them through empty cells.", {0, 20}, 28,
+                  Color::Hex(0x5a3a1a), false);
+        MakeLabel(*pPanel, "Line4", "The path may run around the board's edge.", {0, -30}, 28, Color::Hex(0x5a3a1a),
+                  false);
+        MakeLabel(*pPanel, "Line5", "Quick matches build a [c][d94f30][b]combo[/b][-][/c] for more points!",
+                  {0, -90}, 28, Color::Hex(0x5a3a1a), false);
+        MakeLabel(*pPanel, "Line6", "Stuck? Use a hint or a shuffle.", {0, -150}, 28, Color::Hex(0x5a3a1a), false);
+    }
+
+    MakeIconButton(*pRootPanel, "HelpButton", "button_round", "icon_help", {-570, -40}, 92);       // 5
+
+    Node* pRate = BuildBoard(*pRootPanel, "RateBoard", {640, 380}, "ENJOYING TWOTURN?");           // 6
+    {
+        Node* pPanel = pRate->Child(1);
+        MakeLabel(*pPanel, "Message", "", {0, 20}, 30, Color::Hex(0x5a3a1a), false);   // 2
+        MakeSprite(*pPanel, "Stars", "icon_star", {0, -50}, {60, 60});                  // 3
+        MakeTextButton(*pPanel, "ButtonRate", "button_green", "Rate now", {0, -120}, {260, 80});  // 4
+    }
+
+    Node* pGuide = BuildBoard(*pRootPanel, "GuideEndless", {760, 480}, "NEW TILES!");             // 7
+    {
+        Node* pPanel = pGuide->Child(1);
+        Node* pPictures = MakeNode(*pPanel, "Pictures", {0, 40}, {300, 120});  // 2
+        for (int i = 0; i < 2; ++i) {
+            Node* pEntry = MakeSprite(*pPictures, "Entry" + std::to_string(i), "tile_face",
+                                      {i == 0 ? -70.0f : 70.0f, 0}, {100, 100});
+            MakeSprite(*pEntry, "Picture", "element_16", {0, 2}, {78, 78});
+        }
+        MakeLabel(*pPanel, "Line1", "Make 3 matches before the ring runs out,", {0, -60}, 28, Color::Hex(0x5a3a1a),
+                  false);
+        MakeLabel(*pPanel, "Line2", "or this new picture joins the board!", {0, -100}, 28, Color::Hex(0x5a3a1a),
+                  false);
+    }
+
+    // --- Pause cover. ---
+    Node* pPausePanel = MakeNode(p_oRoot, "PausePanel", {0, 0}, {1280, 720});
+    {
+        Node* pDim = MakeSprite(*pPausePanel, "Dim", "white", {0, 0}, {1280, 720});
+        pDim->GetComponent<Sprite>()->SetTint(Color{0.02f, 0.04f, 0.10f, 0.7f});
+        pDim->SetBlocksTaps(true);
+        MakeLabel(*pPausePanel, "PausedLabel", "PAUSED", {0, 90}, 72, Color::Hex(0xffffff), true);
+        MakeIconButton(*pPausePanel, "ButtonResume", "button_green", "icon_play", {0, -40}, 130);
+        pPausePanel->SetActive(false);
+    }
+
+    // --- End of game. ---
+    Node* pEnd = MakeNode(p_oRoot, "EndGame", {0, 0}, {1280, 720});
+    auto* pEndGroup = pEnd->AddComponent<FadingGroup>();
+    pEndGroup->SetAlpha(0.0f);
+    pEndGroup->SetInteractable(false);
+    pEndGroup->SetBlocksInput(false);
+    {
+        Node* pDim = MakeSprite(*pEnd, "Dim", "white", {0, 0}, {1280, 720});
+        pDim->GetComponent<Sprite>()->SetTint(Color{0.02f, 0.04f, 0.10f, 0.66f});
+        MakeSprite(*pEnd, "Panel", "panel", {0, -10}, {620, 520});
+        Node* pWin = MakeNode(*pEnd, "PopupWin", {0, 190}, {500, 80});
+        MakeLabel(*pWin, "Title", "WELL DONE!", {0, 0}, 60, Color::Hex(0x3aa655), true);
+        Node* pLose = MakeNode(*pEnd, "PopupLose", {0, 190}, {500, 80});
+        MakeLabel(*pLose, "Title", "TIME'S UP!", {0, 0}, 60, Color::Hex(0xd94f30), true);
+        pWin->SetActive(false);
+        pLose->SetActive(false);
+        MakeLabel(*pEnd, "ScoreCaption", "SCORE", {-120, 90}, 30, Color::Hex(0x8a6a4a), true);
+        MakeLabel(*pEnd, "ComboCaption", "BEST COMBO", {-120, 20}, 30, Color::Hex(0x8a6a4a), true);
+        MakeLabel(*pEnd, "TimeCaption", "TIME", {-120, -50}, 30, Color::Hex(0x8a6a4a), true);
+        Node* pEndScore = MakeLabel(*pEnd, "EndScore", "0", {120, 90}, 40, Color::Hex(0x5a3a1a), true);
+        Node* pEndCombo = MakeLabel(*pEnd, "EndMaxCombo", "0", {120, 20}, 40, Color::Hex(0x5a3a1a), true);
+        Node* pEndTime = MakeLabel(*pEnd, "EndTime", "0s", {120, -50}, 40, Color::Hex(0x5a3a1a), true);
+        Node* pMenu = MakeTextButton(*pEnd, "ButtonGoToMenu", "button_green", "MENU", {0, -170}, {280, 90});
+        pMenu->SetActive(false);
+        pGame->g_uiEndGameScoreLabel = pEndScore;
+        pGame->g_uiEndGameMaxComboLabel = pEndCombo;
+        pGame->g_uiEndGameTimeLabel = pEndTime;
+        pGame->g_goButtonGoToMenu = pMenu;
+        pMenu->GetComponent<Button>()->SetOnClick([hGame](Node*) {
+            if (GameSceneController* p = hGame.Get()) p->GoToMenuScene();
+        });
+    }
+
+    // --- Templates: inactive, copied at run time. ---
+    Node* pTemplates = p_oRoot.CreateChild("Templates");
+    pTemplates->SetActive(false);
+    Node* pTile = BuildTileTemplate(*pTemplates);
+    Node* pPoint = MakeNode(*pTemplates, "EffectPoint", {0, 0}, {0, 0});
+    MakeLabel(*pPoint, "Point", "+10", {0, 30}, 34, Color::Hex(0xffe066), true);
+    Node* pWord = MakeNode(*pTemplates, "EffectWord", {0, 0}, {0, 0});
+    MakeSprite(*pWord, "Sprite", "word_default", {0, 40}, {520, 150});
+    Node* pAddTile = BuildAddTileTemplate(*pTemplates);
+
+    // --- Wiring. ---
+    pGame->g_goTile = pTile;
+    pGame->g_goEffectPoint = pPoint;
+    pGame->g_goEffectWord = pWord;
+    pGame->g_goAddTile = pAddTile;
+    pGame->g_tfField = pField;
+    pGame->g_tfEffectZone = pZone;
+    pGame->g_UIRootPanel = pRootPanel;
+    pGame->g_oEndGame = pEnd;
+    pGame->g_uiTimeFill = pTimeFill;
+    pGame->g_uiScoreLabel = pScore;
+    pGame->g_uiScoreLabelTimerMode = pTimerScore;
+    pGame->g_uiScoreLabelEndlessMode = pEndlessScore;
+    pGame->g_goComboBar = pComboBar;
+    pGame->g_uiComboFill = pComboFill;
+    pGame->g_uiComboLabel = pComboLabel;
+    pGame->g_uiClassicMode = pClassic;
+    pGame->g_uiTimerMode = pTimer;
+    pGame->g_uiEndlessMode = pEndless;
+    pGame->g_uiQuestInfo = pQuestInfo;
+    pGame->g_uiTimeLabelTimerMode = pTimerTime;
+    pGame->g_uiQuestLabel = pQuest;
+    pGame->g_uiNumberHint = pNumberHint;
+    pGame->g_uiNumberShuffle = pNumberShuffle;
+    pGame->g_uiLevelLabel = pLevel;
+    pGame->g_goPausePanel = pPausePanel;
+    for (int i = 0; i < 32; ++i) pGame->g_arItems.push_back("item_" + std::to_string(i));
+    pGame->g_arWords = {"word_0", "word_1", "word_2", "word_3", "word_4"};
+
+    pGame->g_acGameMusic = GetClip("music_game");
+    for (int i = 0; i < 8; ++i) pGame->g_acComboSound.push_back(GetClip("combo_" + std::to_string(i)));
+    pGame->g_acSoundTimeOut = GetClip("timeout");
+    pGame->g_acSoundWin = GetClip("win");
+    pGame->g_acSoundShuffle = GetClip("shuffle");
+    pGame->g_acSoundEndCombo = GetClip("end_combo");
+    pGame->g_acSoundClick = GetClip("click");
+
+    pHint->GetComponent<Button>()->SetOnClick([hGame](Node*) {
+        if (GameSceneController* p = hGame.Get()) p->OnHint();
+    });
+    pShuffle->GetComponent<Button>()->SetOnClick([hGame](Node*) {
+        if (GameSceneController* p = hGame.Get()) p->OnShuffle();
+    });
+    Handle<Node> hPausePanel(pPausePanel);
+    pPause->GetComponent<Button>()->SetOnClick([hGame, hPausePanel](Node*) {
+        GameSceneController* p = hGame.Get();
+        if (p == nullptr) return;
+        p->OnPauseGame();
+        if (Node* pCover = hPausePanel.Get(); pCover != nullptr && p->m_oState == GameSceneController::PAUSE) {
+            pCover->SetActive(true);
+        }
+    });
+    pPausePanel->FindChild("ButtonResume")->GetComponent<Button>()->SetOnClick([hGame, hPausePanel](Node*) {
+        if (GameSceneController* p = hGame.Get()) p->OnResumeGame();
+        if (Node* pCover = hPausePanel.Get()) pCover->SetActive(false);
+    });
+    (void)pEngine;
+}
+
+void RegisterGameScene(Engine& p_oEngine) { p_oEngine.RegisterScene(SceneName::GAME_SCENE, BuildGameScene); }

@@ -1,0 +1,52 @@
+#include "scenes/SceneKit.h"
+
+#include "platform/ui/Widgets.h"
+
+using namespace tt;
+
+Node* MakeNode(Node& p_oParent, const std::string& p_sName, Vec2 p_v2Position, Vec2 p_v2Size) {
+    Node* pNode = p_oParent.CreateChild(p_sName);
+    pNode->SetPosition(p_v2Position);
+    pNode->SetSize(p_v2Size);
+    return pNode;
+}
+
+Node* MakeSprite(Node& p_oParent, const std::string& p_sName, const std::string& p_sSprite, Vec2 p_v2Position,
+                 Vec2 p_v2Size) {
+    Node* pNode = MakeNode(p_oParent, p_sName, p_v2Position, p_v2Size);
+    pNode->AddComponent<Sprite>()->SetSprite(p_sSprite);
+    return pNode;
+}
+
+Node* MakeLabel(Node& p_oParent, const std::string& p_sName, const std::string& p_sText, Vec2 p_v2Position,
+                int p_nFontSize, Color p_oColor, bool p_bBold) {
+    Node* pNode = MakeNode(p_oParent, p_sName, p_v2Position,
+                           {0.0f, static_cast<float>(p_nFontSize) * 1.3f});
+    auto* pLabel = pNode->AddComponent<Label>();
+    pLabel->SetText(p_sText);
+    pLabel->SetFontSize(p_nFontSize);
+    pLabel->SetColor(p_oColor);
+    pLabel->SetBold(p_bBold);
+    return pNode;
+}
+
+Node* MakeIconButton(Node& p_oParent, const std::string& p_sName, const std::string& p_sSprite,
+                     const std::string& p_sIcon, Vec2 p_v2Position, float p_fSize) {
+    Node* pButton = MakeSprite(p_oParent, p_sName, p_sSprite, p_v2Position, {p_fSize, p_fSize});
+    pButton->AddComponent<Button>();
+    MakeSprite(*pButton, "Icon", p_sIcon, {0, 0}, {p_fSize * 0.6f, p_fSize * 0.6f});
+    return pButton;
+}
+
+Node* MakeTextButton(Node& p_oParent, const std::string& p_sName, const std::string& p_sSprite,
+                     const std::string& p_sCaption, Vec2 p_v2Position, Vec2 p_v2Size) {
+    Node* pButton = MakeSprite(p_oParent, p_sName, p_sSprite, p_v2Position, p_v2Size);
+    pButton->AddComponent<Button>();
+    MakeLabel(*pButton, "Caption", p_sCaption, {0, 0}, static_cast<int>(p_v2Size.y * 0.42f), Color::Hex(0xffffff),
+              true);
+    return pButton;
+}
+
+Node* MakeBackground(Node& p_oParent, const std::string& p_sName, const std::string& p_sSprite) {
+    return MakeSprite(p_oParent, p_sName, p_sSprite, {0, 0}, {1280, 720});
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+
+#include "platform/scene/Math.h"
+
+namespace tt {
+class Node;
+}
+
+// Small builders for scene assets: each creates a named child of p_oParent with its
+// rectangle (position of its centre, size) and the widget it shows.
+tt::Node* MakeNode(tt::Node& p_oParent, const std::string& p_sName, tt::Vec2 p_v2Position, tt::Vec2 p_v2Size);
+tt::Node* MakeSprite(tt::Node& p_oParent, const std::string& p_sName, const std::string& p_sSprite,
+                     tt::Vec2 p_v2Position, tt::Vec2 p_v2Size);
+tt::Node* MakeLabel(tt::Node& p_oParent, const std::string& p_sName, const std::string& p_sText,
+                    tt::Vec2 p_v2Position, int p_nFontSize, tt::Color p_oColor, bool p_bBold);
+// A square button with an icon on it.
+tt::Node* MakeIconButton(tt::Node& p_oParent, const std::string& p_sName, const std::string& p_sSprite,
+                         const std::string& p_sIcon, tt::Vec2 p_v2Position, float p_fSize);
+// A button with a caption.
+tt::Node* MakeTextButton(tt::Node& p_oParent, const std::string& p_sName, const std::string& p_sSprite,
+                         const std::string& p_sCaption, tt::Vec2 p_v2Position, tt::Vec2 p_v2Size);
+// A full-screen background picture.
+tt::Node* MakeBackground(tt::Node& p_oParent, const std::string& p_sName, const std::string& p_sSprite);
