@@ -37,13 +37,13 @@ void Node::SetActive(bool p_bActive) {
 
 void Node::NotifyActiveChanged(bool p_bWasActive) {
     const bool bNow = ActiveInHierarchy();
-    if (bNow != p_bWasActive) CallOnEnable(bNow);
+    if (bNow != p_bWasActive) CallOnEnable(bNow, true);
 }
 
 // Tells the components of every node of this subtree that is (or was) active through
 // this change. Nodes inactive by themselves are untouched, and so are their subtrees.
-void Node::CallOnEnable(bool p_bEnabled) {
-    if (!m_bActive) return;
+void Node::CallOnEnable(bool p_bEnabled, bool p_bRootOfChange) {
+    if (!m_bActive && !p_bRootOfChange) return;
     std::vector<Handle<Component>> vComponents;
     for (auto& pComponent : m_vComponents) vComponents.emplace_back(pComponent.get());
     for (auto& hComponent : vComponents) {
@@ -58,7 +58,7 @@ void Node::CallOnEnable(bool p_bEnabled) {
     std::vector<Handle<Node>> vChildren;
     for (auto& pChild : m_vChildren) vChildren.emplace_back(pChild.get());
     for (auto& hChild : vChildren) {
-        if (Node* p = hChild.Get()) p->CallOnEnable(p_bEnabled);
+        if (Node* p = hChild.Get()) p->CallOnEnable(p_bEnabled, false);
     }
 }
 

@@ -106,7 +106,7 @@ public:
 private:
     void AttachComponent(std::unique_ptr<Component> p_pComponent);
     void NotifyActiveChanged(bool p_bWasActive);
-    void CallOnEnable(bool p_bEnabled);
+    void CallOnEnable(bool p_bEnabled, bool p_bRootOfChange);
 
     std::string m_sName;
     bool m_bActive = true;

@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/scene/Engine.h"
+#include "platform/ui/Widgets.h"
+
+using namespace tt;
+
+namespace {
+
+// Records its lifecycle calls into a shared log.
+class Probe final : public CopyableComponent<Probe> {
+public:
+    explicit Probe(std::vector<std::string>* p_pLog = nullptr, std::string p_sTag = "") : m_pLog(p_pLog), m_sTag(p_sTag) {}
+    void Awake() override { Log("Awake"); }
+    void OnEnable() override { Log("OnEnable"); }
+    void OnDisable() override { Log("OnDisable"); }
+    void Start() override { Log("Start"); }
+    void Update(float) override {
+        ++m_nUpdates;
+        Log("Update");
+    }
+    void OnDestroy() override { Log("OnDestroy"); }
+    int m_nUpdates = 0;
+
+private:
+    void Log(const char* p_sWhat) {
+        if (m_pLog != nullptr) m_pLog->push_back(m_sTag + p_sWhat);
+    }
+    std::vector<std::string>* m_pLog;
+    std::string m_sTag;
+};
+
+constexpr float DT = 1.0f / 60.0f;
+
+}  // namespace
+
+TEST(Handle, ReadsEmptyOnceTheNodeIsDestroyed) {
+    Engine oEngine;
+    oEngine.RegisterScene("S", [](Node&) {});
+    oEngine.LoadScene("S");
+    Node* pNode = oEngine.SceneRoot()->CreateChild("Tile");
+    auto* pProbe = pNode->AddComponent<Probe>();
+    Handle<Node> hNode(pNode);
+    Handle<Probe> hProbe(pProbe);
+    Handle<Component> hBase(hProbe);
+    ASSERT_TRUE(hNode);
+    oEngine.DestroyImmediate(pNode);
+    EXPECT_FALSE(hNode);
+    EXPECT_EQ(hNode.Get(), nullptr);
+    EXPECT_EQ(hProbe.Get(), nullptr);
+    EXPECT_EQ(hBase.Get(), nullptr);
+}
+
+TEST(Engine, LifecycleOrderAndStartBeforeFirstUpdate) {
+    std::vector<std::string> vLog;
+    Engine oEngine;
+    oEngine.RegisterScene("S", [&](Node& r) { r.CreateChild("A")->AddComponent<Probe>(&vLog); });
+    oEngine.LoadScene("S");
+    EXPECT_EQ(vLog, (std::vector<std::string>{"Awake", "OnEnable"}));
+    oEngine.Step(DT);
+    oEngine.Step(DT);
+    EXPECT_EQ(vLog, (std::vector<std::string>{"Awake", "OnEnable", "Start", "Update", "Update"}));
+}
+
+TEST(Engine, InactiveSubtreeIsNotUpdatedAndGetsEnableCalls) {
+    std::vector<std::string> vLog;
+    Engine oEngine;
+    oEngine.RegisterScene("S", [](Node&) {});
+    oEngine.LoadScene("S");
+    Node* pParent = oEngine.SceneRoot()->CreateChild("Parent");
+    Node* pChild = pParent->CreateChild("Child");
+    auto* pProbe = pChild->AddComponent<Probe>(&vLog);
+    vLog.clear();
+    pParent->SetActive(false);
+    EXPECT_FALSE(pChild->ActiveInHierarchy());
+    EXPECT_TRUE(pChild->ActiveSelf());
+    oEngine.Step(DT);
+    EXPECT_EQ(pProbe->m_nUpdates, 0);
+    pChild->SetActive(false);  // no change in hierarchy: no call
+    pParent->SetActive(true);  // child still inactive by itself: no call
+    EXPECT_EQ(vLog, (std::vector<std::string>{"OnDisable"}));
+    pChild->SetActive(true);
+    EXPECT_EQ(vLog.back(), "OnEnable");
+}
+
+TEST(Engine, DestroyWithDelayCountsFrameTimeFromTheNextFrame) {
+    Engine oEngine;
+    oEngine.RegisterScene("S", [](Node&) {});
+    oEngine.LoadScene("S");
+    Handle<Node> hNode;
+    // Destroy scheduled from inside a frame, as game code does.
+    class Destroyer final : public Component {
+    public:
+        Handle<Node>* m_pTarget = nullptr;
+        void Update(float) override {
+            if (!m_bDone) {
+                Node* p = GetNode()->Parent()->CreateChild("Doomed");
+                *m_pTarget = p;
+                Engine::Current()->Destroy(p, 0.2f);
+                m_bDone = true;
+            }
+        }
+        bool m_bDone = false;
+    };
+    oEngine.SceneRoot()->CreateChild("D")->AddComponent<Destroyer>()->m_pTarget = &hNode;
+    oEngine.Step(DT);  // scheduled in this frame
+    ASSERT_TRUE(hNode);
+    EXPECT_TRUE(hNode->IsDestroyScheduled());
+    for (int i = 0; i < 11; ++i) oEngine.Step(DT);
+    EXPECT_TRUE(hNode) << "gone before 0.2 s";
+    oEngine.Step(DT);
+    EXPECT_FALSE(hNode) << "still there after 0.2 s";
+}
+
+TEST(Engine, ScheduledActionRunsOnceAndIsDroppedWithItsOwner) {
+    Engine oEngine;
+    oEngine.RegisterScene("S", [](Node&) {});
+    oEngine.RegisterScene("T", [](Node&) {});
+    oEngine.LoadScene("S");
+    int nRuns = 0, nDropped = 0;
+    Node* pOwner = oEngine.SceneRoot()->CreateChild("Owner");
+    oEngine.Schedule(*pOwner, 0.5f, [&]() { ++nRuns; });
+    oEngine.Schedule(*pOwner, 2.0f, [&]() { ++nDropped; });
+    for (int i = 0; i < 29; ++i) oEngine.Step(DT);
+    EXPECT_EQ(nRuns, 0);
+    oEngine.Step(DT);
+    EXPECT_EQ(nRuns, 1);
+    oEngine.LoadScene("T");  // the owner dies with its scene
+    for (int i = 0; i < 200; ++i) oEngine.Step(DT);
+    EXPECT_EQ(nRuns, 1);
+    EXPECT_EQ(nDropped, 0);
+    EXPECT_EQ(oEngine.PendingActions(), 0u);
+}
+
+TEST(Engine, SceneLoadInsideAFrameHappensAtItsEndAndKeepsPersistentObjects) {
+    std::vector<std::string> vLog;
+    Engine oEngine;
+    oEngine.RegisterScene("A", [&](Node& r) { r.CreateChild("InA")->AddComponent<Probe>(&vLog, "a."); });
+    oEngine.RegisterScene("B", [&](Node& r) { r.CreateChild("InB"); });
+    oEngine.LoadScene("A");
+    Node* pKeep = oEngine.SceneRoot()->CreateChild("Keep");
+    oEngine.DontDestroyOnLoad(pKeep);
+    Handle<Node> hKeep(pKeep);
+    class Loader final : public Component {
+    public:
+        void Update(float) override { Engine::Current()->LoadScene("B"); }
+    };
+    oEngine.SceneRoot()->CreateChild("Loader")->AddComponent<Loader>();
+    EXPECT_FALSE(oEngine.LoadScene("Nope"));
+    oEngine.Step(DT);
+    EXPECT_EQ(oEngine.ActiveSceneName(), "B");
+    EXPECT_NE(oEngine.FindNode("InB"), nullptr);
+    EXPECT_EQ(oEngine.FindNode("InA"), nullptr);
+    EXPECT_TRUE(hKeep);
+    EXPECT_EQ(vLog.back(), "a.OnDestroy");
+    // The old scene's component ran its whole frame before the load.
+    EXPECT_NE(std::find(vLog.begin(), vLog.end(), "a.Update"), vLog.end());
+}
+
+TEST(Engine, InstantiateCopiesTheTreeAndCopyableComponents) {
+    std::vector<std::string> vLog;
+    Engine oEngine;
+    oEngine.RegisterScene("S", [](Node&) {});
+    oEngine.LoadScene("S");
+    Node* pTemplates = oEngine.SceneRoot()->CreateChild("Templates");
+    pTemplates->SetActive(false);
+    Node* pTemplate = pTemplates->CreateChild("Tile");
+    pTemplate->SetSize({80, 80});
+    pTemplate->AddComponent<Probe>(&vLog, "t.");
+    pTemplate->CreateChild("Icon")->AddComponent<Sprite>()->SetSprite("item_3");
+    pTemplate->CreateChild("Selected")->SetActive(false);
+    vLog.clear();
+    Node* pCopy = oEngine.Instantiate(*pTemplate, oEngine.SceneRoot());
+    ASSERT_NE(pCopy, nullptr);
+    EXPECT_EQ(pCopy->Parent(), oEngine.SceneRoot());
+    EXPECT_EQ(pCopy->Size(), (Vec2{80, 80}));
+    ASSERT_NE(pCopy->FindChild("Icon"), nullptr);
+    EXPECT_EQ(pCopy->FindChild("Icon")->GetComponent<Sprite>()->SpriteName(), "item_3");
+    EXPECT_FALSE(pCopy->FindChild("Selected")->ActiveSelf());
+    EXPECT_EQ(vLog, (std::vector<std::string>{"t.Awake", "t.OnEnable"}));
+    pCopy->FindChild("Icon")->GetComponent<Sprite>()->SetSprite("item_9");
+    EXPECT_EQ(pTemplate->FindChild("Icon")->GetComponent<Sprite>()->SpriteName(), "item_3");
+}
+
+TEST(Engine, PressReachesOnlyAnActiveUncoveredButton) {
+    Engine oEngine;
+    oEngine.RegisterScene("S", [](Node&) {});
+    oEngine.LoadScene("S");
+    int nClicks = 0;
+    Node* pButton = oEngine.SceneRoot()->CreateChild("Button");
+    pButton->SetSize({100, 50});
+    pButton->AddComponent<Button>()->SetOnClick([&](Node*) { ++nClicks; });
+    EXPECT_TRUE(oEngine.Press(pButton));
+    EXPECT_EQ(nClicks, 1);
+
+    pButton->SetActive(false);
+    EXPECT_FALSE(oEngine.Press(pButton));
+    pButton->SetActive(true);
+
+    // A cover drawn later swallows the tap; a cover that lets input through does not.
+    Node* pCover = oEngine.PersistentRoot()->CreateChild("Cover");
+    pCover->SetSize({1280, 720});
+    auto* pGroup = pCover->AddComponent<FadingGroup>();
+    pGroup->SetBlocksInput(true);
+    EXPECT_FALSE(oEngine.Press(pButton));
+    EXPECT_EQ(nClicks, 1);
+    pGroup->SetBlocksInput(false);
+    EXPECT_TRUE(oEngine.Press(pButton));
+    EXPECT_EQ(nClicks, 2);
+}
+
+TEST(Engine, HitTestFollowsRotationScaleAndPivot) {
+    Engine oEngine;
+    oEngine.RegisterScene("S", [](Node&) {});
+    oEngine.LoadScene("S");
+    Node* pParent = oEngine.SceneRoot()->CreateChild("Parent");
+    pParent->SetPosition({100, 0});
+    pParent->SetRotation(90);
+    Node* pBar = pParent->CreateChild("Bar");
+    pBar->SetPivot({0, 0.5f});
+    pBar->SetSize({200, 10});
+    pBar->SetBlocksTaps(true);
+    // Rotated by 90 degrees the bar runs from (100, 0) up to (100, 200).
+    EXPECT_EQ(oEngine.HitTest({100, 150}), pBar);
+    EXPECT_EQ(oEngine.HitTest({150, 0}), nullptr);
+    pParent->SetScale({0.5f, 0.5f, 1});
+    EXPECT_EQ(oEngine.HitTest({100, 150}), nullptr);
+    EXPECT_EQ(oEngine.HitTest({100, 90}), pBar);
+}
+
+TEST(Widgets, ButtonListenersMayDestroyTheButton) {
+    Engine oEngine;
+    oEngine.RegisterScene("S", [](Node&) {});
+    oEngine.LoadScene("S");
+    Node* pButton = oEngine.SceneRoot()->CreateChild("B");
+    int nSecond = 0;
+    auto* pComponent = pButton->AddComponent<Button>();
+    pComponent->AddListener([&](Node* p) { Engine::Current()->DestroyImmediate(p); });
+    pComponent->AddListener([&](Node* p) {
+        ++nSecond;
+        EXPECT_EQ(p, nullptr);  // the handle read empty: the node is gone
+    });
+    EXPECT_TRUE(pComponent->Click());
+    EXPECT_EQ(nSecond, 1);
+    EXPECT_EQ(oEngine.FindNode("B"), nullptr);
+}
+
+TEST(Widgets, TextInputKeepsItsMaximumLengthInCharacters) {
+    Engine oEngine;
+    oEngine.RegisterScene("S", [](Node&) {});
+    oEngine.LoadScene("S");
+    auto* pInput = oEngine.SceneRoot()->CreateChild("Name")->AddComponent<TextInput>();
+    pInput->SetMaxLength(5);
+    pInput->Type("Tiến\tlên!");
+    EXPECT_EQ(pInput->Value(), "Tiếnl");  // 5 characters, the tab dropped
+    pInput->Backspace();
+    EXPECT_EQ(pInput->Value(), "Tiến");
+    pInput->Backspace();
+    EXPECT_EQ(pInput->Value(), "Tiế");
+}
