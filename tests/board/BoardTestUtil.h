@@ -110,7 +110,6 @@ private:
     std::vector<std::pair<int, int>> m_arAsked;
 };
 
-
 // Every playable cell holds a distinct value, 10 * x + y, so that moves can be traced.
 inline Grid DistinctFullGrid() {
     Grid arMap{};
