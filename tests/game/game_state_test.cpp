@@ -1,0 +1,192 @@
+// The frame loop's states and clocks, the Timer quest chain and the end of a game.
+#include "GameFixture.h"
+#include "levels/Quests.h"
+#include "platform/ui/Widgets.h"
+
+class StateTest : public GameFixture {};
+
+TEST_F(StateTest, TheLevelClockRunsOnlyWhilePlaying) {
+    GameSceneController& oGame = StartGame(Constants::CLASSIC_MODE, 30);
+    SetBoard({{2, 2, 1}, {3, 2, 1}, {6, 6, 4}, {7, 6, 4}});
+    const float fStart = oGame.m_fTimeLeft;
+    Wait(1.0f);
+    EXPECT_NEAR(oGame.m_fTimeLeft, fStart - 1.0f, 1e-3f);
+    EXPECT_NEAR(oGame.g_uiTimeFill->GetComponent<tt::FilledImage>()->Fill(), oGame.m_fTimeLeft / 150.0f, 1e-5f);
+
+    const float fBefore = oGame.m_fTimeLeft;
+    oGame.OnPauseGame();
+    Wait(5.0f);
+    EXPECT_FLOAT_EQ(oGame.m_fTimeLeft, fBefore) << "PAUSE";
+    oGame.OnResumeGame();
+    ASSERT_TRUE(Tap(2, 2));
+    ASSERT_TRUE(Tap(3, 2));
+    Step(5);
+    EXPECT_EQ(oGame.m_oState, GameSceneController::SHOW_CONNECT);
+    EXPECT_FLOAT_EQ(oGame.m_fTimeLeft, fBefore) << "SHOW_CONNECT";
+    Wait(0.22f);
+    const float fAfterRemoval = oGame.m_fTimeLeft;
+    oGame.m_oState = GameSceneController::SHUFFLING;
+    oGame.m_fTimeDelayShuffle = 0.8f;
+    Step(10);
+    EXPECT_FLOAT_EQ(oGame.m_fTimeLeft, fAfterRemoval) << "SHUFFLING";
+}
+
+TEST_F(StateTest, TheClockRunningOutEndsTheGameOnTheNextPlayingFrame) {
+    GameSceneController& oGame = StartGame(Constants::CLASSIC_MODE, 1);
+    oGame.m_fTimeLeft = 0.01f;
+    Step();
+    EXPECT_EQ(oGame.m_oState, GameSceneController::PLAYING);
+    EXPECT_LT(oGame.m_fTimeLeft, 0.0f);
+    Step();
+    EXPECT_EQ(oGame.m_oState, GameSceneController::END_GAME);
+    // The end sequence: 2 s pause, the panel fades in, figures count up, then the button.
+    EXPECT_FALSE(oGame.g_goButtonGoToMenu->ActiveInHierarchy());
+    Wait(2.0f + 0.3f + 1.0f + 1.0f + 0.2f);
+    EXPECT_TRUE(oGame.g_goButtonGoToMenu->ActiveInHierarchy());
+    EXPECT_TRUE(oGame.g_oEndGame->FindChild("PopupLose")->ActiveSelf());
+    EXPECT_FALSE(oGame.g_oEndGame->FindChild("PopupWin")->ActiveSelf());
+    EXPECT_TRUE(Press("ButtonGoToMenu"));
+    // END_GAME is final.
+    Wait(2.0f);
+    EXPECT_EQ(oGame.m_oState, GameSceneController::END_GAME);
+}
+
+TEST_F(StateTest, PauseAndResumeChangeOnlyTheirOwnStates) {
+    GameSceneController& oGame = StartGame(Constants::CLASSIC_MODE, 30);
+    for (auto eState : {GameSceneController::SHOW_CONNECT, GameSceneController::SHUFFLING,
+                        GameSceneController::NEXT_QUEST, GameSceneController::END_GAME}) {
+        oGame.m_oState = eState;
+        oGame.OnPauseGame();
+        EXPECT_EQ(oGame.m_oState, eState);
+        oGame.OnResumeGame();
+        EXPECT_EQ(oGame.m_oState, eState);
+    }
+    oGame.m_oState = GameSceneController::PLAYING;
+    ASSERT_TRUE(Press("ButtonPause"));
+    EXPECT_EQ(oGame.m_oState, GameSceneController::PAUSE);
+    EXPECT_TRUE(oGame.g_goPausePanel->ActiveSelf());
+    // The pause cover swallows taps on the board.
+    EXPECT_FALSE(Tap(oGame.LiveTiles()[0]->g_nPositionX, oGame.LiveTiles()[0]->g_nPositionY));
+    ASSERT_TRUE(Press("ButtonResume"));
+    EXPECT_EQ(oGame.m_oState, GameSceneController::PLAYING);
+    EXPECT_FALSE(oGame.g_goPausePanel->ActiveSelf());
+}
+
+TEST_F(StateTest, FrameTimesOfZeroOrSeveralSecondsKeepTheBoardSound) {
+    GameSceneController& oGame = StartGame(Constants::CLASSIC_MODE, 50);
+    for (float fDelta : {0.0f, 3.0f, 0.0f, 0.5f}) {
+        TileController* pFirst = oGame.FirstHintTile();
+        TileController* pSecond = oGame.SecondHintTile();
+        ASSERT_NE(pFirst, nullptr);
+        pFirst->OnClickTile();
+        pSecond->OnClickTile();
+        Step(3, fDelta);
+        Step(20);
+        EXPECT_TRUE(BoardIsConsistent()) << "frame time " << fDelta;
+    }
+    EXPECT_NE(oGame.m_oState, GameSceneController::END_GAME);
+}
+
+TEST_F(StateTest, ABlockedBoardAfterARemovalIsReshuffledOnceWithTheNotice) {
+    GameSceneController& oGame = StartGame(Constants::CLASSIC_MODE, 30);
+    // After the 1-pair goes only a crossed 2 x 2 block is left: no pair can be joined.
+    SetBoard({{5, 3, 2}, {6, 3, 3}, {5, 4, 3}, {6, 4, 2}, {1, 7, 1}, {2, 7, 1}});
+    ASSERT_TRUE(Tap(1, 7));
+    ASSERT_TRUE(Tap(2, 7));
+    Wait(0.22f);
+    ASSERT_EQ(oGame.m_oState, GameSceneController::SHUFFLING);
+    EXPECT_TRUE(oGame.m_bForceShuffle);
+    EXPECT_NEAR(oGame.m_fTimeDelayShuffle, 0.8f, 1e-5f);
+    const tt::Grid arBefore = oGame.m_arMap;
+    Wait(0.7f);
+    EXPECT_EQ(oGame.m_arMap, arBefore) << "reshuffled before the delay";
+    int nNotices = 0;
+    for (int i = 0; i < 600 && oGame.m_oState == GameSceneController::SHUFFLING; ++i) {
+        Step();
+        for (const auto& pChild : m_pEngine->SceneRoot()->Children()) {
+            if (pChild->Name() == "EffectWord" && pChild->FindChild("Sprite")->GetComponent<tt::Sprite>()->SpriteName() == "word_4") {
+                ++nNotices;
+            }
+        }
+        if (nNotices > 0) break;
+    }
+    Wait(0.5f);
+    int nNow = 0;
+    for (const auto& pChild : m_pEngine->SceneRoot()->Children()) {
+        if (pChild->Name() == "EffectWord") ++nNow;
+    }
+    EXPECT_EQ(nNotices, 1);
+    EXPECT_LE(nNow, 1);
+    EXPECT_EQ(oGame.m_oState, GameSceneController::PLAYING);
+    EXPECT_FALSE(oGame.m_bForceShuffle);
+    EXPECT_TRUE(BoardIsConsistent());
+}
+
+TEST_F(StateTest, TimerQuestsChainWithGrowingPausesAndRecordTheBestTime) {
+    GameSceneController& oGame = StartGame(Constants::TIME_MODE);
+    int nLastScore = 0;
+    for (int nQuest = 1; nQuest <= 8; ++nQuest) {
+        SCOPED_TRACE("quest " + std::to_string(nQuest));
+        ASSERT_EQ(oGame.m_CurrentQuest, nQuest);
+        EXPECT_EQ(oGame.g_uiQuestLabel->GetComponent<tt::Label>()->Text(), "QUEST " + std::to_string(nQuest) + "/8");
+        EXPECT_FLOAT_EQ(oGame.m_fTimeOfTheGame, Quests::GetQuestTime(nQuest));
+        // Clear the board.
+        for (int i = 0; i < 2000 && oGame.m_CurrentQuest == nQuest && oGame.m_oState != GameSceneController::END_GAME;
+             ++i) {
+            if (oGame.m_oState == GameSceneController::PLAYING && oGame.FirstTile() == nullptr) {
+                oGame.FirstHintTile()->OnClickTile();
+                oGame.SecondHintTile()->OnClickTile();
+            }
+            Step();
+        }
+        EXPECT_GT(oGame.m_nScore, nLastScore);
+        nLastScore = oGame.m_nScore;
+        if (nQuest < 8) {
+            ASSERT_EQ(oGame.m_oState, GameSceneController::NEXT_QUEST);
+            EXPECT_NEAR(oGame.m_fTimeNextQuest, 0.5f * (nQuest + 1) + 1.0f, 1e-5f);
+            const float fClock = oGame.m_fTimeTimerMode;
+            Wait(0.5f * (nQuest + 1) + 0.9f);
+            EXPECT_EQ(oGame.m_oState, GameSceneController::NEXT_QUEST);
+            EXPECT_FLOAT_EQ(oGame.m_fTimeTimerMode, fClock) << "the Timer clock ran during the pause";
+            EXPECT_EQ(oGame.m_nMaxCombo, 0);
+            Wait(0.2f);
+            EXPECT_NE(oGame.m_oState, GameSceneController::NEXT_QUEST);
+        }
+    }
+    ASSERT_EQ(oGame.m_oState, GameSceneController::END_GAME);
+    const int32_t nMillis = static_cast<int32_t>(oGame.m_fTimeTimerMode * 1000.0f);
+    EXPECT_NEAR(m_oStore.GetInt(Config::TIMER_BEST_TIME, -1), nMillis, 1);
+    EXPECT_EQ(oGame.g_uiTimeLabelTimerMode->GetComponent<tt::Label>()->Text().back(), 's');
+}
+
+TEST_F(StateTest, AClassicWinStoresTheNextLevelAndTheLevelScore) {
+    struct Case {
+        int32_t m_nLevel;
+        int32_t m_nNext;
+    } arCases[] = {{1, 2}, {239, 240}, {240, 1}};
+    for (const Case& c : arCases) {
+        SCOPED_TRACE("level " + std::to_string(c.m_nLevel));
+        m_oStore.DeleteKey(Config::CLASSIC_LEVEL_SCORE);
+        GameSceneController& oGame = StartGame(Constants::CLASSIC_MODE, c.m_nLevel);
+        SetBoard({{2, 2, 1}, {3, 2, 1}});
+        ASSERT_TRUE(Tap(2, 2));
+        ASSERT_TRUE(Tap(3, 2));
+        Wait(0.22f);
+        ASSERT_EQ(oGame.m_oState, GameSceneController::END_GAME);
+        EXPECT_EQ(m_oStore.GetInt(Config::CLASSIC_LEVEL), c.m_nNext);
+        EXPECT_EQ(m_oStore.GetInt(Config::CLASSIC_TOTAL_SCORE), 10);
+        const std::string sScores = m_oStore.GetText(Config::CLASSIC_LEVEL_SCORE);
+        std::vector<std::string> vEntries;
+        size_t nStart = 0;
+        for (size_t nAt; (nAt = sScores.find('-', nStart)) != std::string::npos; nStart = nAt + 1) {
+            vEntries.push_back(sScores.substr(nStart, nAt - nStart));
+        }
+        vEntries.push_back(sScores.substr(nStart));
+        ASSERT_EQ(vEntries.size(), 241u);
+        for (size_t i = 0; i < vEntries.size(); ++i) {
+            EXPECT_EQ(vEntries[i], i == static_cast<size_t>(c.m_nLevel) ? "10" : "0") << "entry " << i;
+        }
+        Wait(5.0f);
+        EXPECT_TRUE(oGame.g_oEndGame->FindChild("PopupWin")->ActiveSelf());
+    }
+}
