@@ -11,6 +11,10 @@ public:
 
     static IntroSceneController* Instance() { return ms_hInstance.Get(); }
 
+    // Seconds of the intro, and the rounding left over that still counts as "time is up".
+    static constexpr float INTRO_TIME = 1.0f;
+    static constexpr float INTRO_TIME_TOLERANCE = 1e-5f;
+
     tt::ClipRef g_acIntroMusic;
     tt::Handle<tt::Label> g_uiStatus;
 

@@ -1,0 +1,29 @@
+#include "scenes/IntroScene.h"
+
+#include "levels/Constants.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/Widgets.h"
+#include "scenes/CrossScene.h"
+#include "scenes/PlaceholderMenu.h"
+#include "scenes/Sounds.h"
+#include "shell/IntroSceneController.h"
+
+void BuildIntroScene(tt::Node& p_oRoot) {
+    using namespace ShellWidgets;
+    BuildCrossSceneObjects(p_oRoot);
+
+    Background(p_oRoot, "background_intro");
+    Sprite(p_oRoot, "Logo", "logo", {0, 70}, {520, 260});
+    tt::Node* pStatus = Text(p_oRoot, "Status", "", {0, -200}, 36, tt::Color::Hex(0xffffff), true);
+
+    tt::Node* pControllerNode = p_oRoot.CreateChild("IntroSceneController");
+    auto* pController = pControllerNode->AddComponent<IntroSceneController>();
+    pController->g_uiStatus = pStatus->GetComponent<tt::Label>();
+    pController->g_acIntroMusic = GetClip("music_intro");
+}
+
+void RegisterShellScenes(tt::Engine& p_oEngine) {
+    p_oEngine.RegisterScene(SceneName::INTRO_SCENE, BuildIntroScene);
+    if (!p_oEngine.HasScene(SceneName::MENU_SCENE))
+        p_oEngine.RegisterScene(SceneName::MENU_SCENE, BuildPlaceholderMenu);
+}

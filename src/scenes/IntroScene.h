@@ -1,0 +1,15 @@
+#pragma once
+
+namespace tt {
+class Node;
+class Engine;
+}  // namespace tt
+
+// Builds "IntroScene": the cross-scene root (scene controller, fade cover, sound
+// settings), a fitted background with the logo, the loading label and the intro's
+// controller, wired.
+void BuildIntroScene(tt::Node& p_oRoot);
+
+// Registers "IntroScene" and, unless a menu is registered already, the placeholder
+// "MenuScene".
+void RegisterShellScenes(tt::Engine& p_oEngine);
