@@ -131,9 +131,14 @@ TEST_F(StateTest, TimerQuestsChainWithGrowingPausesAndRecordTheBestTime) {
         EXPECT_EQ(oGame.g_uiQuestLabel->GetComponent<tt::Label>()->Text(), "QUEST " + std::to_string(nQuest) + "/8");
         EXPECT_FLOAT_EQ(oGame.m_fTimeOfTheGame, Quests::GetQuestTime(nQuest));
         // Clear the board.
+        // Each pair is tapped after one PLAYING frame, so the Timer clock sees play time.
+        bool bLooked = false;
         for (int i = 0; i < 2000 && oGame.m_CurrentQuest == nQuest && oGame.m_oState != GameSceneController::END_GAME;
              ++i) {
-            if (oGame.m_oState == GameSceneController::PLAYING && oGame.FirstTile() == nullptr) {
+            const bool bPlaying = oGame.m_oState == GameSceneController::PLAYING;
+            const bool bTap = bPlaying && bLooked;
+            bLooked = bPlaying;
+            if (bTap && oGame.FirstTile() == nullptr) {
                 oGame.FirstHintTile()->OnClickTile();
                 oGame.SecondHintTile()->OnClickTile();
             }
@@ -145,6 +150,7 @@ TEST_F(StateTest, TimerQuestsChainWithGrowingPausesAndRecordTheBestTime) {
             ASSERT_EQ(oGame.m_oState, GameSceneController::NEXT_QUEST);
             EXPECT_NEAR(oGame.m_fTimeNextQuest, 0.5f * (nQuest + 1) + 1.0f, 1e-5f);
             const float fClock = oGame.m_fTimeTimerMode;
+            EXPECT_GT(fClock, 0.0f);
             Wait(0.5f * (nQuest + 1) + 0.9f);
             EXPECT_EQ(oGame.m_oState, GameSceneController::NEXT_QUEST);
             EXPECT_FLOAT_EQ(oGame.m_fTimeTimerMode, fClock) << "the Timer clock ran during the pause";

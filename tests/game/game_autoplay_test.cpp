@@ -1,0 +1,76 @@
+// Whole games played by always taking the recorded hint pair, as the scenario runner's
+// autoplay does: every Classic level must be clearable within its time, from several
+// seeds, and a Timer run must clear all eight quests.
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+#include "GameFixture.h"
+#include "levels/Maps.h"
+
+namespace {
+
+// Plays until END_GAME or p_fLimit seconds; returns the seconds of frame time used. Like
+// a (very quick) player it looks at the board for one PLAYING frame before each pair, so
+// the clocks see play time.
+float Autoplay(GameFixture& p_oFixture, GameSceneController& p_oGame, float p_fLimit,
+               const std::function<void()>& p_fnStep) {
+    float fUsed = 0.0f;
+    bool bLooked = false;
+    while (p_oGame.m_oState != GameSceneController::END_GAME && fUsed < p_fLimit) {
+        const bool bPlaying = p_oGame.m_oState == GameSceneController::PLAYING;
+        const bool bTap = bPlaying && bLooked;
+        bLooked = bPlaying;
+        if (bTap && p_oGame.FirstTile() == nullptr &&
+            p_oGame.FirstHintTile() != nullptr && p_oGame.SecondHintTile() != nullptr) {
+            p_oGame.FirstHintTile()->OnClickTile();
+            if (p_oGame.SecondHintTile() != nullptr) p_oGame.SecondHintTile()->OnClickTile();
+        }
+        p_fnStep();
+        fUsed += 1.0f / 60.0f;
+    }
+    (void)p_oFixture;
+    return fUsed;
+}
+
+}  // namespace
+
+class AutoplayTest : public GameFixture {
+protected:
+    float Play(GameSceneController& p_oGame, float p_fLimit) {
+        return Autoplay(*this, p_oGame, p_fLimit, [this]() { Step(); });
+    }
+};
+
+TEST_F(AutoplayTest, EveryClassicLevelIsClearedWithinItsTime) {
+    float fSlowest = 0.0f;
+    int nSlowestLevel = 0;
+    for (int nLevel = 1; nLevel <= Maps::MAX_LEVEL; ++nLevel) {
+        for (uint64_t nSeed : {1u, 2u, 3u}) {
+            GameSceneController& oGame = StartGame(Constants::CLASSIC_MODE, nLevel, nSeed * 1000 + nLevel);
+            const float fUsed = Play(oGame, Maps::GetTime(nLevel) + 1.0f);
+            ASSERT_EQ(oGame.m_oState, GameSceneController::END_GAME) << "level " << nLevel << " seed " << nSeed;
+            ASSERT_TRUE(oGame.LiveTiles().empty()) << "level " << nLevel << " seed " << nSeed << " ran out of time";
+            ASSERT_EQ(m_oStore.GetInt(Config::CLASSIC_LEVEL), nLevel == Maps::MAX_LEVEL ? 1 : nLevel + 1);
+            if (fUsed > fSlowest) {
+                fSlowest = fUsed;
+                nSlowestLevel = nLevel;
+            }
+        }
+    }
+    RecordProperty("slowest_level", nSlowestLevel);
+    RecordProperty("slowest_seconds", std::to_string(fSlowest));
+    std::printf("slowest level: %d, %.2f s of frame time\n", nSlowestLevel, static_cast<double>(fSlowest));
+}
+
+TEST_F(AutoplayTest, AWholeTimerRunClearsAllEightQuests) {
+    for (uint64_t nSeed : {1u, 2u, 3u}) {
+        m_oStore.DeleteKey(Config::TIMER_BEST_TIME);
+        GameSceneController& oGame = StartGame(Constants::TIME_MODE, 1, nSeed);
+        Play(oGame, 600.0f);
+        ASSERT_EQ(oGame.m_oState, GameSceneController::END_GAME);
+        EXPECT_EQ(oGame.m_CurrentQuest, 9);
+        EXPECT_TRUE(oGame.LiveTiles().empty());
+        EXPECT_GT(m_oStore.GetInt(Config::TIMER_BEST_TIME), 0);
+    }
+}
