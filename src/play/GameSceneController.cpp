@@ -1,6 +1,7 @@
 #include "play/GameSceneController.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -325,7 +326,25 @@ void GameSceneController::UpdateShuffling(float p_fDeltaTime) {
         tt::ShuffleMap(m_arMap, m_nFieldWidth + 2, m_nFieldHeight + 2, tt::Services::Random());
         UpdateMapTiles();
     }
-    if (GetMoveableForHint()) m_oState = PLAYING;
+    if (GetMoveableForHint()) {
+        m_oState = PLAYING;
+    } else if (ableToShuffle && !AnyKindTwice()) {
+        // No shuffle can ever join anything (an empty board, or only single tiles left, as
+        // Endless mode can leave): play on instead of shuffling for ever with the clock
+        // stopped. New pairs come with the Endless additions.
+        m_oState = PLAYING;
+    }
+}
+
+bool GameSceneController::AnyKindTwice() const {
+    std::array<int32_t, 64> arCounts{};
+    for (const auto& hTile : m_lTiles) {
+        const TileController* pTile = hTile.Get();
+        if (pTile == nullptr || pTile->g_nValue <= 0) continue;
+        const size_t nKind = static_cast<size_t>(pTile->g_nValue) % arCounts.size();
+        if (++arCounts[nKind] >= 2) return true;
+    }
+    return false;
 }
 
 void GameSceneController::UpdateNextQuest(float p_fDeltaTime) {
@@ -836,6 +855,17 @@ void GameSceneController::OnHideHelp(tt::Node*) {
 
 void GameSceneController::OnShowGuideEndless(tt::Node*) {
     PlaySound(g_acSoundClick);
+    OpenGuideEndless();
+}
+
+void GameSceneController::OnShowGuideEndless() {
+    tt::Handle<GameSceneController> hSelf(this);
+    tt::Engine::Current()->Schedule(*this, 1.0f, [hSelf]() {
+        if (GameSceneController* pSelf = hSelf.Get()) pSelf->OpenGuideEndless();
+    });
+}
+
+void GameSceneController::OpenGuideEndless() {
     if (m_oState == PLAYING) m_oState = PAUSE;
     tt::Node* pGuide = RootPanelChild(7);
     if (pGuide == nullptr) return;
@@ -859,19 +889,6 @@ void GameSceneController::OnShowGuideEndless(tt::Node*) {
             }
         }
     }
-}
-
-void GameSceneController::OnShowGuideEndless() {
-    tt::Handle<GameSceneController> hSelf(this);
-    tt::Engine::Current()->Schedule(*this, 1.0f, [hSelf]() {
-        GameSceneController* pSelf = hSelf.Get();
-        if (pSelf == nullptr) return;
-        // The same opening as the question button, without its click.
-        const tt::ClipRef acClick = pSelf->g_acSoundClick;
-        pSelf->g_acSoundClick.reset();
-        pSelf->OnShowGuideEndless(nullptr);
-        pSelf->g_acSoundClick = acClick;
-    });
 }
 
 void GameSceneController::OnHideGuideEndless(tt::Node*) {

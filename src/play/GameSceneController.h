@@ -194,6 +194,8 @@ private:
     void UpdateEndGame(float p_fDeltaTime);
     void UpdateComboCountdown(float p_fDeltaTime);
     void UpdateEndless(float p_fDeltaTime);
+    bool AnyKindTwice() const;
+    void OpenGuideEndless();
 
     // Selection reactions and the line.
     void OnCorrectMove(int32_t p_nNumberAngle);

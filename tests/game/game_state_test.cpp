@@ -196,3 +196,25 @@ TEST_F(StateTest, AClassicWinStoresTheNextLevelAndTheLevelScore) {
         EXPECT_TRUE(oGame.g_oEndGame->FindChild("PopupWin")->ActiveSelf());
     }
 }
+
+TEST_F(StateTest, ABoardNoShuffleCanHelpGoesBackToPlayInsteadOfShufflingForEver) {
+    GameSceneController& oGame = StartGame(Constants::ENDLESS_MODE);
+    // Endless additions can leave single tiles of a kind; once the pair is gone only
+    // singles remain, which no shuffle can join.
+    SetBoard({{3, 3, 1}, {9, 5, 2}, {6, 6, 4}, {7, 6, 4}});
+    ASSERT_TRUE(Tap(6, 6));
+    ASSERT_TRUE(Tap(7, 6));
+    Wait(0.22f);
+    ASSERT_EQ(oGame.m_oState, GameSceneController::SHUFFLING);
+    Wait(1.0f);
+    EXPECT_EQ(oGame.m_oState, GameSceneController::PLAYING);
+    const float fTime = oGame.m_fTimeLeft;
+    Wait(1.0f);
+    EXPECT_LT(oGame.m_fTimeLeft, fTime) << "the clock must run again";
+
+    // The same for a player's shuffle of an empty board.
+    SetBoard({});
+    oGame.OnShuffle();
+    Step(2);
+    EXPECT_EQ(oGame.m_oState, GameSceneController::PLAYING);
+}
