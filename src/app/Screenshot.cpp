@@ -1,0 +1,16 @@
+#include "app/Screenshot.h"
+
+#ifdef TWOTURN_WITH_SDL
+#include "platform/sdl/Screenshot.h"
+#endif
+
+bool SaveScreenshot(const tt::Engine& p_oEngine, const std::string& p_sPath, std::string& p_sError) {
+#ifdef TWOTURN_WITH_SDL
+    return tt::sdl::RenderToPng(p_oEngine, p_sPath, 1280, 720, &p_sError);
+#else
+    (void)p_oEngine;
+    (void)p_sPath;
+    p_sError = "this build has no renderer (built without SDL2)";
+    return false;
+#endif
+}
