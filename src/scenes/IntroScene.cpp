@@ -8,6 +8,10 @@
 #include "scenes/Sounds.h"
 #include "shell/IntroSceneController.h"
 
+namespace {
+constexpr float MUSIC_SYNTHESIS_DELAY = 0.25f;
+}
+
 void BuildIntroScene(tt::Node& p_oRoot) {
     using namespace ShellWidgets;
     BuildCrossSceneObjects(p_oRoot);
@@ -19,7 +23,17 @@ void BuildIntroScene(tt::Node& p_oRoot) {
     tt::Node* pControllerNode = p_oRoot.CreateChild("IntroSceneController");
     auto* pController = pControllerNode->AddComponent<IntroSceneController>();
     pController->g_uiStatus = pStatus->GetComponent<tt::Label>();
-    pController->g_acIntroMusic = GetClip("music_intro");
+    // The intro music is made while the loading text is on screen rather than before the
+    // first frame: it is needed only when the second is over.
+    tt::Engine* pEngine = tt::Engine::Current();
+    if (pEngine == nullptr) {
+        pController->g_acIntroMusic = GetClip("music_intro");
+        return;
+    }
+    tt::Handle<IntroSceneController> hController(pController);
+    pEngine->Schedule(*pController, MUSIC_SYNTHESIS_DELAY, [hController]() {
+        if (IntroSceneController* p = hController.Get()) p->g_acIntroMusic = GetClip("music_intro");
+    });
 }
 
 void RegisterShellScenes(tt::Engine& p_oEngine) {

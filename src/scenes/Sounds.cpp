@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <tuple>
 
 namespace {
 
@@ -29,7 +30,7 @@ struct Timbre {
 };
 
 // Wooden mallet: strong fundamental, a bright fourth partial that dies fast.
-constexpr Timbre MARIMBA{{{{1.0, 1.0, 0.45}, {3.93, 0.28, 0.08}, {9.2, 0.05, 0.03}, {}}}, 3, 0.004, 1.4};
+constexpr Timbre MARIMBA{{{{1.0, 1.0, 0.4}, {3.93, 0.28, 0.08}, {9.2, 0.05, 0.03}, {}}}, 3, 0.004, 1.1};
 // Soft round bass.
 constexpr Timbre BASS{{{{1.0, 1.0, 0.9}, {2.0, 0.25, 0.35}, {}, {}}}, 2, 0.012, 2.0};
 // Glassy chime for the melody and the effects.
@@ -38,10 +39,68 @@ constexpr Timbre BELL{
 // Short plucked string.
 constexpr Timbre PLUCK{{{{1.0, 1.0, 0.18}, {2.0, 0.4, 0.09}, {3.0, 0.2, 0.05}, {}}}, 3, 0.002, 0.6};
 // Warm sustained pad (slow rise), under the chords.
-constexpr Timbre PAD{{{{1.0, 1.0, 2.5}, {2.0, 0.3, 1.5}, {3.0, 0.08, 1.0}, {}}}, 3, 0.25, 2.2};
+constexpr Timbre PAD{{{{1.0, 1.0, 2.5}, {2.0, 0.3, 1.2}, {3.0, 0.08, 0.6}, {}}}, 3, 0.25, 2.0};
+
+// One note at level 1: the partials summed, with a short rise and fall at the ends. A
+// glide bends the pitch by that many semitones over the note.
+std::vector<float> RenderNote(double p_fHz, const Timbre& p_oTimbre, double p_fGlide) {
+    const size_t nLength = static_cast<size_t>(std::lround(p_oTimbre.m_fLength * SAMPLE_RATE));
+    std::vector<float> vWave(nLength, 0.0f);
+    for (int k = 0; k < p_oTimbre.m_nPartials; ++k) {
+        const Partial& oPartial = p_oTimbre.m_arPartials[static_cast<size_t>(k)];
+        const double fHz = p_fHz * oPartial.m_fRatio;
+        if (fHz >= SAMPLE_RATE * 0.45) continue;  // above what the clip can hold
+        const float fDecay = static_cast<float>(std::exp(-1.0 / (oPartial.m_fDecay * SAMPLE_RATE)));
+        // The partial is cut once it has fallen below -60 dB.
+        const size_t nAudible = std::min(
+            nLength,
+            static_cast<size_t>(oPartial.m_fDecay * std::log(oPartial.m_fLevel * 1e3) * SAMPLE_RATE) + 1);
+        float fEnvelope = static_cast<float>(oPartial.m_fLevel);
+        if (p_fGlide == 0.0) {
+            // A sine by rotation: a few multiplies a sample instead of a call to sin.
+            const double fStep = 2.0 * PI * fHz / SAMPLE_RATE;
+            const float fStepRe = static_cast<float>(std::cos(fStep)),
+                        fStepIm = static_cast<float>(std::sin(fStep));
+            float fRe = 1.0f, fIm = 0.0f;
+            for (size_t nBlock = 0; nBlock < nAudible; nBlock += 512) {
+                const size_t nEnd = std::min(nAudible, nBlock + 512);
+                for (size_t n = nBlock; n < nEnd; ++n) {
+                    vWave[n] += fEnvelope * fIm;
+                    const float fRe2 = fRe * fStepRe - fIm * fStepIm;
+                    fIm = fRe * fStepIm + fIm * fStepRe;
+                    fRe = fRe2;
+                    fEnvelope *= fDecay;
+                }
+                const float fNorm = 1.0f / std::sqrt(fRe * fRe + fIm * fIm);  // stay on the unit circle
+                fRe *= fNorm;
+                fIm *= fNorm;
+            }
+        } else {
+            const double fBend = std::pow(2.0, p_fGlide / 12.0 / static_cast<double>(nLength));
+            double fStep = 2.0 * PI * fHz / SAMPLE_RATE;
+            double fPhase = 0.0;
+            for (size_t n = 0; n < nAudible; ++n) {
+                vWave[n] += fEnvelope * static_cast<float>(std::sin(fPhase));
+                fPhase += fStep;
+                fStep *= fBend;
+                fEnvelope *= fDecay;
+            }
+        }
+    }
+    const size_t nAttack =
+        std::min(nLength, std::max<size_t>(1, std::lround(p_oTimbre.m_fAttack * SAMPLE_RATE)));
+    for (size_t n = 0; n < nAttack; ++n)
+        vWave[n] *= static_cast<float>(n) / static_cast<float>(nAttack);
+    const size_t nRelease = std::min(nLength / 4, static_cast<size_t>(0.05 * SAMPLE_RATE));
+    for (size_t n = 0; n < nRelease; ++n) {
+        vWave[nLength - 1 - n] *= static_cast<float>(n) / static_cast<float>(nRelease);
+    }
+    return vWave;
+}
 
 // A mono buffer that notes are added to. A looping buffer wraps the tails of late notes
-// around to its start so the loop joins without a seam.
+// around to its start so the loop joins without a seam. Notes of the same pitch and
+// timbre are rendered once and copied.
 class Track {
 public:
     Track(double p_fSeconds, bool p_bLoop)
@@ -52,55 +111,13 @@ public:
         Tone(p_fStart, MidiToHz(p_fMidi), p_fLevel, p_oTimbre, p_fGlide);
     }
 
-    // Adds one note. A glide bends the pitch by that many semitones over the note.
     void Tone(double p_fStart, double p_fHz, double p_fLevel, const Timbre& p_oTimbre,
               double p_fGlide = 0.0) {
-        const long nSize = static_cast<long>(m_vSamples.size());
-        const long nStart = std::lround(p_fStart * SAMPLE_RATE);
-        const long nLength = std::lround(p_oTimbre.m_fLength * SAMPLE_RATE);
-        const long nAttack = std::max(1L, std::lround(p_oTimbre.m_fAttack * SAMPLE_RATE));
-        const long nRelease = std::min(nLength / 4, static_cast<long>(0.05 * SAMPLE_RATE));
-        for (int k = 0; k < p_oTimbre.m_nPartials; ++k) {
-            const Partial& oPartial = p_oTimbre.m_arPartials[static_cast<size_t>(k)];
-            const double fHz = p_fHz * oPartial.m_fRatio;
-            if (fHz >= SAMPLE_RATE * 0.45) continue;  // above what the clip can hold
-            const double fDecay = std::exp(-1.0 / (oPartial.m_fDecay * SAMPLE_RATE));
-            const double fBend =
-                p_fGlide != 0.0 ? std::pow(2.0, p_fGlide / 12.0 / static_cast<double>(nLength)) : 1.0;
-            double fPhaseStep = 2.0 * PI * fHz / SAMPLE_RATE;
-            double fEnvelope = p_fLevel * oPartial.m_fLevel;
-            // A sine by rotation: two multiplies a sample instead of a call to sin.
-            double fRe = 1.0, fIm = 0.0;
-            double fStepRe = std::cos(fPhaseStep), fStepIm = std::sin(fPhaseStep);
-            for (long n = 0; n < nLength; ++n) {
-                long nIndex = nStart + n;
-                if (nIndex >= nSize) {
-                    if (!m_bLoop) break;
-                    nIndex %= nSize;
-                }
-                double fShape = 1.0;
-                if (n < nAttack) fShape = static_cast<double>(n) / static_cast<double>(nAttack);
-                if (n > nLength - nRelease)
-                    fShape = static_cast<double>(nLength - n) / static_cast<double>(nRelease);
-                if (nIndex >= 0)
-                    m_vSamples[static_cast<size_t>(nIndex)] += static_cast<float>(fEnvelope * fShape * fIm);
-                const double fRe2 = fRe * fStepRe - fIm * fStepIm;
-                fIm = fRe * fStepIm + fIm * fStepRe;
-                fRe = fRe2;
-                fEnvelope *= fDecay;
-                if (fBend != 1.0) {
-                    fPhaseStep *= fBend;
-                    fStepRe = std::cos(fPhaseStep);
-                    fStepIm = std::sin(fPhaseStep);
-                }
-                if ((n & 1023) == 1023) {
-                    // Keep the rotation on the unit circle.
-                    const double fNorm = std::sqrt(fRe * fRe + fIm * fIm);
-                    fRe /= fNorm;
-                    fIm /= fNorm;
-                }
-            }
-        }
+        const auto oKey =
+            std::make_tuple(std::lround(p_fHz * 100.0), &p_oTimbre, std::lround(p_fGlide * 100.0));
+        auto it = m_mWaves.find(oKey);
+        if (it == m_mWaves.end()) it = m_mWaves.emplace(oKey, RenderNote(p_fHz, p_oTimbre, p_fGlide)).first;
+        Add(it->second, std::lround(p_fStart * SAMPLE_RATE), static_cast<float>(p_fLevel));
     }
 
     // Soft echoes: two delayed, quieter copies (wrapping round a loop).
@@ -108,17 +125,19 @@ public:
         const std::vector<float> vDry = m_vSamples;
         const long nSize = static_cast<long>(vDry.size());
         const long nDelay = std::lround(p_fDelay * SAMPLE_RATE);
-        for (long i = 0; i < nSize; ++i) {
-            float fWet = 0.0f;
-            for (int nTap = 1; nTap <= 2; ++nTap) {
-                long j = i - nTap * nDelay;
-                if (j < 0) {
-                    if (!m_bLoop) continue;
-                    j = ((j % nSize) + nSize) % nSize;
-                }
-                fWet += static_cast<float>(std::pow(p_fLevel, nTap)) * vDry[static_cast<size_t>(j)];
+        for (int nTap = 1; nTap <= 2; ++nTap) {
+            const float fGain = static_cast<float>(std::pow(p_fLevel, nTap));
+            const long nShift = static_cast<long>(nTap) * nDelay;
+            if (nShift >= nSize) continue;
+            float* __restrict pOut = m_vSamples.data();
+            const float* __restrict pDry = vDry.data();
+            for (long i = nShift; i < nSize; ++i)
+                pOut[i] += fGain * pDry[i - nShift];
+            if (m_bLoop) {
+                // The start of a loop hears the echo of its end.
+                for (long i = 0; i < nShift; ++i)
+                    pOut[i] += fGain * pDry[nSize - nShift + i];
             }
-            m_vSamples[static_cast<size_t>(i)] += fWet;
         }
     }
 
@@ -146,8 +165,29 @@ public:
     }
 
 private:
+    void Add(const std::vector<float>& p_vWave, long p_nStart, float p_fGain) {
+        const size_t nSize = m_vSamples.size();
+        size_t nAt = static_cast<size_t>(std::max(0L, p_nStart));
+        if (m_bLoop) nAt %= nSize;
+        size_t nFrom = 0;
+        while (nFrom < p_vWave.size()) {
+            if (nAt >= nSize) {
+                if (!m_bLoop) return;
+                nAt = 0;
+            }
+            const size_t nCount = std::min(p_vWave.size() - nFrom, nSize - nAt);
+            float* __restrict pOut = m_vSamples.data() + nAt;
+            const float* __restrict pIn = p_vWave.data() + nFrom;
+            for (size_t i = 0; i < nCount; ++i)
+                pOut[i] += p_fGain * pIn[i];
+            nFrom += nCount;
+            nAt += nCount;
+        }
+    }
+
     std::vector<float> m_vSamples;
     bool m_bLoop;
+    std::map<std::tuple<long, const Timbre*, long>, std::vector<float>> m_mWaves;
 };
 
 // A chord: root note and the notes above it, as MIDI numbers.
@@ -211,10 +251,10 @@ tt::ClipRef MakeIntroMusic() {
     oSong.m_vChords = {
         {41, {65, 69, 72, 76}}, {38, {62, 65, 69, 72}}, {46, {62, 65, 70, 74}}, {48, {64, 67, 72, 76}}};
     oSong.m_arArpeggio = {0, 2, 1, 3, 2, 1, 4, -1};
-    oSong.m_vMelody = {{81, 0, 0, 0, 79, 0, 77, 0},
-                       {77, 0, 0, 0, 74, 0, 0, 0},
-                       {74, 0, 77, 0, 79, 0, 0, 0},
-                       {76, 0, 0, 0, 0, 0, 0, 0}};
+    oSong.m_vMelody = std::vector<std::array<int, 8>>{{81, 0, 0, 0, 79, 0, 77, 0},
+                                                      {77, 0, 0, 0, 74, 0, 0, 0},
+                                                      {74, 0, 77, 0, 79, 0, 0, 0},
+                                                      {76, 0, 0, 0, 0, 0, 0, 0}};
     oSong.m_fPadLevel = 0.05;
     oSong.m_fBassLevel = 0.22;
     oSong.m_fArpLevel = 0.16;
@@ -227,14 +267,14 @@ tt::ClipRef MakeMenuMusic() {
     Song oSong;
     oSong.m_fBeatsPerMinute = 120.0;
     // C major: C - Am - F - G, then C - Em - F - G.
-    oSong.m_vChords = {{36, {60, 64, 67, 72}}, {45, {60, 64, 69, 72}}, {41, {60, 65, 69, 72}},
-                       {43, {62, 67, 71, 74}}, {36, {60, 64, 67, 72}}, {40, {59, 64, 67, 71}},
-                       {41, {60, 65, 69, 72}}, {43, {62, 65, 67, 71}}};
+    oSong.m_vChords = std::vector<Chord>{
+        {36, {60, 64, 67, 72}}, {45, {60, 64, 69, 72}}, {41, {60, 65, 69, 72}}, {43, {62, 67, 71, 74}},
+        {36, {60, 64, 67, 72}}, {40, {59, 64, 67, 71}}, {41, {60, 65, 69, 72}}, {43, {62, 65, 67, 71}}};
     oSong.m_arArpeggio = {0, 1, 2, 4, 2, 1, 3, 1};
-    oSong.m_vMelody = {{76, 0, 79, 0, 84, 0, 0, 0},  {81, 0, 0, 79, 76, 0, 0, 0},
-                       {77, 0, 76, 0, 72, 0, 74, 0}, {74, 0, 0, 0, 79, 0, 0, 0},
-                       {76, 0, 79, 0, 84, 0, 86, 0}, {83, 0, 0, 79, 76, 0, 0, 0},
-                       {77, 0, 81, 0, 79, 0, 77, 0}, {74, 0, 0, 0, 71, 0, 0, 0}};
+    oSong.m_vMelody = std::vector<std::array<int, 8>>{
+        {76, 0, 79, 0, 84, 0, 0, 0},  {81, 0, 0, 79, 76, 0, 0, 0},  {77, 0, 76, 0, 72, 0, 74, 0},
+        {74, 0, 0, 0, 79, 0, 0, 0},   {76, 0, 79, 0, 84, 0, 86, 0}, {83, 0, 0, 79, 76, 0, 0, 0},
+        {77, 0, 81, 0, 79, 0, 77, 0}, {74, 0, 0, 0, 71, 0, 0, 0}};
     oSong.m_fPadLevel = 0.045;
     oSong.m_fBassLevel = 0.2;
     oSong.m_fArpLevel = 0.14;
@@ -247,13 +287,14 @@ tt::ClipRef MakeGameMusic() {
     Song oSong;
     oSong.m_fBeatsPerMinute = 132.0;
     // G major, light and steady: Em - C - G - D, twice with another top line.
-    oSong.m_vChords = {{40, {64, 67, 71, 76}}, {36, {64, 67, 72, 76}}, {43, {62, 67, 71, 74}},
-                       {38, {62, 66, 69, 74}}, {40, {64, 67, 71, 76}}, {36, {64, 67, 72, 76}},
-                       {43, {62, 67, 71, 74}}, {38, {62, 66, 69, 72}}};
+    oSong.m_vChords = std::vector<Chord>{
+        {40, {64, 67, 71, 76}}, {36, {64, 67, 72, 76}}, {43, {62, 67, 71, 74}}, {38, {62, 66, 69, 74}},
+        {40, {64, 67, 71, 76}}, {36, {64, 67, 72, 76}}, {43, {62, 67, 71, 74}}, {38, {62, 66, 69, 72}}};
     oSong.m_arArpeggio = {0, 2, 1, 2, 4, 2, 1, 2};
-    oSong.m_vMelody = {{0, 0, 0, 0, 0, 0, 0, 0},     {0, 0, 0, 0, 0, 0, 0, 0},    {0, 0, 0, 0, 0, 0, 0, 0},
-                       {0, 0, 0, 0, 0, 0, 0, 0},     {83, 0, 0, 81, 79, 0, 0, 0}, {76, 0, 79, 0, 0, 0, 0, 0},
-                       {79, 0, 0, 81, 83, 0, 86, 0}, {81, 0, 0, 0, 0, 0, 0, 0}};
+    oSong.m_vMelody = std::vector<std::array<int, 8>>{
+        {0, 0, 0, 0, 0, 0, 0, 0},     {0, 0, 0, 0, 0, 0, 0, 0},    {0, 0, 0, 0, 0, 0, 0, 0},
+        {0, 0, 0, 0, 0, 0, 0, 0},     {83, 0, 0, 81, 79, 0, 0, 0}, {76, 0, 79, 0, 0, 0, 0, 0},
+        {79, 0, 0, 81, 83, 0, 86, 0}, {81, 0, 0, 0, 0, 0, 0, 0}};
     oSong.m_fPadLevel = 0.04;
     oSong.m_fBassLevel = 0.2;
     oSong.m_fArpLevel = 0.13;

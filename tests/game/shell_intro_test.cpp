@@ -126,7 +126,9 @@ TEST_F(IntroFixture, IntroSceneHasItsCrossSceneRootAndAssets) {
     EXPECT_EQ(pFade->Child(0)->Name(), "LoadingIndicator");
     EXPECT_EQ(Settings().GetNode()->ChildCount(), 0u);  // sounds only go under it
     EXPECT_NE(m_pEngine->SceneRoot()->FindChild("Background"), nullptr);
-    EXPECT_NE(IntroSceneController::Instance()->g_acIntroMusic, nullptr);
+    Step(15);  // the intro music is made while the loading text shows
+    ASSERT_NE(IntroSceneController::Instance()->g_acIntroMusic, nullptr);
+    EXPECT_EQ(IntroSceneController::Instance()->g_acIntroMusic->m_sName, "music_intro");
     int nSwallowers = 0;  // only the cover takes taps over the whole screen
     m_pEngine->ForEachNode([&](tt::Node& n) { nSwallowers += n.GetComponent<tt::FadingGroup>() != nullptr; });
     EXPECT_EQ(nSwallowers, 1);

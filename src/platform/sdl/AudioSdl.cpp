@@ -1,0 +1,248 @@
+#include "platform/sdl/AudioSdl.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <unistd.h>
+#define TT_CAN_HUSH_STDERR 1
+#endif
+
+namespace tt {
+
+namespace {
+
+// Volume glide per output sample: about 5 ms from one level to the next at 44.1 kHz.
+constexpr float GLIDE = 1.0f / 220.0f;
+
+// Some audio libraries print pages of diagnostics when there is no sound card. While
+// looking for a device, their stderr goes nowhere; our own one line comes after.
+class HushStderr {
+public:
+    explicit HushStderr(bool p_bActive) {
+#ifdef TT_CAN_HUSH_STDERR
+        if (!p_bActive) return;
+        std::fflush(stderr);
+        m_nSaved = dup(STDERR_FILENO);
+        const int nNull = open("/dev/null", O_WRONLY);
+        if (m_nSaved >= 0 && nNull >= 0) dup2(nNull, STDERR_FILENO);
+        if (nNull >= 0) close(nNull);
+#else
+        (void)p_bActive;
+#endif
+    }
+    ~HushStderr() {
+#ifdef TT_CAN_HUSH_STDERR
+        if (m_nSaved < 0) return;
+        std::fflush(stderr);
+        dup2(m_nSaved, STDERR_FILENO);
+        close(m_nSaved);
+#endif
+    }
+    HushStderr(const HushStderr&) = delete;
+    HushStderr& operator=(const HushStderr&) = delete;
+
+private:
+    int m_nSaved = -1;
+};
+
+float EffectiveGain(float p_fVolume, bool p_bMute) {
+    if (p_bMute || !std::isfinite(p_fVolume)) return 0.0f;
+    return std::clamp(p_fVolume, 0.0f, 1.0f);
+}
+
+// Loud sums bend smoothly instead of clipping hard.
+float SoftLimit(float p_f) {
+    const float fAbs = std::fabs(p_f);
+    if (fAbs <= 0.8f) return p_f;
+    const float fBent = 0.8f + 0.2f * std::tanh((fAbs - 0.8f) / 0.2f);
+    return p_f < 0.0f ? -fBent : fBent;
+}
+
+}  // namespace
+
+SdlAudioOutput::~SdlAudioOutput() { Close(); }
+
+bool SdlAudioOutput::TryOpenDevice(bool p_bQuiet, std::string& p_sError) {
+    HushStderr oHush(p_bQuiet);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        p_sError = SDL_GetError();
+        return false;
+    }
+    m_bSubsystem = true;
+    SDL_AudioSpec oWant{};
+    oWant.freq = PREFERRED_RATE;
+    oWant.format = AUDIO_F32SYS;
+    oWant.channels = 1;
+    oWant.samples = 512;
+    oWant.callback = &SdlAudioOutput::Callback;
+    oWant.userdata = this;
+    SDL_AudioSpec oHave{};
+    // SDL converts our mono floats to whatever the device takes; the rate we follow.
+    m_nDevice = SDL_OpenAudioDevice(nullptr, 0, &oWant, &oHave, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (m_nDevice == 0) {
+        p_sError = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        m_bSubsystem = false;
+        return false;
+    }
+    m_nRate = oHave.freq > 0 ? oHave.freq : PREFERRED_RATE;
+    const char* sDriver = SDL_GetCurrentAudioDriver();
+    m_sDriver = sDriver != nullptr ? sDriver : "";
+    return true;
+}
+
+bool SdlAudioOutput::Open() {
+    if (IsOpen()) return true;
+    std::string sError;
+    bool bOpen = TryOpenDevice(true, sError);
+    if (!bOpen) {
+        // No sound card: SDL's dummy driver consumes the sound in real time, silently.
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        std::string sDummyError;
+        bOpen = TryOpenDevice(false, sDummyError);
+#if SDL_VERSION_ATLEAST(2, 24, 0)
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+#endif
+        std::fprintf(stderr, "No audio device (%s): playing without sound.\n", sError.c_str());
+    }
+    m_bSilent = !bOpen || m_sDriver == "dummy";
+    if (bOpen) SDL_PauseAudioDevice(m_nDevice, 0);
+    SetAudioOutput(this);
+    return bOpen;
+}
+
+void SdlAudioOutput::Close() {
+    if (&GetAudioOutput() == this) SetAudioOutput(nullptr);
+    if (m_nDevice != 0) {
+        SDL_CloseAudioDevice(m_nDevice);  // waits for the callback to finish
+        m_nDevice = 0;
+    }
+    if (m_bSubsystem) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        m_bSubsystem = false;
+    }
+    m_vVoices.clear();
+    m_sDriver.clear();
+    m_bSilent = true;
+}
+
+void SdlAudioOutput::Lock() const {
+    if (m_nDevice != 0) SDL_LockAudioDevice(m_nDevice);
+}
+
+void SdlAudioOutput::Unlock() const {
+    if (m_nDevice != 0) SDL_UnlockAudioDevice(m_nDevice);
+}
+
+size_t SdlAudioOutput::VoiceCount() const {
+    Lock();
+    const size_t n = static_cast<size_t>(
+        std::count_if(m_vVoices.begin(), m_vVoices.end(), [](const Voice& v) { return !v.m_bDone; }));
+    Unlock();
+    return n;
+}
+
+void SdlAudioOutput::SetMixRate(int p_nRate) {
+    if (!IsOpen() && p_nRate > 0) m_nRate = p_nRate;
+}
+
+SdlAudioOutput::Voice* SdlAudioOutput::Find(VoiceId p_nVoice) {
+    for (Voice& v : m_vVoices) {
+        if (v.m_nId == p_nVoice && !v.m_bDone) return &v;
+    }
+    return nullptr;
+}
+
+void SdlAudioOutput::Sweep() {
+    m_vVoices.erase(
+        std::remove_if(m_vVoices.begin(), m_vVoices.end(), [](const Voice& v) { return v.m_bDone; }),
+        m_vVoices.end());
+}
+
+IAudioOutput::VoiceId SdlAudioOutput::Play(const ClipRef& p_pClip, bool p_bLoop, float p_fVolume,
+                                           float p_fPitch, bool p_bMute) {
+    if (!p_pClip || p_pClip->m_vSamples.empty() || p_pClip->m_nSampleRate <= 0) return 0;
+    const float fPitch = (std::isfinite(p_fPitch) && p_fPitch > 0.0f) ? p_fPitch : 1.0f;
+    Voice oVoice;
+    oVoice.m_pClip = p_pClip;
+    oVoice.m_fStep = static_cast<double>(p_pClip->m_nSampleRate) / static_cast<double>(m_nRate) * fPitch;
+    oVoice.m_bLoop = p_bLoop;
+    oVoice.m_fTarget = EffectiveGain(p_fVolume, p_bMute);
+    oVoice.m_fGain = oVoice.m_fTarget;  // clips start on their own (silent) first sample
+    Lock();
+    Sweep();
+    oVoice.m_nId = m_nNextId++;
+    const VoiceId nId = oVoice.m_nId;
+    m_vVoices.push_back(std::move(oVoice));
+    Unlock();
+    return nId;
+}
+
+void SdlAudioOutput::Stop(VoiceId p_nVoice) {
+    Lock();
+    if (Voice* pVoice = Find(p_nVoice)) {
+        // A short fade instead of a cut, so a stop never clicks.
+        pVoice->m_bStopping = true;
+        pVoice->m_fTarget = 0.0f;
+    }
+    Unlock();
+}
+
+void SdlAudioOutput::SetVolume(VoiceId p_nVoice, float p_fVolume, bool p_bMute) {
+    Lock();
+    if (Voice* pVoice = Find(p_nVoice); pVoice != nullptr && !pVoice->m_bStopping) {
+        pVoice->m_fTarget = EffectiveGain(p_fVolume, p_bMute);
+    }
+    Unlock();
+}
+
+void SdlAudioOutput::Mix(float* p_pOut, int p_nFrames) {
+    if (p_pOut == nullptr || p_nFrames <= 0) return;
+    std::fill(p_pOut, p_pOut + p_nFrames, 0.0f);
+    for (Voice& oVoice : m_vVoices) {
+        if (oVoice.m_bDone) continue;
+        const std::vector<float>& vSamples = oVoice.m_pClip->m_vSamples;
+        const double fSize = static_cast<double>(vSamples.size());
+        const size_t nLast = vSamples.size() - 1;
+        for (int i = 0; i < p_nFrames; ++i) {
+            if (oVoice.m_fPosition >= fSize) {
+                if (!oVoice.m_bLoop) {
+                    oVoice.m_bDone = true;
+                    break;
+                }
+                oVoice.m_fPosition = std::fmod(oVoice.m_fPosition, fSize);
+            }
+            // Linear interpolation between neighbouring clip samples (a loop joins its end
+            // to its start).
+            const size_t nIndex = static_cast<size_t>(oVoice.m_fPosition);
+            const float fFraction = static_cast<float>(oVoice.m_fPosition - static_cast<double>(nIndex));
+            const float fA = vSamples[nIndex];
+            const float fB = nIndex < nLast ? vSamples[nIndex + 1] : (oVoice.m_bLoop ? vSamples[0] : 0.0f);
+            if (oVoice.m_fGain < oVoice.m_fTarget) {
+                oVoice.m_fGain = std::min(oVoice.m_fTarget, oVoice.m_fGain + GLIDE);
+            } else if (oVoice.m_fGain > oVoice.m_fTarget) {
+                oVoice.m_fGain = std::max(oVoice.m_fTarget, oVoice.m_fGain - GLIDE);
+            }
+            p_pOut[i] += oVoice.m_fGain * (fA + (fB - fA) * fFraction);
+            oVoice.m_fPosition += oVoice.m_fStep;
+            if (oVoice.m_bStopping && oVoice.m_fGain <= 0.0f) {
+                oVoice.m_bDone = true;
+                break;
+            }
+        }
+    }
+    for (int i = 0; i < p_nFrames; ++i)
+        p_pOut[i] = SoftLimit(p_pOut[i]);
+}
+
+void SdlAudioOutput::Callback(void* p_pSelf, uint8_t* p_pStream, int p_nBytes) {
+    auto* pSelf = static_cast<SdlAudioOutput*>(p_pSelf);
+    pSelf->Mix(reinterpret_cast<float*>(p_pStream), p_nBytes / static_cast<int>(sizeof(float)));
+}
+
+}  // namespace tt

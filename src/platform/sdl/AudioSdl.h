@@ -1,0 +1,82 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioSource.h"
+
+namespace tt {
+
+// Sound through SDL's audio device. Clips stay as they are (mono floats at their own
+// rate); the device callback resamples every voice to the device rate, applying pitch
+// and volume on the way, and mixes them. Volume changes glide over a few milliseconds so
+// fades and mutes never click.
+//
+// Open() never fails the game: without a sound card it says so in one line on stderr and
+// goes on with SDL's "dummy" driver (or, if even that cannot start, with no device), so
+// every clip is silent but playback timing is unchanged.
+class SdlAudioOutput final : public IAudioOutput {
+public:
+    static constexpr int PREFERRED_RATE = 44100;
+
+    SdlAudioOutput() = default;
+    ~SdlAudioOutput() override;
+    SdlAudioOutput(const SdlAudioOutput&) = delete;
+    SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;
+
+    // Opens the device and installs this output (SetAudioOutput). True when a device
+    // takes the sound, even the dummy one.
+    bool Open();
+    // Stops every voice, closes the device and puts the silent output back.
+    void Close();
+
+    bool IsOpen() const { return m_nDevice != 0; }
+    // True when nothing can be heard: the dummy driver, or no device at all.
+    bool IsSilent() const { return m_bSilent; }
+    // The SDL audio driver in use ("" with no device).
+    const std::string& DriverName() const { return m_sDriver; }
+    int DeviceRate() const { return m_nRate; }
+    // Voices still playing (or fading out after a stop).
+    size_t VoiceCount() const;
+
+    VoiceId Play(const ClipRef& p_pClip, bool p_bLoop, float p_fVolume, float p_fPitch,
+                 bool p_bMute) override;
+    void Stop(VoiceId p_nVoice) override;
+    void SetVolume(VoiceId p_nVoice, float p_fVolume, bool p_bMute) override;
+
+    // Mixes the next p_nFrames mono samples into p_pOut (overwriting it): what the device
+    // callback does. Usable without a device, which is how the mixing is tested.
+    void Mix(float* p_pOut, int p_nFrames);
+    // The rate Mix works at when no device is open.
+    void SetMixRate(int p_nRate);
+
+private:
+    struct Voice {
+        VoiceId m_nId = 0;
+        ClipRef m_pClip;
+        double m_fPosition = 0.0;  // in clip samples
+        double m_fStep = 1.0;      // clip samples per output sample
+        bool m_bLoop = false;
+        float m_fGain = 0.0f;    // current
+        float m_fTarget = 0.0f;  // where the gain is gliding to
+        bool m_bStopping = false;
+        bool m_bDone = false;
+    };
+
+    static void Callback(void* p_pSelf, uint8_t* p_pStream, int p_nBytes);
+    bool TryOpenDevice(bool p_bQuiet, std::string& p_sError);
+    void Lock() const;
+    void Unlock() const;
+    Voice* Find(VoiceId p_nVoice);
+    void Sweep();  // drops finished voices (main thread, under the lock)
+
+    uint32_t m_nDevice = 0;
+    bool m_bSubsystem = false;
+    bool m_bSilent = true;
+    std::string m_sDriver;
+    int m_nRate = PREFERRED_RATE;
+    std::vector<Voice> m_vVoices;
+    VoiceId m_nNextId = 1;
+};
+
+}  // namespace tt

@@ -1,0 +1,214 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/scene/Engine.h"
+#include "platform/sdl/AudioSdl.h"
+
+namespace {
+
+tt::ClipRef Clip(std::vector<float> p_vSamples, int p_nRate, const std::string& p_sName = "clip") {
+    auto pClip = std::make_shared<tt::AudioClip>();
+    pClip->m_sName = p_sName;
+    pClip->m_nSampleRate = p_nRate;
+    pClip->m_vSamples = std::move(p_vSamples);
+    return pClip;
+}
+
+// Mixes until the output has no voice left (at most p_nMax samples).
+std::vector<float> MixAll(tt::SdlAudioOutput& p_oOut, size_t p_nMax = 100000) {
+    std::vector<float> vAll;
+    std::vector<float> vBlock(64);
+    while (p_oOut.VoiceCount() > 0 && vAll.size() < p_nMax) {
+        p_oOut.Mix(vBlock.data(), static_cast<int>(vBlock.size()));
+        vAll.insert(vAll.end(), vBlock.begin(), vBlock.end());
+    }
+    return vAll;
+}
+
+size_t CountAbove(const std::vector<float>& p_v, float p_fLevel) {
+    size_t n = 0;
+    for (float f : p_v)
+        n += std::fabs(f) > p_fLevel ? 1 : 0;
+    return n;
+}
+
+}  // namespace
+
+struct RateCase {
+    int m_nClipRate;
+    float m_fPitch;
+    size_t m_nExpectedSamples;  // at a 44.1 kHz output, for a clip of 1000 samples
+};
+
+class MixRateTest : public ::testing::TestWithParam<RateCase> {};
+
+// A clip at any rate and pitch plays for its length scaled to the output rate.
+TEST_P(MixRateTest, ResamplesToTheOutputRateAndPitch) {
+    const RateCase oCase = GetParam();
+    tt::SdlAudioOutput oOut;
+    oOut.SetMixRate(44100);
+    ASSERT_NE(oOut.Play(Clip(std::vector<float>(1000, 0.5f), oCase.m_nClipRate), false, 1.0f, oCase.m_fPitch,
+                        false),
+              0u);
+    const std::vector<float> vOut = MixAll(oOut);
+    const size_t nHeard = CountAbove(vOut, 0.25f);
+    EXPECT_NEAR(static_cast<double>(nHeard), static_cast<double>(oCase.m_nExpectedSamples), 2.0);
+    EXPECT_NEAR(vOut[10], 0.5f, 1e-6f);
+    EXPECT_EQ(oOut.VoiceCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, MixRateTest,
+                         ::testing::Values(RateCase{44100, 1.0f, 1000}, RateCase{22050, 1.0f, 2000},
+                                           RateCase{44100, 2.0f, 500}, RateCase{22050, 0.5f, 4000},
+                                           RateCase{11025, 1.0f, 4000}));
+
+TEST(AudioMix, InterpolatesBetweenClipSamples) {
+    tt::SdlAudioOutput oOut;
+    oOut.SetMixRate(44100);
+    oOut.Play(Clip({0.0f, 0.4f, 0.2f}, 22050), false, 1.0f, 1.0f, false);
+    std::vector<float> vOut(8, -1.0f);
+    oOut.Mix(vOut.data(), 8);
+    const std::vector<float> vExpected = {0.0f, 0.2f, 0.4f, 0.3f, 0.2f, 0.1f, 0.0f, 0.0f};
+    for (size_t i = 0; i < vExpected.size(); ++i)
+        EXPECT_NEAR(vOut[i], vExpected[i], 1e-6f) << i;
+    EXPECT_EQ(oOut.VoiceCount(), 0u);
+}
+
+TEST(AudioMix, VolumeAndMuteGlideWithoutClicks) {
+    tt::SdlAudioOutput oOut;
+    oOut.SetMixRate(44100);
+    const auto nVoice = oOut.Play(Clip(std::vector<float>(44100, 0.5f), 44100), true, 0.5f, 1.0f, false);
+    std::vector<float> vOut(512);
+    oOut.Mix(vOut.data(), 512);
+    EXPECT_NEAR(vOut[0], 0.25f, 1e-6f);
+    EXPECT_NEAR(vOut[511], 0.25f, 1e-6f);
+
+    oOut.SetVolume(nVoice, 0.5f, true);  // muted: glides down, keeps playing
+    oOut.Mix(vOut.data(), 512);
+    float fLargestStep = 0.0f;
+    for (size_t i = 1; i < vOut.size(); ++i)
+        fLargestStep = std::max(fLargestStep, std::fabs(vOut[i] - vOut[i - 1]));
+    EXPECT_LT(fLargestStep, 0.01f);
+    EXPECT_EQ(vOut[511], 0.0f);
+    EXPECT_GT(vOut[0], 0.2f);
+    EXPECT_EQ(oOut.VoiceCount(), 1u);
+
+    oOut.SetVolume(nVoice, 1.0f, false);
+    oOut.Mix(vOut.data(), 512);
+    EXPECT_NEAR(vOut[511], 0.5f, 1e-6f);
+}
+
+TEST(AudioMix, LoopKeepsGoingAndStopFadesOut) {
+    tt::SdlAudioOutput oOut;
+    oOut.SetMixRate(44100);
+    std::vector<float> vRamp(100);
+    for (size_t i = 0; i < vRamp.size(); ++i)
+        vRamp[i] = 0.5f * static_cast<float>(i) / 100.0f;
+    const auto nVoice = oOut.Play(Clip(vRamp, 44100), true, 1.0f, 1.0f, false);
+    std::vector<float> vOut(1000);
+    oOut.Mix(vOut.data(), 1000);
+    for (size_t i = 0; i < 1000; ++i)
+        ASSERT_NEAR(vOut[i], vRamp[i % 100], 1e-5f) << i;
+    EXPECT_EQ(oOut.VoiceCount(), 1u);
+
+    oOut.Stop(nVoice);
+    oOut.Mix(vOut.data(), 1000);
+    EXPECT_EQ(oOut.VoiceCount(), 0u);
+    EXPECT_EQ(vOut[999], 0.0f);
+    oOut.Stop(nVoice);  // twice, and unknown voices: nothing happens
+    oOut.Stop(12345);
+    oOut.SetVolume(12345, 1.0f, false);
+}
+
+TEST(AudioMix, LoudSumsStayInRange) {
+    tt::SdlAudioOutput oOut;
+    oOut.SetMixRate(44100);
+    for (int i = 0; i < 6; ++i)
+        oOut.Play(Clip(std::vector<float>(256, 0.9f), 44100), false, 1.0f, 1.0f, false);
+    std::vector<float> vOut(256);
+    oOut.Mix(vOut.data(), 256);
+    for (float f : vOut) {
+        EXPECT_LE(f, 1.0f);
+        EXPECT_GT(f, 0.9f);
+    }
+}
+
+TEST(AudioMix, NothingToPlayGivesNoVoice) {
+    tt::SdlAudioOutput oOut;
+    EXPECT_EQ(oOut.Play(nullptr, false, 1.0f, 1.0f, false), 0u);
+    EXPECT_EQ(oOut.Play(Clip({}, 44100), false, 1.0f, 1.0f, false), 0u);
+    EXPECT_EQ(oOut.Play(Clip({0.1f}, 0), false, 1.0f, 1.0f, false), 0u);
+    std::vector<float> vOut(16, 1.0f);
+    oOut.Mix(vOut.data(), 16);
+    for (float f : vOut)
+        EXPECT_EQ(f, 0.0f);
+}
+
+// Opening with a driver named in SDL_AUDIODRIVER; restores the variable afterwards.
+class AudioDeviceTest : public ::testing::Test {
+protected:
+    void UseDriver(const char* p_sDriver) { SDL_setenv("SDL_AUDIODRIVER", p_sDriver, 1); }
+    void TearDown() override {
+        tt::SetAudioOutput(nullptr);
+        SDL_setenv("SDL_AUDIODRIVER", "", 1);
+    }
+};
+
+TEST_F(AudioDeviceTest, DummyDriverOpensAndCarriesTheGamesSounds) {
+    UseDriver("dummy");
+    tt::SdlAudioOutput oOut;
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(oOut.Open());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(oOut.IsOpen());
+    EXPECT_TRUE(oOut.IsSilent());
+    EXPECT_EQ(oOut.DriverName(), "dummy");
+    EXPECT_GT(oOut.DeviceRate(), 0);
+    EXPECT_EQ(&tt::GetAudioOutput(), &oOut);
+
+    tt::Engine oEngine;
+    tt::Node* pNode = oEngine.PersistentRoot()->CreateChild("Music");
+    auto* pSource = pNode->AddComponent<tt::AudioSource>();
+    pSource->SetClip(Clip(std::vector<float>(44100, 0.1f), 44100, "tone"));
+    pSource->SetLoop(true);
+    pSource->Play();
+    EXPECT_EQ(oOut.VoiceCount(), 1u);
+    pSource->Stop();
+    // The device fades the voice out within a buffer or two, in real time.
+    for (int i = 0; i < 400 && oOut.VoiceCount() > 0; ++i)
+        SDL_Delay(5);
+    EXPECT_EQ(oOut.VoiceCount(), 0u);
+
+    oOut.Close();
+    EXPECT_FALSE(oOut.IsOpen());
+    EXPECT_NE(&tt::GetAudioOutput(), &oOut);
+}
+
+TEST_F(AudioDeviceTest, MissingDeviceDegradesToSilenceWithOneLine) {
+    UseDriver("no_such_audio_driver");
+    tt::SdlAudioOutput oOut;
+    ::testing::internal::CaptureStderr();
+    const bool bOpen = oOut.Open();
+    const std::string sErr = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(sErr.begin(), sErr.end(), '\n'), 1) << sErr;
+    EXPECT_NE(sErr.find("No audio device"), std::string::npos) << sErr;
+    EXPECT_TRUE(oOut.IsSilent());
+    EXPECT_EQ(&tt::GetAudioOutput(), &oOut);
+    if (bOpen) {
+        EXPECT_EQ(oOut.DriverName(), "dummy");
+    }
+    // Sounds still "play": the game cannot tell.
+    const auto nVoice = oOut.Play(Clip(std::vector<float>(100, 0.1f), 44100), false, 1.0f, 1.0f, false);
+    EXPECT_NE(nVoice, 0u);
+    oOut.Close();
+    // A second open after the failure is fine too.
+    UseDriver("dummy");
+    EXPECT_TRUE(oOut.Open());
+    oOut.Close();
+}
