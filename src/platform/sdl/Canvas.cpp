@@ -1,0 +1,306 @@
+#include "platform/sdl/Canvas.h"
+
+#include <algorithm>
+
+namespace tt::sdl {
+
+namespace {
+constexpr float PI = 3.14159265358979f;
+float Len(float x, float y) { return std::sqrt(x * x + y * y); }
+float Clamp01(float f) { return std::clamp(f, 0.0f, 1.0f); }
+}  // namespace
+
+Rgba Mix(Rgba a, Rgba b, float t) {
+    t = Clamp01(t);
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+namespace sdf {
+
+float Circle(P2 p, P2 c, float r) { return Len(p.x - c.x, p.y - c.y) - r; }
+
+float RoundRect(P2 p, P2 c, float hw, float hh, float r) {
+    r = std::min({r, hw, hh});
+    const float qx = std::fabs(p.x - c.x) - (hw - r);
+    const float qy = std::fabs(p.y - c.y) - (hh - r);
+    return Len(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
+}
+
+float Segment(P2 p, P2 a, P2 b, float r) {
+    const float pax = p.x - a.x, pay = p.y - a.y, bax = b.x - a.x, bay = b.y - a.y;
+    const float dd = bax * bax + bay * bay;
+    const float h = dd > 0 ? Clamp01((pax * bax + pay * bay) / dd) : 0.0f;
+    return Len(pax - bax * h, pay - bay * h) - r;
+}
+
+float Polygon(P2 p, const std::vector<P2>& v) {
+    if (v.size() < 3) return 1e9f;
+    float d = 1e30f;
+    bool bInside = false;
+    for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
+        const float ex = v[j].x - v[i].x, ey = v[j].y - v[i].y;
+        const float wx = p.x - v[i].x, wy = p.y - v[i].y;
+        const float dd = ex * ex + ey * ey;
+        const float h = dd > 0 ? Clamp01((wx * ex + wy * ey) / dd) : 0.0f;
+        d = std::min(d, (wx - ex * h) * (wx - ex * h) + (wy - ey * h) * (wy - ey * h));
+        if (((v[i].y > p.y) != (v[j].y > p.y)) &&
+            (p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x)) {
+            bInside = !bInside;
+        }
+    }
+    return bInside ? -std::sqrt(d) : std::sqrt(d);
+}
+
+std::vector<P2> RegularPolygon(P2 c, float r, int n, float p_fStartDegrees) {
+    std::vector<P2> v;
+    for (int i = 0; i < n; ++i) {
+        const float a =
+            (p_fStartDegrees + 360.0f * static_cast<float>(i) / static_cast<float>(n)) * PI / 180.0f;
+        v.push_back({c.x + r * std::sin(a), c.y - r * std::cos(a)});
+    }
+    return v;
+}
+
+std::vector<P2> Star(P2 c, float r, float p_fInner, int n, float p_fStartDegrees) {
+    std::vector<P2> v;
+    for (int i = 0; i < 2 * n; ++i) {
+        const float a =
+            (p_fStartDegrees + 180.0f * static_cast<float>(i) / static_cast<float>(n)) * PI / 180.0f;
+        const float rr = (i % 2 == 0) ? r : p_fInner;
+        v.push_back({c.x + rr * std::sin(a), c.y - rr * std::cos(a)});
+    }
+    return v;
+}
+
+float Arc(P2 p, P2 c, float r, float w, float p_fFrom, float p_fTo) {
+    const float dx = p.x - c.x, dy = p.y - c.y;
+    float a = std::atan2(dx, -dy) * 180.0f / PI;  // clockwise from the top
+    if (a < 0) a += 360.0f;
+    float from = std::fmod(p_fFrom, 360.0f);
+    if (from < 0) from += 360.0f;
+    const float span = p_fTo - p_fFrom;
+    float rel = a - from;
+    if (rel < 0) rel += 360.0f;
+    if (rel <= span) return std::fabs(Len(dx, dy) - r) - w;
+    // Outside the sweep: distance to the nearer round end.
+    auto end = [&](float deg) {
+        const float rad = deg * PI / 180.0f;
+        return Circle(p, {c.x + r * std::sin(rad), c.y - r * std::cos(rad)}, w);
+    };
+    return std::min(end(p_fFrom), end(p_fTo));
+}
+
+}  // namespace sdf
+
+Canvas::Paint VerticalGradient(float p_fTop, float p_fBottom, Rgba p_oTop, Rgba p_oBottom) {
+    return [=](P2 p) {
+        const float t = p_fBottom != p_fTop ? (p.y - p_fTop) / (p_fBottom - p_fTop) : 0.0f;
+        return Mix(p_oTop, p_oBottom, t);
+    };
+}
+
+Canvas::Paint RadialGradient(P2 p_oCentre, float p_fRadius, Rgba p_oInner, Rgba p_oOuter) {
+    return
+        [=](P2 p) { return Mix(p_oInner, p_oOuter, Len(p.x - p_oCentre.x, p.y - p_oCentre.y) / p_fRadius); };
+}
+
+Canvas::Canvas(int p_nWidth, int p_nHeight)
+    : m_nWidth(std::max(p_nWidth, 1)),
+      m_nHeight(std::max(p_nHeight, 1)),
+      m_vPixels(static_cast<size_t>(m_nWidth) * static_cast<size_t>(m_nHeight) * 4, 0.0f) {}
+
+void Canvas::Blend(int i, Rgba c, float k) {
+    float* p = &m_vPixels[static_cast<size_t>(i) * 4];
+    const float a = Clamp01(c.a * k);
+    p[0] = c.r * a + p[0] * (1 - a);
+    p[1] = c.g * a + p[1] * (1 - a);
+    p[2] = c.b * a + p[2] * (1 - a);
+    p[3] = a + p[3] * (1 - a);
+}
+
+void Canvas::Fill(const Shape& p_fnShape, const Paint& p_fnPaint, float p_fSoftness, Box b) {
+    const float fSoft = std::max(p_fSoftness, 0.01f);
+    const int nX0 = std::max(0, static_cast<int>(std::floor(std::max(b.x0, -1.0f))));
+    const int nY0 = std::max(0, static_cast<int>(std::floor(std::max(b.y0, -1.0f))));
+    const int nX1 = std::min(m_nWidth, static_cast<int>(std::ceil(std::min(b.x1, 1e6f))));
+    const int nY1 = std::min(m_nHeight, static_cast<int>(std::ceil(std::min(b.y1, 1e6f))));
+    for (int y = nY0; y < nY1; ++y) {
+        for (int x = nX0; x < nX1; ++x) {
+            const P2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+            const float d = p_fnShape(p);
+            const float k = Clamp01(0.5f - d / fSoft);
+            if (k <= 0.0f) continue;
+            Blend(y * m_nWidth + x, p_fnPaint(p), k);
+        }
+    }
+}
+
+void Canvas::Fill(const Shape& p_fnShape, Rgba p_oColor, float p_fSoftness, Box p_oBounds) {
+    Fill(
+        p_fnShape, [p_oColor](P2) { return p_oColor; }, p_fSoftness, p_oBounds);
+}
+
+void Canvas::Erase(const Shape& p_fnShape, float p_fSoftness) {
+    const float fSoft = std::max(p_fSoftness, 0.01f);
+    for (int y = 0; y < m_nHeight; ++y) {
+        for (int x = 0; x < m_nWidth; ++x) {
+            const float d = p_fnShape({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
+            const float k = Clamp01(0.5f - d / fSoft);
+            if (k <= 0.0f) continue;
+            float* px = &m_vPixels[(static_cast<size_t>(y) * m_nWidth + x) * 4];
+            for (int c = 0; c < 4; ++c)
+                px[c] *= 1.0f - k;
+        }
+    }
+}
+
+namespace {
+// Bilinear sample of a surface in premultiplied colour; u, v in surface pixels.
+void Sample(SDL_Surface* s, float u, float v, float out[4]) {
+    const int w = s->w, h = s->h;
+    u -= 0.5f;
+    v -= 0.5f;
+    const int x0 = static_cast<int>(std::floor(u)), y0 = static_cast<int>(std::floor(v));
+    const float fx = u - static_cast<float>(x0), fy = v - static_cast<float>(y0);
+    out[0] = out[1] = out[2] = out[3] = 0;
+    const auto* pixels = static_cast<const Uint8*>(s->pixels);
+    for (int k = 0; k < 4; ++k) {
+        const int xx = x0 + (k & 1), yy = y0 + (k >> 1);
+        if (xx < 0 || yy < 0 || xx >= w || yy >= h) continue;
+        const float wgt = ((k & 1) ? fx : 1 - fx) * ((k >> 1) ? fy : 1 - fy);
+        const Uint32 px = *reinterpret_cast<const Uint32*>(pixels + yy * s->pitch + xx * 4);
+        Uint8 r, g, b, a;
+        SDL_GetRGBA(px, s->format, &r, &g, &b, &a);
+        const float fa = a / 255.0f;
+        out[0] += wgt * r / 255.0f * fa;
+        out[1] += wgt * g / 255.0f * fa;
+        out[2] += wgt * b / 255.0f * fa;
+        out[3] += wgt * fa;
+    }
+}
+
+// Runs p_fnVisit(pixel index, sample) for every canvas pixel the rectangle covers,
+// sampling the surface with a box of 2x2 bilinear taps (smooth when shrinking).
+template <class F>
+void ForEachCovered(SDL_Surface* p_pSurface, int cw, int ch, float x, float y, float w, float h,
+                    F p_fnVisit) {
+    if (p_pSurface == nullptr || w <= 0 || h <= 0) return;
+    SDL_Surface* s = p_pSurface;
+    SDL_Surface* pConverted = nullptr;
+    if (s->format->BytesPerPixel != 4) {
+        pConverted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (pConverted == nullptr) return;
+        s = pConverted;
+    }
+    SDL_LockSurface(s);
+    const int x0 = std::max(0, static_cast<int>(std::floor(x))),
+              x1 = std::min(cw, static_cast<int>(std::ceil(x + w)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(y))),
+              y1 = std::min(ch, static_cast<int>(std::ceil(y + h)));
+    const float sx = static_cast<float>(s->w) / w, sy = static_cast<float>(s->h) / h;
+    for (int py = y0; py < y1; ++py) {
+        for (int px = x0; px < x1; ++px) {
+            float acc[4] = {0, 0, 0, 0};
+            for (int k = 0; k < 4; ++k) {
+                const float cx = static_cast<float>(px) + 0.25f + 0.5f * static_cast<float>(k & 1);
+                const float cy = static_cast<float>(py) + 0.25f + 0.5f * static_cast<float>(k >> 1);
+                float smp[4];
+                Sample(s, (cx - x) * sx, (cy - y) * sy, smp);
+                for (int c = 0; c < 4; ++c)
+                    acc[c] += smp[c] * 0.25f;
+            }
+            if (acc[3] <= 0.0f) continue;
+            p_fnVisit(py * cw + px, acc, P2{static_cast<float>(px) + 0.5f, static_cast<float>(py) + 0.5f});
+        }
+    }
+    SDL_UnlockSurface(s);
+    if (pConverted != nullptr) SDL_FreeSurface(pConverted);
+}
+}  // namespace
+
+void Canvas::Paste(SDL_Surface* p_pSurface, float x, float y, float w, float h, Rgba t) {
+    ForEachCovered(p_pSurface, m_nWidth, m_nHeight, x, y, w, h, [&](int i, const float* s, P2) {
+        float* p = &m_vPixels[static_cast<size_t>(i) * 4];
+        const float a = Clamp01(s[3] * t.a);
+        p[0] = s[0] * t.r * t.a + p[0] * (1 - a);
+        p[1] = s[1] * t.g * t.a + p[1] * (1 - a);
+        p[2] = s[2] * t.b * t.a + p[2] * (1 - a);
+        p[3] = a + p[3] * (1 - a);
+    });
+}
+
+void Canvas::Stencil(SDL_Surface* p_pSurface, float x, float y, float w, float h, const Paint& p_fnPaint) {
+    ForEachCovered(p_pSurface, m_nWidth, m_nHeight, x, y, w, h,
+                   [&](int i, const float* s, P2 p) { Blend(i, p_fnPaint(p), s[3]); });
+}
+
+void Canvas::Fade(float p_fAlpha) {
+    for (float& f : m_vPixels)
+        f *= p_fAlpha;
+}
+
+Rgba Canvas::At(int x, int y) const {
+    const float* p = &m_vPixels[(static_cast<size_t>(y) * m_nWidth + x) * 4];
+    if (p[3] <= 0.0f) return {0, 0, 0, 0};
+    return {p[0] / p[3], p[1] / p[3], p[2] / p[3], p[3]};
+}
+
+SDL_Surface* Canvas::ToSurface() const {
+    SDL_Surface* pSurface =
+        SDL_CreateRGBSurfaceWithFormat(0, m_nWidth, m_nHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (pSurface == nullptr) return nullptr;
+    // Straight colours; fully transparent pixels take the colour of a painted neighbour so
+    // that smooth scaling blends toward the right colour instead of black.
+    std::vector<float> vColour(static_cast<size_t>(m_nWidth) * m_nHeight * 3, 0.0f);
+    std::vector<char> vKnown(static_cast<size_t>(m_nWidth) * m_nHeight, 0);
+    for (int i = 0; i < m_nWidth * m_nHeight; ++i) {
+        const float* p = &m_vPixels[static_cast<size_t>(i) * 4];
+        if (p[3] > 0.002f) {
+            for (int c = 0; c < 3; ++c)
+                vColour[static_cast<size_t>(i) * 3 + c] = std::min(p[c] / p[3], 1.0f);
+            vKnown[i] = 1;
+        }
+    }
+    for (int nPass = 0; nPass < 3; ++nPass) {
+        std::vector<char> vNext = vKnown;
+        for (int y = 0; y < m_nHeight; ++y) {
+            for (int x = 0; x < m_nWidth; ++x) {
+                const int i = y * m_nWidth + x;
+                if (vKnown[i]) continue;
+                float acc[3] = {0, 0, 0};
+                int n = 0;
+                for (const auto& [dx, dy] :
+                     {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}, std::pair{0, 1}}) {
+                    const int xx = x + dx, yy = y + dy;
+                    if (xx < 0 || yy < 0 || xx >= m_nWidth || yy >= m_nHeight) continue;
+                    const int j = yy * m_nWidth + xx;
+                    if (!vKnown[j]) continue;
+                    for (int c = 0; c < 3; ++c)
+                        acc[c] += vColour[static_cast<size_t>(j) * 3 + c];
+                    ++n;
+                }
+                if (n == 0) continue;
+                for (int c = 0; c < 3; ++c)
+                    vColour[static_cast<size_t>(i) * 3 + c] = acc[c] / static_cast<float>(n);
+                vNext[i] = 1;
+            }
+        }
+        vKnown.swap(vNext);
+    }
+    SDL_LockSurface(pSurface);
+    auto* pRow = static_cast<Uint8*>(pSurface->pixels);
+    for (int y = 0; y < m_nHeight; ++y, pRow += pSurface->pitch) {
+        auto* pOut = reinterpret_cast<Uint32*>(pRow);
+        for (int x = 0; x < m_nWidth; ++x) {
+            const size_t i = static_cast<size_t>(y) * m_nWidth + x;
+            auto to8 = [](float f) { return static_cast<Uint32>(std::lround(Clamp01(f) * 255.0f)); };
+            const Uint32 a = to8(m_vPixels[i * 4 + 3]);
+            pOut[x] = (a << 24) | (to8(vColour[i * 3]) << 16) | (to8(vColour[i * 3 + 1]) << 8) |
+                      to8(vColour[i * 3 + 2]);
+        }
+    }
+    SDL_UnlockSurface(pSurface);
+    return pSurface;
+}
+
+}  // namespace tt::sdl

@@ -1,0 +1,70 @@
+#pragma once
+#include <SDL_ttf.h>
+
+#include <map>
+#include <string>
+#include <utility>
+
+#include "platform/ui/Widgets.h"
+
+namespace tt::sdl {
+
+// The fonts the game draws with: DejaVu Sans (regular and bold) for text and Noto Color
+// Emoji for pictures. Fonts are opened on first use, one per pixel size. Any of them may
+// be missing: callers get null and draw without it.
+class FontBook {
+public:
+    struct Paths {
+        std::string m_sRegular;
+        std::string m_sBold;
+        std::string m_sEmoji;
+    };
+    // Looks in TWOTURN_FONT_DIR first, then in the usual system font folders. Setting
+    // TWOTURN_NO_EMOJI=1 leaves the emoji font out (the game then draws its own symbols).
+    static Paths FindPaths();
+
+    explicit FontBook(Paths p_oPaths);
+    ~FontBook();
+    FontBook(const FontBook&) = delete;
+    FontBook& operator=(const FontBook&) = delete;
+
+    // The book used by the window, the screenshots and the text measurer.
+    static FontBook& Default();
+
+    // A text font at the pixel size; null when no text font can be opened. The pointer is
+    // valid until the next call (the book may close fonts it has not used for a while).
+    TTF_Font* Text(int p_nPixelSize, bool p_bBold);
+    // The colour emoji font (one fixed bitmap size); null when not installed.
+    TTF_Font* Emoji();
+    bool HasText();
+    const Paths& FontPaths() const { return m_oPaths; }
+
+private:
+    Paths m_oPaths;
+    bool m_bTtfReady = false;
+    std::map<std::pair<int, bool>, TTF_Font*> m_mFonts;
+    TTF_Font* m_pEmoji = nullptr;
+    bool m_bEmojiTried = false;
+    bool m_bWarnedText = false;
+};
+
+// Label widths from the real fonts: the width in layout units of the text as drawn at a
+// scale of one pixel per layout unit.
+class TtfTextMeasurer final : public ITextMeasurer {
+public:
+    explicit TtfTextMeasurer(FontBook& p_oFonts) : m_oFonts(p_oFonts) {}
+    float Width(const std::string& p_sText, int p_nFontSize, bool p_bBold) const override;
+
+private:
+    FontBook& m_oFonts;
+};
+
+// Installs a measurer backed by FontBook::Default() for every Label; false (and the
+// plain estimate stays) when no text font is installed.
+bool InstallTextMeasurer();
+
+// Code points of a UTF-8 text (invalid bytes are skipped).
+std::u32string DecodeUtf8(const std::string& p_sText);
+std::string EncodeUtf8(char32_t p_nCodePoint);
+
+}  // namespace tt::sdl

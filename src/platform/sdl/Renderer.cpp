@@ -1,0 +1,469 @@
+#include "platform/sdl/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/ui/Markup.h"
+#include "platform/ui/Widgets.h"
+
+namespace tt::sdl {
+
+namespace {
+
+constexpr float PI = 3.14159265358979f;
+// A tile removal shrinks and fades the tile over this long.
+constexpr float DISAPPEAR_SECONDS = 0.2f;
+// Never fired: Animator reports a huge age.
+constexpr float NEVER = 1e8f;
+// Texts not drawn for this many frames are dropped from the cache.
+constexpr uint64_t TEXT_KEEP_FRAMES = 240;
+constexpr size_t TEXT_CACHE_SOFT_LIMIT = 256;
+
+Uint8 To8(float f) { return static_cast<Uint8>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f)); }
+SDL_Color ToColour(Color c, float p_fAlpha) { return {To8(c.r), To8(c.g), To8(c.b), To8(c.a * p_fAlpha)}; }
+
+bool Near(float a, float b) { return std::fabs(a - b) < 0.01f; }
+
+}  // namespace
+
+bool DrawCommand::operator==(const DrawCommand& o) const {
+    if (m_pTexture != o.m_pTexture || m_bRadial != o.m_bRadial || m_fFill != o.m_fFill) return false;
+    if (m_oSource.x != o.m_oSource.x || m_oSource.y != o.m_oSource.y || m_oSource.w != o.m_oSource.w ||
+        m_oSource.h != o.m_oSource.h) {
+        return false;
+    }
+    if (m_oColour.r != o.m_oColour.r || m_oColour.g != o.m_oColour.g || m_oColour.b != o.m_oColour.b ||
+        m_oColour.a != o.m_oColour.a) {
+        return false;
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (!(m_arCorners[i] == o.m_arCorners[i])) return false;
+    }
+    return true;
+}
+
+Renderer::Renderer(SDL_Renderer* p_pRenderer, FontBook& p_oFonts)
+    : m_pRenderer(p_pRenderer), m_oFonts(p_oFonts), m_oBook(p_oFonts) {}
+
+Renderer::~Renderer() {
+    for (auto& [s, e] : m_mPictures) {
+        if (e.m_pTexture != nullptr) SDL_DestroyTexture(e.m_pTexture);
+    }
+    for (auto& [s, e] : m_mTexts) {
+        if (e.m_pTexture != nullptr) SDL_DestroyTexture(e.m_pTexture);
+    }
+}
+
+const Renderer::PictureEntry* Renderer::Picture(const std::string& p_sName) {
+    if (auto it = m_mPictures.find(p_sName); it != m_mPictures.end()) return &it->second;
+    sdl::Picture oPicture = m_oBook.Make(p_sName);
+    if (!oPicture.m_bKnown && m_sWarned.insert(p_sName).second) {
+        std::fprintf(stderr, "twoturn: no picture named \"%s\"; drawing a placeholder\n", p_sName.c_str());
+    }
+    PictureEntry e;
+    if (oPicture.m_pSurface != nullptr) {
+        e.m_pTexture = SDL_CreateTextureFromSurface(m_pRenderer, oPicture.m_pSurface);
+        e.m_nWidth = oPicture.m_pSurface->w;
+        e.m_nHeight = oPicture.m_pSurface->h;
+        SDL_FreeSurface(oPicture.m_pSurface);
+        if (e.m_pTexture != nullptr) {
+            SDL_SetTextureBlendMode(e.m_pTexture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(e.m_pTexture, SDL_ScaleModeLinear);
+        }
+    }
+    e.m_nSlicePixels = oPicture.m_nSlicePixels;
+    e.m_fSliceUnits = oPicture.m_fSliceUnits;
+    return &(m_mPictures[p_sName] = e);
+}
+
+SDL_Texture* Renderer::PictureTexture(const std::string& p_sName) { return Picture(p_sName)->m_pTexture; }
+
+const Renderer::TextEntry* Renderer::Text(const std::string& p_sText, int p_nPixelSize, bool p_bBold,
+                                          bool p_bEmoji) {
+    std::string sKey = p_sText;
+    sKey += '\x1f';
+    sKey += std::to_string(p_nPixelSize);
+    sKey += p_bEmoji ? 'e' : (p_bBold ? 'b' : 'r');
+    auto it = m_mTexts.find(sKey);
+    if (it == m_mTexts.end()) {
+        TextEntry e;
+        TTF_Font* pFont = p_bEmoji ? m_oFonts.Emoji() : m_oFonts.Text(p_nPixelSize, p_bBold);
+        SDL_Surface* pSurface = nullptr;
+        if (pFont != nullptr && !p_sText.empty()) {
+            pSurface = TTF_RenderUTF8_Blended(pFont, p_sText.c_str(), SDL_Color{255, 255, 255, 255});
+        }
+        if (pSurface != nullptr) {
+            e.m_pTexture = SDL_CreateTextureFromSurface(m_pRenderer, pSurface);
+            e.m_nWidth = pSurface->w;
+            e.m_nHeight = pSurface->h;
+            SDL_FreeSurface(pSurface);
+            if (e.m_pTexture != nullptr) {
+                SDL_SetTextureBlendMode(e.m_pTexture, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(e.m_pTexture, SDL_ScaleModeLinear);
+            }
+        }
+        it = m_mTexts.emplace(std::move(sKey), e).first;
+    }
+    it->second.m_nLastUsed = m_nBuild;
+    return &it->second;
+}
+
+float Renderer::TextWidthPixels(const std::string& p_sText, int p_nPixelSize, bool p_bBold) {
+    return static_cast<float>(Text(p_sText, p_nPixelSize, p_bBold, false)->m_nWidth);
+}
+
+void Renderer::EvictOldTexts() {
+    if (m_mTexts.size() <= TEXT_CACHE_SOFT_LIMIT) return;
+    for (auto it = m_mTexts.begin(); it != m_mTexts.end();) {
+        if (m_nBuild - it->second.m_nLastUsed > TEXT_KEEP_FRAMES) {
+            if (it->second.m_pTexture != nullptr) SDL_DestroyTexture(it->second.m_pTexture);
+            it = m_mTexts.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool Renderer::Prepare(const Engine& p_oEngine, int p_nWidth, int p_nHeight) {
+    ++m_nBuild;
+    m_vCommands.clear();
+    m_bAnimating = false;
+    m_oBox = Letterbox::Fit(p_nWidth, p_nHeight);
+    const Affine oIdentity;
+    const float fTime = static_cast<float>(p_oEngine.Time());
+    if (const Node* pScene = p_oEngine.SceneRoot()) Visit(*pScene, oIdentity, 1.0f, fTime);
+    if (const Node* pPersistent = p_oEngine.PersistentRoot()) Visit(*pPersistent, oIdentity, 1.0f, fTime);
+    return !m_bHaveDrawn || m_vCommands != m_vDrawn;
+}
+
+void Renderer::Execute() {
+    SDL_SetRenderDrawColor(m_pRenderer, 8, 11, 24, 255);
+    SDL_RenderClear(m_pRenderer);
+    for (const DrawCommand& o : m_vCommands)
+        ExecuteOne(o);
+    m_vDrawn = m_vCommands;
+    m_bHaveDrawn = true;
+    EvictOldTexts();
+}
+
+void Renderer::Draw(const Engine& p_oEngine, int p_nWidth, int p_nHeight) {
+    Prepare(p_oEngine, p_nWidth, p_nHeight);
+    Execute();
+}
+
+void Renderer::Visit(const Node& p_oNode, const Affine& p_oParentWorld, float p_fParentAlpha, float p_fTime) {
+    if (!p_oNode.ActiveSelf()) return;
+    float fAlpha = p_fParentAlpha * p_oNode.Alpha();
+    if (fAlpha <= 0.0f) return;
+    Affine oWorld = p_oParentWorld * p_oNode.LocalTransform();
+
+    const Animator* pAnimator = p_oNode.GetComponent<Animator>();
+    bool bGlow = false;
+    if (pAnimator != nullptr) {
+        const float fAge = pAnimator->SecondsSinceTrigger("tDisappear");
+        if (fAge < NEVER) {
+            if (fAge >= DISAPPEAR_SECONDS) return;  // gone
+            // Shrink toward the centre with a slight overshoot first, fading out.
+            const float t = std::clamp(fAge / DISAPPEAR_SECONDS, 0.0f, 1.0f);
+            const float fScale = t < 0.25f ? 1.0f + 0.4f * t : (1.1f * (1.0f - t) / 0.75f);
+            oWorld = oWorld * Affine::Trs({0, 0}, 0, std::max(fScale, 0.0f), std::max(fScale, 0.0f));
+            fAlpha *= 1.0f - t * t;
+            m_bAnimating = true;
+        }
+        bGlow = pAnimator->GetBool("bHighLight");
+    }
+    const float fDet = oWorld.a * oWorld.d - oWorld.b * oWorld.c;
+    if (std::fabs(fDet) < 1e-9f) return;  // squashed flat: nothing of it shows
+    const Affine oPixels = m_oBox.WorldToPixels() * oWorld;
+
+    for (const auto& pComponent : p_oNode.Components()) {
+        const Component* c = pComponent.get();
+        if (const auto* pSprite = dynamic_cast<const Sprite*>(c)) {
+            if (pSprite->SpriteName().empty()) continue;
+            if (pSprite->SpriteName() == "loading_spinner") {
+                // The spinner turns by itself while it is shown.
+                const Vec2 v2Size = p_oNode.Size(), v2Pivot = p_oNode.Pivot();
+                const Vec2 v2Centre{(0.5f - v2Pivot.x) * v2Size.x, (0.5f - v2Pivot.y) * v2Size.y};
+                const Affine oSpin = Affine::Trs(v2Centre, -std::fmod(p_fTime * 300.0f, 360.0f), 1, 1) *
+                                     Affine::Trs({-v2Centre.x, -v2Centre.y}, 0, 1, 1);
+                DrawSpriteLike(p_oNode, oPixels * oSpin, pSprite->SpriteName(), pSprite->Tint(), fAlpha, 1.0f,
+                               false, false);
+                m_bAnimating = true;
+                continue;
+            }
+            DrawSpriteLike(p_oNode, oPixels, pSprite->SpriteName(), pSprite->Tint(), fAlpha, 1.0f, false,
+                           false);
+        } else if (const auto* pFill = dynamic_cast<const FilledImage*>(c)) {
+            if (pFill->SpriteName().empty()) continue;
+            DrawSpriteLike(p_oNode, oPixels, pFill->SpriteName(), pFill->Tint(), fAlpha, pFill->Fill(),
+                           pFill->Method() == FillMethod::Radial, pFill->Method() == FillMethod::Horizontal);
+        } else if (const auto* pLabel = dynamic_cast<const Label*>(c)) {
+            DrawLabel(p_oNode, oPixels, pLabel->Text(), pLabel->FontSize(), pLabel->Bold(),
+                      pLabel->TextColor(), pLabel->Align(), fAlpha);
+        } else if (const auto* pInput = dynamic_cast<const TextInput*>(c)) {
+            // A text field shows its value itself unless a label on the node does.
+            if (p_oNode.GetComponent<Label>() != nullptr) continue;
+            const int nSize = std::max(8, static_cast<int>(p_oNode.Size().y * 0.5f));
+            DrawLabel(p_oNode, oPixels, pInput->Value() + (pInput->Focused() ? "|" : ""), nSize, false,
+                      Color::Hex(0x3a2a1a), TextAlign::Center, fAlpha);
+        }
+    }
+
+    for (const auto& pChild : p_oNode.Children())
+        Visit(*pChild, oWorld, fAlpha, p_fTime);
+
+    if (bGlow) {
+        // The hint glow: a soft frame over the tile, pulsing about once a second.
+        const float fPulse = 0.5f + 0.5f * std::sin(p_fTime * 2.0f * PI / 0.9f);
+        const float fGrow = 1.16f + 0.06f * fPulse;
+        const Vec2 v2Size = p_oNode.Size(), v2Pivot = p_oNode.Pivot();
+        const Vec2 v2Centre{(0.5f - v2Pivot.x) * v2Size.x, (0.5f - v2Pivot.y) * v2Size.y};
+        const Affine oGlow = oPixels * Affine::Trs(v2Centre, 0, fGrow, fGrow) *
+                             Affine::Trs({-v2Centre.x, -v2Centre.y}, 0, 1, 1);
+        DrawSpriteLike(p_oNode, oGlow, "tile_glow", Color{1, 1, 1, 1}, fAlpha * (0.55f + 0.45f * fPulse),
+                       1.0f, false, false);
+        m_bAnimating = true;
+    }
+}
+
+void Renderer::Quad(const Node& p_oNode, const Affine& p_oPixels, SDL_Texture* p_pTexture,
+                    SDL_FRect p_oSource, float x0, float y0, float x1, float y1, SDL_Color p_oColour) {
+    if (p_pTexture == nullptr || x1 <= x0 || y1 <= y0 || p_oColour.a == 0) return;
+    DrawCommand o;
+    o.m_pTexture = p_pTexture;
+    o.m_oSource = p_oSource;
+    o.m_arCorners[0] = p_oPixels.Apply({x0, y1});
+    o.m_arCorners[1] = p_oPixels.Apply({x1, y1});
+    o.m_arCorners[2] = p_oPixels.Apply({x1, y0});
+    o.m_arCorners[3] = p_oPixels.Apply({x0, y0});
+    o.m_oColour = p_oColour;
+    o.m_pNode = &p_oNode;
+    m_vCommands.push_back(o);
+}
+
+void Renderer::DrawSpriteLike(const Node& p_oNode, const Affine& p_oPixels, const std::string& p_sSprite,
+                              Color p_oTint, float p_fAlpha, float p_fFill, bool p_bRadial,
+                              bool p_bHorizontal) {
+    const Vec2 v2Size = p_oNode.Size(), v2Pivot = p_oNode.Pivot();
+    if (v2Size.x <= 0.0f || v2Size.y <= 0.0f || p_fFill <= 0.0f) return;
+    const PictureEntry* pPicture = Picture(p_sSprite);
+    if (pPicture->m_pTexture == nullptr) return;
+    const SDL_Color oColour = ToColour(p_oTint, p_fAlpha);
+    if (oColour.a == 0) return;
+    const float x0 = -v2Pivot.x * v2Size.x, y0 = -v2Pivot.y * v2Size.y;
+    float x1 = x0 + v2Size.x;
+    const float y1 = y0 + v2Size.y;
+    const float tw = static_cast<float>(pPicture->m_nWidth), th = static_cast<float>(pPicture->m_nHeight);
+
+    if (p_bRadial && p_fFill < 1.0f) {
+        DrawCommand o;
+        o.m_pTexture = pPicture->m_pTexture;
+        o.m_oSource = {0, 0, tw, th};
+        o.m_arCorners[0] = p_oPixels.Apply({x0, y1});
+        o.m_arCorners[1] = p_oPixels.Apply({x1, y1});
+        o.m_arCorners[2] = p_oPixels.Apply({x1, y0});
+        o.m_arCorners[3] = p_oPixels.Apply({x0, y0});
+        o.m_oColour = oColour;
+        o.m_bRadial = true;
+        o.m_fFill = p_fFill;
+        o.m_pNode = &p_oNode;
+        m_vCommands.push_back(o);
+        return;
+    }
+    if (p_bHorizontal && p_fFill < 1.0f) {
+        x1 = x0 + v2Size.x * p_fFill;
+        if (pPicture->m_nSlicePixels == 0) {
+            Quad(p_oNode, p_oPixels, pPicture->m_pTexture, {0, 0, tw * p_fFill, th}, x0, y0, x1, y1, oColour);
+            return;
+        }
+        // A sliced bar keeps its round ends: the whole picture over the shorter rectangle.
+    }
+    if (pPicture->m_nSlicePixels == 0) {
+        Quad(p_oNode, p_oPixels, pPicture->m_pTexture, {0, 0, tw, th}, x0, y0, x1, y1, oColour);
+        return;
+    }
+    // Nine pieces: corners keep their size, edges stretch one way, the middle both ways.
+    const float fSrc = static_cast<float>(pPicture->m_nSlicePixels);
+    const float fUnits = std::min({pPicture->m_fSliceUnits, (x1 - x0) * 0.5f, (y1 - y0) * 0.5f});
+    const float arX[4] = {x0, x0 + fUnits, x1 - fUnits, x1};
+    const float arY[4] = {y1, y1 - fUnits, y0 + fUnits, y0};  // top to bottom
+    const float arU[4] = {0, fSrc, tw - fSrc, tw};
+    const float arV[4] = {0, fSrc, th - fSrc, th};
+    for (int r = 0; r < 3; ++r) {
+        for (int k = 0; k < 3; ++k) {
+            Quad(p_oNode, p_oPixels, pPicture->m_pTexture,
+                 {arU[k], arV[r], arU[k + 1] - arU[k], arV[r + 1] - arV[r]}, arX[k], arY[r + 1], arX[k + 1],
+                 arY[r], oColour);
+        }
+    }
+}
+
+void Renderer::DrawLabel(const Node& p_oNode, const Affine& p_oPixels, const std::string& p_sText,
+                         int p_nFontSize, bool p_bBold, Color p_oColour, TextAlign p_eAlign, float p_fAlpha) {
+    if (p_sText.empty() || p_nFontSize <= 0) return;
+    const float fScale = m_oBox.m_fScale;
+    const int nPixels = std::max(4, static_cast<int>(std::lround(static_cast<float>(p_nFontSize) * fScale)));
+    TTF_Font* pRegular = m_oFonts.Text(nPixels, false);
+    if (pRegular == nullptr) return;
+    const float fLineSkip = static_cast<float>(TTF_FontLineSkip(pRegular));
+    const float fLineHeight = static_cast<float>(TTF_FontHeight(pRegular));
+    TTF_Font* pEmoji = m_oFonts.Emoji();
+
+    // Lay the runs out in lines; a run switches to the emoji font for characters the text
+    // font lacks.
+    std::vector<std::vector<Piece>> vLines(1);
+    std::vector<float> vWidths(1, 0.0f);
+    for (const TextRun& oRun : ParseMarkup(p_sText)) {
+        const bool bBold = p_bBold || oRun.m_bBold;
+        const Color oRunColour = oRun.m_bHasColor
+                                     ? Color{oRun.m_oColor.r, oRun.m_oColor.g, oRun.m_oColor.b, p_oColour.a}
+                                     : p_oColour;
+        TTF_Font* pFont = m_oFonts.Text(nPixels, bBold);
+        if (pFont == nullptr) continue;
+        std::string sSegment;
+        bool bSegmentEmoji = false;
+        auto flush = [&]() {
+            if (sSegment.empty()) return;
+            const TextEntry* pEntry = Text(sSegment, nPixels, bBold, bSegmentEmoji);
+            if (pEntry->m_pTexture != nullptr) {
+                float w = static_cast<float>(pEntry->m_nWidth), h = static_cast<float>(pEntry->m_nHeight);
+                if (bSegmentEmoji && h > 0) {  // emoji come at one size: fit them to the line
+                    w *= fLineHeight * 0.92f / h;
+                    h = fLineHeight * 0.92f;
+                }
+                vLines.back().push_back(
+                    {pEntry, vWidths.back(), w, h,
+                     bSegmentEmoji ? SDL_Color{255, 255, 255, To8(p_fAlpha)} : ToColour(oRunColour, p_fAlpha),
+                     bSegmentEmoji});
+                vWidths.back() += w;
+            }
+            sSegment.clear();
+        };
+        for (char32_t c : DecodeUtf8(oRun.m_sText)) {
+            if (c == '\n') {
+                flush();
+                vLines.emplace_back();
+                vWidths.push_back(0.0f);
+                continue;
+            }
+            const bool bEmoji = pEmoji != nullptr && c > 0x7f && !TTF_GlyphIsProvided32(pFont, c) &&
+                                TTF_GlyphIsProvided32(pEmoji, c);
+            if (bEmoji != bSegmentEmoji) {
+                flush();
+                bSegmentEmoji = bEmoji;
+            }
+            sSegment += EncodeUtf8(c);
+        }
+        flush();
+    }
+
+    const Vec2 v2Size = p_oNode.Size(), v2Pivot = p_oNode.Pivot();
+    const float fLeft = -v2Pivot.x * v2Size.x, fRight = fLeft + v2Size.x;
+    const float fMidY = (0.5f - v2Pivot.y) * v2Size.y;
+    const float fBlock = (fLineSkip * static_cast<float>(vLines.size() - 1) + fLineHeight) / fScale;
+    const float fTop = fMidY + fBlock * 0.5f;
+    // Light text gets a soft shadow so it reads on any background.
+    const float fLum = 0.3f * p_oColour.r + 0.59f * p_oColour.g + 0.11f * p_oColour.b;
+    const bool bShadow = fLum > 0.7f;
+    const float fShadow = std::max(1.0f, static_cast<float>(p_nFontSize) * 0.06f);
+    for (size_t nLine = 0; nLine < vLines.size(); ++nLine) {
+        const float fWidth = vWidths[nLine] / fScale;
+        float fStart = fLeft;
+        if (p_eAlign == TextAlign::Center) fStart = (fLeft + fRight) * 0.5f - fWidth * 0.5f;
+        if (p_eAlign == TextAlign::Right) fStart = fRight - fWidth;
+        const float fLineTop = fTop - fLineSkip * static_cast<float>(nLine) / fScale;
+        for (int nPass = bShadow ? 0 : 1; nPass < 2; ++nPass) {
+            for (const Piece& o : vLines[nLine]) {
+                const float x0 = fStart + o.m_fX / fScale, x1 = x0 + o.m_fWidth / fScale;
+                const float fMid = fLineTop - fLineHeight * 0.5f / fScale;
+                const float y1 = fMid + o.m_fHeight * 0.5f / fScale, y0 = fMid - o.m_fHeight * 0.5f / fScale;
+                const SDL_FRect oSource{0, 0, static_cast<float>(o.m_pEntry->m_nWidth),
+                                        static_cast<float>(o.m_pEntry->m_nHeight)};
+                if (nPass == 0) {
+                    if (o.m_bEmoji) continue;
+                    SDL_Color oShade{10, 14, 40, static_cast<Uint8>(o.m_oColour.a * 0.45f)};
+                    Quad(p_oNode, p_oPixels, o.m_pEntry->m_pTexture, oSource, x0, y0 - fShadow, x1,
+                         y1 - fShadow, oShade);
+                } else {
+                    Quad(p_oNode, p_oPixels, o.m_pEntry->m_pTexture, oSource, x0, y0, x1, y1, o.m_oColour);
+                }
+            }
+        }
+    }
+}
+
+void Renderer::ExecuteOne(const DrawCommand& o) {
+    SDL_SetTextureColorMod(o.m_pTexture, o.m_oColour.r, o.m_oColour.g, o.m_oColour.b);
+    SDL_SetTextureAlphaMod(o.m_pTexture, o.m_oColour.a);
+    const Vec2 tl = o.m_arCorners[0], tr = o.m_arCorners[1], br = o.m_arCorners[2], bl = o.m_arCorners[3];
+    if (o.m_bRadial) {
+        // A fan from the centre over the swept part of the picture, clockwise from the top.
+        SDL_SetTextureColorMod(o.m_pTexture, 255, 255, 255);  // the vertex colours carry the tint
+        SDL_SetTextureAlphaMod(o.m_pTexture, 255);
+        int tw = 0, th = 0;
+        SDL_QueryTexture(o.m_pTexture, nullptr, nullptr, &tw, &th);
+        if (tw <= 0 || th <= 0) return;
+        auto at = [&](float u, float v) {  // u, v in 0..1 across the source part
+            return Vec2{tl.x + (tr.x - tl.x) * u + (bl.x - tl.x) * v,
+                        tl.y + (tr.y - tl.y) * u + (bl.y - tl.y) * v};
+        };
+        auto vertex = [&](float u, float v) {
+            const Vec2 p = at(u, v);
+            SDL_Vertex x;
+            x.position = {p.x, p.y};
+            x.color = o.m_oColour;
+            x.tex_coord = {(o.m_oSource.x + u * o.m_oSource.w) / static_cast<float>(tw),
+                           (o.m_oSource.y + v * o.m_oSource.h) / static_cast<float>(th)};
+            return x;
+        };
+        constexpr int STEPS = 96;
+        const int nSteps = std::max(1, static_cast<int>(std::ceil(STEPS * o.m_fFill)));
+        std::vector<SDL_Vertex> vVertices;
+        vVertices.push_back(vertex(0.5f, 0.5f));
+        for (int i = 0; i <= nSteps; ++i) {
+            const float a = 2.0f * PI * o.m_fFill * static_cast<float>(i) / static_cast<float>(nSteps);
+            const float dx = std::sin(a), dy = -std::cos(a);
+            const float t = 0.5f / std::max(std::fabs(dx), std::fabs(dy));
+            vVertices.push_back(vertex(0.5f + dx * t, 0.5f + dy * t));
+        }
+        std::vector<int> vIndices;
+        for (int i = 1; i < static_cast<int>(vVertices.size()) - 1; ++i) {
+            vIndices.insert(vIndices.end(), {0, i, i + 1});
+        }
+        SDL_RenderGeometry(m_pRenderer, o.m_pTexture, vVertices.data(), static_cast<int>(vVertices.size()),
+                           vIndices.data(), static_cast<int>(vIndices.size()));
+        return;
+    }
+    if (Near(tl.y, tr.y) && Near(bl.y, br.y) && Near(tl.x, bl.x) && Near(tr.x, br.x)) {
+        // Upright (maybe mirrored): a plain stretched copy.
+        int nFlip = SDL_FLIP_NONE;
+        if (tr.x < tl.x) nFlip |= SDL_FLIP_HORIZONTAL;
+        if (bl.y < tl.y) nFlip |= SDL_FLIP_VERTICAL;
+        const SDL_FRect oDest{std::min(tl.x, tr.x), std::min(tl.y, bl.y), std::fabs(tr.x - tl.x),
+                              std::fabs(bl.y - tl.y)};
+        const SDL_Rect oSrc{static_cast<int>(o.m_oSource.x), static_cast<int>(o.m_oSource.y),
+                            static_cast<int>(std::lround(o.m_oSource.w)),
+                            static_cast<int>(std::lround(o.m_oSource.h))};
+        if (nFlip == SDL_FLIP_NONE) {
+            SDL_RenderCopyF(m_pRenderer, o.m_pTexture, &oSrc, &oDest);
+        } else {
+            SDL_RenderCopyExF(m_pRenderer, o.m_pTexture, &oSrc, &oDest, 0.0, nullptr,
+                              static_cast<SDL_RendererFlip>(nFlip));
+        }
+        return;
+    }
+    // Turned: a rotated copy about the quad's centre.
+    const float w = std::hypot(tr.x - tl.x, tr.y - tl.y), h = std::hypot(bl.x - tl.x, bl.y - tl.y);
+    const float fAngle = std::atan2(tr.y - tl.y, tr.x - tl.x) * 180.0f / PI;
+    const float fCross = (tr.x - tl.x) * (bl.y - tl.y) - (tr.y - tl.y) * (bl.x - tl.x);
+    const Vec2 c{(tl.x + br.x) * 0.5f, (tl.y + br.y) * 0.5f};
+    const SDL_FRect oDest{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+    const SDL_Rect oSrc{static_cast<int>(o.m_oSource.x), static_cast<int>(o.m_oSource.y),
+                        static_cast<int>(std::lround(o.m_oSource.w)),
+                        static_cast<int>(std::lround(o.m_oSource.h))};
+    SDL_RenderCopyExF(m_pRenderer, o.m_pTexture, &oSrc, &oDest, fAngle, nullptr,
+                      fCross < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+}
+
+}  // namespace tt::sdl

@@ -1,0 +1,109 @@
+#pragma once
+#include <SDL.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/scene/Engine.h"
+#include "platform/sdl/Fonts.h"
+#include "platform/sdl/Letterbox.h"
+#include "platform/sdl/Pictures.h"
+
+namespace tt::sdl {
+
+// One textured quad (or a pie-shaped part of one) in output pixels.
+struct DrawCommand {
+    SDL_Texture* m_pTexture = nullptr;
+    SDL_FRect m_oSource{0, 0, 0, 0};  // part of the texture, in texture pixels
+    // Where the source's top-left, top-right, bottom-right and bottom-left corners land.
+    Vec2 m_arCorners[4];
+    SDL_Color m_oColour{255, 255, 255, 255};
+    bool m_bRadial = false;  // draw only a pie of m_fFill turns, clockwise from the top
+    float m_fFill = 1.0f;
+    const Node* m_pNode = nullptr;  // the node it was made for (not part of equality)
+
+    bool operator==(const DrawCommand& o) const;
+};
+
+// Draws the engine's scenes (the current scene, then the persistent objects on top) into
+// an SDL renderer. It only reads the node tree. Pictures and texts become textures on
+// first use and stay cached.
+class Renderer {
+public:
+    explicit Renderer(SDL_Renderer* p_pRenderer, FontBook& p_oFonts = FontBook::Default());
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Works out what a frame of the engine looks like at this output size in pixels.
+    // Returns true when that differs from the frame drawn last.
+    bool Prepare(const Engine& p_oEngine, int p_nWidth, int p_nHeight);
+    // Clears the output and draws the prepared frame (no present).
+    void Execute();
+    // Prepare and Execute.
+    void Draw(const Engine& p_oEngine, int p_nWidth, int p_nHeight);
+
+    const std::vector<DrawCommand>& Commands() const { return m_vCommands; }
+    // True when the prepared frame has effects that move with time (hint glow, tiles
+    // disappearing, the loading spinner): the next frame must be drawn even if nothing
+    // in the scene changed.
+    bool Animating() const { return m_bAnimating; }
+    const Letterbox& Box() const { return m_oBox; }
+
+    // The texture of a named picture (a placeholder for unknown names).
+    SDL_Texture* PictureTexture(const std::string& p_sName);
+    // Text layout in output pixels of one line of label text, for tests.
+    float TextWidthPixels(const std::string& p_sText, int p_nPixelSize, bool p_bBold);
+
+private:
+    struct PictureEntry {
+        SDL_Texture* m_pTexture = nullptr;
+        int m_nWidth = 0;
+        int m_nHeight = 0;
+        int m_nSlicePixels = 0;
+        float m_fSliceUnits = 0.0f;
+    };
+    struct TextEntry {
+        SDL_Texture* m_pTexture = nullptr;
+        int m_nWidth = 0;
+        int m_nHeight = 0;
+        uint64_t m_nLastUsed = 0;
+    };
+    struct Piece {  // one piece of laid-out text
+        const TextEntry* m_pEntry;
+        float m_fX, m_fWidth, m_fHeight;  // pixels, along the line
+        SDL_Color m_oColour;
+        bool m_bEmoji;
+    };
+
+    const PictureEntry* Picture(const std::string& p_sName);
+    const TextEntry* Text(const std::string& p_sText, int p_nPixelSize, bool p_bBold, bool p_bEmoji);
+
+    void Visit(const Node& p_oNode, const Affine& p_oParentWorld, float p_fParentAlpha, float p_fTime);
+    void DrawSpriteLike(const Node& p_oNode, const Affine& p_oPixels, const std::string& p_sSprite,
+                        Color p_oTint, float p_fAlpha, float p_fFill, bool p_bRadial, bool p_bHorizontal);
+    void DrawLabel(const Node& p_oNode, const Affine& p_oPixels, const std::string& p_sText, int p_nFontSize,
+                   bool p_bBold, Color p_oColour, TextAlign p_eAlign, float p_fAlpha);
+    // A texture part stretched over a local rectangle (layout units, y up).
+    void Quad(const Node& p_oNode, const Affine& p_oPixels, SDL_Texture* p_pTexture, SDL_FRect p_oSource,
+              float x0, float y0, float x1, float y1, SDL_Color p_oColour);
+    void ExecuteOne(const DrawCommand& p_oCommand);
+    void EvictOldTexts();
+
+    SDL_Renderer* m_pRenderer;
+    FontBook& m_oFonts;
+    PictureBook m_oBook;
+    std::map<std::string, PictureEntry> m_mPictures;
+    std::map<std::string, TextEntry> m_mTexts;
+    std::set<std::string> m_sWarned;
+    std::vector<DrawCommand> m_vCommands;
+    std::vector<DrawCommand> m_vDrawn;
+    Letterbox m_oBox;
+    bool m_bAnimating = false;
+    bool m_bHaveDrawn = false;
+    uint64_t m_nBuild = 0;
+};
+
+}  // namespace tt::sdl

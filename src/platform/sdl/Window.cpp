@@ -1,0 +1,345 @@
+#include "platform/sdl/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/Fonts.h"
+#include "platform/sdl/Letterbox.h"
+#include "platform/sdl/Renderer.h"
+#include "platform/ui/Widgets.h"
+
+namespace tt::sdl {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+// Taken while the program loads, before main: the start of the timing line.
+const Clock::time_point g_tLoaded = Clock::now();
+
+constexpr float MAX_FRAME_SECONDS = 0.1f;
+
+bool EnvIs(const char* p_sName, const char* p_sValue) {
+    const char* s = std::getenv(p_sName);
+    return s != nullptr && std::string(s) == p_sValue;
+}
+
+double Seconds(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
+
+// Every text field in the running scenes.
+std::vector<TextInput*> TextInputs(const Engine& p_oEngine) {
+    std::vector<TextInput*> v;
+    p_oEngine.ForEachNode([&](Node& n) {
+        if (auto* p = n.GetComponent<TextInput>()) v.push_back(p);
+    });
+    return v;
+}
+
+TextInput* FocusedInput(const Engine& p_oEngine) {
+    for (TextInput* p : TextInputs(p_oEngine)) {
+        if (p->Focused() && p->GetNode() != nullptr && p->GetNode()->ActiveInHierarchy()) return p;
+    }
+    return nullptr;
+}
+
+class Loop {
+public:
+    Loop(Engine& p_oEngine, const WindowOptions& p_oOptions) : m_oEngine(p_oEngine), m_oOptions(p_oOptions) {}
+    int Run();
+
+private:
+    bool Open();
+    void Close();
+    void Handle(const SDL_Event& e);
+    void Down(float x, float y);
+    void Up(float x, float y);
+    void SyncTextInput();
+
+    Engine& m_oEngine;
+    const WindowOptions& m_oOptions;
+    SDL_Window* m_pWindow = nullptr;
+    SDL_Renderer* m_pSdlRenderer = nullptr;
+    Renderer* m_pRenderer = nullptr;
+    bool m_bRunning = true;
+    bool m_bForceDraw = true;
+    bool m_bMinimized = false;
+    bool m_bFocused = true;
+    bool m_bPointerDown = false;
+    bool m_bFingerDown = false;
+    SDL_FingerID m_nFinger = 0;
+    bool m_bTextInputOn = false;
+    bool m_bTiming = false;
+};
+
+bool Loop::Open() {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");  // we skip the synthetic ones ourselves
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || SDL_GetNumVideoDisplays() < 1) {
+        std::fprintf(
+            stderr,
+            "twoturn: no display found (set DISPLAY, or run under xvfb-run: xvfb-run -a scripts/play)\n");
+        return false;
+    }
+    int w = std::max(m_oOptions.m_nWidth, 320), h = std::max(m_oOptions.m_nHeight, 180);
+    SDL_Rect oUsable;
+    if (SDL_GetDisplayUsableBounds(0, &oUsable) == 0 && oUsable.w > 0 && oUsable.h > 0 &&
+        (w > oUsable.w || h > oUsable.h)) {
+        // A small screen: the largest 16:9 window that fits.
+        const float f = std::min(static_cast<float>(oUsable.w) * 0.95f / static_cast<float>(w),
+                                 static_cast<float>(oUsable.h) * 0.95f / static_cast<float>(h));
+        w = static_cast<int>(static_cast<float>(w) * f);
+        h = static_cast<int>(static_cast<float>(h) * f);
+    }
+    Uint32 nFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (m_oOptions.m_bFullscreen) nFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    m_pWindow = SDL_CreateWindow(m_oOptions.m_sTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 w, h, nFlags);
+    if (m_pWindow == nullptr) {
+        std::fprintf(stderr,
+                     "twoturn: cannot open a window: %s (no display? try: xvfb-run -a scripts/play)\n",
+                     SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowMinimumSize(m_pWindow, 320, 180);
+    const bool bSoftware = m_oOptions.m_bSoftwareRenderer || EnvIs("TWOTURN_RENDERER", "software");
+    if (!bSoftware) m_pSdlRenderer = SDL_CreateRenderer(m_pWindow, -1, SDL_RENDERER_ACCELERATED);
+    if (m_pSdlRenderer == nullptr) m_pSdlRenderer = SDL_CreateRenderer(m_pWindow, -1, SDL_RENDERER_SOFTWARE);
+    if (m_pSdlRenderer == nullptr) {
+        std::fprintf(stderr, "twoturn: cannot draw into the window: %s\n", SDL_GetError());
+        return false;
+    }
+    m_pRenderer = new Renderer(m_pSdlRenderer);
+    InstallTextMeasurer();
+    // Motion is not used (taps only): leaving it out keeps a still window asleep.
+    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+    SDL_EventState(SDL_FINGERMOTION, SDL_IGNORE);
+    SDL_StopTextInput();
+    return true;
+}
+
+void Loop::Close() {
+    if (m_bTextInputOn) SDL_StopTextInput();
+    delete m_pRenderer;
+    m_pRenderer = nullptr;
+    if (m_pSdlRenderer != nullptr) SDL_DestroyRenderer(m_pSdlRenderer);
+    if (m_pWindow != nullptr) SDL_DestroyWindow(m_pWindow);
+    m_pSdlRenderer = nullptr;
+    m_pWindow = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void Loop::Down(float x, float y) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_pWindow, &w, &h);
+    const Vec2 v2World = WindowToWorld(w, h, x, y);
+    // A tap anywhere but on a text field ends its editing.
+    Node* pHit = m_oEngine.HitTest(v2World);
+    for (TextInput* p : TextInputs(m_oEngine)) {
+        if (p->Focused() && p->GetNode() != pHit) {
+            p->SetFocused(false);
+            MarkSceneChanged();
+        }
+    }
+    m_oEngine.PointerDown(v2World);
+    m_bPointerDown = true;
+}
+
+void Loop::Up(float x, float y) {
+    if (!m_bPointerDown) return;
+    m_bPointerDown = false;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_pWindow, &w, &h);
+    m_oEngine.PointerUp(WindowToWorld(w, h, x, y));
+    SyncTextInput();
+}
+
+void Loop::SyncTextInput() {
+    const bool bWant = FocusedInput(m_oEngine) != nullptr;
+    if (bWant == m_bTextInputOn) return;
+    m_bTextInputOn = bWant;
+    if (bWant) {
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
+    MarkSceneChanged();  // the caret comes or goes
+}
+
+void Loop::Handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING:
+            m_bRunning = false;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED:
+                    m_bForceDraw = true;
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    m_bMinimized = true;
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    m_bMinimized = false;
+                    m_bForceDraw = true;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    m_bFocused = true;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    m_bFocused = false;
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            Down(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            Up(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            break;
+        case SDL_FINGERDOWN: {
+            if (m_bFingerDown || m_bPointerDown) break;  // one pointer at a time
+            int w = 0, h = 0;
+            SDL_GetWindowSize(m_pWindow, &w, &h);
+            m_bFingerDown = true;
+            m_nFinger = e.tfinger.fingerId;
+            Down(e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h));
+            break;
+        }
+        case SDL_FINGERUP: {
+            if (!m_bFingerDown || e.tfinger.fingerId != m_nFinger) break;
+            int w = 0, h = 0;
+            SDL_GetWindowSize(m_pWindow, &w, &h);
+            m_bFingerDown = false;
+            Up(e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h));
+            break;
+        }
+        case SDL_TEXTINPUT:
+            if (TextInput* p = FocusedInput(m_oEngine)) p->Type(e.text.text);
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_F11 && e.key.repeat == 0) {
+                const bool bFull = (SDL_GetWindowFlags(m_pWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+                SDL_SetWindowFullscreen(m_pWindow, bFull ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                m_bForceDraw = true;
+            } else if (e.key.keysym.sym == SDLK_BACKSPACE) {
+                if (TextInput* p = FocusedInput(m_oEngine)) p->Backspace();
+            } else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) {
+                if (TextInput* p = FocusedInput(m_oEngine)) {
+                    p->SetFocused(false);
+                    SyncTextInput();
+                }
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+int Loop::Run() {
+    m_bTiming = m_oOptions.m_bTiming || EnvIs("TWOTURN_TIMING", "1");
+    if (!Open()) {
+        Close();
+        return 2;
+    }
+    const Clock::time_point tStart = Clock::now();
+    Clock::time_point tPrevious = tStart;
+    Clock::time_point tNext = tStart;
+    uint64_t nDrawnRevision = 0;
+    long nFrames = 0, nDrawn = 0;
+    while (m_bRunning) {
+        // Wait for the next frame, taking input as it comes.
+        for (;;) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e))
+                Handle(e);
+            if (!m_bRunning) break;
+            const double fRemain = Seconds(Clock::now(), tNext);
+            if (fRemain <= 0.0005) break;
+            SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(fRemain * 1000.0)));
+        }
+        if (!m_bRunning) break;
+
+        const Clock::time_point tNow = Clock::now();
+        const float fDelta =
+            std::clamp(static_cast<float>(Seconds(tPrevious, tNow)), 0.0f, MAX_FRAME_SECONDS);
+        tPrevious = tNow;
+        const bool bStep = m_bFocused || m_oEngine.RunInBackground();
+        if (bStep) {
+            if (m_oOptions.m_fnBeforeStep) m_oOptions.m_fnBeforeStep(m_oEngine);
+            m_oEngine.Step(fDelta);
+            ++nFrames;
+            if (nFrames % 30 == 0) SyncTextInput();
+        }
+        const int nFps = m_oEngine.TargetFrameRate() > 0 ? m_oEngine.TargetFrameRate() : 60;
+        // Paused in the background: look at events ten times a second only.
+        const double fPeriod = bStep ? 1.0 / nFps : 0.1;
+        tNext += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(fPeriod));
+        if (tNext < tNow)
+            tNext =
+                tNow + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(fPeriod));
+
+        if (!m_bMinimized) {
+            const uint64_t nRevision = SceneRevision();
+            if (m_bForceDraw || nRevision != nDrawnRevision || m_pRenderer->Animating()) {
+                int w = 0, h = 0;
+                SDL_GetRendererOutputSize(m_pSdlRenderer, &w, &h);
+                const bool bChanged = m_pRenderer->Prepare(m_oEngine, w, h);
+                nDrawnRevision = nRevision;
+                if (bChanged || m_bForceDraw) {
+                    m_pRenderer->Execute();
+                    SDL_RenderPresent(m_pSdlRenderer);
+                    if (nDrawn == 0 && m_bTiming) {
+                        const auto tShown = std::chrono::system_clock::now();
+                        std::fprintf(
+                            stderr, "twoturn: timing first_frame_ms=%.1f unix_ms=%lld\n",
+                            Seconds(g_tLoaded, Clock::now()) * 1000.0,
+                            static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                       tShown.time_since_epoch())
+                                                       .count()));
+                    }
+                    ++nDrawn;
+                }
+                m_bForceDraw = false;
+            }
+        }
+        if (m_oOptions.m_nMaxFrames > 0 && nFrames >= m_oOptions.m_nMaxFrames) break;
+        if (m_oOptions.m_dMaxSeconds > 0 && Seconds(tStart, Clock::now()) >= m_oOptions.m_dMaxSeconds) break;
+    }
+    if (m_bTiming) {
+        std::fprintf(stderr, "twoturn: timing frames=%ld drawn=%ld seconds=%.2f\n", nFrames, nDrawn,
+                     Seconds(tStart, Clock::now()));
+    }
+    Close();
+    return 0;
+}
+
+}  // namespace
+
+Vec2 WindowToWorld(int p_nWindowWidth, int p_nWindowHeight, float p_fX, float p_fY) {
+    return Letterbox::Fit(p_nWindowWidth, p_nWindowHeight).ToWorld(p_fX, p_fY);
+}
+
+int RunWindow(Engine& p_oEngine, const WindowOptions& p_oOptions) {
+    Loop oLoop(p_oEngine, p_oOptions);
+    return oLoop.Run();
+}
+
+}  // namespace tt::sdl

@@ -1,0 +1,51 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "platform/scene/Engine.h"
+
+namespace tt::sdl {
+
+struct WindowOptions {
+    std::string m_sTitle = "TwoTurn";
+    int m_nWidth = 1280;  // window size in screen points at start
+    int m_nHeight = 720;
+    bool m_bFullscreen = false;
+    // Use SDL's software renderer instead of the accelerated one (also when the
+    // environment has TWOTURN_RENDERER=software).
+    bool m_bSoftwareRenderer = false;
+    // Stop after this many frames or seconds (0: run until the window is closed); for
+    // measurements and tests.
+    int m_nMaxFrames = 0;
+    double m_dMaxSeconds = 0.0;
+    // Print timing lines on stderr (also when the environment has TWOTURN_TIMING=1): the
+    // time to the first frame shown and, at the end, frames stepped and drawn.
+    bool m_bTiming = false;
+    // Called once per frame before the engine steps (autoplay, scripted input).
+    std::function<void(tt::Engine&)> m_fnBeforeStep;
+};
+
+// Opens the game window and runs the frame loop until the window is closed. The loop
+// steps the engine with the real elapsed time (at most 0.1 s a frame), at the engine's
+// target frame rate, and sleeps between frames; it draws only when the picture changed
+// (or moves by itself: the hint glow, a tile disappearing, the loading spinner), so a
+// still screen costs almost nothing.
+//   Mouse (left button) and touch become the engine's pointer down and up, in layout
+//   units through the letterbox. Typed text goes to the focused text field (Backspace
+//   deletes, Return ends the editing). F11 switches fullscreen. Escape does nothing:
+//   the game has its own buttons for pausing and leaving, and a stray key must not end a
+//   game. Closing the window ends the loop.
+// Returns 0 after a normal close; without a display prints one line saying so and
+// returns 2.
+int RunWindow(tt::Engine& p_oEngine, const WindowOptions& p_oOptions = {});
+
+// Point in the window (screen points, y down) to world layout units, for a window of
+// that size (the same letterbox the picture is drawn with).
+Vec2 WindowToWorld(int p_nWindowWidth, int p_nWindowHeight, float p_fX, float p_fY);
+
+}  // namespace tt::sdl
+
+namespace tt {
+using sdl::RunWindow;
+using sdl::WindowOptions;
+}  // namespace tt

@@ -1,0 +1,128 @@
+#include <set>
+
+#include "SdlTestUtil.h"
+#include "platform/sdl/Pictures.h"
+
+using namespace tt;
+using namespace tt::sdl;
+
+namespace {
+
+// Pixels (of surfaces of one size) that differ clearly.
+int DifferentPixels(SDL_Surface* a, SDL_Surface* b) {
+    if (a->w != b->w || a->h != b->h) return a->w * a->h;
+    int n = 0;
+    for (int y = 0; y < a->h; ++y) {
+        const auto* ra = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(a->pixels) + y * a->pitch);
+        const auto* rb = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(b->pixels) + y * b->pitch);
+        for (int x = 0; x < a->w; ++x) {
+            int d = 0;
+            for (int s = 0; s < 32; s += 8)
+                d += std::abs(static_cast<int>((ra[x] >> s) & 0xff) - static_cast<int>((rb[x] >> s) & 0xff));
+            n += d > 60 ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+int OpaquePixels(SDL_Surface* s, Uint32 p_nAlpha = 128) {
+    int n = 0;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* r = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            n += (r[x] >> 24) > p_nAlpha ? 1 : 0;
+    }
+    return n;
+}
+
+struct Style {
+    const char* sName;
+    bool bEmoji;
+    bool bText;
+    PictureBook::ItemStyle eExpected;
+};
+
+class PicturesTest : public ::testing::TestWithParam<Style> {
+protected:
+    static FontBook::Paths PathsFor(const Style& s) {
+        FontBook::Paths o = FontBook::FindPaths();
+        if (!s.bEmoji) o.m_sEmoji = "/nonexistent/NotoColorEmoji.ttf";
+        if (!s.bText) o.m_sRegular = o.m_sBold = "/nonexistent/DejaVuSans.ttf";
+        return o;
+    }
+};
+
+TEST_P(PicturesTest, The32TileKindsAreAllDifferentPictures) {
+    FontBook oFonts(PathsFor(GetParam()));
+    if (GetParam().bEmoji) {
+        ASSERT_FALSE(FontBook::FindPaths().m_sEmoji.empty()) << "Noto Color Emoji is not installed";
+    }
+    PictureBook oBook(oFonts);
+    EXPECT_EQ(oBook.ItemStyleInUse(), GetParam().eExpected);
+    for (const char* sPrefix : {"item_", "element_"}) {
+        std::vector<SDL_Surface*> v;
+        for (int k = 0; k < 32; ++k) {
+            Picture o = oBook.Make(sPrefix + std::to_string(k));
+            ASSERT_NE(o.m_pSurface, nullptr);
+            EXPECT_TRUE(o.m_bKnown);
+            EXPECT_GT(OpaquePixels(o.m_pSurface), o.m_pSurface->w * o.m_pSurface->h / 4) << sPrefix << k;
+            v.push_back(o.m_pSurface);
+        }
+        for (int a = 0; a < 32; ++a) {
+            for (int b = a + 1; b < 32; ++b) {
+                // A clear part of the picture differs: more than 3 % of its pixels.
+                EXPECT_GT(DifferentPixels(v[a], v[b]), v[a]->w * v[a]->h * 3 / 100)
+                    << sPrefix << a << " and " << sPrefix << b << " look alike (" << GetParam().sName << ")";
+            }
+        }
+        for (SDL_Surface* s : v)
+            SDL_FreeSurface(s);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FontsAtHand, PicturesTest,
+                         ::testing::Values(Style{"emoji", true, true, PictureBook::ItemStyle::Emoji},
+                                           Style{"symbols", false, true, PictureBook::ItemStyle::Symbol},
+                                           Style{"shapes", false, false, PictureBook::ItemStyle::Shape}),
+                         [](const auto& p_oInfo) { return std::string(p_oInfo.param.sName); });
+
+TEST(PictureBookTest, EveryNamedPictureIsDrawnAndUnknownNamesGetAPlaceholder) {
+    PictureBook oBook(FontBook::Default());
+    std::set<std::string> sSeen;
+    for (const std::string& sName : PictureBook::Names()) {
+        EXPECT_TRUE(sSeen.insert(sName).second) << "listed twice: " << sName;
+        Picture o = oBook.Make(sName);
+        ASSERT_NE(o.m_pSurface, nullptr) << sName;
+        EXPECT_TRUE(o.m_bKnown) << sName;
+        EXPECT_GT(OpaquePixels(o.m_pSurface, 16), 0) << sName;
+        EXPECT_LE(o.m_nSlicePixels * 2, std::min(o.m_pSurface->w, o.m_pSurface->h)) << sName;
+        SDL_FreeSurface(o.m_pSurface);
+    }
+    for (const char* sName : {"item_32", "item_-1", "item_01", "element_", "word_9", "nothing", ""}) {
+        Picture o = oBook.Make(sName);
+        EXPECT_FALSE(o.m_bKnown) << sName;
+        ASSERT_NE(o.m_pSurface, nullptr) << sName;
+        EXPECT_FALSE(PictureBook::IsKnown(sName)) << sName;
+        SDL_FreeSurface(o.m_pSurface);
+    }
+}
+
+TEST(PictureBookTest, WordPicturesAreWideAndDistinct) {
+    PictureBook oBook(FontBook::Default());
+    std::vector<Picture> v;
+    for (const char* s : {"word_0", "word_1", "word_2", "word_3", "word_4", "word_default"}) {
+        v.push_back(oBook.Make(s));
+        EXPECT_GT(v.back().m_pSurface->w, 2 * v.back().m_pSurface->h) << s;
+    }
+    // "Excellent!" is the longest word, "Good!" and "Cool!" the shortest.
+    EXPECT_GT(v[2].m_pSurface->w, v[0].m_pSurface->w + 100);
+    for (size_t a = 0; a < v.size(); ++a) {
+        for (size_t b = a + 1; b < v.size(); ++b) {
+            EXPECT_GT(DifferentPixels(v[a].m_pSurface, v[b].m_pSurface), 100) << a << " " << b;
+        }
+    }
+    for (Picture& o : v)
+        SDL_FreeSurface(o.m_pSurface);
+}
+
+}  // namespace

@@ -1,0 +1,296 @@
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "SdlTestUtil.h"
+#include "platform/sdl/Screenshot.h"
+
+using namespace tt;
+using namespace tt::sdl;
+using namespace tt::sdl::test;
+
+namespace {
+
+const SDL_Color RED{255, 0, 0, 255};
+const SDL_Color CLEAR{8, 11, 24, 255};  // the colour outside every picture
+
+class RendererTest : public SceneFixture {
+protected:
+    void SetUp() override {
+        UseDummyVideo();
+        SceneFixture::SetUp();
+    }
+    Offscreen m_oOut;
+
+    size_t CommandsFor(const Node* p_pNode) {
+        size_t n = 0;
+        for (const DrawCommand& c : m_oOut.Drawer().Commands())
+            n += c.m_pNode == p_pNode ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(RendererTest, SpriteCoversItsRectangleInStagePixels) {
+    // Centre (100, 50), 200 x 100: x 0..200, y 0..100 in world units; pixels x 640..840, y 260..360.
+    AddSprite(Root(), "white", {100, 50}, {200, 100}, Color{1, 0, 0, 1});
+    m_oOut.Draw(m_oEngine);
+    struct Case {
+        int x, y;
+        bool bRed;
+    };
+    for (const Case& c :
+         {Case{740, 310, true}, Case{645, 265, true}, Case{835, 355, true}, Case{635, 310, false},
+          Case{845, 310, false}, Case{740, 255, false}, Case{740, 365, false}}) {
+        const SDL_Color p = m_oOut.Pixel(c.x, c.y);
+        EXPECT_EQ(Near(p, RED) < 30, c.bRed)
+            << c.x << "," << c.y << " = " << int(p.r) << "," << int(p.g) << "," << int(p.b);
+    }
+    EXPECT_LT(Near(m_oOut.Pixel(5, 5), CLEAR), 6);
+}
+
+TEST_F(RendererTest, PivotAndParentOffsetsPlaceTheRectangle) {
+    Node* pParent = Root().CreateChild("Parent");
+    pParent->SetPosition({-300, 100});
+    Node* p = AddSprite(*pParent, "white", {50, 0}, {100, 100}, Color{1, 0, 0, 1});
+    p->SetPivot({0, 0});  // bottom left corner at the parent's pivot + (50, 0)
+    m_oOut.Draw(m_oEngine);
+    // World x -250..-150, y 100..200 -> pixels x 390..490, y 160..260.
+    EXPECT_LT(Near(m_oOut.Pixel(440, 210), RED), 30);
+    EXPECT_GT(Near(m_oOut.Pixel(440, 265), RED), 100);
+    EXPECT_GT(Near(m_oOut.Pixel(385, 210), RED), 100);
+}
+
+TEST_F(RendererTest, InactiveNodesAndTheirChildrenAreNotDrawn) {
+    Node* pHidden = AddSprite(Root(), "white", {0, 0}, {100, 100}, Color{1, 0, 0, 1});
+    Node* pChild = AddSprite(*pHidden, "white", {0, 0}, {50, 50}, Color{0, 1, 0, 1});
+    Node* pShown = AddSprite(Root(), "white", {300, 0}, {100, 100}, Color{0, 0, 1, 1});
+    pHidden->SetActive(false);
+    m_oOut.Draw(m_oEngine);
+    EXPECT_EQ(CommandsFor(pHidden), 0u);
+    EXPECT_EQ(CommandsFor(pChild), 0u);
+    EXPECT_EQ(CommandsFor(pShown), 1u);
+    EXPECT_LT(Near(m_oOut.Pixel(640, 360), CLEAR), 6);
+    EXPECT_GT(m_oOut.Pixel(940, 360).b, 240);
+
+    pHidden->SetActive(true);
+    m_oOut.Draw(m_oEngine);
+    EXPECT_EQ(CommandsFor(pChild), 1u);
+    EXPECT_GT(m_oOut.Pixel(640, 360).g, 240);
+}
+
+TEST_F(RendererTest, AlphaMultipliesDownTheTree) {
+    Node* pParent = Root().CreateChild("Parent");
+    pParent->SetAlpha(0.5f);
+    Node* pChild = AddSprite(*pParent, "white", {0, 0}, {100, 100}, Color{1, 0, 0, 0.8f});
+    pChild->SetAlpha(0.5f);
+    m_oOut.Draw(m_oEngine);
+    ASSERT_EQ(CommandsFor(pChild), 1u);
+    EXPECT_NEAR(m_oOut.Drawer().Commands().front().m_oColour.a, 255 * 0.5 * 0.5 * 0.8, 1.0);
+    // 20 % red over the dark clear colour.
+    const SDL_Color p = m_oOut.Pixel(640, 360);
+    EXPECT_NEAR(p.r, 0.2 * 255 + 0.8 * CLEAR.r, 4);
+    EXPECT_NEAR(p.g, 0.8 * CLEAR.g, 4);
+
+    pParent->SetAlpha(0.0f);
+    m_oOut.Draw(m_oEngine);
+    EXPECT_EQ(CommandsFor(pChild), 0u);
+}
+
+TEST_F(RendererTest, RotationTurnsCounterClockwise) {
+    // A bar 200 long pointing right from its left end, turned 90 degrees: it points up.
+    Node* p = AddSprite(Root(), "white", {0, 0}, {200, 20}, Color{1, 0, 0, 1});
+    p->SetPivot({0, 0.5f});
+    p->SetRotation(90);
+    m_oOut.Draw(m_oEngine);
+    EXPECT_LT(Near(m_oOut.Pixel(640, 360 - 150), RED), 40);
+    EXPECT_GT(Near(m_oOut.Pixel(640 + 150, 360), RED), 100);
+    EXPECT_GT(Near(m_oOut.Pixel(640, 360 + 150), RED), 100);
+}
+
+TEST_F(RendererTest, ScaleMirrorsAndShrinks) {
+    Node* p = AddSprite(Root(), "white", {0, 0}, {200, 100}, Color{1, 0, 0, 1});
+    p->SetPivot({0, 0.5f});
+    p->SetScale({-0.5f, 1, 1});  // now spans x -100..0
+    m_oOut.Draw(m_oEngine);
+    EXPECT_LT(Near(m_oOut.Pixel(640 - 50, 360), RED), 30);
+    EXPECT_GT(Near(m_oOut.Pixel(640 + 50, 360), RED), 100);
+    EXPECT_GT(Near(m_oOut.Pixel(640 - 110, 360), RED), 100);
+}
+
+TEST_F(RendererTest, FilledImagesShowOnlyTheirPart) {
+    struct Case {
+        FillMethod eMethod;
+        float fFill;
+        int dx, dy;  // offset of the probe from the centre, pixels (y down)
+        bool bPainted;
+    };
+    const Case arCases[] = {
+        {FillMethod::Horizontal, 0.5f, -50, 0, true}, {FillMethod::Horizontal, 0.5f, 50, 0, false},
+        {FillMethod::Horizontal, 1.0f, 90, 0, true},  {FillMethod::Horizontal, 0.0f, -90, 0, false},
+        {FillMethod::Radial, 0.25f, 50, -50, true},   {FillMethod::Radial, 0.25f, -50, -50, false},
+        {FillMethod::Radial, 0.25f, 50, 50, false},   {FillMethod::Radial, 0.75f, -50, 50, true},
+        {FillMethod::Radial, 0.75f, -50, -50, false}, {FillMethod::Radial, 1.0f, -50, -50, true},
+    };
+    Node* p = Root().CreateChild("Fill");
+    p->SetSize({200, 200});
+    auto* pFill = p->AddComponent<FilledImage>();
+    pFill->SetSprite("white");
+    pFill->SetTint(Color{1, 0, 0, 1});
+    for (const Case& c : arCases) {
+        pFill->SetMethod(c.eMethod);
+        pFill->SetFill(c.fFill);
+        m_oOut.Draw(m_oEngine);
+        const SDL_Color px = m_oOut.Pixel(640 + c.dx, 360 + c.dy);
+        EXPECT_EQ(Near(px, RED) < 40, c.bPainted)
+            << (c.eMethod == FillMethod::Radial ? "radial " : "horizontal ") << c.fFill << " at " << c.dx
+            << "," << c.dy;
+    }
+}
+
+TEST_F(RendererTest, PanelsKeepTheirCornersAtAnySize) {
+    Node* pBig = AddSprite(Root(), "panel", {0, 0}, {600, 400});
+    Node* pSmall = AddSprite(Root(), "panel", {0, 0}, {200, 120});
+    m_oOut.Draw(m_oEngine);
+    ASSERT_EQ(CommandsFor(pBig), 9u);
+    ASSERT_EQ(CommandsFor(pSmall), 9u);
+    // The top-left piece has the same size on screen for both panels.
+    auto topLeftWidth = [&](const Node* n) {
+        for (const DrawCommand& c : m_oOut.Drawer().Commands()) {
+            if (c.m_pNode == n) return c.m_arCorners[1].x - c.m_arCorners[0].x;
+        }
+        return 0.0f;
+    };
+    EXPECT_FLOAT_EQ(topLeftWidth(pBig), topLeftWidth(pSmall));
+    EXPECT_GT(topLeftWidth(pBig), 10.0f);
+}
+
+TEST_F(RendererTest, LetterboxedStageOnATallOutput) {
+    Offscreen oTall(640, 720);  // scale 0.5, stage 640 x 360 from y = 180
+    AddSprite(Root(), "white", {0, 0}, {1280, 720}, Color{1, 0, 0, 1});
+    oTall.Draw(m_oEngine);
+    EXPECT_LT(Near(oTall.Pixel(320, 360), RED), 30);
+    EXPECT_LT(Near(oTall.Pixel(2, 182), RED), 30);
+    EXPECT_LT(Near(oTall.Pixel(320, 170), CLEAR), 6);
+    EXPECT_LT(Near(oTall.Pixel(320, 550), CLEAR), 6);
+}
+
+TEST_F(RendererTest, PrepareTellsWhetherTheFrameChanged) {
+    Node* p = AddSprite(Root(), "white", {0, 0}, {100, 100});
+    EXPECT_TRUE(m_oOut.Drawer().Prepare(m_oEngine, 1280, 720));
+    m_oOut.Drawer().Execute();
+    EXPECT_FALSE(m_oOut.Drawer().Prepare(m_oEngine, 1280, 720));
+    p->SetPosition({1, 0});
+    EXPECT_TRUE(m_oOut.Drawer().Prepare(m_oEngine, 1280, 720));
+    m_oOut.Drawer().Execute();
+    // Setting a value to what it already was changes nothing on screen.
+    p->GetComponent<Sprite>()->SetTint(Color{1, 1, 1, 1});
+    EXPECT_FALSE(m_oOut.Drawer().Prepare(m_oEngine, 1280, 720));
+    EXPECT_TRUE(m_oOut.Drawer().Prepare(m_oEngine, 1000, 720));
+}
+
+TEST_F(RendererTest, HighlightedTileGlowsAndKeepsAnimating) {
+    Node* pTile = AddSprite(Root(), "tile_face", {0, 0}, {78, 78});
+    auto* pAnimator = pTile->AddComponent<Animator>();
+    m_oOut.Draw(m_oEngine);
+    EXPECT_FALSE(m_oOut.Drawer().Animating());
+    EXPECT_EQ(CommandsFor(pTile), 1u);
+
+    pAnimator->SetBool("bHighLight", true);
+    m_oOut.Draw(m_oEngine);
+    EXPECT_TRUE(m_oOut.Drawer().Animating());
+    ASSERT_EQ(CommandsFor(pTile), 2u);
+    EXPECT_EQ(m_oOut.Drawer().Commands().back().m_pTexture, m_oOut.Drawer().PictureTexture("tile_glow"));
+    // The glow pulses: a little later it is drawn differently.
+    const DrawCommand oFirst = m_oOut.Drawer().Commands().back();
+    m_oEngine.Step(0.2f);
+    m_oOut.Draw(m_oEngine);
+    EXPECT_FALSE(m_oOut.Drawer().Commands().back() == oFirst);
+}
+
+TEST_F(RendererTest, DisappearingTileShrinksFadesAndIsGoneAfterAFifthOfASecond) {
+    Node* pTile = AddSprite(Root(), "white", {0, 0}, {80, 80}, Color{1, 0, 0, 1});
+    AddSprite(*pTile, "white", {0, 0}, {40, 40}, Color{0, 1, 0, 1});  // the icon goes with it
+    auto* pAnimator = pTile->AddComponent<Animator>();
+    m_oEngine.Step(0.016f);
+    pAnimator->SetTrigger("tDisappear");
+    auto width = [&]() {
+        for (const DrawCommand& c : m_oOut.Drawer().Commands()) {
+            if (c.m_pNode == pTile) return c.m_arCorners[1].x - c.m_arCorners[0].x;
+        }
+        return 0.0f;
+    };
+    struct Step {
+        float fAfter;
+        bool bDrawn;
+    };
+    float fLastWidth = 1e9f;
+    int nLastAlpha = 256;
+    for (const Step& s : {Step{0.1f, true}, Step{0.05f, true}, Step{0.06f, false}}) {
+        m_oEngine.Step(s.fAfter);
+        m_oOut.Draw(m_oEngine);
+        EXPECT_EQ(m_oOut.Drawer().Commands().size(), s.bDrawn ? 2u : 0u) << "after " << s.fAfter;
+        if (!s.bDrawn) break;
+        EXPECT_TRUE(m_oOut.Drawer().Animating());
+        EXPECT_LT(width(), fLastWidth);
+        EXPECT_LT(m_oOut.Drawer().Commands().front().m_oColour.a, nLastAlpha);
+        fLastWidth = width();
+        nLastAlpha = m_oOut.Drawer().Commands().front().m_oColour.a;
+    }
+    EXPECT_FALSE(m_oOut.Drawer().Animating());
+}
+
+TEST_F(RendererTest, PersistentObjectsAreDrawnOverTheScene) {
+    AddSprite(Root(), "white", {0, 0}, {100, 100}, Color{1, 0, 0, 1});
+    Node* pCover = AddSprite(Root(), "white", {0, 0}, {100, 100}, Color{0, 0, 1, 1});
+    m_oEngine.DontDestroyOnLoad(pCover);
+    AddSprite(Root(), "white", {0, 0}, {100, 100}, Color{0, 1, 0, 1});  // later in the scene, still below
+    m_oOut.Draw(m_oEngine);
+    const SDL_Color p = m_oOut.Pixel(640, 360);
+    EXPECT_GT(p.b, 240);
+    EXPECT_LT(p.g, 20);
+}
+
+TEST_F(RendererTest, UnknownSpriteDrawsAPlaceholderAndEmptyNameNothing) {
+    Node* pUnknown = AddSprite(Root(), "no_such_picture", {-200, 0}, {100, 100});
+    Node* pEmpty = AddSprite(Root(), "", {200, 0}, {100, 100});
+    testing::internal::CaptureStderr();
+    m_oOut.Draw(m_oEngine);
+    m_oOut.Draw(m_oEngine);
+    const std::string sErr = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(CommandsFor(pUnknown), 1u);
+    EXPECT_EQ(CommandsFor(pEmpty), 0u);
+    // Warned once, with the name.
+    EXPECT_NE(sErr.find("no_such_picture"), std::string::npos);
+    EXPECT_EQ(sErr.find("no_such_picture"), sErr.rfind("no_such_picture"));
+}
+
+TEST_F(RendererTest, RenderToPngWritesTheFrame) {
+    AddSprite(Root(), "white", {100, 50}, {200, 100}, Color{1, 0, 0, 1});
+    const std::string sPath = (std::filesystem::temp_directory_path() / "twoturn_render_test.png").string();
+    std::string sError;
+    ASSERT_TRUE(RenderToPng(m_oEngine, sPath, 640, 360, &sError)) << sError;
+    SDL_Surface* pLoaded = IMG_Load(sPath.c_str());
+    ASSERT_NE(pLoaded, nullptr);
+    SDL_Surface* p = SDL_ConvertSurfaceFormat(pLoaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(pLoaded);
+    ASSERT_EQ(p->w, 640);
+    ASSERT_EQ(p->h, 360);
+    auto at = [&](int x, int y) {
+        SDL_Color c;
+        const Uint32 v =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(p->pixels) + y * p->pitch)[x];
+        SDL_GetRGBA(v, p->format, &c.r, &c.g, &c.b, &c.a);
+        return c;
+    };
+    EXPECT_LT(Near(at(370, 155), RED), 30);  // half scale: centre (320 + 50, 180 - 25)
+    EXPECT_LT(Near(at(300, 155), CLEAR), 6);
+    SDL_FreeSurface(p);
+    std::remove(sPath.c_str());
+
+    EXPECT_FALSE(RenderToPng(m_oEngine, "/nonexistent-dir/x.png", 64, 36, &sError));
+    EXPECT_NE(sError.find("/nonexistent-dir/x.png"), std::string::npos);
+    EXPECT_FALSE(RenderToPng(m_oEngine, sPath, 0, 36, &sError));
+}
+
+}  // namespace

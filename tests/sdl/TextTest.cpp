@@ -1,0 +1,145 @@
+#include "SdlTestUtil.h"
+#include "platform/sdl/Fonts.h"
+
+using namespace tt;
+using namespace tt::sdl;
+using namespace tt::sdl::test;
+
+namespace {
+
+class TextTest : public SceneFixture {
+protected:
+    void SetUp() override {
+        UseDummyVideo();
+        SceneFixture::SetUp();
+        ASSERT_TRUE(FontBook::Default().HasText()) << "DejaVu Sans is not installed (scripts/setup-deps)";
+    }
+    void TearDown() override { SetTextMeasurer(nullptr); }
+    Node* AddLabel(const std::string& p_sText, int p_nSize, Color p_oColour, bool p_bBold = false) {
+        Node* p = Root().CreateChild("Label");
+        p->SetSize({0, static_cast<float>(p_nSize) * 1.3f});
+        auto* l = p->AddComponent<Label>();
+        l->SetText(p_sText);
+        l->SetFontSize(p_nSize);
+        l->SetColor(p_oColour);
+        l->SetBold(p_bBold);
+        return p;
+    }
+    TtfTextMeasurer m_oMeasurer{FontBook::Default()};
+};
+
+TEST_F(TextTest, WidthsFollowTheFontsAndTheMarkup) {
+    struct Case {
+        const char* sA;
+        bool bBoldA;
+        const char* sB;
+        bool bBoldB;
+    };
+    // Each pair measures the same.
+    for (const Case& c :
+         {Case{"[b]Hi[/b]", false, "Hi", true}, Case{"[c][ffcc00]Score[/c]", false, "Score", false},
+          Case{"A[b]B[/b]", false, "A", false}, Case{"[b]x[/b]", true, "x", true},
+          Case{"one\nlonger line", false, "longer line", false}}) {
+        const float fA = m_oMeasurer.Width(c.sA, 32, c.bBoldA);
+        float fB = m_oMeasurer.Width(c.sB, 32, c.bBoldB);
+        if (std::string(c.sA) == "A[b]B[/b]") fB += m_oMeasurer.Width("B", 32, true);
+        EXPECT_NEAR(fA, fB, 1.0f) << c.sA;
+    }
+    EXPECT_GT(m_oMeasurer.Width("Hello world", 32, true), m_oMeasurer.Width("Hello world", 32, false) + 5);
+    EXPECT_NEAR(m_oMeasurer.Width("Hello world", 64, false), 2 * m_oMeasurer.Width("Hello world", 32, false),
+                4);
+    EXPECT_EQ(m_oMeasurer.Width("", 32, false), 0.0f);
+}
+
+TEST_F(TextTest, LabelWidthComesFromTheFontsOnceInstalled) {
+    Node* p = AddLabel("Tap two tiles", 32, Color{1, 1, 1, 1});
+    auto* pLabel = p->GetComponent<Label>();
+    ASSERT_TRUE(InstallTextMeasurer());
+    Offscreen oOut;  // 1280 x 720: one pixel per layout unit
+    EXPECT_NEAR(pLabel->RenderedWidth(), oOut.Drawer().TextWidthPixels("Tap two tiles", 32, false), 1.0f);
+    pLabel->SetBold(true);
+    EXPECT_NEAR(pLabel->RenderedWidth(), oOut.Drawer().TextWidthPixels("Tap two tiles", 32, true), 1.0f);
+}
+
+TEST_F(TextTest, ColouredRunIsDrawnInItsColour) {
+    ASSERT_TRUE(TTF_GlyphIsProvided32(FontBook::Default().Text(100, false), 0x2588));
+    AddLabel("[c][ffcc00]\u2588\u2588[/c]", 100, Color{1, 1, 1, 1});
+    Offscreen oOut;
+    oOut.Draw(m_oEngine);
+    const SDL_Color p = oOut.Pixel(640, 360);
+    EXPECT_NEAR(p.r, 0xff, 3);
+    EXPECT_NEAR(p.g, 0xcc, 3);
+    EXPECT_NEAR(p.b, 0x00, 3);
+}
+
+TEST_F(TextTest, AlignmentPlacesTheTextAgainstTheRectangle) {
+    struct Case {
+        TextAlign eAlign;
+        float fExpectLeft;  // world x of the text's left edge, for a 400-wide rectangle at the centre
+    };
+    Node* p = AddLabel("\u2588\u2588\u2588", 40, Color{1, 1, 1, 1});
+    p->SetSize({400, 52});
+    auto* pLabel = p->GetComponent<Label>();
+    Offscreen oOut;
+    const float fWidth = oOut.Drawer().TextWidthPixels("\u2588\u2588\u2588", 40, false);
+    for (const Case& c : {Case{TextAlign::Left, -200}, Case{TextAlign::Center, -fWidth / 2},
+                          Case{TextAlign::Right, 200 - fWidth}}) {
+        pLabel->SetAlign(c.eAlign);
+        oOut.Draw(m_oEngine);
+        // The last command is the text itself (a light text has its shadow drawn first).
+        const DrawCommand& o = oOut.Drawer().Commands().back();
+        EXPECT_NEAR(o.m_arCorners[0].x - 640.0f, c.fExpectLeft, 1.0f);
+    }
+}
+
+TEST_F(TextTest, VietnameseLoadingTextHasEveryGlyph) {
+    const std::string sText = "\xC4\x90\x61ng t\xe1\xba\xa3i ...";  // "Đang tải ..."
+    for (bool bBold : {false, true}) {
+        TTF_Font* pFont = FontBook::Default().Text(32, bBold);
+        ASSERT_NE(pFont, nullptr);
+        for (char32_t c : DecodeUtf8(sText)) {
+            EXPECT_TRUE(TTF_GlyphIsProvided32(pFont, c))
+                << "missing U+" << std::hex << static_cast<unsigned>(c);
+        }
+    }
+    EXPECT_EQ(DecodeUtf8(sText).size(), 12u);
+    Node* p = AddLabel(sText, 32, Color{1, 1, 1, 1});
+    (void)p;
+    Offscreen oOut;
+    oOut.Draw(m_oEngine);
+    ASSERT_FALSE(oOut.Drawer().Commands().empty());
+    int w = 0, h = 0;
+    SDL_QueryTexture(oOut.Drawer().Commands().back().m_pTexture, nullptr, nullptr, &w, &h);
+    EXPECT_GT(w, 100);
+    EXPECT_GT(h, 20);
+    // Some pixels in the middle of the screen are light (the text), none is the clear colour only.
+    int nLight = 0;
+    for (int x = 560; x < 720; ++x) {
+        for (int y = 340; y < 380; ++y)
+            nLight += oOut.Pixel(x, y).r > 200 ? 1 : 0;
+    }
+    EXPECT_GT(nLight, 50);
+}
+
+TEST_F(TextTest, LinesStackDownward) {
+    AddLabel("\u2588\n\u2588", 40, Color{1, 0, 0, 1});
+    Offscreen oOut;
+    oOut.Draw(m_oEngine);
+    ASSERT_EQ(oOut.Drawer().Commands().size(), 2u);  // dark red text: no shadow
+    EXPECT_LT(oOut.Drawer().Commands()[0].m_arCorners[0].y,
+              oOut.Drawer().Commands()[1].m_arCorners[0].y - 30);
+}
+
+TEST_F(TextTest, Utf8RoundTrip) {
+    for (char32_t c : {U'A', U'\u0110', U'\u1EA3', U'\u2588', U'\U0001F34E'}) {
+        const std::u32string s = DecodeUtf8(EncodeUtf8(c));
+        ASSERT_EQ(s.size(), 1u);
+        EXPECT_EQ(s[0], c);
+    }
+    EXPECT_EQ(DecodeUtf8("a\xff"
+                         "b"),
+              U"ab");                        // a stray byte is skipped
+    EXPECT_EQ(DecodeUtf8("\xe1\xba"), U"");  // a cut-off sequence ends the text
+}
+
+}  // namespace
