@@ -1,4 +1,5 @@
 #include "scenes/CrossScene.h"
+#include "scenes/SceneKit.h"
 
 #include "levels/Constants.h"
 #include "platform/scene/Engine.h"
@@ -10,48 +11,6 @@
 #include "shell/SceneController.h"
 #include "shell/SettingManager.h"
 
-namespace ShellWidgets {
-
-tt::Node* Sprite(tt::Node& p_oParent, const std::string& p_sName, const std::string& p_sSprite,
-                 tt::Vec2 p_v2Position, tt::Vec2 p_v2Size) {
-    tt::Node* pNode = p_oParent.CreateChild(p_sName);
-    pNode->SetPosition(p_v2Position);
-    pNode->SetSize(p_v2Size);
-    pNode->AddComponent<tt::Sprite>()->SetSprite(p_sSprite);
-    return pNode;
-}
-
-tt::Node* Text(tt::Node& p_oParent, const std::string& p_sName, const std::string& p_sText,
-               tt::Vec2 p_v2Position, int p_nFontSize, tt::Color p_oColor, bool p_bBold) {
-    tt::Node* pNode = p_oParent.CreateChild(p_sName);
-    pNode->SetPosition(p_v2Position);
-    pNode->SetSize({0.0f, static_cast<float>(p_nFontSize) * 1.3f});
-    auto* pLabel = pNode->AddComponent<tt::Label>();
-    pLabel->SetText(p_sText);
-    pLabel->SetFontSize(p_nFontSize);
-    pLabel->SetColor(p_oColor);
-    pLabel->SetBold(p_bBold);
-    return pNode;
-}
-
-tt::Node* Background(tt::Node& p_oParent, const std::string& p_sSprite) {
-    tt::Node* pNode = Sprite(p_oParent, "Background", p_sSprite, {0, 0}, {1280, 720});
-    pNode->AddComponent<BackgroundFitScreen>();
-    return pNode;
-}
-
-tt::Node* Button(tt::Node& p_oParent, const std::string& p_sName, const std::string& p_sSprite,
-                 tt::Vec2 p_v2Position, tt::Vec2 p_v2Size, std::function<void()> p_fnClick) {
-    tt::Node* pNode = Sprite(p_oParent, p_sName, p_sSprite, p_v2Position, p_v2Size);
-    pNode->AddComponent<tt::Button>()->SetOnClick([fnClick = std::move(p_fnClick)](tt::Node*) {
-        if (fnClick) fnClick();
-    });
-    pNode->AddComponent<ScaleOnPointer>()->g_acSoundOnScaleDown = GetClip("click");
-    return pNode;
-}
-
-}  // namespace ShellWidgets
-
 namespace {
 
 // Where the settings button sits: the bottom right corner, clear of the game's controls.
@@ -59,44 +18,43 @@ constexpr tt::Vec2 SETTING_BUTTON_POSITION{584, -306};
 constexpr float SETTING_BUTTON_SIZE = 76.0f;
 
 void BuildSettings(tt::Node& p_oRoot, SettingManager& p_oSetting) {
-    using namespace ShellWidgets;
     tt::Node* pUi = p_oRoot.CreateChild("SettingsUI");
 
-    tt::Node* pOpen = Button(*pUi, "ButtonSetting", "button_round", SETTING_BUTTON_POSITION,
-                             {SETTING_BUTTON_SIZE, SETTING_BUTTON_SIZE}, []() {
-                                 if (SettingManager* p = SettingManager::Instance())
-                                     p->ShowMiniSettingPanel();
-                             });
-    Sprite(*pOpen, "Icon", "icon_settings", {0, 0}, {46, 46});
+    tt::Node* pOpen = MakeButton(*pUi, "ButtonSetting", "button_round", SETTING_BUTTON_POSITION,
+                                 {SETTING_BUTTON_SIZE, SETTING_BUTTON_SIZE}, []() {
+                                     if (SettingManager* p = SettingManager::Instance())
+                                         p->ShowMiniSettingPanel();
+                                 });
+    MakeSprite(*pOpen, "Icon", "icon_settings", {0, 0}, {46, 46});
 
-    tt::Node* pClose = Button(*pUi, "ButtonCloseSetting", "button_round", SETTING_BUTTON_POSITION,
-                              {SETTING_BUTTON_SIZE, SETTING_BUTTON_SIZE}, []() {
-                                  if (SettingManager* p = SettingManager::Instance())
-                                      p->HideMiniSettingPanel();
-                              });
-    Sprite(*pClose, "Icon", "icon_close", {0, 0}, {40, 40});
+    tt::Node* pClose = MakeButton(*pUi, "ButtonCloseSetting", "button_round", SETTING_BUTTON_POSITION,
+                                  {SETTING_BUTTON_SIZE, SETTING_BUTTON_SIZE}, []() {
+                                      if (SettingManager* p = SettingManager::Instance())
+                                          p->HideMiniSettingPanel();
+                                  });
+    MakeSprite(*pClose, "Icon", "icon_close", {0, 0}, {40, 40});
     pClose->SetActive(false);
 
     // The panel opens out of the button, to its left: its pivot is its right edge.
     tt::Node* pPanel =
-        Sprite(*pUi, "MiniSettingPanel", "panel",
-               {SETTING_BUTTON_POSITION.x - SETTING_BUTTON_SIZE * 0.5f - 6.0f, SETTING_BUTTON_POSITION.y},
-               {216, 96});
+        MakeSprite(*pUi, "MiniSettingPanel", "panel",
+                   {SETTING_BUTTON_POSITION.x - SETTING_BUTTON_SIZE * 0.5f - 6.0f, SETTING_BUTTON_POSITION.y},
+                   {216, 96});
     pPanel->SetPivot({1.0f, 0.5f});
     pPanel->SetBlocksTaps(true);  // taps on the panel's frame stop there
     pPanel->SetScale({0, 0, 0});
 
-    tt::Node* pMusic = Button(*pPanel, "ButtonMusic", "button_blue", {-156, 0}, {76, 76}, []() {
+    tt::Node* pMusic = MakeButton(*pPanel, "ButtonMusic", "button_blue", {-156, 0}, {76, 76}, []() {
         if (SettingManager* p = SettingManager::Instance()) p->TurnMusic();
     });
-    Sprite(*pMusic, "Icon", "icon_music", {0, 0}, {46, 46});
-    tt::Node* pNoMusic = Sprite(*pMusic, "NoMusic", "icon_no", {0, 0}, {60, 60});
+    MakeSprite(*pMusic, "Icon", "icon_music", {0, 0}, {46, 46});
+    tt::Node* pNoMusic = MakeSprite(*pMusic, "NoMusic", "icon_no", {0, 0}, {60, 60});
 
-    tt::Node* pSound = Button(*pPanel, "ButtonSound", "button_blue", {-60, 0}, {76, 76}, []() {
+    tt::Node* pSound = MakeButton(*pPanel, "ButtonSound", "button_blue", {-60, 0}, {76, 76}, []() {
         if (SettingManager* p = SettingManager::Instance()) p->TurnSound();
     });
-    Sprite(*pSound, "Icon", "icon_sound", {0, 0}, {46, 46});
-    tt::Node* pNoSound = Sprite(*pSound, "NoSound", "icon_no", {0, 0}, {60, 60});
+    MakeSprite(*pSound, "Icon", "icon_sound", {0, 0}, {46, 46});
+    tt::Node* pNoSound = MakeSprite(*pSound, "NoSound", "icon_no", {0, 0}, {60, 60});
 
     p_oSetting.g_goButtonSetting = pOpen;
     p_oSetting.g_goButtonCloseSetting = pClose;
@@ -106,8 +64,7 @@ void BuildSettings(tt::Node& p_oRoot, SettingManager& p_oSetting) {
 }
 
 void BuildFade(tt::Node& p_oRoot, SceneController& p_oController) {
-    using namespace ShellWidgets;
-    tt::Node* pCover = Sprite(p_oRoot, "Fade", "white", {0, 0}, {1280, 720});
+    tt::Node* pCover = MakeSprite(p_oRoot, "Fade", "white", {0, 0}, {1280, 720});
     pCover->GetComponent<tt::Sprite>()->SetTint(tt::Color::Hex(0x141a26));
     auto* pFade = pCover->AddComponent<tt::FadingGroup>();
     pFade->SetAlpha(0.0f);
@@ -117,8 +74,8 @@ void BuildFade(tt::Node& p_oRoot, SceneController& p_oController) {
     tt::Node* pIndicator = pCover->CreateChild("LoadingIndicator");
     pIndicator->SetPosition({0, -40});
     pIndicator->SetSize({120, 120});
-    Sprite(*pIndicator, "Spinner", "loading_spinner", {0, 40}, {88, 88});
-    Text(*pIndicator, "Text", StringValue::LOADING(), {0, -40}, 30, tt::Color::Hex(0xe8ecf4), false);
+    MakeSprite(*pIndicator, "Spinner", "loading_spinner", {0, 40}, {88, 88});
+    MakeLabel(*pIndicator, "Text", StringValue::LOADING(), {0, -40}, 30, tt::Color::Hex(0xe8ecf4), false);
     pIndicator->SetActive(false);
 
     p_oController.g_oFade = pFade;

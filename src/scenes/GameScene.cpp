@@ -42,7 +42,8 @@ Node* BuildAddTileTemplate(Node& p_oParent) {
 }
 
 // A modal board: a dim cover that swallows taps and a panel in the middle.
-Node* BuildBoard(Node& p_oParent, const std::string& p_sName, Vec2 p_v2PanelSize, const std::string& p_sTitle) {
+Node* BuildBoard(Node& p_oParent, const std::string& p_sName, Vec2 p_v2PanelSize,
+                 const std::string& p_sTitle) {
     Node* pBoard = MakeNode(p_oParent, p_sName, {0, 0}, {1280, 720});
     Node* pDim = MakeSprite(*pBoard, "Dim", "white", {0, 0}, {1280, 720});
     pDim->GetComponent<Sprite>()->SetTint(Color{0.02f, 0.04f, 0.10f, 0.62f});
@@ -65,7 +66,7 @@ void BuildGameScene(Node& p_oRoot) {
     auto* pGame = pController->AddComponent<GameSceneController>();
     Handle<GameSceneController> hGame(pGame);
 
-    MakeBackground(p_oRoot, "Background", "background_game");
+    MakeBackground(p_oRoot, "background_game");
 
     // --- The board. ---
     Node* pBoardFrame = MakeSprite(p_oRoot, "BoardFrame", "panel_dark", {0, FIELD_CENTRE_Y}, {1000, 600});
@@ -97,23 +98,27 @@ void BuildGameScene(Node& p_oRoot) {
     Node* pQuest = MakeLabel(*pQuestInfo, "QuestLabel", "QUEST 1/8", {0, 0}, 26, Color::Hex(0xffffff), true);
     Node* pEndless = MakeNode(p_oRoot, "EndlessMode", {-500, 300}, {240, 100});
     MakeLabel(*pEndless, "EndlessTitle", "ENDLESS", {0, 22}, 28, Color::Hex(0xffffff), true);
-    Node* pEndlessScore = MakeLabel(*pEndless, "ScoreLabelEndless", "0", {0, -18}, 38, Color::Hex(0xffe066), true);
+    Node* pEndlessScore =
+        MakeLabel(*pEndless, "ScoreLabelEndless", "0", {0, -18}, 38, Color::Hex(0xffe066), true);
 
     Node* pComboBar = MakeSprite(p_oRoot, "ComboBar", "bar_bg", {490, 300}, {220, 26});
     Node* pComboFill = MakeNode(*pComboBar, "ComboFill", {0, 0}, {210, 16});
     auto* pComboImage = pComboFill->AddComponent<FilledImage>();
     pComboImage->SetSprite("bar_fill");
     pComboImage->SetTint(Color::Hex(0xff8a3d));
-    Node* pComboLabel = MakeLabel(*pComboBar, "ComboLabel", "Combo x1", {0, 32}, 28, Color::Hex(0xffcc00), true);
+    Node* pComboLabel =
+        MakeLabel(*pComboBar, "ComboLabel", "Combo x1", {0, 32}, 28, Color::Hex(0xffcc00), true);
     pComboBar->SetActive(false);
 
     // --- Buttons beside the board. ---
     Node* pHint = MakeIconButton(p_oRoot, "ButtonHint", "button_round", "icon_hint", {570, 110}, 104);
     Node* pHintBadge = MakeSprite(*pHint, "Badge", "badge", {34, 34}, {46, 46});
     Node* pNumberHint = MakeLabel(*pHintBadge, "NumberHint", "10", {0, 0}, 24, Color::Hex(0xffffff), true);
-    Node* pShuffle = MakeIconButton(p_oRoot, "ButtonShuffle", "button_round", "icon_shuffle", {570, -50}, 104);
+    Node* pShuffle =
+        MakeIconButton(p_oRoot, "ButtonShuffle", "button_round", "icon_shuffle", {570, -50}, 104);
     Node* pShuffleBadge = MakeSprite(*pShuffle, "Badge", "badge", {34, 34}, {46, 46});
-    Node* pNumberShuffle = MakeLabel(*pShuffleBadge, "NumberShuffle", "5", {0, 0}, 24, Color::Hex(0xffffff), true);
+    Node* pNumberShuffle =
+        MakeLabel(*pShuffleBadge, "NumberShuffle", "5", {0, 0}, 24, Color::Hex(0xffffff), true);
     Node* pPause = MakeIconButton(p_oRoot, "ButtonPause", "button_round", "icon_pause", {-570, 110}, 92);
 
     // --- Overlay panels: the controller finds them by position. ---
@@ -121,20 +126,20 @@ void BuildGameScene(Node& p_oRoot) {
 
     Node* pChallenge = MakeSprite(*pRootPanel, "NewElement", "panel", {-565, -170}, {140, 200});  // 0
     pChallenge->AddComponent<NewElementController>();
-    MakeLabel(*pChallenge, "Title", "NEW!", {0, 78}, 24, Color::Hex(0xd94f30), true);              // 0 of it
-    MakeSprite(*pChallenge, "Icon", "element_16", {0, 10}, {74, 74});                               // 1
-    MakeLabel(*pChallenge, "Hint", "3 matches", {0, -52}, 18, Color::Hex(0x5a3a1a), false);        // 2
-    Node* pRing = MakeNode(*pChallenge, "Ring", {0, 10}, {104, 104});                               // 3
+    MakeLabel(*pChallenge, "Title", "NEW!", {0, 78}, 24, Color::Hex(0xd94f30), true);        // 0 of it
+    MakeSprite(*pChallenge, "Icon", "element_16", {0, 10}, {74, 74});                        // 1
+    MakeLabel(*pChallenge, "Hint", "3 matches", {0, -52}, 18, Color::Hex(0x5a3a1a), false);  // 2
+    Node* pRing = MakeNode(*pChallenge, "Ring", {0, 10}, {104, 104});                        // 3
     auto* pRingFill = pRing->AddComponent<FilledImage>();
     pRingFill->SetSprite("ring_fill");
     pRingFill->SetMethod(FillMethod::Radial);
-    Node* pProgress = MakeNode(*pChallenge, "Progress", {0, -78}, {100, 30});                       // 4
+    Node* pProgress = MakeNode(*pChallenge, "Progress", {0, -78}, {100, 30});  // 4
     MakeLabel(*pProgress, "Text", "0/3", {0, 0}, 26, Color::Hex(0x5a3a1a), true);
-    MakeIconButton(*pChallenge, "ButtonQuestion", "button_blue", "icon_help", {52, 82}, 44);        // 5
+    MakeIconButton(*pChallenge, "ButtonQuestion", "button_blue", "icon_help", {52, 82}, 44);  // 5
 
-    MakeNode(*pRootPanel, "Unused", {0, 0}, {0, 0});                                                // 1
+    MakeNode(*pRootPanel, "Unused", {0, 0}, {0, 0});  // 1
 
-    Node* pShop = MakeNode(*pRootPanel, "ShopPanel", {0, 0}, {1280, 720});                         // 2
+    Node* pShop = MakeNode(*pRootPanel, "ShopPanel", {0, 0}, {1280, 720});  // 2
     {
         Node* pDim = MakeSprite(*pShop, "Dim", "white", {0, 0}, {1280, 720});
         pDim->GetComponent<Sprite>()->SetTint(Color{0.02f, 0.04f, 0.10f, 0.62f});
@@ -144,44 +149,48 @@ void BuildGameScene(Node& p_oRoot) {
         MakeIconButton(*pShopBoard, "ButtonCloseShop", "button_red", "icon_close", {270, 170}, 64);  // 0
         MakeLabel(*pShopBoard, "Title", "FREE GIFT", {0, 130}, 44, Color::Hex(0x5a3a1a), true);      // 1
         MakeLabel(*pShopBoard, "OfferLabel", "", {0, 55}, 34, Color::Hex(0x5a3a1a), false);          // 2
-        MakeTextButton(*pShopBoard, "ButtonWatch", "button_green", "Watch a video", {0, -60}, {300, 84});  // 3
-        MakeLabel(*pShopBoard, "BonusLabel", "", {0, 0}, 28, Color::Hex(0x5a3a1a), false);           // 4
+        MakeTextButton(*pShopBoard, "ButtonWatch", "button_green", "Watch a video", {0, -60},
+                       {300, 84});                                                          // 3
+        MakeLabel(*pShopBoard, "BonusLabel", "", {0, 0}, 28, Color::Hex(0x5a3a1a), false);  // 4
         pShop->SetActive(false);
     }
 
-    Node* pToast = MakeNode(*pRootPanel, "Toast", {0, -240}, {0, 0});                              // 3
+    Node* pToast = MakeNode(*pRootPanel, "Toast", {0, -240}, {0, 0});  // 3
     {
         Node* pBack = MakeSprite(*pToast, "Background", "toast_bg", {0, 0}, {400, 72});
         MakeLabel(*pBack, "Text", "", {0, 0}, 28, Color::Hex(0xffffff), false);
         pToast->SetActive(false);
     }
 
-    Node* pHelp = BuildBoard(*pRootPanel, "HelpBoard", {760, 520}, "HOW TO PLAY");                 // 4
+    Node* pHelp = BuildBoard(*pRootPanel, "HelpBoard", {760, 520}, "HOW TO PLAY");  // 4
     {
         // Child 1 holds the panel whose first child is the close button (wired on open).
         Node* pPanel = pHelp->Child(1);
-        MakeLabel(*pPanel, "Line1", "Tap two tiles with the same picture.", {0, 110}, 28, Color::Hex(0x5a3a1a), false);
-        MakeLabel(*pPanel, "Line2", "They vanish when a path with at most", {0, 60}, 28, Color::Hex(0x5a3a1a), false);
+        MakeLabel(*pPanel, "Line1", "Tap two tiles with the same picture.", {0, 110}, 28,
+                  Color::Hex(0x5a3a1a), false);
+        MakeLabel(*pPanel, "Line2", "They vanish when a path with at most", {0, 60}, 28, Color::Hex(0x5a3a1a),
+                  false);
         MakeLabel(*pPanel, "Line3", "two turns joins them through empty cells.", {0, 20}, 28,
                   Color::Hex(0x5a3a1a), false);
-        MakeLabel(*pPanel, "Line4", "The path may run around the board's edge.", {0, -30}, 28, Color::Hex(0x5a3a1a),
-                  false);
+        MakeLabel(*pPanel, "Line4", "The path may run around the board's edge.", {0, -30}, 28,
+                  Color::Hex(0x5a3a1a), false);
         MakeLabel(*pPanel, "Line5", "Quick matches build a [c][d94f30][b]combo[/b][-][/c] for more points!",
                   {0, -90}, 28, Color::Hex(0x5a3a1a), false);
-        MakeLabel(*pPanel, "Line6", "Stuck? Use a hint or a shuffle.", {0, -150}, 28, Color::Hex(0x5a3a1a), false);
+        MakeLabel(*pPanel, "Line6", "Stuck? Use a hint or a shuffle.", {0, -150}, 28, Color::Hex(0x5a3a1a),
+                  false);
     }
 
-    MakeIconButton(*pRootPanel, "HelpButton", "button_round", "icon_help", {-570, -40}, 92);       // 5
+    MakeIconButton(*pRootPanel, "HelpButton", "button_round", "icon_help", {-570, -40}, 92);  // 5
 
-    Node* pRate = BuildBoard(*pRootPanel, "RateBoard", {640, 380}, "ENJOYING TWOTURN?");           // 6
+    Node* pRate = BuildBoard(*pRootPanel, "RateBoard", {640, 380}, "ENJOYING TWOTURN?");  // 6
     {
         Node* pPanel = pRate->Child(1);
-        MakeLabel(*pPanel, "Message", "", {0, 20}, 30, Color::Hex(0x5a3a1a), false);   // 2
-        MakeSprite(*pPanel, "Stars", "icon_star", {0, -50}, {60, 60});                  // 3
+        MakeLabel(*pPanel, "Message", "", {0, 20}, 30, Color::Hex(0x5a3a1a), false);              // 2
+        MakeSprite(*pPanel, "Stars", "icon_star", {0, -50}, {60, 60});                            // 3
         MakeTextButton(*pPanel, "ButtonRate", "button_green", "Rate now", {0, -120}, {260, 80});  // 4
     }
 
-    Node* pGuide = BuildBoard(*pRootPanel, "GuideEndless", {760, 480}, "NEW TILES!");             // 7
+    Node* pGuide = BuildBoard(*pRootPanel, "GuideEndless", {760, 480}, "NEW TILES!");  // 7
     {
         Node* pPanel = pGuide->Child(1);
         Node* pPictures = MakeNode(*pPanel, "Pictures", {0, 40}, {300, 120});  // 2
@@ -190,10 +199,10 @@ void BuildGameScene(Node& p_oRoot) {
                                       {i == 0 ? -70.0f : 70.0f, 0}, {100, 100});
             MakeSprite(*pEntry, "Picture", "element_16", {0, 2}, {78, 78});
         }
-        MakeLabel(*pPanel, "Line1", "Make 3 matches before the ring runs out,", {0, -60}, 28, Color::Hex(0x5a3a1a),
-                  false);
-        MakeLabel(*pPanel, "Line2", "or this new picture joins the board!", {0, -100}, 28, Color::Hex(0x5a3a1a),
-                  false);
+        MakeLabel(*pPanel, "Line1", "Make 3 matches before the ring runs out,", {0, -60}, 28,
+                  Color::Hex(0x5a3a1a), false);
+        MakeLabel(*pPanel, "Line2", "or this new picture joins the board!", {0, -100}, 28,
+                  Color::Hex(0x5a3a1a), false);
     }
 
     // --- Pause cover. ---
@@ -276,11 +285,13 @@ void BuildGameScene(Node& p_oRoot) {
     pGame->g_uiNumberShuffle = pNumberShuffle;
     pGame->g_uiLevelLabel = pLevel;
     pGame->g_goPausePanel = pPausePanel;
-    for (int i = 0; i < 32; ++i) pGame->g_arItems.push_back("item_" + std::to_string(i));
+    for (int i = 0; i < 32; ++i)
+        pGame->g_arItems.push_back("item_" + std::to_string(i));
     pGame->g_arWords = {"word_0", "word_1", "word_2", "word_3", "word_4"};
 
     pGame->g_acGameMusic = GetClip("music_game");
-    for (int i = 0; i < 8; ++i) pGame->g_acComboSound.push_back(GetClip("combo_" + std::to_string(i)));
+    for (int i = 0; i < 8; ++i)
+        pGame->g_acComboSound.push_back(GetClip("combo_" + std::to_string(i)));
     pGame->g_acSoundTimeOut = GetClip("timeout");
     pGame->g_acSoundWin = GetClip("win");
     pGame->g_acSoundShuffle = GetClip("shuffle");
@@ -298,7 +309,8 @@ void BuildGameScene(Node& p_oRoot) {
         GameSceneController* p = hGame.Get();
         if (p == nullptr) return;
         p->OnPauseGame();
-        if (Node* pCover = hPausePanel.Get(); pCover != nullptr && p->m_oState == GameSceneController::PAUSE) {
+        if (Node* pCover = hPausePanel.Get();
+            pCover != nullptr && p->m_oState == GameSceneController::PAUSE) {
             pCover->SetActive(true);
         }
     });

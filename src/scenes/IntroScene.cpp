@@ -5,6 +5,7 @@
 #include "platform/ui/Widgets.h"
 #include "scenes/CrossScene.h"
 #include "scenes/PlaceholderMenu.h"
+#include "scenes/SceneKit.h"
 #include "scenes/Sounds.h"
 #include "shell/IntroSceneController.h"
 
@@ -13,12 +14,11 @@ constexpr float MUSIC_SYNTHESIS_DELAY = 0.25f;
 }
 
 void BuildIntroScene(tt::Node& p_oRoot) {
-    using namespace ShellWidgets;
     BuildCrossSceneObjects(p_oRoot);
 
-    Background(p_oRoot, "background_intro");
-    Sprite(p_oRoot, "Logo", "logo", {0, 70}, {520, 260});
-    tt::Node* pStatus = Text(p_oRoot, "Status", "", {0, -200}, 36, tt::Color::Hex(0xffffff), true);
+    MakeBackground(p_oRoot, "background_intro");
+    MakeSprite(p_oRoot, "Logo", "logo", {0, 70}, {520, 260});
+    tt::Node* pStatus = MakeLabel(p_oRoot, "Status", "", {0, -200}, 36, tt::Color::Hex(0xffffff), true);
 
     tt::Node* pControllerNode = p_oRoot.CreateChild("IntroSceneController");
     auto* pController = pControllerNode->AddComponent<IntroSceneController>();

@@ -5,6 +5,7 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Widgets.h"
 #include "scenes/CrossScene.h"
+#include "scenes/SceneKit.h"
 #include "scenes/Sounds.h"
 #include "shell/SceneController.h"
 #include "shell/SettingManager.h"
@@ -22,16 +23,15 @@ void PlaceholderMenuController::PlayClassic() {
 }
 
 void BuildPlaceholderMenu(tt::Node& p_oRoot) {
-    using namespace ShellWidgets;
-    Background(p_oRoot, "background_menu");
-    Sprite(p_oRoot, "Logo", "logo", {0, 150}, {440, 220});
-    Text(p_oRoot, "Title", "TwoTurn", {0, 20}, 84, tt::Color::Hex(0xffffff), true);
+    MakeBackground(p_oRoot, "background_menu");
+    MakeSprite(p_oRoot, "Logo", "logo", {0, 150}, {440, 220});
+    MakeLabel(p_oRoot, "Title", "TwoTurn", {0, 20}, 84, tt::Color::Hex(0xffffff), true);
 
-    tt::Node* pPlay = Button(p_oRoot, "ButtonPlayClassic", "button_green", {0, -150}, {420, 120}, []() {
+    tt::Node* pPlay = MakeButton(p_oRoot, "ButtonPlayClassic", "button_green", {0, -150}, {420, 120}, []() {
         if (PlaceholderMenuController* p = PlaceholderMenuController::Instance()) p->PlayClassic();
     });
-    Text(*pPlay, "Caption", "PLAY", {0, 6}, 52, tt::Color::Hex(0xffffff), true);
-    Text(*pPlay, "Mode", "Classic", {0, -34}, 24, tt::Color::Hex(0xeaffea), false);
+    MakeLabel(*pPlay, "Caption", "PLAY", {0, 6}, 52, tt::Color::Hex(0xffffff), true);
+    MakeLabel(*pPlay, "Mode", "Classic", {0, -34}, 24, tt::Color::Hex(0xeaffea), false);
 
     p_oRoot.CreateChild("MenuSceneController")->AddComponent<PlaceholderMenuController>();
 }

@@ -1,6 +1,9 @@
 #include "scenes/SceneKit.h"
 
 #include "platform/ui/Widgets.h"
+#include "scenes/Sounds.h"
+#include "shell/BackgroundFitScreen.h"
+#include "shell/ScaleOnPointer.h"
 
 using namespace tt;
 
@@ -20,8 +23,7 @@ Node* MakeSprite(Node& p_oParent, const std::string& p_sName, const std::string&
 
 Node* MakeLabel(Node& p_oParent, const std::string& p_sName, const std::string& p_sText, Vec2 p_v2Position,
                 int p_nFontSize, Color p_oColor, bool p_bBold) {
-    Node* pNode = MakeNode(p_oParent, p_sName, p_v2Position,
-                           {0.0f, static_cast<float>(p_nFontSize) * 1.3f});
+    Node* pNode = MakeNode(p_oParent, p_sName, p_v2Position, {0.0f, static_cast<float>(p_nFontSize) * 1.3f});
     auto* pLabel = pNode->AddComponent<Label>();
     pLabel->SetText(p_sText);
     pLabel->SetFontSize(p_nFontSize);
@@ -30,23 +32,34 @@ Node* MakeLabel(Node& p_oParent, const std::string& p_sName, const std::string& 
     return pNode;
 }
 
+Node* MakeButton(Node& p_oParent, const std::string& p_sName, const std::string& p_sSprite, Vec2 p_v2Position,
+                 Vec2 p_v2Size, std::function<void()> p_fnClick) {
+    Node* pButton = MakeSprite(p_oParent, p_sName, p_sSprite, p_v2Position, p_v2Size);
+    auto* pClick = pButton->AddComponent<Button>();
+    if (p_fnClick) {
+        pClick->SetOnClick([fnClick = std::move(p_fnClick)](Node*) { fnClick(); });
+    }
+    pButton->AddComponent<ScaleOnPointer>()->g_acSoundOnScaleDown = GetClip("click");
+    return pButton;
+}
+
 Node* MakeIconButton(Node& p_oParent, const std::string& p_sName, const std::string& p_sSprite,
                      const std::string& p_sIcon, Vec2 p_v2Position, float p_fSize) {
-    Node* pButton = MakeSprite(p_oParent, p_sName, p_sSprite, p_v2Position, {p_fSize, p_fSize});
-    pButton->AddComponent<Button>();
+    Node* pButton = MakeButton(p_oParent, p_sName, p_sSprite, p_v2Position, {p_fSize, p_fSize});
     MakeSprite(*pButton, "Icon", p_sIcon, {0, 0}, {p_fSize * 0.6f, p_fSize * 0.6f});
     return pButton;
 }
 
 Node* MakeTextButton(Node& p_oParent, const std::string& p_sName, const std::string& p_sSprite,
                      const std::string& p_sCaption, Vec2 p_v2Position, Vec2 p_v2Size) {
-    Node* pButton = MakeSprite(p_oParent, p_sName, p_sSprite, p_v2Position, p_v2Size);
-    pButton->AddComponent<Button>();
-    MakeLabel(*pButton, "Caption", p_sCaption, {0, 0}, static_cast<int>(p_v2Size.y * 0.42f), Color::Hex(0xffffff),
-              true);
+    Node* pButton = MakeButton(p_oParent, p_sName, p_sSprite, p_v2Position, p_v2Size);
+    MakeLabel(*pButton, "Caption", p_sCaption, {0, 0}, static_cast<int>(p_v2Size.y * 0.42f),
+              Color::Hex(0xffffff), true);
     return pButton;
 }
 
-Node* MakeBackground(Node& p_oParent, const std::string& p_sName, const std::string& p_sSprite) {
-    return MakeSprite(p_oParent, p_sName, p_sSprite, {0, 0}, {1280, 720});
+Node* MakeBackground(Node& p_oParent, const std::string& p_sSprite) {
+    Node* pNode = MakeSprite(p_oParent, "Background", p_sSprite, {0, 0}, {1280, 720});
+    pNode->AddComponent<BackgroundFitScreen>();
+    return pNode;
 }

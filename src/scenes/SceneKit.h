@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "platform/scene/Math.h"
@@ -14,11 +15,15 @@ tt::Node* MakeSprite(tt::Node& p_oParent, const std::string& p_sName, const std:
                      tt::Vec2 p_v2Position, tt::Vec2 p_v2Size);
 tt::Node* MakeLabel(tt::Node& p_oParent, const std::string& p_sName, const std::string& p_sText,
                     tt::Vec2 p_v2Position, int p_nFontSize, tt::Color p_oColor, bool p_bBold);
-// A square button with an icon on it.
+// A button with press feedback (it shrinks a little and clicks while pressed); p_fnClick
+// runs on a tap.
+tt::Node* MakeButton(tt::Node& p_oParent, const std::string& p_sName, const std::string& p_sSprite,
+                     tt::Vec2 p_v2Position, tt::Vec2 p_v2Size, std::function<void()> p_fnClick = {});
+// A square button with an icon on it (press feedback included; the click is wired later).
 tt::Node* MakeIconButton(tt::Node& p_oParent, const std::string& p_sName, const std::string& p_sSprite,
                          const std::string& p_sIcon, tt::Vec2 p_v2Position, float p_fSize);
-// A button with a caption.
+// A button with a caption (press feedback included; the click is wired later).
 tt::Node* MakeTextButton(tt::Node& p_oParent, const std::string& p_sName, const std::string& p_sSprite,
                          const std::string& p_sCaption, tt::Vec2 p_v2Position, tt::Vec2 p_v2Size);
-// A full-screen background picture.
-tt::Node* MakeBackground(tt::Node& p_oParent, const std::string& p_sName, const std::string& p_sSprite);
+// A full-screen background picture, named "Background", fitted to the view.
+tt::Node* MakeBackground(tt::Node& p_oParent, const std::string& p_sSprite);

@@ -10,5 +10,6 @@ void RegisterAllScenes(tt::Engine& p_oEngine) {
 }
 
 bool IsSceneName(const std::string& p_sName) {
-    return p_sName == SceneName::INTRO_SCENE || p_sName == SceneName::MENU_SCENE || p_sName == SceneName::GAME_SCENE;
+    return p_sName == SceneName::INTRO_SCENE || p_sName == SceneName::MENU_SCENE ||
+           p_sName == SceneName::GAME_SCENE;
 }
