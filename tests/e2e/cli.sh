@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# The command line: help, version, and clear errors with exit status 2.
+set -u
+bin="$1"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+out=$("$bin" --help) || fail "--help exits non-zero"
+grep -q -- "--scenario FILE" <<<"$out" || fail "--help does not list --scenario"
+out=$("$bin" --version) || fail "--version exits non-zero"
+grep -Eq '^twoturn [0-9]+\.[0-9]+\.[0-9]+$' <<<"$out" || fail "--version prints '$out'"
+
+for args in "--bogus" "--seed" "--seed abc" "--scenario" "--scene Nowhere" "extra"; do
+  # shellcheck disable=SC2086
+  err=$("$bin" $args 2>&1 >/dev/null); rc=$?
+  [ "$rc" -eq 2 ] || fail "'$args' exits $rc, not 2"
+  grep -q "twoturn: " <<<"$err" || fail "'$args' gives no clear message: $err"
+done
+err=$("$bin" --scenario /nonexistent/file.scn 2>&1); rc=$?
+[ "$rc" -eq 2 ] || fail "a missing scenario file exits $rc"
+grep -q "cannot read scenario file" <<<"$err" || fail "missing file message: $err"
+echo "cli: ok"

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# The scenario runner: same seed same board, line errors (2), failed waits (1), the store
+# file surviving between runs, set-board refusals.
+set -u
+bin="$1"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+board() { grep -o '"map":\[\[[^"]*\]\]' "$1"; }
+
+cat >"$tmp/board.scn" <<'SCN'
+store-int qz_game_mode 1   # Classic
+store-int qz_cl 77
+start GameScene
+until-state PLAYING
+dump game
+SCN
+"$bin" --scenario "$tmp/board.scn" --seed 5 >"$tmp/a.json" || fail "board scenario"
+"$bin" --scenario "$tmp/board.scn" --seed 5 >"$tmp/b.json" || fail "board scenario again"
+"$bin" --scenario "$tmp/board.scn" --seed 6 >"$tmp/c.json" || fail "board scenario, other seed"
+[ "$(board "$tmp/a.json")" = "$(board "$tmp/b.json")" ] || fail "the same seed gave different boards"
+[ "$(board "$tmp/a.json")" != "$(board "$tmp/c.json")" ] || fail "another seed gave the same board"
+grep -q '"state":"PLAYING","mode":1,"level":77' "$tmp/a.json" || fail "dump game fields: $(head -c 200 "$tmp/a.json")"
+
+# Malformed lines: exit 2 with the line number.
+while IFS='|' read -r script expect; do
+  printf '%b' "$script" >"$tmp/bad.scn"
+  err=$("$bin" --scenario "$tmp/bad.scn" 2>&1 >/dev/null); rc=$?
+  [ "$rc" -eq 2 ] || fail "'$script' exits $rc, not 2"
+  grep -q "$expect" <<<"$err" || fail "'$script' says '$err', expected '$expect'"
+done <<'CASES'
+# a comment\n\nfrobnicate|line 3: unknown command 'frobnicate'
+frames 1|line 1: no application is running
+start Nowhere|line 1: unknown scene 'Nowhere'
+store-int qz_cl many|line 1: the value must be an integer
+date 2026-02-30|line 1: not a date
+start GameScene\nset-board [[0]]|line 2: set-board: the grid must have 14 columns
+start GameScene\nset-board [[1,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0]]|line 2: set-board: the border cell (0, 0) must be 0
+start GameScene\nset-board [[0,0,0,0,0,0,0,0,0],[0,33,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0]]|line 2: set-board: value 33
+start GameScene\nmove-type 7|line 2: the move type must be 1 to 6
+CASES
+
+# A wait that is not met: exit 1.
+printf 'store-int qz_game_mode 1\nstart GameScene\nuntil-state END_GAME 2\n' >"$tmp/wait.scn"
+err=$("$bin" --scenario "$tmp/wait.scn" 2>&1 >/dev/null); rc=$?
+[ "$rc" -eq 1 ] || fail "an unmet until-state exits $rc, not 1"
+grep -q "state END_GAME not reached within 2 s" <<<"$err" || fail "until-state message: $err"
+
+# Progress survives between runs in a store file; a tap on nothing only warns.
+cat >"$tmp/win.scn" <<'SCN'
+store-int qz_game_mode 1
+start GameScene
+until-state PLAYING
+tap-cell 13 8
+autoplay 90
+dump store
+SCN
+"$bin" --scenario "$tmp/win.scn" --store "$tmp/settings.db" >"$tmp/win.json" 2>"$tmp/win.err" || fail "win scenario"
+grep -q "warning: no tile at (13, 8)" "$tmp/win.err" || fail "no warning for a tap on nothing"
+grep -q '"qz_cl":2' "$tmp/win.json" || fail "level 1 not won: $(cat "$tmp/win.json")"
+printf 'start GameScene\ndump store\n' >"$tmp/read.scn"
+"$bin" --scenario "$tmp/read.scn" --store "$tmp/settings.db" >"$tmp/read.json" || fail "read scenario"
+grep -q '"qz_cl":2' "$tmp/read.json" || fail "the store file lost the level: $(cat "$tmp/read.json")"
+
+# A set board plays by its own rules: the pair joins around the left border.
+cat >"$tmp/line.scn" <<'SCN'
+store-int qz_game_mode 1
+start GameScene
+until-state PLAYING
+set-board [[0,0,0,0,0,0,0,0,0],[0,0,0,2,3,2,0,0,0],[0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,3,0,0],[0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0]]
+tap-cell 1 3
+tap-cell 1 5
+dump game
+SCN
+"$bin" --scenario "$tmp/line.scn" >"$tmp/line.json" || fail "line scenario"
+grep -q '"state":"SHOW_CONNECT"' "$tmp/line.json" || fail "the pair did not join"
+grep -q '"line":\[{"position":\[0,160\],"size":\[55,8\],"rotation":180},{"position":\[-50,160\],"size":\[165,8\],"rotation":90},{"position":\[-50,320\],"size":\[50,8\],"rotation":0}\]' "$tmp/line.json" \
+  || fail "line geometry: $(grep -o '"line":[^]]*]' "$tmp/line.json")"
+echo "scenario: ok"
