@@ -7,6 +7,7 @@
 #include "play/EndlessWidgets.h"
 #include "play/GameSceneController.h"
 #include "play/TileController.h"
+#include "scenes/PopupMotion.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Sounds.h"
 
@@ -254,8 +255,10 @@ void BuildGameScene(Node& p_oRoot) {
     pTemplates->SetActive(false);
     Node* pTile = BuildTileTemplate(*pTemplates);
     Node* pPoint = MakeNode(*pTemplates, "EffectPoint", {0, 0}, {0, 0});
+    pPoint->AddComponent<PopupMotion>(1.0f, 50.0f, 0.6f);
     MakeLabel(*pPoint, "Point", "+10", {0, 30}, 34, Color::Hex(0xffe066), true);
     Node* pWord = MakeNode(*pTemplates, "EffectWord", {0, 0}, {0, 0});
+    pWord->AddComponent<PopupMotion>(1.0f, 30.0f, 0.4f);
     MakeSprite(*pWord, "Sprite", "word_default", {0, 40}, {520, 150});
     Node* pAddTile = BuildAddTileTemplate(*pTemplates);
 

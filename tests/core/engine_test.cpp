@@ -261,3 +261,15 @@ TEST(Widgets, TextInputKeepsItsMaximumLengthInCharacters) {
     pInput->Backspace();
     EXPECT_EQ(pInput->Value(), "Tiế");
 }
+
+TEST(Engine, TimeToDestroyCountsDownATimedDestruction) {
+    Engine oEngine;
+    oEngine.RegisterScene("S", [](Node&) {});
+    oEngine.LoadScene("S");
+    Node* pNode = oEngine.SceneRoot()->CreateChild("Popup");
+    EXPECT_LT(oEngine.TimeToDestroy(pNode), 0.0f);
+    oEngine.Destroy(pNode, 1.0f);
+    EXPECT_FLOAT_EQ(oEngine.TimeToDestroy(pNode), 1.0f);
+    for (int i = 0; i < 30; ++i) oEngine.Step(DT);
+    EXPECT_NEAR(oEngine.TimeToDestroy(pNode), 0.5f, 1e-4f);
+}

@@ -221,6 +221,13 @@ void Engine::DestroyImmediate(Node* p_pNode) {
     if (p_pNode != nullptr) DestroyNow(p_pNode);
 }
 
+float Engine::TimeToDestroy(const Node* p_pNode) const {
+    for (const TimedDestroy& oDestroy : m_vDestroys) {
+        if (oDestroy.m_hNode.Get() == p_pNode && p_pNode != nullptr) return std::max(0.0f, oDestroy.m_fDelay);
+    }
+    return -1.0f;
+}
+
 void Engine::DestroyNow(Node* p_pNode) {
     Handle<Node> hNode(p_pNode);
     CallOnDestroy(*p_pNode);

@@ -95,6 +95,8 @@ public:
     // no delay at the end of the current frame.
     void Destroy(Node* p_pNode, float p_fDelay = 0.0f);
     void DestroyImmediate(Node* p_pNode);
+    // Seconds of frame time until a timed destruction of the node; negative when none.
+    float TimeToDestroy(const Node* p_pNode) const;
     // Runs p_fnAction once after the delay, unless the owner has been destroyed by then.
     void Schedule(const Object& p_oOwner, float p_fDelay, std::function<void()> p_fnAction);
     size_t PendingActions() const { return m_vActions.size(); }
