@@ -75,6 +75,11 @@ void GameSceneController::LoadVariables() {
     m_bForceShuffle = false;
     m_fTimeTimerMode = 0.0f;
     m_GameMode = oStore.GetInt(Config::GAME_MODE, 0);
+    // The menu always stores a mode first; anything else (a fresh store, a damaged value)
+    // plays Classic rather than an empty board that times out at once.
+    if (m_GameMode < Constants::CLASSIC_MODE || m_GameMode > Constants::ENDLESS_MODE) {
+        m_GameMode = Constants::CLASSIC_MODE;
+    }
 
     m_nFieldWidth = tt::FIELD_WIDTH;
     m_nFieldHeight = tt::FIELD_HEIGHT;

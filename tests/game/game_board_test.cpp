@@ -110,3 +110,18 @@ TEST_F(GameFixture, SetUpShowsTheStockAndLevel) {
     }
     EXPECT_EQ(nMarkers, 16);
 }
+
+TEST_F(GameFixture, AMissingOrUnknownModePlaysClassic) {
+    for (int32_t nStored : {0, 4, -1}) {
+        GameSceneController& oGame = StartGame(nStored, 5);
+        EXPECT_EQ(oGame.m_GameMode, Constants::CLASSIC_MODE) << nStored;
+        EXPECT_EQ(oGame.LiveTiles().size(), 24u) << nStored;  // level 5's layout
+        EXPECT_EQ(oGame.m_oState, GameSceneController::PLAYING);
+    }
+    m_oStore.DeleteKey(Config::GAME_MODE);
+    m_pEngine = std::make_unique<tt::Engine>();
+    RegisterGameScene(*m_pEngine);
+    m_pEngine->LoadScene(SceneName::GAME_SCENE);
+    Step();
+    EXPECT_EQ(Game().m_GameMode, Constants::CLASSIC_MODE);
+}
