@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 
 #include "SdlTestUtil.h"
 #include "platform/sdl/Screenshot.h"
@@ -291,6 +292,69 @@ TEST_F(RendererTest, RenderToPngWritesTheFrame) {
     EXPECT_FALSE(RenderToPng(m_oEngine, "/nonexistent-dir/x.png", 64, 36, &sError));
     EXPECT_NE(sError.find("/nonexistent-dir/x.png"), std::string::npos);
     EXPECT_FALSE(RenderToPng(m_oEngine, sPath, 0, 36, &sError));
+}
+
+}  // namespace
+
+namespace {
+
+class PartialRedrawTest : public RendererTest {};
+
+// Drawing only what changed must give the same picture as drawing everything.
+TEST_F(PartialRedrawTest, ChangedPartGivesTheSamePictureAsAFullDraw) {
+    AddSprite(Root(), "background_game", {0, 0}, {1280, 720});
+    Node* pBar = Root().CreateChild("Bar");
+    pBar->SetSize({560, 30});
+    pBar->SetPosition({0, 300});
+    auto* pFill = pBar->AddComponent<FilledImage>();
+    pFill->SetSprite("bar_fill");
+    Node* pTile = AddSprite(Root(), "tile_face", {-200, 0}, {78, 78});
+    Node* pGone = AddSprite(Root(), "item_3", {200, -100}, {62, 62});
+    Offscreen oPartial;
+    oPartial.Drawer().SetPartialRedraw(true);
+    oPartial.Draw(m_oEngine);
+
+    struct Change {
+        const char* sWhat;
+        std::function<void()> fn;
+        bool bWholeScreen;
+    };
+    const Change arChanges[] = {
+        {"fill", [&] { pFill->SetFill(0.4f); }, false},
+        {"move",
+         [&] {
+             pTile->SetPosition({-100, 40});
+         },
+         false},
+        {"remove", [&] { m_oEngine.DestroyImmediate(pGone); }, false},
+        {"nothing", [] {}, false},
+        {"fade", [&] { Root().SetAlpha(0.5f); }, true},
+    };
+    for (const Change& c : arChanges) {
+        c.fn();
+        ASSERT_TRUE(oPartial.Drawer().Prepare(m_oEngine, 1280, 720) || std::string(c.sWhat) == "nothing");
+        const SDL_Rect oDrawn = oPartial.Drawer().Execute();
+        if (c.bWholeScreen) {
+            EXPECT_EQ(oDrawn.w * oDrawn.h, 1280 * 720) << c.sWhat;
+        } else {
+            EXPECT_LT(oDrawn.w * oDrawn.h, 1280 * 720 / 4) << c.sWhat;
+        }
+        Offscreen oFull;
+        oFull.Draw(m_oEngine);
+        int nDiffer = 0;
+        int nMax = 0;
+        for (int y = 0; y < 720; y += 2) {
+            for (int x = 0; x < 1280; x += 2) {
+                const int nNear = Near(oPartial.Pixel(x, y), oFull.Pixel(x, y));
+                nMax = std::max(nMax, nNear);
+                // A large smooth layer cut by the box may be resampled a fraction of a pixel
+                // off: a few levels; anything drawn wrongly differs by far more.
+                const bool bDiffer = nNear > 12;
+                nDiffer += bDiffer ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(nDiffer, 0) << c.sWhat << " max " << nMax;
+    }
 }
 
 }  // namespace

@@ -35,7 +35,8 @@ public:
         m_pDrawer->Draw(p_oEngine, m_pSurface->w, m_pSurface->h);
         SDL_RenderFlush(m_pRenderer);
     }
-    SDL_Color Pixel(int x, int y) const {
+    SDL_Color Pixel(int x, int y) {
+        SDL_RenderFlush(m_pRenderer);
         const auto* pRow = static_cast<const Uint8*>(m_pSurface->pixels) + y * m_pSurface->pitch;
         const Uint32 v = reinterpret_cast<const Uint32*>(pRow)[x];
         SDL_Color c;

@@ -155,6 +155,16 @@ void Canvas::Erase(const Shape& p_fnShape, float p_fSoftness) {
 }
 
 namespace {
+// Straight ARGB8888 pixel as premultiplied floats.
+inline void Load(const Uint8* p_pPixels, int p_nPitch, int x, int y, float out[4], float p_fWeight) {
+    const Uint32 px = *reinterpret_cast<const Uint32*>(p_pPixels + y * p_nPitch + x * 4);
+    const float fa = static_cast<float>(px >> 24) / 255.0f * p_fWeight;
+    out[0] += static_cast<float>((px >> 16) & 0xff) / 255.0f * fa;
+    out[1] += static_cast<float>((px >> 8) & 0xff) / 255.0f * fa;
+    out[2] += static_cast<float>(px & 0xff) / 255.0f * fa;
+    out[3] += fa;
+}
+
 // Bilinear sample of a surface in premultiplied colour; u, v in surface pixels.
 void Sample(SDL_Surface* s, float u, float v, float out[4]) {
     const int w = s->w, h = s->h;
@@ -168,26 +178,20 @@ void Sample(SDL_Surface* s, float u, float v, float out[4]) {
         const int xx = x0 + (k & 1), yy = y0 + (k >> 1);
         if (xx < 0 || yy < 0 || xx >= w || yy >= h) continue;
         const float wgt = ((k & 1) ? fx : 1 - fx) * ((k >> 1) ? fy : 1 - fy);
-        const Uint32 px = *reinterpret_cast<const Uint32*>(pixels + yy * s->pitch + xx * 4);
-        Uint8 r, g, b, a;
-        SDL_GetRGBA(px, s->format, &r, &g, &b, &a);
-        const float fa = a / 255.0f;
-        out[0] += wgt * r / 255.0f * fa;
-        out[1] += wgt * g / 255.0f * fa;
-        out[2] += wgt * b / 255.0f * fa;
-        out[3] += wgt * fa;
+        if (wgt > 0.0f) Load(pixels, s->pitch, xx, yy, out, wgt);
     }
 }
 
 // Runs p_fnVisit(pixel index, sample) for every canvas pixel the rectangle covers,
-// sampling the surface with a box of 2x2 bilinear taps (smooth when shrinking).
+// sampling the surface with a box of 2x2 bilinear taps (smooth when shrinking), or pixel
+// for pixel when the picture is pasted at its own size.
 template <class F>
 void ForEachCovered(SDL_Surface* p_pSurface, int cw, int ch, float x, float y, float w, float h,
                     F p_fnVisit) {
     if (p_pSurface == nullptr || w <= 0 || h <= 0) return;
     SDL_Surface* s = p_pSurface;
     SDL_Surface* pConverted = nullptr;
-    if (s->format->BytesPerPixel != 4) {
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
         pConverted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
         if (pConverted == nullptr) return;
         s = pConverted;
@@ -198,16 +202,25 @@ void ForEachCovered(SDL_Surface* p_pSurface, int cw, int ch, float x, float y, f
     const int y0 = std::max(0, static_cast<int>(std::floor(y))),
               y1 = std::min(ch, static_cast<int>(std::ceil(y + h)));
     const float sx = static_cast<float>(s->w) / w, sy = static_cast<float>(s->h) / h;
+    const bool bOneToOne = std::fabs(sx - 1.0f) < 1e-4f && std::fabs(sy - 1.0f) < 1e-4f &&
+                           std::fabs(x - std::round(x)) < 1e-4f && std::fabs(y - std::round(y)) < 1e-4f;
+    const auto* pixels = static_cast<const Uint8*>(s->pixels);
     for (int py = y0; py < y1; ++py) {
         for (int px = x0; px < x1; ++px) {
             float acc[4] = {0, 0, 0, 0};
-            for (int k = 0; k < 4; ++k) {
-                const float cx = static_cast<float>(px) + 0.25f + 0.5f * static_cast<float>(k & 1);
-                const float cy = static_cast<float>(py) + 0.25f + 0.5f * static_cast<float>(k >> 1);
-                float smp[4];
-                Sample(s, (cx - x) * sx, (cy - y) * sy, smp);
-                for (int c = 0; c < 4; ++c)
-                    acc[c] += smp[c] * 0.25f;
+            if (bOneToOne) {
+                const int u = px - static_cast<int>(std::round(x)), v = py - static_cast<int>(std::round(y));
+                if (u < 0 || v < 0 || u >= s->w || v >= s->h) continue;
+                Load(pixels, s->pitch, u, v, acc, 1.0f);
+            } else {
+                for (int k = 0; k < 4; ++k) {
+                    const float cx = static_cast<float>(px) + 0.25f + 0.5f * static_cast<float>(k & 1);
+                    const float cy = static_cast<float>(py) + 0.25f + 0.5f * static_cast<float>(k >> 1);
+                    float smp[4];
+                    Sample(s, (cx - x) * sx, (cy - y) * sy, smp);
+                    for (int c = 0; c < 4; ++c)
+                        acc[c] += smp[c] * 0.25f;
+                }
             }
             if (acc[3] <= 0.0f) continue;
             p_fnVisit(py * cw + px, acc, P2{static_cast<float>(px) + 0.5f, static_cast<float>(py) + 0.5f});

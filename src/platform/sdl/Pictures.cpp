@@ -37,25 +37,35 @@ constexpr std::array<unsigned, 8> BADGE_EDGE = {0xe0474c, 0xf08a24, 0xe0b400, 0x
 int BadgeShape(int k) { return k % 8; }
 int BadgeColour(int k) { return (k % 8 + 3 * (k / 8)) % 8; }
 
-float BadgeSdf(int p_nShape, P2 p, P2 c, float r) {
+// The badge of a kind as a shape (vertices made once, not per pixel).
+Canvas::Shape BadgeShapeOf(int p_nShape, P2 c, float r) {
     switch (p_nShape) {
         case 0:
-            return sdf::Circle(p, c, r);
+            return [=](P2 p) { return sdf::Circle(p, c, r); };
         case 1:
-            return sdf::RoundRect(p, c, r * 0.9f, r * 0.9f, r * 0.3f);
-        case 2:
-            return sdf::Polygon(p, sdf::RegularPolygon(c, r * 1.05f, 6, 0)) - 2.0f;
-        case 3:
-            return sdf::Polygon(p, sdf::RegularPolygon(c, r * 1.12f, 4, 0)) - 4.0f;  // diamond
-        case 4:
-            return sdf::Polygon(p, sdf::RegularPolygon(c, r * 1.0f, 8, 22.5f)) - 2.0f;
-        case 5:
-            return sdf::Polygon(p, sdf::Star(c, r * 1.1f, r * 0.82f, 8, 0)) - 3.0f;  // scalloped
-        case 6:
-            return sdf::Polygon(p, sdf::RegularPolygon({c.x, c.y + r * 0.12f}, r * 1.18f, 3, 0)) - 6.0f;
+            return [=](P2 p) { return sdf::RoundRect(p, c, r * 0.9f, r * 0.9f, r * 0.3f); };
+        case 7:
+            return [=](P2 p) { return sdf::RoundRect(p, c, r * 0.95f, r * 0.72f, r * 0.4f); };  // wide pill
         default:
-            return sdf::RoundRect(p, c, r * 0.95f, r * 0.72f, r * 0.4f);  // wide pill
+            break;
     }
+    std::vector<P2> v;
+    float fRound = 2.0f;
+    if (p_nShape == 2) v = sdf::RegularPolygon(c, r * 1.05f, 6, 0);
+    if (p_nShape == 3) {
+        v = sdf::RegularPolygon(c, r * 1.12f, 4, 0);  // diamond
+        fRound = 4.0f;
+    }
+    if (p_nShape == 4) v = sdf::RegularPolygon(c, r * 1.0f, 8, 22.5f);
+    if (p_nShape == 5) {
+        v = sdf::Star(c, r * 1.1f, r * 0.82f, 8, 0);  // scalloped
+        fRound = 3.0f;
+    }
+    if (p_nShape == 6) {
+        v = sdf::RegularPolygon({c.x, c.y + r * 0.12f}, r * 1.18f, 3, 0);
+        fRound = 6.0f;
+    }
+    return [v = std::move(v), fRound](P2 p) { return sdf::Polygon(p, v) - fRound; };
 }
 
 Rgba Darker(Rgba c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
@@ -447,9 +457,11 @@ SDL_Surface* PictureBook::Item(int k, bool p_bElement) {
             RadialGradient({64, 54}, 64, Rgba::Hex(0xffffff), Rgba::Hex(0xf3ead8)));
     }
     const float fBadge = p_bElement ? 40.0f : 50.0f;
-    c.Fill([&](P2 p) { return BadgeSdf(nShape, p, oC, fBadge); }, oEdge);
-    c.Fill([&](P2 p) { return BadgeSdf(nShape, p, oC, fBadge) + 4.5f; },
-           RadialGradient({64, 48}, fBadge * 1.4f, Lighter(oFill, 0.5f), oFill));
+    const Canvas::Shape oBadge = BadgeShapeOf(nShape, oC, fBadge);
+    const Box oBox{64 - fBadge * 1.3f, 64 - fBadge * 1.3f, 64 + fBadge * 1.3f, 64 + fBadge * 1.3f};
+    c.Fill(oBadge, oEdge, 1.0f, oBox);
+    c.Fill([&](P2 p) { return oBadge(p) + 4.5f; },
+           RadialGradient({64, 44}, fBadge * 1.5f, Lighter(oFill, 0.15f), oFill), 1.0f, oBox);
 
     const ItemStyle eStyle = ItemStyleInUse();
     const float fArt = p_bElement ? 66.0f : 84.0f;

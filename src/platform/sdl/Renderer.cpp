@@ -77,6 +77,18 @@ const Renderer::PictureEntry* Renderer::Picture(const std::string& p_sName) {
     return &(m_mPictures[p_sName] = e);
 }
 
+bool Renderer::WarmUpOne() {
+    const auto& vNames = PictureBook::Names();
+    while (m_nWarmed < vNames.size()) {
+        const std::string& sName = vNames[m_nWarmed++];
+        if (m_mPictures.count(sName) == 0) {
+            Picture(sName);
+            return m_nWarmed < vNames.size();
+        }
+    }
+    return false;
+}
+
 SDL_Texture* Renderer::PictureTexture(const std::string& p_sName) { return Picture(p_sName)->m_pTexture; }
 
 const Renderer::TextEntry* Renderer::Text(const std::string& p_sText, int p_nPixelSize, bool p_bBold,
@@ -130,21 +142,126 @@ bool Renderer::Prepare(const Engine& p_oEngine, int p_nWidth, int p_nHeight) {
     m_vCommands.clear();
     m_bAnimating = false;
     m_oBox = Letterbox::Fit(p_nWidth, p_nHeight);
+    m_nWidth = p_nWidth;
+    m_nHeight = p_nHeight;
     const Affine oIdentity;
     const float fTime = static_cast<float>(p_oEngine.Time());
     if (const Node* pScene = p_oEngine.SceneRoot()) Visit(*pScene, oIdentity, 1.0f, fTime);
     if (const Node* pPersistent = p_oEngine.PersistentRoot()) Visit(*pPersistent, oIdentity, 1.0f, fTime);
-    return !m_bHaveDrawn || m_vCommands != m_vDrawn;
+    return !m_bHaveDrawn || m_nDrawnWidth != p_nWidth || m_nDrawnHeight != p_nHeight ||
+           m_vCommands != m_vDrawn;
 }
 
-void Renderer::Execute() {
+namespace {
+struct Bounds {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    bool Empty() const { return x1 < x0 || y1 < y0; }
+    void Add(const Bounds& o) {
+        x0 = std::min(x0, o.x0);
+        y0 = std::min(y0, o.y0);
+        x1 = std::max(x1, o.x1);
+        y1 = std::max(y1, o.y1);
+    }
+    void Add(const DrawCommand& o) {
+        for (const Vec2& v : o.m_arCorners) {
+            x0 = std::min(x0, v.x);
+            y0 = std::min(y0, v.y);
+            x1 = std::max(x1, v.x);
+            y1 = std::max(y1, v.y);
+        }
+    }
+    bool Touches(const DrawCommand& o) const {
+        Bounds b;
+        b.Add(o);
+        return !(b.x1 < x0 || b.x0 > x1 || b.y1 < y0 || b.y0 > y1);
+    }
+};
+
+// What changed between two frames, as one box in pixels (empty when nothing did).
+Bounds Changed(const std::vector<DrawCommand>& p_vOld, const std::vector<DrawCommand>& p_vNew) {
+    Bounds b;
+    if (p_vOld.size() == p_vNew.size()) {
+        for (size_t i = 0; i < p_vOld.size(); ++i) {
+            if (!(p_vOld[i] == p_vNew[i])) {
+                b.Add(p_vOld[i]);
+                b.Add(p_vNew[i]);
+            }
+        }
+        return b;
+    }
+    size_t nHead = 0;
+    while (nHead < p_vOld.size() && nHead < p_vNew.size() && p_vOld[nHead] == p_vNew[nHead])
+        ++nHead;
+    size_t nTail = 0;
+    while (nTail < p_vOld.size() - nHead && nTail < p_vNew.size() - nHead &&
+           p_vOld[p_vOld.size() - 1 - nTail] == p_vNew[p_vNew.size() - 1 - nTail]) {
+        ++nTail;
+    }
+    for (size_t i = nHead; i < p_vOld.size() - nTail; ++i)
+        b.Add(p_vOld[i]);
+    for (size_t i = nHead; i < p_vNew.size() - nTail; ++i)
+        b.Add(p_vNew[i]);
+    return b;
+}
+}  // namespace
+
+SDL_Rect Renderer::Execute() {
+    const SDL_Rect oWhole{0, 0, m_nWidth, m_nHeight};
     SDL_SetRenderDrawColor(m_pRenderer, 8, 11, 24, 255);
-    SDL_RenderClear(m_pRenderer);
-    for (const DrawCommand& o : m_vCommands)
-        ExecuteOne(o);
+    Bounds b;
+    bool bPartial = m_bPartial && m_bHaveDrawn && m_nDrawnWidth == m_nWidth && m_nDrawnHeight == m_nHeight;
+    if (bPartial) {
+        b = Changed(m_vDrawn, m_vCommands);
+        // Small pictures that the box cuts are drawn whole (a scaled picture cut by the
+        // clip would be resampled a fraction of a pixel off); large smooth layers
+        // (backgrounds, panels, covers) may be cut.
+        const float fLarge = 0.2f * static_cast<float>(m_nWidth * m_nHeight);
+        for (int nPass = 0; nPass < 4 && !b.Empty(); ++nPass) {
+            Bounds oGrown = b;
+            for (const DrawCommand& o : m_vCommands) {
+                if (!b.Touches(o)) continue;
+                Bounds c;
+                c.Add(o);
+                if ((c.x1 - c.x0) * (c.y1 - c.y0) < fLarge) oGrown.Add(c);
+            }
+            if (oGrown.x0 == b.x0 && oGrown.y0 == b.y0 && oGrown.x1 == b.x1 && oGrown.y1 == b.y1) break;
+            b = oGrown;
+        }
+        // Smooth scaling reaches a pixel or two past a picture's edge.
+        b.x0 = std::max(0.0f, std::floor(b.x0) - 2);
+        b.y0 = std::max(0.0f, std::floor(b.y0) - 2);
+        b.x1 = std::min(static_cast<float>(m_nWidth), std::ceil(b.x1) + 2);
+        b.y1 = std::min(static_cast<float>(m_nHeight), std::ceil(b.y1) + 2);
+        // A change over most of the screen: just draw it all.
+        if (!b.Empty() && (b.x1 - b.x0) * (b.y1 - b.y0) > 0.6f * static_cast<float>(m_nWidth * m_nHeight)) {
+            bPartial = false;
+        }
+    }
+    SDL_Rect oDrawn = oWhole;
+    if (bPartial) {
+        if (b.Empty()) {
+            oDrawn = {0, 0, 0, 0};
+        } else {
+            oDrawn = {static_cast<int>(b.x0), static_cast<int>(b.y0), static_cast<int>(b.x1 - b.x0),
+                      static_cast<int>(b.y1 - b.y0)};
+            SDL_RenderSetClipRect(m_pRenderer, &oDrawn);
+            SDL_RenderFillRect(m_pRenderer, &oDrawn);
+            for (const DrawCommand& o : m_vCommands) {
+                if (b.Touches(o)) ExecuteOne(o);
+            }
+            SDL_RenderSetClipRect(m_pRenderer, nullptr);
+        }
+    } else {
+        SDL_RenderClear(m_pRenderer);
+        for (const DrawCommand& o : m_vCommands)
+            ExecuteOne(o);
+    }
     m_vDrawn = m_vCommands;
     m_bHaveDrawn = true;
+    m_nDrawnWidth = m_nWidth;
+    m_nDrawnHeight = m_nHeight;
     EvictOldTexts();
+    return oDrawn;
 }
 
 void Renderer::Draw(const Engine& p_oEngine, int p_nWidth, int p_nHeight) {

@@ -40,8 +40,13 @@ public:
     // Works out what a frame of the engine looks like at this output size in pixels.
     // Returns true when that differs from the frame drawn last.
     bool Prepare(const Engine& p_oEngine, int p_nWidth, int p_nHeight);
-    // Clears the output and draws the prepared frame (no present).
-    void Execute();
+    // Clears the output and draws the prepared frame (no present). With partial redraws
+    // allowed and a frame of the same size drawn before, only the part that changed is
+    // drawn again; the return value is that part (the whole output otherwise).
+    SDL_Rect Execute();
+    // Partial redraws need an output that keeps its pixels between frames (a software
+    // renderer); off by default.
+    void SetPartialRedraw(bool p_bAllowed) { m_bPartial = p_bAllowed; }
     // Prepare and Execute.
     void Draw(const Engine& p_oEngine, int p_nWidth, int p_nHeight);
 
@@ -52,6 +57,9 @@ public:
     bool Animating() const { return m_bAnimating; }
     const Letterbox& Box() const { return m_oBox; }
 
+    // Makes the next picture of the game that has not been made yet, so that none has
+    // to be made in the middle of play. False once all are made.
+    bool WarmUpOne();
     // The texture of a named picture (a placeholder for unknown names).
     SDL_Texture* PictureTexture(const std::string& p_sName);
     // Text layout in output pixels of one line of label text, for tests.
@@ -104,6 +112,12 @@ private:
     bool m_bAnimating = false;
     bool m_bHaveDrawn = false;
     uint64_t m_nBuild = 0;
+    size_t m_nWarmed = 0;
+    bool m_bPartial = false;
+    int m_nDrawnWidth = 0;
+    int m_nDrawnHeight = 0;
+    int m_nWidth = 0;
+    int m_nHeight = 0;
 };
 
 }  // namespace tt::sdl

@@ -76,6 +76,7 @@ private:
     SDL_FingerID m_nFinger = 0;
     bool m_bTextInputOn = false;
     bool m_bTiming = false;
+    bool m_bSoftware = false;
 };
 
 bool Loop::Open() {
@@ -109,7 +110,13 @@ bool Loop::Open() {
         return false;
     }
     SDL_SetWindowMinimumSize(m_pWindow, 320, 180);
-    const bool bSoftware = m_oOptions.m_bSoftwareRenderer || EnvIs("TWOTURN_RENDERER", "software");
+    const bool bSoftware = EnvIs("TWOTURN_RENDERER", "software") ||
+                           (m_oOptions.m_bSoftwareRenderer && !EnvIs("TWOTURN_RENDERER", "accelerated"));
+    if (bSoftware) {
+        // Straight to the window's pixels: no OpenGL behind the window surface either.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    }
     if (!bSoftware) m_pSdlRenderer = SDL_CreateRenderer(m_pWindow, -1, SDL_RENDERER_ACCELERATED);
     if (m_pSdlRenderer == nullptr) m_pSdlRenderer = SDL_CreateRenderer(m_pWindow, -1, SDL_RENDERER_SOFTWARE);
     if (m_pSdlRenderer == nullptr) {
@@ -117,6 +124,12 @@ bool Loop::Open() {
         return false;
     }
     m_pRenderer = new Renderer(m_pSdlRenderer);
+    SDL_RendererInfo oInfo;
+    m_bSoftware =
+        SDL_GetRendererInfo(m_pSdlRenderer, &oInfo) == 0 && (oInfo.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // The software renderer draws straight into the window's pixels, which stay between
+    // frames: only what changed needs drawing again.
+    m_pRenderer->SetPartialRedraw(m_bSoftware);
     InstallTextMeasurer();
     // Motion is not used (taps only): leaving it out keeps a still window asleep.
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
@@ -264,6 +277,7 @@ int Loop::Run() {
     Clock::time_point tNext = tStart;
     uint64_t nDrawnRevision = 0;
     long nFrames = 0, nDrawn = 0;
+    bool bWarming = true;
     while (m_bRunning) {
         // Wait for the next frame, taking input as it comes.
         for (;;) {
@@ -304,8 +318,16 @@ int Loop::Run() {
                 const bool bChanged = m_pRenderer->Prepare(m_oEngine, w, h);
                 nDrawnRevision = nRevision;
                 if (bChanged || m_bForceDraw) {
-                    m_pRenderer->Execute();
-                    SDL_RenderPresent(m_pSdlRenderer);
+                    if (m_bForceDraw) m_pRenderer->SetPartialRedraw(false);
+                    const SDL_Rect oDrawn = m_pRenderer->Execute();
+                    m_pRenderer->SetPartialRedraw(m_bSoftware);
+                    if (m_bSoftware && !m_bForceDraw) {
+                        // Send only the changed part to the screen.
+                        SDL_RenderFlush(m_pSdlRenderer);
+                        if (oDrawn.w > 0 && oDrawn.h > 0) SDL_UpdateWindowSurfaceRects(m_pWindow, &oDrawn, 1);
+                    } else {
+                        SDL_RenderPresent(m_pSdlRenderer);
+                    }
                     if (nDrawn == 0 && m_bTiming) {
                         const auto tShown = std::chrono::system_clock::now();
                         std::fprintf(
@@ -320,6 +342,10 @@ int Loop::Run() {
                 m_bForceDraw = false;
             }
         }
+        // Spare time after the first frame goes into making the remaining pictures, a few
+        // milliseconds at a time, so that none is made in the middle of play.
+        while (bWarming && nDrawn > 0 && Seconds(Clock::now(), tNext) > 0.008)
+            bWarming = m_pRenderer->WarmUpOne();
         if (m_oOptions.m_nMaxFrames > 0 && nFrames >= m_oOptions.m_nMaxFrames) break;
         if (m_oOptions.m_dMaxSeconds > 0 && Seconds(tStart, Clock::now()) >= m_oOptions.m_dMaxSeconds) break;
     }

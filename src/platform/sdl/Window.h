@@ -11,9 +11,12 @@ struct WindowOptions {
     int m_nWidth = 1280;  // window size in screen points at start
     int m_nHeight = 720;
     bool m_bFullscreen = false;
-    // Use SDL's software renderer instead of the accelerated one (also when the
-    // environment has TWOTURN_RENDERER=software).
-    bool m_bSoftwareRenderer = false;
+    // Draw with SDL's software renderer (the default): it redraws only the part of the
+    // window that changed, needs no OpenGL and stays small in memory. False uses the
+    // accelerated (OpenGL) renderer, which redraws the whole window each time; better for
+    // very large windows on a real graphics card. The environment can override it:
+    // TWOTURN_RENDERER=software or TWOTURN_RENDERER=accelerated.
+    bool m_bSoftwareRenderer = true;
     // Stop after this many frames or seconds (0: run until the window is closed); for
     // measurements and tests.
     int m_nMaxFrames = 0;
