@@ -17,9 +17,7 @@ namespace {
 // A headless game scene in Classic mode on the full-board level 240.
 class GameBench {
 public:
-    GameBench() : m_oRandom(1) {
-        tt::Services::SetStore(&m_oStore);
-        tt::Services::SetRandom(&m_oRandom);
+    GameBench() {
         ResetAllSingletons();
         m_oStore.SetInt(Config::GAME_MODE, Constants::CLASSIC_MODE);
         m_oStore.SetInt(Config::CLASSIC_LEVEL, 240);
@@ -31,15 +29,14 @@ public:
     ~GameBench() {
         m_pEngine.reset();
         ResetAllSingletons();
-        tt::Services::SetStore(nullptr);
-        tt::Services::SetRandom(nullptr);
     }
     GameSceneController& Game() { return *GameSceneController::Instance(); }
     tt::Engine& Engine() { return *m_pEngine; }
 
 private:
     tt::MemoryStore m_oStore;
-    tt::SeededRandom m_oRandom;
+    tt::SeededRandom m_oRandom{1};
+    tt::ServicesScope m_oServices{&m_oStore, &m_oRandom, nullptr};
     std::unique_ptr<tt::Engine> m_pEngine;
 };
 

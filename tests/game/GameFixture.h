@@ -20,18 +20,12 @@ protected:
     static constexpr float DT = 1.0f / 60.0f;
 
     void SetUp() override {
-        tt::Services::SetStore(&m_oStore);
-        tt::Services::SetRandom(&m_oRandom);
-        tt::Services::SetDate(&m_oDate);
         ResetAllSingletons();
         Constants::__WAITTING_TIME_FOR_ADS__ = 0.0f;
     }
     void TearDown() override {
         m_pEngine.reset();
         ResetAllSingletons();
-        tt::Services::SetStore(nullptr);
-        tt::Services::SetRandom(nullptr);
-        tt::Services::SetDate(nullptr);
     }
 
     // Opens the game scene in a mode (and Classic level) and runs its first frame, which
@@ -118,5 +112,6 @@ protected:
     tt::MemoryStore m_oStore;
     tt::SeededRandom m_oRandom{1};
     tt::FixedDateSource m_oDate{tt::LocalDate{2026, 12, 23}};
+    tt::ServicesScope m_oServices{&m_oStore, &m_oRandom, &m_oDate};
     std::unique_ptr<tt::Engine> m_pEngine;
 };

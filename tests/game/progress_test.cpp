@@ -8,16 +8,8 @@
 
 class ProfileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        tt::Services::SetStore(&m_oStore);
-        tt::Services::SetDate(&m_oDate);
-        ResetAllSingletons();
-    }
-    void TearDown() override {
-        ResetAllSingletons();
-        tt::Services::SetStore(nullptr);
-        tt::Services::SetDate(nullptr);
-    }
+    void SetUp() override { ResetAllSingletons(); }
+    void TearDown() override { ResetAllSingletons(); }
     // One application start on the given date: a new profile and its daily check.
     PlayerRole& Launch(tt::LocalDate p_oDate) {
         ResetAllSingletons();
@@ -28,6 +20,7 @@ protected:
     }
     tt::MemoryStore m_oStore;
     tt::FixedDateSource m_oDate{tt::LocalDate{2024, 1, 7}};
+    tt::ServicesScope m_oServices{&m_oStore, nullptr, &m_oDate};
 };
 
 TEST_F(ProfileTest, AFreshInstallationStartsWithTheDefaults) {

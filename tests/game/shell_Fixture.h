@@ -101,9 +101,6 @@ protected:
     static constexpr float DT = 1.0f / 60.0f;
 
     void SetUp() override {
-        tt::Services::SetStore(&m_oStore);
-        tt::Services::SetRandom(&m_oRandom);
-        tt::Services::SetDate(&m_oDate);
         tt::SetAudioOutput(&m_oAudio);
         ResetAllSingletons();
         m_pEngine = std::make_unique<tt::Engine>();
@@ -116,9 +113,6 @@ protected:
         m_pEngine.reset();
         ResetAllSingletons();
         tt::SetAudioOutput(nullptr);
-        tt::Services::SetStore(nullptr);
-        tt::Services::SetRandom(nullptr);
-        tt::Services::SetDate(nullptr);
     }
 
     void AddScene(const std::string& p_sName, int p_nHideAfter, tt::ClipRef p_pMusic) {
@@ -160,6 +154,7 @@ protected:
     tt::MemoryStore m_oStore;
     tt::SeededRandom m_oRandom{7};
     tt::FixedDateSource m_oDate{tt::LocalDate{2024, 5, 17}};
+    tt::ServicesScope m_oServices{&m_oStore, &m_oRandom, &m_oDate};
     RecordingAudioOutput m_oAudio;
     tt::ClipRef m_pNextMusic = TestClip("next_music", 4.0f);
     std::map<std::string, int> m_mLoads;

@@ -21,4 +21,22 @@ public:
     static void SetStore(ISettingsStore* p_pStore);
 };
 
+// Installs the given services for its lifetime and clears them again when it ends
+// (tests, benchmarks and the application's own start-up).
+class ServicesScope {
+public:
+    ServicesScope(ISettingsStore* p_pStore, IRandom* p_pRandom, const IDateSource* p_pDate) {
+        Services::SetStore(p_pStore);
+        Services::SetRandom(p_pRandom);
+        Services::SetDate(p_pDate);
+    }
+    ~ServicesScope() {
+        Services::SetStore(nullptr);
+        Services::SetRandom(nullptr);
+        Services::SetDate(nullptr);
+    }
+    ServicesScope(const ServicesScope&) = delete;
+    ServicesScope& operator=(const ServicesScope&) = delete;
+};
+
 }  // namespace tt
