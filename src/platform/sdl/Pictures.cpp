@@ -109,17 +109,6 @@ void WhiteShape(Canvas& c, const Canvas::Shape& p_fnShape) {
     c.Fill(p_fnShape, VerticalGradient(10, 118, Rgba::Hex(0xffffff), Rgba::Hex(0xe8eefc)), 1.2f);
 }
 
-std::vector<P2> RotatedBox(P2 c, float hw, float hh, float p_fDegrees) {
-    const float a = p_fDegrees * PI / 180.0f, cs = std::cos(a), sn = std::sin(a);
-    std::vector<P2> v;
-    for (auto [sx, sy] :
-         {std::pair{-1.f, -1.f}, std::pair{1.f, -1.f}, std::pair{1.f, 1.f}, std::pair{-1.f, 1.f}}) {
-        const float x = sx * hw, y = sy * hh;
-        v.push_back({c.x + x * cs - y * sn, c.y + x * sn + y * cs});
-    }
-    return v;
-}
-
 struct WordStyle {
     const char* m_sName;
     const char* m_sText;
@@ -542,7 +531,7 @@ SDL_Surface* PictureBook::Word(const std::string& p_sText, unsigned p_nTop, unsi
 }
 
 SDL_Surface* PictureBook::Logo() {
-    TTF_Font* pFont = m_oFonts.Text(140, true);
+    TTF_Font* pFont = m_oFonts.Text(120, true);
     if (pFont == nullptr) return Word("TwoTurn", 0xffe066, 0xff8a3d, 0x2a1460);
     constexpr int OUTLINE = 10;
     const char* arParts[2] = {"Two", "Turn"};
@@ -654,13 +643,13 @@ SDL_Surface* PictureBook::Icon(const std::string& n) {
         }
     } else if (n == "icon_settings") {
         WhiteShape(c, [](P2 p) {
-            float d = sdf::Circle(p, {64, 64}, 36);
-            for (int i = 0; i < 8; ++i) {
-                d = std::min(d, sdf::Polygon(p, RotatedBox({64 + 42 * std::sin(i * PI / 4),
-                                                            64 - 42 * std::cos(i * PI / 4)},
-                                                           10, 9, static_cast<float>(i) * 45.0f)) -
-                                    2.0f);
-            }
+            // Turn the point to the nearest of the eight teeth, which then stands upright.
+            const float dx = p.x - 64, dy = p.y - 64;
+            const float a = std::atan2(dx, -dy);
+            const float k = std::round(a / (PI / 4)) * (PI / 4);
+            const float cs = std::cos(-k), sn = std::sin(-k);
+            const P2 q{64 + dx * cs - dy * sn, 64 + dx * sn + dy * cs};
+            const float d = std::min(sdf::Circle(p, {64, 64}, 36), sdf::RoundRect(q, {64, 22}, 11, 10, 3));
             return std::max(d, -sdf::Circle(p, {64, 64}, 15));
         });
     } else if (n == "icon_music") {
@@ -738,19 +727,19 @@ SDL_Surface* PictureBook::Icon(const std::string& n) {
 }
 
 SDL_Surface* PictureBook::Background(const std::string& n) {
-    constexpr int W = 480, H = 270;
+    constexpr int W = 384, H = 216;
     Canvas c(W, H);
     const Canvas::Shape everywhere = [](P2) { return -1000.0f; };
     if (n == "background_game") {
         c.Fill(everywhere, VerticalGradient(0, H, Rgba::Hex(0x2456a8), Rgba::Hex(0x0d1a45)));
         // A quiet pattern of tilted rounded squares.
-        for (int gy = -1; gy < H / 30 + 2; ++gy) {
-            for (int gx = -1; gx < W / 30 + 2; ++gx) {
+        for (int gy = -1; gy < H / 24 + 2; ++gy) {
+            for (int gx = -1; gx < W / 24 + 2; ++gx) {
                 if ((gx + gy) % 2 != 0) continue;
-                const P2 oC{static_cast<float>(gx) * 30.0f + 15.0f, static_cast<float>(gy) * 30.0f + 15.0f};
-                const auto v = sdf::RegularPolygon(oC, 10, 4, 0);
-                c.Fill([v](P2 p) { return sdf::Polygon(p, v) - 2.0f; }, Rgba{1, 1, 1, 0.035f}, 1.5f,
-                       {oC.x - 14, oC.y - 14, oC.x + 14, oC.y + 14});
+                const P2 oC{static_cast<float>(gx) * 24.0f + 12.0f, static_cast<float>(gy) * 24.0f + 12.0f};
+                const auto v = sdf::RegularPolygon(oC, 8, 4, 0);
+                c.Fill([v](P2 p) { return sdf::Polygon(p, v) - 1.6f; }, Rgba{1, 1, 1, 0.035f}, 1.2f,
+                       {oC.x - 11, oC.y - 11, oC.x + 11, oC.y + 11});
             }
         }
         c.Fill(everywhere, [](P2 p) {
@@ -769,8 +758,9 @@ SDL_Surface* PictureBook::Background(const std::string& n) {
                                                               {350, 110, 12, 0.1f},
                                                               {180, 30, 10, 0.1f}}};
         for (const auto& b : arBokeh) {
-            const P2 oC{b[0], b[1]};
-            const float r = b[2];
+            const float f = static_cast<float>(W) / 480.0f;  // laid out on a 480-wide canvas
+            const P2 oC{b[0] * f, b[1] * f};
+            const float r = b[2] * f;
             c.Fill([=](P2 p) { return sdf::Circle(p, oC, r); }, Rgba{1, 0.9f, 1, b[3]}, 3.0f,
                    {oC.x - r - 4, oC.y - r - 4, oC.x + r + 4, oC.y + r + 4});
         }

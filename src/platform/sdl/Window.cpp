@@ -77,9 +77,17 @@ private:
     bool m_bTextInputOn = false;
     bool m_bTiming = false;
     bool m_bSoftware = false;
+    std::string m_sMarks;  // milliseconds since load at each start-up step, for the timing line
+    void Mark(const char* p_sWhat) {
+        if (!m_bTiming) return;
+        char s[64];
+        std::snprintf(s, sizeof(s), " %s=%.1f", p_sWhat, Seconds(g_tLoaded, Clock::now()) * 1000.0);
+        m_sMarks += s;
+    }
 };
 
 bool Loop::Open() {
+    Mark("start");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");  // we skip the synthetic ones ourselves
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -89,6 +97,7 @@ bool Loop::Open() {
             "twoturn: no display found (set DISPLAY, or run under xvfb-run: xvfb-run -a scripts/play)\n");
         return false;
     }
+    Mark("video");
     int w = std::max(m_oOptions.m_nWidth, 320), h = std::max(m_oOptions.m_nHeight, 180);
     SDL_Rect oUsable;
     if (SDL_GetDisplayUsableBounds(0, &oUsable) == 0 && oUsable.w > 0 && oUsable.h > 0 &&
@@ -110,6 +119,7 @@ bool Loop::Open() {
         return false;
     }
     SDL_SetWindowMinimumSize(m_pWindow, 320, 180);
+    Mark("window");
     const bool bSoftware = EnvIs("TWOTURN_RENDERER", "software") ||
                            (m_oOptions.m_bSoftwareRenderer && !EnvIs("TWOTURN_RENDERER", "accelerated"));
     if (bSoftware) {
@@ -123,6 +133,7 @@ bool Loop::Open() {
         std::fprintf(stderr, "twoturn: cannot draw into the window: %s\n", SDL_GetError());
         return false;
     }
+    Mark("renderer");
     m_pRenderer = new Renderer(m_pSdlRenderer);
     SDL_RendererInfo oInfo;
     m_bSoftware =
@@ -315,11 +326,14 @@ int Loop::Run() {
             if (m_bForceDraw || nRevision != nDrawnRevision || m_pRenderer->Animating()) {
                 int w = 0, h = 0;
                 SDL_GetRendererOutputSize(m_pSdlRenderer, &w, &h);
+                if (nDrawn == 0) Mark("step");
                 const bool bChanged = m_pRenderer->Prepare(m_oEngine, w, h);
+                if (nDrawn == 0) Mark("prepare");
                 nDrawnRevision = nRevision;
                 if (bChanged || m_bForceDraw) {
                     if (m_bForceDraw) m_pRenderer->SetPartialRedraw(false);
                     const SDL_Rect oDrawn = m_pRenderer->Execute();
+                    if (nDrawn == 0) Mark("draw");
                     m_pRenderer->SetPartialRedraw(m_bSoftware);
                     if (m_bSoftware && !m_bForceDraw) {
                         // Send only the changed part to the screen.
@@ -329,6 +343,8 @@ int Loop::Run() {
                         SDL_RenderPresent(m_pSdlRenderer);
                     }
                     if (nDrawn == 0 && m_bTiming) {
+                        Mark("present");
+                        std::fprintf(stderr, "twoturn: timing steps%s\n", m_sMarks.c_str());
                         const auto tShown = std::chrono::system_clock::now();
                         std::fprintf(
                             stderr, "twoturn: timing first_frame_ms=%.1f unix_ms=%lld\n",
