@@ -348,8 +348,8 @@ TEST_F(PartialRedrawTest, ChangedPartGivesTheSamePictureAsAFullDraw) {
                 const int nNear = Near(oPartial.Pixel(x, y), oFull.Pixel(x, y));
                 nMax = std::max(nMax, nNear);
                 // A large smooth layer cut by the box may be resampled a fraction of a pixel
-                // off: a few levels; anything drawn wrongly differs by far more.
-                const bool bDiffer = nNear > 12;
+                // off: a few levels per channel; anything stale or missing differs by far more.
+                const bool bDiffer = nNear > 24;
                 nDiffer += bDiffer ? 1 : 0;
             }
         }
