@@ -304,16 +304,16 @@ Picture PictureBook::Make(const std::string& p_sName) {
         }
         o.m_pSurface = c.ToSurface();
     } else if (p_sName == "line") {
-        // Across the band: a white-hot core, a yellow body and an orange glow at the edges.
-        Canvas c(32, 32);
-        c.Fill([](P2) { return -100.0f; },
-               [](P2 p) {
-                   const float d = std::fabs(p.y - 16.0f) / 16.0f;
-                   if (d < 0.25f) return Mix(Rgba::Hex(0xffffff), Rgba::Hex(0xfff59d), d / 0.25f);
-                   if (d < 0.6f)
-                       return Mix(Rgba::Hex(0xfff59d), Rgba::Hex(0xffb300, 0.85f), (d - 0.25f) / 0.35f);
-                   return Mix(Rgba::Hex(0xff8f00, 0.85f), Rgba::Hex(0xff6f00, 0.0f), (d - 0.6f) / 0.4f);
-               });
+        // Across the band (drawn three times the segment's height): a white-hot core, a
+        // yellow body over the segment itself and an orange glow fading out around it.
+        Canvas c(16, 48);
+        c.Fill([](P2) { return -100.0f; }, [](P2 p) {
+            const float d = std::fabs(p.y - 24.0f) / 24.0f;  // 1/3 is the segment's edge
+            if (d < 0.12f) return Rgba::Hex(0xffffff);
+            if (d < 0.34f) return Mix(Rgba::Hex(0xffffff), Rgba::Hex(0xffd21f), (d - 0.12f) / 0.22f);
+            const float t = (d - 0.34f) / 0.66f;
+            return Mix(Rgba::Hex(0xff9a00, 0.75f), Rgba::Hex(0xff5a00, 0.0f), std::sqrt(t));
+        });
         o.m_pSurface = c.ToSurface();
     } else if (p_sName == "panel") {
         Canvas c(128, 128);

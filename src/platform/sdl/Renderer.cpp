@@ -368,9 +368,16 @@ void Renderer::DrawSpriteLike(const Node& p_oNode, const Affine& p_oPixels, cons
     if (pPicture->m_pTexture == nullptr) return;
     const SDL_Color oColour = ToColour(p_oTint, p_fAlpha);
     if (oColour.a == 0) return;
-    const float x0 = -v2Pivot.x * v2Size.x, y0 = -v2Pivot.y * v2Size.y;
+    const float x0 = -v2Pivot.x * v2Size.x;
+    float y0 = -v2Pivot.y * v2Size.y;
     float x1 = x0 + v2Size.x;
-    const float y1 = y0 + v2Size.y;
+    float y1 = y0 + v2Size.y;
+    if (p_sSprite == "line") {
+        // The connection line's glow reaches beyond its band, one band's height each side.
+        const float fBand = y1 - y0;
+        y0 -= fBand;
+        y1 += fBand;
+    }
     const float tw = static_cast<float>(pPicture->m_nWidth), th = static_cast<float>(pPicture->m_nHeight);
 
     if (p_bRadial && p_fFill < 1.0f) {
