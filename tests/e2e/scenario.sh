@@ -58,7 +58,7 @@ SCN
 "$bin" --scenario "$tmp/win.scn" --store "$tmp/settings.db" >"$tmp/win.json" 2>"$tmp/win.err" || fail "win scenario"
 grep -q "warning: no tile at (13, 8)" "$tmp/win.err" || fail "no warning for a tap on nothing"
 grep -q '"qz_cl":2' "$tmp/win.json" || fail "level 1 not won: $(cat "$tmp/win.json")"
-printf 'start GameScene\ndump store\n' >"$tmp/read.scn"
+printf 'dump store\n' >"$tmp/read.scn"
 "$bin" --scenario "$tmp/read.scn" --store "$tmp/settings.db" >"$tmp/read.json" || fail "read scenario"
 grep -q '"qz_cl":2' "$tmp/read.json" || fail "the store file lost the level: $(cat "$tmp/read.json")"
 
