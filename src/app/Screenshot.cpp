@@ -1,6 +1,7 @@
 #include "app/Screenshot.h"
 
 #ifdef TWOTURN_WITH_SDL
+#include "platform/sdl/Fonts.h"
 #include "platform/sdl/Screenshot.h"
 #endif
 
@@ -12,5 +13,11 @@ bool SaveScreenshot(const tt::Engine& p_oEngine, const std::string& p_sPath, std
     (void)p_sPath;
     p_sError = "this build has no renderer (built without SDL2)";
     return false;
+#endif
+}
+
+void UseRealTextWidths() {
+#ifdef TWOTURN_WITH_SDL
+    tt::sdl::InstallTextMeasurer();
 #endif
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/App.h"
+#include "app/Screenshot.h"
 #include "app/Window.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/store/StorePath.h"
@@ -107,6 +108,7 @@ int main(int argc, char** argv) {
         std::unique_ptr<tt::ISettingsStore> pStore =
             oOptions.m_sStore.empty() ? std::make_unique<tt::MemoryStore>() : OpenStore(oOptions.m_sStore);
         App oApp(std::move(pStore), oOptions.m_nSeed.value_or(0));
+        UseRealTextWidths();
         return RunScenario(oOptions.m_sScenario, oApp);
     }
 
