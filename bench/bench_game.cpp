@@ -47,7 +47,8 @@ void RunControllerSearch(benchmark::State& p_oState, const tt::Grid& p_arMap, bo
         p_oState.SkipWithError("the board was not built as wanted");
         return;
     }
-    for (auto _ : p_oState) benchmark::DoNotOptimize(oBench.Game().GetMoveableForHint());
+    for (auto _ : p_oState)
+        benchmark::DoNotOptimize(oBench.Game().GetMoveableForHint());
 }
 
 // The only joinable pair is the last one in list order.

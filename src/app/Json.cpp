@@ -48,11 +48,21 @@ JsonWriter& JsonWriter::String(const std::string& p_sValue) {
     m_sOut += '"';
     for (unsigned char c : p_sValue) {
         switch (c) {
-            case '"': m_sOut += "\\\""; break;
-            case '\\': m_sOut += "\\\\"; break;
-            case '\n': m_sOut += "\\n"; break;
-            case '\r': m_sOut += "\\r"; break;
-            case '\t': m_sOut += "\\t"; break;
+            case '"':
+                m_sOut += "\\\"";
+                break;
+            case '\\':
+                m_sOut += "\\\\";
+                break;
+            case '\n':
+                m_sOut += "\\n";
+                break;
+            case '\r':
+                m_sOut += "\\r";
+                break;
+            case '\t':
+                m_sOut += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     char sBuffer[8];
@@ -96,7 +106,8 @@ struct Cursor {
     const std::string& s;
     size_t i = 0;
     void Skip() {
-        while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+        while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i])))
+            ++i;
     }
     bool Eat(char c) {
         Skip();
@@ -109,7 +120,8 @@ struct Cursor {
 };
 }  // namespace
 
-bool ParseIntMatrix(const std::string& p_sText, std::vector<std::vector<int64_t>>& p_vOut, std::string& p_sError) {
+bool ParseIntMatrix(const std::string& p_sText, std::vector<std::vector<int64_t>>& p_vOut,
+                    std::string& p_sError) {
     Cursor c{p_sText};
     p_vOut.clear();
     if (!c.Eat('[')) {
@@ -135,7 +147,8 @@ bool ParseIntMatrix(const std::string& p_sText, std::vector<std::vector<int64_t>
                 c.Skip();
                 size_t nStart = c.i;
                 if (c.i < p_sText.size() && p_sText[c.i] == '-') ++c.i;
-                while (c.i < p_sText.size() && std::isdigit(static_cast<unsigned char>(p_sText[c.i]))) ++c.i;
+                while (c.i < p_sText.size() && std::isdigit(static_cast<unsigned char>(p_sText[c.i])))
+                    ++c.i;
                 const std::string sNumber = p_sText.substr(nStart, c.i - nStart);
                 if (sNumber.empty() || sNumber == "-" || sNumber.size() > 12) {
                     p_sError = "expected an integer in column " + std::to_string(p_vOut.size());

@@ -27,4 +27,5 @@ private:
 
 // Reads a JSON array of arrays of integers ("[[0,1],[2,3]]"); false with a reason when
 // the text is anything else.
-bool ParseIntMatrix(const std::string& p_sText, std::vector<std::vector<int64_t>>& p_vOut, std::string& p_sError);
+bool ParseIntMatrix(const std::string& p_sText, std::vector<std::vector<int64_t>>& p_vOut,
+                    std::string& p_sError);

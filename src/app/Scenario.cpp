@@ -9,6 +9,7 @@
 
 #include "app/App.h"
 #include "app/Json.h"
+#include "app/Screenshot.h"
 #include "levels/Constants.h"
 #include "levels/Maps.h"
 #include "levels/Quests.h"
@@ -18,7 +19,6 @@
 #include "scenes/Scenes.h"
 #include "shell/SceneController.h"
 #include "shell/SettingManager.h"
-#include "app/Screenshot.h"
 
 namespace {
 
@@ -74,7 +74,8 @@ private:
         std::istringstream oStream(p_s);
         std::vector<std::string> v;
         std::string w;
-        while (oStream >> w) v.push_back(w);
+        while (oStream >> w)
+            v.push_back(w);
         return v;
     }
     static int64_t ToInt(const std::string& p_s, const std::string& p_sWhat) {
@@ -97,8 +98,10 @@ private:
             throw LineError{p_sWhat + " must be a number, got '" + p_s + "'"};
         }
     }
-    static void Arity(const std::vector<std::string>& p_v, size_t p_nMin, size_t p_nMax, const char* p_sUsage) {
-        if (p_v.size() - 1 < p_nMin || p_v.size() - 1 > p_nMax) throw LineError{std::string("usage: ") + p_sUsage};
+    static void Arity(const std::vector<std::string>& p_v, size_t p_nMin, size_t p_nMax,
+                      const char* p_sUsage) {
+        if (p_v.size() - 1 < p_nMin || p_v.size() - 1 > p_nMax)
+            throw LineError{std::string("usage: ") + p_sUsage};
     }
 
     void RequireRun() const {
@@ -125,7 +128,8 @@ private:
         } else if (sCommand == "date") {
             Arity(v, 1, 1, "date YYYY-MM-DD");
             tt::LocalDate oDate;
-            if (!tt::ParseIsoDate(v[1].c_str(), oDate)) throw LineError{"not a date (YYYY-MM-DD): '" + v[1] + "'"};
+            if (!tt::ParseIsoDate(v[1].c_str(), oDate))
+                throw LineError{"not a date (YYYY-MM-DD): '" + v[1] + "'"};
             m_oApp.SetDate(oDate);
         } else if (sCommand == "store-int") {
             Arity(v, 2, 2, "store-int KEY VALUE");
@@ -157,7 +161,8 @@ private:
             RequireRun();
             const int64_t n = ToInt(v[1], "the frame count");
             if (n < 0 || n > 10000000) throw LineError{"the frame count must be between 0 and 10000000"};
-            for (int64_t i = 0; i < n; ++i) Frame();
+            for (int64_t i = 0; i < n; ++i)
+                Frame();
         } else if (sCommand == "wait") {
             Arity(v, 1, 1, "wait SECONDS");
             RequireRun();
@@ -176,7 +181,8 @@ private:
             };
             if (!fnReached() && !Advance(dMax, fnReached)) {
                 GameSceneController* p = GameSceneController::Instance();
-                const std::string sNow = p != nullptr ? GameSceneController::StateName(p->m_oState) : "no game scene";
+                const std::string sNow =
+                    p != nullptr ? GameSceneController::StateName(p->m_oState) : "no game scene";
                 throw WaitFailed{"state " + sWanted + " not reached within " + (v.size() > 2 ? v[2] : "30") +
                                  " s (state is " + sNow + ")"};
             }
@@ -227,7 +233,8 @@ private:
                 },
                 [this]() {
                     GameSceneController* p = GameSceneController::Instance();
-                    if (p != nullptr && p->m_oState == GameSceneController::PLAYING && p->FirstTile() == nullptr) {
+                    if (p != nullptr && p->m_oState == GameSceneController::PLAYING &&
+                        p->FirstTile() == nullptr) {
                         PlayHint(*p);
                     }
                 });
@@ -245,7 +252,8 @@ private:
 
     // Advances frames until the condition holds or p_dMax seconds of frame time passed;
     // p_fnBefore runs before each frame. True when the condition was met.
-    bool Advance(double p_dMax, const std::function<bool()>& p_fnDone, const std::function<void()>& p_fnBefore = {}) {
+    bool Advance(double p_dMax, const std::function<bool()>& p_fnDone,
+                 const std::function<void()>& p_fnBefore = {}) {
         if (m_fDelta <= 0.0f) {
             // Frames of zero length never reach a time limit: run them by count instead.
             for (int i = 0; i < 1000; ++i) {
@@ -255,7 +263,8 @@ private:
             }
             return p_fnDone();
         }
-        const int64_t nFrames = static_cast<int64_t>(std::ceil(p_dMax / static_cast<double>(m_fDelta) - 1e-6));
+        const int64_t nFrames =
+            static_cast<int64_t>(std::ceil(p_dMax / static_cast<double>(m_fDelta) - 1e-6));
         for (int64_t i = 0; i < nFrames; ++i) {
             if (p_fnDone()) return true;
             if (p_fnBefore) p_fnBefore();
@@ -275,7 +284,8 @@ private:
 
     static bool IsStateName(const std::string& p_sName) {
         for (int i = GameSceneController::GENERATE; i <= GameSceneController::END_GAME; ++i) {
-            if (p_sName == GameSceneController::StateName(static_cast<GameSceneController::STATE>(i))) return true;
+            if (p_sName == GameSceneController::StateName(static_cast<GameSceneController::STATE>(i)))
+                return true;
         }
         return false;
     }
@@ -285,7 +295,8 @@ private:
         std::string sError;
         if (!ParseIntMatrix(p_sJson, vGrid, sError)) throw LineError{"set-board: " + sError};
         if (vGrid.size() != static_cast<size_t>(tt::GRID_WIDTH)) {
-            throw LineError{"set-board: the grid must have 14 columns (map[x][y]), got " + std::to_string(vGrid.size())};
+            throw LineError{"set-board: the grid must have 14 columns (map[x][y]), got " +
+                            std::to_string(vGrid.size())};
         }
         tt::Grid arMap{};
         for (size_t x = 0; x < vGrid.size(); ++x) {
@@ -296,13 +307,13 @@ private:
             for (size_t y = 0; y < vGrid[x].size(); ++y) {
                 const int64_t n = vGrid[x][y];
                 if (n < 0 || n > 32) {
-                    throw LineError{"set-board: value " + std::to_string(n) + " at (" + std::to_string(x) + ", " +
-                                    std::to_string(y) + ") is outside 0-32"};
+                    throw LineError{"set-board: value " + std::to_string(n) + " at (" + std::to_string(x) +
+                                    ", " + std::to_string(y) + ") is outside 0-32"};
                 }
                 const bool bBorder = x == 0 || y == 0 || x == tt::GRID_WIDTH - 1 || y == tt::GRID_HEIGHT - 1;
                 if (bBorder && n != 0) {
-                    throw LineError{"set-board: the border cell (" + std::to_string(x) + ", " + std::to_string(y) +
-                                    ") must be 0"};
+                    throw LineError{"set-board: the border cell (" + std::to_string(x) + ", " +
+                                    std::to_string(y) + ") must be 0"};
                 }
                 arMap[x][y] = static_cast<int32_t>(n);
             }
@@ -378,7 +389,8 @@ private:
         j.Key("map").BeginArray();
         for (const auto& arColumn : g.m_arMap) {
             j.BeginArray();
-            for (int32_t n : arColumn) j.Int(n);
+            for (int32_t n : arColumn)
+                j.Int(n);
             j.EndArray();
         }
         j.EndArray();
@@ -413,7 +425,11 @@ private:
                 continue;
             }
             j.BeginObject();
-            j.Key("position").BeginArray().Number(pSegment->Position().x).Number(pSegment->Position().y).EndArray();
+            j.Key("position")
+                .BeginArray()
+                .Number(pSegment->Position().x)
+                .Number(pSegment->Position().y)
+                .EndArray();
             j.Key("size").BeginArray().Number(pSegment->Size().x).Number(pSegment->Size().y).EndArray();
             j.Key("rotation").Number(pSegment->Rotation());
             j.EndObject();

@@ -2,8 +2,8 @@
 
 #include "platform/ui/Widgets.h"
 
-void AddTileController::SetValue(int32_t p_nValue, int32_t p_nPosX, int32_t p_nPosY, const std::string& p_spIcon,
-                                 float p_fTime) {
+void AddTileController::SetValue(int32_t p_nValue, int32_t p_nPosX, int32_t p_nPosY,
+                                 const std::string& p_spIcon, float p_fTime) {
     g_nValue = p_nValue;
     g_PosX = p_nPosX;
     g_PosY = p_nPosY;

@@ -8,7 +8,8 @@
 // runs down until it is placed.
 class AddTileController final : public tt::CopyableComponent<AddTileController> {
 public:
-    void SetValue(int32_t p_nValue, int32_t p_nPosX, int32_t p_nPosY, const std::string& p_spIcon, float p_fTime);
+    void SetValue(int32_t p_nValue, int32_t p_nPosX, int32_t p_nPosY, const std::string& p_spIcon,
+                  float p_fTime);
     void UpdateTime(float p_fDelta);
 
     int32_t g_nValue = 0;

@@ -37,15 +37,24 @@ tt::TileRef RefOf(const TileController& p_oTile) {
 
 const char* GameSceneController::StateName(STATE p_eState) {
     switch (p_eState) {
-        case GENERATE: return "GENERATE";
-        case PLAYING: return "PLAYING";
-        case SHUFFLING: return "SHUFFLING";
-        case PAUSE: return "PAUSE";
-        case SHOW_CONNECT: return "SHOW_CONNECT";
-        case NEXT_QUEST: return "NEXT_QUEST";
-        case ADD_ITEM: return "ADD_ITEM";
-        case GENERATE_ADD_ITEM: return "GENERATE_ADD_ITEM";
-        case END_GAME: return "END_GAME";
+        case GENERATE:
+            return "GENERATE";
+        case PLAYING:
+            return "PLAYING";
+        case SHUFFLING:
+            return "SHUFFLING";
+        case PAUSE:
+            return "PAUSE";
+        case SHOW_CONNECT:
+            return "SHOW_CONNECT";
+        case NEXT_QUEST:
+            return "NEXT_QUEST";
+        case ADD_ITEM:
+            return "ADD_ITEM";
+        case GENERATE_ADD_ITEM:
+            return "GENERATE_ADD_ITEM";
+        case END_GAME:
+            return "END_GAME";
     }
     return "UNKNOWN";
 }
@@ -230,23 +239,35 @@ void GameSceneController::Update(float p_fDeltaTime) {
             GenerateMapTiles();
             m_oState = GetMoveableForHint() ? PLAYING : SHUFFLING;
             break;
-        case PLAYING: UpdatePlaying(fDelta); break;
-        case SHUFFLING: UpdateShuffling(fDelta); break;
-        case PAUSE: break;
-        case SHOW_CONNECT: UpdateShowConnect(fDelta); break;
-        case NEXT_QUEST: UpdateNextQuest(fDelta); break;
+        case PLAYING:
+            UpdatePlaying(fDelta);
+            break;
+        case SHUFFLING:
+            UpdateShuffling(fDelta);
+            break;
+        case PAUSE:
+            break;
+        case SHOW_CONNECT:
+            UpdateShowConnect(fDelta);
+            break;
+        case NEXT_QUEST:
+            UpdateNextQuest(fDelta);
+            break;
         case ADD_ITEM:
             m_oState = PLAYING;
             AddItem();
             bWaitAddItem = false;
-            m_TimeWaitAddItem = 4.5f - 0.5f * static_cast<float>(acceleration) - 0.1f * static_cast<float>(m_Factor);
+            m_TimeWaitAddItem =
+                4.5f - 0.5f * static_cast<float>(acceleration) - 0.1f * static_cast<float>(m_Factor);
             break;
         case GENERATE_ADD_ITEM:
             m_oState = PLAYING;
             GenerateAddItem();
             bAddItem = false;
             break;
-        case END_GAME: UpdateEndGame(fDelta); break;
+        case END_GAME:
+            UpdateEndGame(fDelta);
+            break;
     }
 }
 
@@ -564,7 +585,8 @@ void GameSceneController::SetSelected(TileController* p_pTile, bool p_bOn) {
 
 void GameSceneController::SetHighLight(TileController* p_pTile, bool p_bOn) {
     if (p_pTile == nullptr) return;
-    if (auto* pAnimator = p_pTile->GetNode()->GetComponent<tt::Animator>()) pAnimator->SetBool("bHighLight", p_bOn);
+    if (auto* pAnimator = p_pTile->GetNode()->GetComponent<tt::Animator>())
+        pAnimator->SetBool("bHighLight", p_bOn);
 }
 
 bool GameSceneController::GetMoveableForHint() {
@@ -597,9 +619,9 @@ void GameSceneController::ShowConnectLine(int32_t p_nNumberAngle) {
     TileController* pFirst = m_oFirstTile.Get();
     TileController* pSecond = m_oSecondTile.Get();
     if (pFirst != nullptr && pSecond != nullptr) {
-        const tt::ConnectLineShape oShape = tt::ConnectLine(pFirst->GetNode()->Position(),
-                                                            pSecond->GetNode()->Position(), m_v2FirstAngle,
-                                                            m_v2SecondAngle, p_nNumberAngle);
+        const tt::ConnectLineShape oShape =
+            tt::ConnectLine(pFirst->GetNode()->Position(), pSecond->GetNode()->Position(), m_v2FirstAngle,
+                            m_v2SecondAngle, p_nNumberAngle);
         if (p_nNumberAngle == 2) {
             m_v2FirstAngle = oShape.firstAngle;
             m_v2SecondAngle = oShape.secondAngle;
@@ -647,12 +669,14 @@ void GameSceneController::HandleCorrectMoveTiles() {
     const IntVector2 v2Second(pSecond->g_nPositionX, pSecond->g_nPositionY);
     m_arMap[static_cast<size_t>(v2First.X)][static_cast<size_t>(v2First.Y)] = 0;
     m_arMap[static_cast<size_t>(v2Second.X)][static_cast<size_t>(v2Second.Y)] = 0;
-    if (moveType != Constants::TYPE_NORMAL) tt::UpdateMatrixColumnAfterEat(m_arMap, moveType, v2First, v2Second);
+    if (moveType != Constants::TYPE_NORMAL)
+        tt::UpdateMatrixColumnAfterEat(m_arMap, moveType, v2First, v2Second);
 
     for (TileController* pTile : {pFirst, pSecond}) {
         pTile->MarkRemoved();
         SetSelected(pTile, false);
-        if (auto* pAnimator = pTile->GetNode()->GetComponent<tt::Animator>()) pAnimator->SetTrigger("tDisappear");
+        if (auto* pAnimator = pTile->GetNode()->GetComponent<tt::Animator>())
+            pAnimator->SetTrigger("tDisappear");
         tt::Engine::Current()->Destroy(pTile->GetNode(), 0.2f);
     }
     m_oFirstTile.Reset();
@@ -791,7 +815,8 @@ void GameSceneController::OnShowShop(int32_t p_nShopType) {
         m_ShopType = p_nShopType;
         const BonusRewardVideo& oBundle = p_nShopType == Constants::SHOP_HINT ? m_BonusHint : m_BonusShuffle;
         const std::string sHint = "[c][ffcc00][b]+" + std::to_string(oBundle.hint) + "[/b][-][/c]  hint!";
-        const std::string sShuffle = "[c][ffcc00][b]+" + std::to_string(oBundle.shuffle) + "[/b][-][/c]  shuffle!";
+        const std::string sShuffle =
+            "[c][ffcc00][b]+" + std::to_string(oBundle.shuffle) + "[/b][-][/c]  shuffle!";
         const bool bHintOffer = p_nShopType == Constants::SHOP_HINT;
         if (tt::Node* pOffer = pBoard->Child(2)) {
             if (auto* pLabel = pOffer->GetComponent<tt::Label>()) {
@@ -943,7 +968,8 @@ void GameSceneController::ResetQuest() {
 }
 
 void GameSceneController::SetQuestLabel() {
-    SetLabel(g_uiQuestLabel, "QUEST " + std::to_string(m_CurrentQuest) + "/" + std::to_string(Quests::MAX_QUEST));
+    SetLabel(g_uiQuestLabel,
+             "QUEST " + std::to_string(m_CurrentQuest) + "/" + std::to_string(Quests::MAX_QUEST));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -994,7 +1020,8 @@ void GameSceneController::UpdateEndless(float p_fDeltaTime) {
         case NewElementController::STATUS_WIN:
             pWidget->SetWaitValue(15.0f - 0.5f * static_cast<float>(m_Factor));
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -1002,7 +1029,8 @@ void GameSceneController::GenerateAddItem() {
     m_ListVecPosCanAdd.clear();
     for (int32_t x = 2; x <= m_nFieldWidth - 1; ++x) {
         for (int32_t y = 1; y <= m_nFieldHeight - 1; ++y) {
-            if (m_arMap[static_cast<size_t>(x)][static_cast<size_t>(y)] == 0) m_ListVecPosCanAdd.emplace_back(x, y);
+            if (m_arMap[static_cast<size_t>(x)][static_cast<size_t>(y)] == 0)
+                m_ListVecPosCanAdd.emplace_back(x, y);
         }
     }
     for (auto& hMarker : m_ListGoAddTile) {
@@ -1032,7 +1060,8 @@ void GameSceneController::GenerateAddItem() {
         }
     }
     if (bBonus) p += 3;
-    m_TimeAddItem = 4.0f - static_cast<float>(acceleration) - 0.1f * static_cast<float>(m_Factor) - (bBonus ? 1.0f : 0.0f);
+    m_TimeAddItem = 4.0f - static_cast<float>(acceleration) - 0.1f * static_cast<float>(m_Factor) -
+                    (bBonus ? 1.0f : 0.0f);
     if (2 * p > MAX_ADD_TILE) p = MAX_ADD_TILE / 2;
     // Never more pairs than candidate cells allow, nor more than there are markers.
     p = std::min({p, c / 2, static_cast<int32_t>(m_ListGoAddTile.size()) / 2});
@@ -1084,7 +1113,8 @@ int32_t GameSceneController::GetRandomItem() {
         }
     }
     int32_t nLeast = INT32_MAX;
-    for (int32_t k = 1; k <= nKinds; ++k) nLeast = std::min(nLeast, vCounts[static_cast<size_t>(k)]);
+    for (int32_t k = 1; k <= nKinds; ++k)
+        nLeast = std::min(nLeast, vCounts[static_cast<size_t>(k)]);
     std::vector<int32_t> vRarest;
     for (int32_t k = 1; k <= nKinds; ++k) {
         if (vCounts[static_cast<size_t>(k)] == nLeast) vRarest.push_back(k);
@@ -1101,7 +1131,8 @@ void GameSceneController::OnTimeOut() {
     if (m_GameMode == Constants::ENDLESS_MODE) {
         if (tt::Node* pWidget = RootPanelChild(0)) pWidget->SetActive(false);
         tt::ISettingsStore& oStore = tt::Services::Store();
-        if (oStore.GetInt(Config::ENDLESS_BEST_SCORE, 0) < m_nScore) oStore.SetInt(Config::ENDLESS_BEST_SCORE, m_nScore);
+        if (oStore.GetInt(Config::ENDLESS_BEST_SCORE, 0) < m_nScore)
+            oStore.SetInt(Config::ENDLESS_BEST_SCORE, m_nScore);
     }
 }
 
@@ -1133,7 +1164,8 @@ void GameSceneController::SaveScore() {
         size_t nStart = 0;
         while (true) {
             const size_t nAt = sText.find('-', nStart);
-            vEntries.push_back(sText.substr(nStart, nAt == std::string::npos ? std::string::npos : nAt - nStart));
+            vEntries.push_back(
+                sText.substr(nStart, nAt == std::string::npos ? std::string::npos : nAt - nStart));
             if (nAt == std::string::npos) break;
             nStart = nAt + 1;
         }
@@ -1197,10 +1229,13 @@ void GameSceneController::UpdateEndGame(float p_fDeltaTime) {
     } else if (m_fEndGameDataPercent < 1.0f) {
         m_fEndGameDataPercent = std::min(1.0f, m_fEndGameDataPercent + p_fDeltaTime);
         const float p = m_fEndGameDataPercent;
-        SetLabel(g_uiEndGameScoreLabel, std::to_string(static_cast<int32_t>(p * static_cast<float>(m_nScore))));
-        SetLabel(g_uiEndGameMaxComboLabel, std::to_string(static_cast<int32_t>(p * static_cast<float>(m_nMaxCombo))));
+        SetLabel(g_uiEndGameScoreLabel,
+                 std::to_string(static_cast<int32_t>(p * static_cast<float>(m_nScore))));
+        SetLabel(g_uiEndGameMaxComboLabel,
+                 std::to_string(static_cast<int32_t>(p * static_cast<float>(m_nMaxCombo))));
         std::string sTime;
-        if (m_GameMode == Constants::CLASSIC_MODE) sTime = FormatFixed((m_fTimeOfTheGame - m_fTimeLeft) * p, 0);
+        if (m_GameMode == Constants::CLASSIC_MODE)
+            sTime = FormatFixed((m_fTimeOfTheGame - m_fTimeLeft) * p, 0);
         if (m_GameMode == Constants::TIME_MODE) sTime = FormatFixed(m_fTimeTimerMode * p, 2);
         if (m_GameMode == Constants::ENDLESS_MODE) sTime = FormatFixed(m_TotalTime * p, 0);
         SetLabel(g_uiEndGameTimeLabel, sTime + "s");

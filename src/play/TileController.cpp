@@ -2,8 +2,8 @@
 
 #include "board/Board.h"
 #include "board/Slide.h"
-#include "play/GameSceneController.h"
 #include "platform/ui/Widgets.h"
+#include "play/GameSceneController.h"
 
 void TileController::Awake() {
     if (GetNode() != nullptr) GetNode()->SetBlocksTaps(true);

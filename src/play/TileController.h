@@ -11,7 +11,8 @@ public:
     void Awake() override;
 
     // Sets the kind, the cell and the picture; does not move the tile.
-    void OnSetupTile(int32_t p_nValue, int32_t p_nPositionX, int32_t p_nPositionY, const std::string& p_spIcon);
+    void OnSetupTile(int32_t p_nValue, int32_t p_nPositionX, int32_t p_nPositionY,
+                     const std::string& p_spIcon);
     // A tap: forwarded to the game scene's controller, when there is one.
     void OnClickTile();
     void OnPointerClick() override { OnClickTile(); }

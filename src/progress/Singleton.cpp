@@ -13,5 +13,6 @@ void ResetAllSingletons() {
     // Take the list first: resetting one object may create no new ones, but be safe.
     std::vector<std::function<void()>> vResets;
     vResets.swap(Resets());
-    for (auto& fn : vResets) fn();
+    for (auto& fn : vResets)
+        fn();
 }

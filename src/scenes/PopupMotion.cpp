@@ -5,7 +5,8 @@
 void PopupMotion::Start() {
     m_v2Start = GetNode()->Position();
     // A copy the game has timed to go lives exactly that long.
-    const float fLeft = tt::Engine::Current() != nullptr ? tt::Engine::Current()->TimeToDestroy(GetNode()) : -1.0f;
+    const float fLeft =
+        tt::Engine::Current() != nullptr ? tt::Engine::Current()->TimeToDestroy(GetNode()) : -1.0f;
     if (fLeft > 0.0f) m_fLife = fLeft;
     GetNode()->SetScale({m_fStartScale, m_fStartScale, 1});
 }

@@ -14,9 +14,9 @@ public:
     void Update(float p_fDeltaTime) override;
 
 private:
-    float m_fLife = 1.0f;         // seconds on screen when no destruction is timed
-    float m_fRise = 40.0f;        // layout units risen over the whole life
-    float m_fStartScale = 1.0f;   // scale at the first frame, growing to 1 in 0.15 s
+    float m_fLife = 1.0f;        // seconds on screen when no destruction is timed
+    float m_fRise = 40.0f;       // layout units risen over the whole life
+    float m_fStartScale = 1.0f;  // scale at the first frame, growing to 1 in 0.15 s
     float m_fAge = 0.0f;
     tt::Vec2 m_v2Start;
 };

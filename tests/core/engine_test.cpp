@@ -13,7 +13,8 @@ namespace {
 // Records its lifecycle calls into a shared log.
 class Probe final : public CopyableComponent<Probe> {
 public:
-    explicit Probe(std::vector<std::string>* p_pLog = nullptr, std::string p_sTag = "") : m_pLog(p_pLog), m_sTag(p_sTag) {}
+    explicit Probe(std::vector<std::string>* p_pLog = nullptr, std::string p_sTag = "")
+        : m_pLog(p_pLog), m_sTag(p_sTag) {}
     void Awake() override { Log("Awake"); }
     void OnEnable() override { Log("OnEnable"); }
     void OnDisable() override { Log("OnDisable"); }
@@ -109,7 +110,8 @@ TEST(Engine, DestroyWithDelayCountsFrameTimeFromTheNextFrame) {
     oEngine.Step(DT);  // scheduled in this frame
     ASSERT_TRUE(hNode);
     EXPECT_TRUE(hNode->IsDestroyScheduled());
-    for (int i = 0; i < 11; ++i) oEngine.Step(DT);
+    for (int i = 0; i < 11; ++i)
+        oEngine.Step(DT);
     EXPECT_TRUE(hNode) << "gone before 0.2 s";
     oEngine.Step(DT);
     EXPECT_FALSE(hNode) << "still there after 0.2 s";
@@ -124,12 +126,14 @@ TEST(Engine, ScheduledActionRunsOnceAndIsDroppedWithItsOwner) {
     Node* pOwner = oEngine.SceneRoot()->CreateChild("Owner");
     oEngine.Schedule(*pOwner, 0.5f, [&]() { ++nRuns; });
     oEngine.Schedule(*pOwner, 2.0f, [&]() { ++nDropped; });
-    for (int i = 0; i < 29; ++i) oEngine.Step(DT);
+    for (int i = 0; i < 29; ++i)
+        oEngine.Step(DT);
     EXPECT_EQ(nRuns, 0);
     oEngine.Step(DT);
     EXPECT_EQ(nRuns, 1);
     oEngine.LoadScene("T");  // the owner dies with its scene
-    for (int i = 0; i < 200; ++i) oEngine.Step(DT);
+    for (int i = 0; i < 200; ++i)
+        oEngine.Step(DT);
     EXPECT_EQ(nRuns, 1);
     EXPECT_EQ(nDropped, 0);
     EXPECT_EQ(oEngine.PendingActions(), 0u);
@@ -270,6 +274,7 @@ TEST(Engine, TimeToDestroyCountsDownATimedDestruction) {
     EXPECT_LT(oEngine.TimeToDestroy(pNode), 0.0f);
     oEngine.Destroy(pNode, 1.0f);
     EXPECT_FLOAT_EQ(oEngine.TimeToDestroy(pNode), 1.0f);
-    for (int i = 0; i < 30; ++i) oEngine.Step(DT);
+    for (int i = 0; i < 30; ++i)
+        oEngine.Step(DT);
     EXPECT_NEAR(oEngine.TimeToDestroy(pNode), 0.5f, 1e-4f);
 }

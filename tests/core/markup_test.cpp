@@ -33,7 +33,8 @@ TEST(Markup, StripLeavesPlainTextAndKeepsUnknownBrackets) {
         {"unclosed [b", "unclosed [b"},
         {"", ""},
     };
-    for (const Case& c : arCases) EXPECT_EQ(StripMarkup(c.m_sIn), c.m_sOut) << c.m_sIn;
+    for (const Case& c : arCases)
+        EXPECT_EQ(StripMarkup(c.m_sIn), c.m_sOut) << c.m_sIn;
 }
 
 TEST(Markup, LabelWidthWithoutFontsIgnoresMarkup) {

@@ -18,7 +18,7 @@ tiles=$("$bin" --scenario "$tmp/prep.scn" --store "$tmp/s.db" --seed 9 | grep -o
 
 cat >"$tmp/play.sh" <<SH
 #!/usr/bin/env bash
-SDL_AUDIODRIVER=dummy "$bin" --scene GameScene --store "$tmp/s.db" --seed 9 2>"$tmp/game.err" &
+SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$bin" --scene GameScene --store "$tmp/s.db" --seed 9 2>"$tmp/game.err" &
 echo \$! >"$tmp/game.pid"
 wid=\$(xdotool search --sync --name TwoTurn | head -1)
 sleep 1

@@ -44,7 +44,8 @@ protected:
     }
 
     void Step(int p_nFrames = 1, float p_fDelta = DT) {
-        for (int i = 0; i < p_nFrames; ++i) m_pEngine->Step(p_fDelta);
+        for (int i = 0; i < p_nFrames; ++i)
+            m_pEngine->Step(p_fDelta);
     }
     // Frames of the given length until p_fSeconds of frame time have passed.
     void Wait(float p_fSeconds, float p_fDelta = DT) {
@@ -60,7 +61,8 @@ protected:
     };
     static tt::Grid Board(const std::vector<Cell>& p_vCells) {
         tt::Grid arMap{};
-        for (const Cell& c : p_vCells) arMap[static_cast<size_t>(c.x)][static_cast<size_t>(c.y)] = c.v;
+        for (const Cell& c : p_vCells)
+            arMap[static_cast<size_t>(c.x)][static_cast<size_t>(c.y)] = c.v;
         return arMap;
     }
     // Replaces the board and returns to play, as a fresh position.
@@ -87,23 +89,27 @@ protected:
             for (int y = 0; y < tt::GRID_HEIGHT; ++y) {
                 const int v = arMap[static_cast<size_t>(x)][static_cast<size_t>(y)];
                 const bool bBorder = x == 0 || y == 0 || x == tt::GRID_WIDTH - 1 || y == tt::GRID_HEIGHT - 1;
-                if (bBorder && v != 0) return ::testing::AssertionFailure() << "border cell " << x << "," << y;
+                if (bBorder && v != 0)
+                    return ::testing::AssertionFailure() << "border cell " << x << "," << y;
                 if (v != 0) ++nOccupied;
             }
         }
         const auto vTiles = Game().LiveTiles();
         if (static_cast<int>(vTiles.size()) != nOccupied) {
-            return ::testing::AssertionFailure() << vTiles.size() << " tiles for " << nOccupied << " occupied cells";
+            return ::testing::AssertionFailure()
+                   << vTiles.size() << " tiles for " << nOccupied << " occupied cells";
         }
         for (const TileController* pTile : vTiles) {
-            const int v = arMap[static_cast<size_t>(pTile->g_nPositionX)][static_cast<size_t>(pTile->g_nPositionY)];
+            const int v =
+                arMap[static_cast<size_t>(pTile->g_nPositionX)][static_cast<size_t>(pTile->g_nPositionY)];
             if (v != pTile->g_nValue) {
-                return ::testing::AssertionFailure() << "tile at " << pTile->g_nPositionX << "," << pTile->g_nPositionY
-                                                     << " shows " << pTile->g_nValue << " but the cell holds " << v;
+                return ::testing::AssertionFailure()
+                       << "tile at " << pTile->g_nPositionX << "," << pTile->g_nPositionY << " shows "
+                       << pTile->g_nValue << " but the cell holds " << v;
             }
             if (Game().TileAt(pTile->g_nPositionX, pTile->g_nPositionY) != pTile) {
-                return ::testing::AssertionFailure() << "two tiles on " << pTile->g_nPositionX << ","
-                                                     << pTile->g_nPositionY;
+                return ::testing::AssertionFailure()
+                       << "two tiles on " << pTile->g_nPositionX << "," << pTile->g_nPositionY;
             }
         }
         return ::testing::AssertionSuccess();

@@ -21,8 +21,8 @@ float Autoplay(GameFixture& p_oFixture, GameSceneController& p_oGame, float p_fL
         const bool bPlaying = p_oGame.m_oState == GameSceneController::PLAYING;
         const bool bTap = bPlaying && bLooked;
         bLooked = bPlaying;
-        if (bTap && p_oGame.FirstTile() == nullptr &&
-            p_oGame.FirstHintTile() != nullptr && p_oGame.SecondHintTile() != nullptr) {
+        if (bTap && p_oGame.FirstTile() == nullptr && p_oGame.FirstHintTile() != nullptr &&
+            p_oGame.SecondHintTile() != nullptr) {
             p_oGame.FirstHintTile()->OnClickTile();
             if (p_oGame.SecondHintTile() != nullptr) p_oGame.SecondHintTile()->OnClickTile();
         }
@@ -49,8 +49,10 @@ TEST_F(AutoplayTest, EveryClassicLevelIsClearedWithinItsTime) {
         for (uint64_t nSeed : {1u, 2u, 3u}) {
             GameSceneController& oGame = StartGame(Constants::CLASSIC_MODE, nLevel, nSeed * 1000 + nLevel);
             const float fUsed = Play(oGame, Maps::GetTime(nLevel) + 1.0f);
-            ASSERT_EQ(oGame.m_oState, GameSceneController::END_GAME) << "level " << nLevel << " seed " << nSeed;
-            ASSERT_TRUE(oGame.LiveTiles().empty()) << "level " << nLevel << " seed " << nSeed << " ran out of time";
+            ASSERT_EQ(oGame.m_oState, GameSceneController::END_GAME)
+                << "level " << nLevel << " seed " << nSeed;
+            ASSERT_TRUE(oGame.LiveTiles().empty())
+                << "level " << nLevel << " seed " << nSeed << " ran out of time";
             ASSERT_EQ(m_oStore.GetInt(Config::CLASSIC_LEVEL), nLevel == Maps::MAX_LEVEL ? 1 : nLevel + 1);
             if (fUsed > fSlowest) {
                 fSlowest = fUsed;

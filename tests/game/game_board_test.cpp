@@ -88,7 +88,8 @@ TEST_F(GameFixture, TimerAndEndlessStartsUseTheirOwnTables) {
 
     GameSceneController& oEndless = StartGame(Constants::ENDLESS_MODE);
     EXPECT_EQ(CountKinds(oEndless.m_arMap, vPerKind), 24);
-    for (int k = 17; k <= 32; ++k) EXPECT_EQ(vPerKind[static_cast<size_t>(k)], 0);
+    for (int k = 17; k <= 32; ++k)
+        EXPECT_EQ(vPerKind[static_cast<size_t>(k)], 0);
     EXPECT_FLOAT_EQ(oEndless.m_fTimeOfTheGame, 120.0f);
     EXPECT_TRUE(oEndless.g_uiEndlessMode->ActiveSelf());
 }

@@ -66,9 +66,9 @@ TEST_F(ControlsTest, ButtonsDoNothingOutsidePlayingWhateverTheStock) {
     for (int32_t nStock : {0, 3}) {
         PlayerRole::Instance()->UpdateHint(nStock - PlayerRole::Instance()->GetHint());
         PlayerRole::Instance()->UpdateShuffle(nStock - PlayerRole::Instance()->GetShuffle());
-        for (auto eState : {GameSceneController::PAUSE, GameSceneController::SHOW_CONNECT,
-                            GameSceneController::SHUFFLING, GameSceneController::NEXT_QUEST,
-                            GameSceneController::END_GAME}) {
+        for (auto eState :
+             {GameSceneController::PAUSE, GameSceneController::SHOW_CONNECT, GameSceneController::SHUFFLING,
+              GameSceneController::NEXT_QUEST, GameSceneController::END_GAME}) {
             Game().m_oState = eState;
             Game().OnHint();
             Game().OnShuffle();
@@ -117,16 +117,29 @@ TEST_F(ControlsTest, APlayerShuffleKeepsTheCellsAndShowsNoNotice) {
     EXPECT_EQ(Game().m_oState, GameSceneController::PLAYING);
     EXPECT_NE(Game().m_arMap, arBefore);
     for (int x = 0; x < tt::GRID_WIDTH; ++x) {
-        for (int y = 0; y < tt::GRID_HEIGHT; ++y) EXPECT_EQ(Game().m_arMap[x][y] != 0, arBefore[x][y] != 0);
+        for (int y = 0; y < tt::GRID_HEIGHT; ++y)
+            EXPECT_EQ(Game().m_arMap[x][y] != 0, arBefore[x][y] != 0);
     }
     EXPECT_TRUE(BoardIsConsistent());
-    for (const auto& pChild : m_pEngine->SceneRoot()->Children()) EXPECT_NE(pChild->Name(), "EffectWord");
+    for (const auto& pChild : m_pEngine->SceneRoot()->Children())
+        EXPECT_NE(pChild->Name(), "EffectWord");
 }
 
 TEST_F(ControlsTest, AShuffleAskedForDuringASlideWaitsForTheSlide) {
     // Column 4 packed to the top; removing the top pair makes the rest slide up two cells.
-    SetBoard({{4, 1, 1}, {4, 2, 2}, {4, 3, 3}, {4, 4, 4}, {4, 5, 5}, {4, 6, 6}, {4, 7, 6},
-              {9, 1, 1}, {9, 2, 2}, {9, 3, 3}, {9, 4, 4}, {9, 5, 5}}, Constants::TYPE_SPECIAL_TOP);
+    SetBoard({{4, 1, 1},
+              {4, 2, 2},
+              {4, 3, 3},
+              {4, 4, 4},
+              {4, 5, 5},
+              {4, 6, 6},
+              {4, 7, 6},
+              {9, 1, 1},
+              {9, 2, 2},
+              {9, 3, 3},
+              {9, 4, 4},
+              {9, 5, 5}},
+             Constants::TYPE_SPECIAL_TOP);
     ASSERT_TRUE(Tap(4, 6));
     ASSERT_TRUE(Tap(4, 7));
     Wait(0.22f);

@@ -16,7 +16,8 @@ void ExpectSegment(const tt::Node* p_pSegment, SegmentShape p_oShape) {
     EXPECT_NEAR(p_pSegment->Position().y, p_oShape.y, 1e-3f) << p_pSegment->Name();
     EXPECT_NEAR(p_pSegment->Size().x, p_oShape.w, 1e-3f) << p_pSegment->Name();
     EXPECT_FLOAT_EQ(p_pSegment->Size().y, 8.0f) << p_pSegment->Name();
-    EXPECT_NEAR(std::fmod(p_pSegment->Rotation() + 360.0f, 360.0f), p_oShape.rotation, 1e-3f) << p_pSegment->Name();
+    EXPECT_NEAR(std::fmod(p_pSegment->Rotation() + 360.0f, 360.0f), p_oShape.rotation, 1e-3f)
+        << p_pSegment->Name();
 }
 
 }  // namespace
@@ -57,7 +58,8 @@ TEST_F(PlayTest, LinesForStraightOneTurnAndTwoTurnPaths) {
 
     // When the display ends every segment shrinks to nothing.
     Wait(0.25f);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(Game().LineSegment(i)->Size(), (tt::Vec2{0, 0}));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Game().LineSegment(i)->Size(), (tt::Vec2{0, 0}));
 }
 
 TEST_F(PlayTest, SelectionFollowsTheTaps) {
@@ -142,7 +144,8 @@ TEST_F(PlayTest, ColumnsCloseUpTowardTheTopAndTilesSlideAt1000UnitsASecond) {
 }
 
 TEST_F(PlayTest, EveryMoveTypeKeepsGridAndTilesTogetherThroughAWholeGame) {
-    for (int nMoveType = Constants::TYPE_NORMAL; nMoveType <= Constants::TYPE_SPECIAL_RIGHT_AND_LEFT; ++nMoveType) {
+    for (int nMoveType = Constants::TYPE_NORMAL; nMoveType <= Constants::TYPE_SPECIAL_RIGHT_AND_LEFT;
+         ++nMoveType) {
         SCOPED_TRACE("move type " + std::to_string(nMoveType));
         // A full board is packed toward every side.
         StartGame(Constants::CLASSIC_MODE, 240, static_cast<uint64_t>(nMoveType));
@@ -185,8 +188,9 @@ TEST_F(PlayTest, ScoreAndComboFollowTheChain) {
         int m_nScore;
         float m_fWindow;
         const char* m_sWord;  // nullptr: no word pop-up
-    } arSteps[] = {{10, 6.2f, nullptr},  {30, 5.6f, nullptr},     {60, 5.0f, nullptr},  {100, 4.4f, "word_0"},
-                   {150, 3.8f, "word_1"}, {210, 3.2f, "word_2"}, {280, 3.0f, "word_default"}, {360, 3.0f, "word_3"}};
+    } arSteps[] = {{10, 6.2f, nullptr},         {30, 5.6f, nullptr},   {60, 5.0f, nullptr},
+                   {100, 4.4f, "word_0"},       {150, 3.8f, "word_1"}, {210, 3.2f, "word_2"},
+                   {280, 3.0f, "word_default"}, {360, 3.0f, "word_3"}};
     for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE("pair " + std::to_string(i + 1));
         const int y = i < 7 ? i + 1 : 1;
@@ -198,8 +202,10 @@ TEST_F(PlayTest, ScoreAndComboFollowTheChain) {
         EXPECT_EQ(Game().m_nMaxCombo, i + 1);
         EXPECT_EQ(Game().m_nScore, arSteps[i].m_nScore);
         EXPECT_NEAR(Game().m_fTimeCombo, arSteps[i].m_fWindow, 1e-4f);
-        EXPECT_EQ(Game().g_uiScoreLabel->GetComponent<tt::Label>()->Text(), std::to_string(arSteps[i].m_nScore));
-        EXPECT_EQ(Game().g_uiComboLabel->GetComponent<tt::Label>()->Text(), "Combo x" + std::to_string(i + 1));
+        EXPECT_EQ(Game().g_uiScoreLabel->GetComponent<tt::Label>()->Text(),
+                  std::to_string(arSteps[i].m_nScore));
+        EXPECT_EQ(Game().g_uiComboLabel->GetComponent<tt::Label>()->Text(),
+                  "Combo x" + std::to_string(i + 1));
         EXPECT_TRUE(Game().g_goComboBar->ActiveSelf());
         // The newest word pop-up is the scene root's last child.
         const tt::Node* pLast = m_pEngine->SceneRoot()->Child(m_pEngine->SceneRoot()->ChildCount() - 1);
@@ -207,13 +213,15 @@ TEST_F(PlayTest, ScoreAndComboFollowTheChain) {
             EXPECT_NE(pLast->Name(), "EffectWord");
         } else {
             ASSERT_EQ(pLast->Name(), "EffectWord");
-            EXPECT_EQ(pLast->FindChild("Sprite")->GetComponent<tt::Sprite>()->SpriteName(), arSteps[i].m_sWord);
+            EXPECT_EQ(pLast->FindChild("Sprite")->GetComponent<tt::Sprite>()->SpriteName(),
+                      arSteps[i].m_sWord);
         }
     }
     // Points pop-ups show the pair's points at each tile of the last pair.
     int nPopups = 0;
     for (const auto& pChild : Game().g_tfEffectZone->Children()) {
-        if (pChild->Name() == "EffectPoint" && pChild->FindChild("Point")->GetComponent<tt::Label>()->Text() == "+80") {
+        if (pChild->Name() == "EffectPoint" &&
+            pChild->FindChild("Point")->GetComponent<tt::Label>()->Text() == "+80") {
             ++nPopups;
         }
     }

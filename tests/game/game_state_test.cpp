@@ -11,7 +11,8 @@ TEST_F(StateTest, TheLevelClockRunsOnlyWhilePlaying) {
     const float fStart = oGame.m_fTimeLeft;
     Wait(1.0f);
     EXPECT_NEAR(oGame.m_fTimeLeft, fStart - 1.0f, 1e-3f);
-    EXPECT_NEAR(oGame.g_uiTimeFill->GetComponent<tt::FilledImage>()->Fill(), oGame.m_fTimeLeft / 150.0f, 1e-5f);
+    EXPECT_NEAR(oGame.g_uiTimeFill->GetComponent<tt::FilledImage>()->Fill(), oGame.m_fTimeLeft / 150.0f,
+                1e-5f);
 
     const float fBefore = oGame.m_fTimeLeft;
     oGame.OnPauseGame();
@@ -104,7 +105,8 @@ TEST_F(StateTest, ABlockedBoardAfterARemovalIsReshuffledOnceWithTheNotice) {
     for (int i = 0; i < 600 && oGame.m_oState == GameSceneController::SHUFFLING; ++i) {
         Step();
         for (const auto& pChild : m_pEngine->SceneRoot()->Children()) {
-            if (pChild->Name() == "EffectWord" && pChild->FindChild("Sprite")->GetComponent<tt::Sprite>()->SpriteName() == "word_4") {
+            if (pChild->Name() == "EffectWord" &&
+                pChild->FindChild("Sprite")->GetComponent<tt::Sprite>()->SpriteName() == "word_4") {
                 ++nNotices;
             }
         }
@@ -128,12 +130,14 @@ TEST_F(StateTest, TimerQuestsChainWithGrowingPausesAndRecordTheBestTime) {
     for (int nQuest = 1; nQuest <= 8; ++nQuest) {
         SCOPED_TRACE("quest " + std::to_string(nQuest));
         ASSERT_EQ(oGame.m_CurrentQuest, nQuest);
-        EXPECT_EQ(oGame.g_uiQuestLabel->GetComponent<tt::Label>()->Text(), "QUEST " + std::to_string(nQuest) + "/8");
+        EXPECT_EQ(oGame.g_uiQuestLabel->GetComponent<tt::Label>()->Text(),
+                  "QUEST " + std::to_string(nQuest) + "/8");
         EXPECT_FLOAT_EQ(oGame.m_fTimeOfTheGame, Quests::GetQuestTime(nQuest));
         // Clear the board.
         // Each pair is tapped after one PLAYING frame, so the Timer clock sees play time.
         bool bLooked = false;
-        for (int i = 0; i < 2000 && oGame.m_CurrentQuest == nQuest && oGame.m_oState != GameSceneController::END_GAME;
+        for (int i = 0;
+             i < 2000 && oGame.m_CurrentQuest == nQuest && oGame.m_oState != GameSceneController::END_GAME;
              ++i) {
             const bool bPlaying = oGame.m_oState == GameSceneController::PLAYING;
             const bool bTap = bPlaying && bLooked;

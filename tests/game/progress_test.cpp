@@ -38,7 +38,8 @@ TEST_F(ProfileTest, AFreshInstallationStartsWithTheDefaults) {
 }
 
 TEST_F(ProfileTest, EveryStartCountsOnce) {
-    for (int i = 1; i <= 4; ++i) EXPECT_EQ(Launch({2024, 1, 7}).g_CountLaunch, i);
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_EQ(Launch({2024, 1, 7}).g_CountLaunch, i);
     EXPECT_EQ(m_oStore.GetInt(Config::__COUNT_LAUNCH__), 4);
     // Using the profile again within a start does not count.
     PlayerRole::Instance()->UpdateHint(1);

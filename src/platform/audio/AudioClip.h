@@ -12,7 +12,8 @@ struct AudioClip {
     std::vector<float> m_vSamples;
 
     float Length() const {
-        return m_nSampleRate > 0 ? static_cast<float>(m_vSamples.size()) / static_cast<float>(m_nSampleRate) : 0.0f;
+        return m_nSampleRate > 0 ? static_cast<float>(m_vSamples.size()) / static_cast<float>(m_nSampleRate)
+                                 : 0.0f;
     }
 };
 using ClipRef = std::shared_ptr<const AudioClip>;

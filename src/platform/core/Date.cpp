@@ -6,9 +6,7 @@
 
 namespace tt {
 
-bool IsLeapYear(int p_nYear) {
-    return (p_nYear % 4 == 0 && p_nYear % 100 != 0) || p_nYear % 400 == 0;
-}
+bool IsLeapYear(int p_nYear) { return (p_nYear % 4 == 0 && p_nYear % 100 != 0) || p_nYear % 400 == 0; }
 
 static int DaysInMonth(int p_nYear, int p_nMonth) {
     static const int s_arDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -22,7 +20,8 @@ bool LocalDate::IsValid() const {
 
 int LocalDate::DayOfYear() const {
     int nDays = Day;
-    for (int nMonth = 1; nMonth < Month; ++nMonth) nDays += DaysInMonth(Year, nMonth);
+    for (int nMonth = 1; nMonth < Month; ++nMonth)
+        nDays += DaysInMonth(Year, nMonth);
     return nDays;
 }
 

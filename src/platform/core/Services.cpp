@@ -23,7 +23,6 @@ const IDateSource& FallbackDate() {
 }
 }  // namespace
 
-
 IRandom& Services::Random() { return g_pRandom != nullptr ? *g_pRandom : FallbackRandom(); }
 const IDateSource& Services::Date() { return g_pDate != nullptr ? *g_pDate : FallbackDate(); }
 ISettingsStore& Services::Store() { return g_pStore != nullptr ? *g_pStore : FallbackStore(); }

@@ -9,19 +9,24 @@ Engine* g_pCurrent = nullptr;
 
 void CollectComponents(Node& p_oNode, std::vector<Handle<Component>>& p_vOut) {
     if (!p_oNode.ActiveSelf()) return;
-    for (const auto& pComponent : p_oNode.Components()) p_vOut.emplace_back(pComponent.get());
-    for (const auto& pChild : p_oNode.Children()) CollectComponents(*pChild, p_vOut);
+    for (const auto& pComponent : p_oNode.Components())
+        p_vOut.emplace_back(pComponent.get());
+    for (const auto& pChild : p_oNode.Children())
+        CollectComponents(*pChild, p_vOut);
 }
 
 void CallOnDestroy(Node& p_oNode) {
-    for (const auto& pChild : p_oNode.Children()) CallOnDestroy(*pChild);
-    for (const auto& pComponent : p_oNode.Components()) pComponent->OnDestroy();
+    for (const auto& pChild : p_oNode.Children())
+        CallOnDestroy(*pChild);
+    for (const auto& pComponent : p_oNode.Components())
+        pComponent->OnDestroy();
 }
 
 void AwakeTree(Node& p_oNode, bool p_bActive) {
     const bool bActive = p_bActive && p_oNode.ActiveSelf();
     std::vector<Handle<Component>> vComponents;
-    for (const auto& pComponent : p_oNode.Components()) vComponents.emplace_back(pComponent.get());
+    for (const auto& pComponent : p_oNode.Components())
+        vComponents.emplace_back(pComponent.get());
     for (auto& h : vComponents) {
         if (Component* p = h.Get()) p->Awake();
     }
@@ -29,7 +34,8 @@ void AwakeTree(Node& p_oNode, bool p_bActive) {
         if (Component* p = h.Get(); p != nullptr && bActive) p->OnEnable();
     }
     std::vector<Handle<Node>> vChildren;
-    for (const auto& pChild : p_oNode.Children()) vChildren.emplace_back(pChild.get());
+    for (const auto& pChild : p_oNode.Children())
+        vChildren.emplace_back(pChild.get());
     for (auto& h : vChildren) {
         if (Node* p = h.Get()) AwakeTree(*p, bActive);
     }
@@ -51,21 +57,25 @@ Node* HandlerOf(Node* p_pHit) {
 
 void TopmostHit(Node& p_oNode, Vec2 p_v2World, Node*& p_pHit) {
     if (!p_oNode.ActiveSelf()) return;
-    if (auto* pGroup = p_oNode.GetComponent<FadingGroup>(); pGroup != nullptr && !pGroup->BlocksInput()) return;
+    if (auto* pGroup = p_oNode.GetComponent<FadingGroup>(); pGroup != nullptr && !pGroup->BlocksInput())
+        return;
     if (p_oNode.BlocksTaps() && p_oNode.ContainsWorldPoint(p_v2World)) p_pHit = &p_oNode;
-    for (const auto& pChild : p_oNode.Children()) TopmostHit(*pChild, p_v2World, p_pHit);
+    for (const auto& pChild : p_oNode.Children())
+        TopmostHit(*pChild, p_v2World, p_pHit);
 }
 
 void Visit(Node& p_oNode, const std::function<void(Node&)>& p_fnVisit) {
     p_fnVisit(p_oNode);
-    for (const auto& pChild : p_oNode.Children()) Visit(*pChild, p_fnVisit);
+    for (const auto& pChild : p_oNode.Children())
+        Visit(*pChild, p_fnVisit);
 }
 
 template <class F>
 void ForEachHandler(Node* p_pNode, F p_fnCall) {
     if (p_pNode == nullptr) return;
     std::vector<Handle<Component>> vComponents;
-    for (const auto& pComponent : p_pNode->Components()) vComponents.emplace_back(pComponent.get());
+    for (const auto& pComponent : p_pNode->Components())
+        vComponents.emplace_back(pComponent.get());
     for (auto& h : vComponents) {
         if (auto* pHandler = dynamic_cast<IPointerHandler*>(h.Get())) p_fnCall(*pHandler);
     }
@@ -101,11 +111,11 @@ float Animator::SecondsSinceTrigger(const std::string& p_sName) const {
 }
 
 void Animator::Update(float p_fDeltaTime) {
-    for (auto& [sName, fAge] : m_mTriggerAge) fAge += p_fDeltaTime;
+    for (auto& [sName, fAge] : m_mTriggerAge)
+        fAge += p_fDeltaTime;
 }
 
-Engine::Engine()
-    : m_pPersistentRoot(std::make_unique<Node>("DontDestroyOnLoad")), m_pPrevious(g_pCurrent) {
+Engine::Engine() : m_pPersistentRoot(std::make_unique<Node>("DontDestroyOnLoad")), m_pPrevious(g_pCurrent) {
     g_pCurrent = this;
 }
 
@@ -175,10 +185,12 @@ void Engine::Step(float p_fDeltaTime) {
         oAction.m_fDelay -= p_fDeltaTime;
         if (oAction.m_fDelay <= 0.0f) vDue.push_back(std::move(oAction.m_fnAction));
     }
-    m_vActions.erase(std::remove_if(m_vActions.begin(), m_vActions.begin() + static_cast<long>(nActions),
-                                    [](const DelayedAction& a) { return a.m_pOwner.expired() || !a.m_fnAction; }),
-                     m_vActions.begin() + static_cast<long>(nActions));
-    for (auto& fn : vDue) fn();
+    m_vActions.erase(
+        std::remove_if(m_vActions.begin(), m_vActions.begin() + static_cast<long>(nActions),
+                       [](const DelayedAction& a) { return a.m_pOwner.expired() || !a.m_fnAction; }),
+        m_vActions.begin() + static_cast<long>(nActions));
+    for (auto& fn : vDue)
+        fn();
 
     // Timed destruction.
     std::vector<Handle<Node>> vDoomed;

@@ -45,7 +45,8 @@ void Node::NotifyActiveChanged(bool p_bWasActive) {
 void Node::CallOnEnable(bool p_bEnabled, bool p_bRootOfChange) {
     if (!m_bActive && !p_bRootOfChange) return;
     std::vector<Handle<Component>> vComponents;
-    for (auto& pComponent : m_vComponents) vComponents.emplace_back(pComponent.get());
+    for (auto& pComponent : m_vComponents)
+        vComponents.emplace_back(pComponent.get());
     for (auto& hComponent : vComponents) {
         if (Component* p = hComponent.Get()) {
             if (p_bEnabled) {
@@ -56,7 +57,8 @@ void Node::CallOnEnable(bool p_bEnabled, bool p_bRootOfChange) {
         }
     }
     std::vector<Handle<Node>> vChildren;
-    for (auto& pChild : m_vChildren) vChildren.emplace_back(pChild.get());
+    for (auto& pChild : m_vChildren)
+        vChildren.emplace_back(pChild.get());
     for (auto& hChild : vChildren) {
         if (Node* p = hChild.Get()) p->CallOnEnable(p_bEnabled, false);
     }
@@ -90,7 +92,9 @@ int Node::SiblingIndex() const {
     return -1;
 }
 
-Node* Node::CreateChild(std::string p_sName) { return AdoptChild(std::make_unique<Node>(std::move(p_sName))); }
+Node* Node::CreateChild(std::string p_sName) {
+    return AdoptChild(std::make_unique<Node>(std::move(p_sName)));
+}
 
 Node* Node::AdoptChild(std::unique_ptr<Node> p_pChild) {
     if (!p_pChild) return nullptr;
@@ -104,7 +108,8 @@ Node* Node::AdoptChild(std::unique_ptr<Node> p_pChild) {
 std::unique_ptr<Node> Node::Detach() {
     if (m_pParent == nullptr) return nullptr;
     auto& v = m_pParent->m_vChildren;
-    auto it = std::find_if(v.begin(), v.end(), [this](const std::unique_ptr<Node>& p) { return p.get() == this; });
+    auto it =
+        std::find_if(v.begin(), v.end(), [this](const std::unique_ptr<Node>& p) { return p.get() == this; });
     if (it == v.end()) return nullptr;
     std::unique_ptr<Node> pSelf = std::move(*it);
     v.erase(it);
@@ -156,17 +161,21 @@ void Node::SetAlpha(float p_fAlpha) {
     MarkSceneChanged();
 }
 
-Affine Node::LocalTransform() const { return Affine::Trs(m_v2Position, m_fRotation, m_v3Scale.x, m_v3Scale.y); }
+Affine Node::LocalTransform() const {
+    return Affine::Trs(m_v2Position, m_fRotation, m_v3Scale.x, m_v3Scale.y);
+}
 
 Affine Node::WorldTransform() const {
     Affine oWorld = LocalTransform();
-    for (const Node* p = m_pParent; p != nullptr; p = p->m_pParent) oWorld = p->LocalTransform() * oWorld;
+    for (const Node* p = m_pParent; p != nullptr; p = p->m_pParent)
+        oWorld = p->LocalTransform() * oWorld;
     return oWorld;
 }
 
 float Node::EffectiveAlpha() const {
     float f = 1.0f;
-    for (const Node* p = this; p != nullptr; p = p->m_pParent) f *= p->m_fAlpha;
+    for (const Node* p = this; p != nullptr; p = p->m_pParent)
+        f *= p->m_fAlpha;
     return f;
 }
 
@@ -205,7 +214,8 @@ std::unique_ptr<Node> Node::CloneTree() const {
             pCopy->m_vComponents.push_back(std::move(pClone));
         }
     }
-    for (const auto& pChild : m_vChildren) pCopy->AdoptChild(pChild->CloneTree());
+    for (const auto& pChild : m_vChildren)
+        pCopy->AdoptChild(pChild->CloneTree());
     return pCopy;
 }
 

@@ -37,7 +37,7 @@ public:
 
     Node* Parent() const { return m_pParent; }
     size_t ChildCount() const { return m_vChildren.size(); }
-    Node* Child(size_t p_nIndex) const;  // null when out of range
+    Node* Child(size_t p_nIndex) const;                    // null when out of range
     Node* FindChild(std::string_view p_sName) const;       // direct child
     Node* FindDescendant(std::string_view p_sName) const;  // depth first, self excluded
     int SiblingIndex() const;

@@ -307,13 +307,14 @@ Picture PictureBook::Make(const std::string& p_sName) {
         // Across the band (drawn three times the segment's height): a white-hot core, a
         // yellow body over the segment itself and an orange glow fading out around it.
         Canvas c(16, 48);
-        c.Fill([](P2) { return -100.0f; }, [](P2 p) {
-            const float d = std::fabs(p.y - 24.0f) / 24.0f;  // 1/3 is the segment's edge
-            if (d < 0.12f) return Rgba::Hex(0xffffff);
-            if (d < 0.34f) return Mix(Rgba::Hex(0xffffff), Rgba::Hex(0xffd21f), (d - 0.12f) / 0.22f);
-            const float t = (d - 0.34f) / 0.66f;
-            return Mix(Rgba::Hex(0xff9a00, 0.75f), Rgba::Hex(0xff5a00, 0.0f), std::sqrt(t));
-        });
+        c.Fill([](P2) { return -100.0f; },
+               [](P2 p) {
+                   const float d = std::fabs(p.y - 24.0f) / 24.0f;  // 1/3 is the segment's edge
+                   if (d < 0.12f) return Rgba::Hex(0xffffff);
+                   if (d < 0.34f) return Mix(Rgba::Hex(0xffffff), Rgba::Hex(0xffd21f), (d - 0.12f) / 0.22f);
+                   const float t = (d - 0.34f) / 0.66f;
+                   return Mix(Rgba::Hex(0xff9a00, 0.75f), Rgba::Hex(0xff5a00, 0.0f), std::sqrt(t));
+               });
         o.m_pSurface = c.ToSurface();
     } else if (p_sName == "panel") {
         Canvas c(128, 128);

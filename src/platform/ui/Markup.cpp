@@ -62,7 +62,8 @@ std::vector<TextRun> ParseMarkup(const std::string& p_sText) {
             }
             if (IsHexColor(p_sText, i)) {
                 flush();
-                vColors.push_back(Color::Hex(static_cast<unsigned>(std::stoul(p_sText.substr(i + 1, 6), nullptr, 16))));
+                vColors.push_back(
+                    Color::Hex(static_cast<unsigned>(std::stoul(p_sText.substr(i + 1, 6), nullptr, 16))));
                 i += 8;
                 continue;
             }
@@ -76,7 +77,8 @@ std::vector<TextRun> ParseMarkup(const std::string& p_sText) {
 
 std::string StripMarkup(const std::string& p_sText) {
     std::string sPlain;
-    for (const TextRun& oRun : ParseMarkup(p_sText)) sPlain += oRun.m_sText;
+    for (const TextRun& oRun : ParseMarkup(p_sText))
+        sPlain += oRun.m_sText;
     return sPlain;
 }
 

@@ -99,11 +99,13 @@ void PointerEvents::Awake() {
 }
 void PointerEvents::OnPointerDown() {
     const auto v = m_vDown;
-    for (const auto& fn : v) fn();
+    for (const auto& fn : v)
+        fn();
 }
 void PointerEvents::OnPointerUp() {
     const auto v = m_vUp;
-    for (const auto& fn : v) fn();
+    for (const auto& fn : v)
+        fn();
 }
 
 void GridLayout::Reposition() {
@@ -134,7 +136,8 @@ void TextInput::SetValue(const std::string& p_sValue) {
 }
 void TextInput::SetMaxLength(int p_nMax) {
     m_nMaxLength = std::max(0, p_nMax);
-    while (static_cast<int>(Utf8Length(m_sValue)) > m_nMaxLength) Backspace();
+    while (static_cast<int>(Utf8Length(m_sValue)) > m_nMaxLength)
+        Backspace();
 }
 void TextInput::Type(const std::string& p_sUtf8) {
     size_t i = 0;
@@ -160,7 +163,8 @@ void TextInput::Type(const std::string& p_sUtf8) {
 void TextInput::Backspace() {
     if (m_sValue.empty()) return;
     size_t n = m_sValue.size() - 1;
-    while (n > 0 && (static_cast<unsigned char>(m_sValue[n]) & 0xC0) == 0x80) --n;
+    while (n > 0 && (static_cast<unsigned char>(m_sValue[n]) & 0xC0) == 0x80)
+        --n;
     m_sValue.erase(n);
     MarkSceneChanged();
 }
