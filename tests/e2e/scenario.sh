@@ -76,4 +76,13 @@ SCN
 grep -q '"state":"SHOW_CONNECT"' "$tmp/line.json" || fail "the pair did not join"
 grep -q '"line":\[{"position":\[0,160\],"size":\[55,8\],"rotation":180},{"position":\[-50,160\],"size":\[165,8\],"rotation":90},{"position":\[-50,320\],"size":\[50,8\],"rotation":0}\]' "$tmp/line.json" \
   || fail "line geometry: $(grep -o '"line":[^]]*]' "$tmp/line.json")"
+# The scene flow: the intro hands over to the menu behind the fade, the menu's button opens
+# the game; dump scene follows it.
+printf 'start\nframes 2\ndump scene\nframes 120\ndump scene\npress ButtonPlayClassic\nframes 10\ndump scene\nframes 50\ndump scene\n' >"$tmp/flow.scn"
+"$bin" --scenario "$tmp/flow.scn" >"$tmp/flow.json" || fail "flow scenario"
+sed -n 1p "$tmp/flow.json" | grep -q '^{"scene":"IntroScene","fadeAlpha":0,"frame":2,"music":{"clip":"","volume":1,"muted":false}}$' \
+  || fail "intro dump: $(sed -n 1p "$tmp/flow.json")"
+sed -n 2p "$tmp/flow.json" | grep -q '"scene":"MenuScene","fadeAlpha":0,.*"clip":"music_menu"' || fail "menu dump: $(sed -n 2p "$tmp/flow.json")"
+sed -n 3p "$tmp/flow.json" | grep -Eq '"scene":"MenuScene","fadeAlpha":0\.(4|39+),.*"volume":0\.6' || fail "fading dump: $(sed -n 3p "$tmp/flow.json")"
+sed -n 4p "$tmp/flow.json" | grep -q '"scene":"GameScene","fadeAlpha":0,.*"clip":"music_game"' || fail "game dump: $(sed -n 4p "$tmp/flow.json")"
 echo "scenario: ok"
