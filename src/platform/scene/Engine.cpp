@@ -115,14 +115,14 @@ void Animator::Update(float p_fDeltaTime) {
         fAge += p_fDeltaTime;
 }
 
-Engine::Engine() : m_pPersistentRoot(std::make_unique<Node>("DontDestroyOnLoad")), m_pPrevious(g_pCurrent) {
+Engine::Engine() : m_pPersistentRoot(std::make_unique<Node>("DontDestroyOnLoad")) {
     g_pCurrent = this;
 }
 
 Engine::~Engine() {
     if (m_pSceneRoot) DestroyNow(m_pSceneRoot.get());
     if (m_pPersistentRoot) DestroyNow(m_pPersistentRoot.get());
-    if (g_pCurrent == this) g_pCurrent = m_pPrevious;
+    if (g_pCurrent == this) g_pCurrent = nullptr;
 }
 
 Engine* Engine::Current() { return g_pCurrent; }

@@ -57,7 +57,7 @@ private:
 };
 
 // The frame loop, the scenes and the objects that survive scene loads. One engine runs
-// per application run; Current() is that engine.
+// per application run; Current() is the engine made last (null once it is gone).
 class Engine {
 public:
     using SceneBuilder = std::function<void(Node& p_oSceneRoot)>;
@@ -148,7 +148,6 @@ private:
     bool m_bInFrame = false;
     int m_nTargetFrameRate = 60;
     bool m_bRunInBackground = false;
-    Engine* m_pPrevious = nullptr;
 };
 
 }  // namespace tt
