@@ -24,8 +24,7 @@ void PlaceholderMenuController::PlayClassic() {
 
 void BuildPlaceholderMenu(tt::Node& p_oRoot) {
     MakeBackground(p_oRoot, "background_menu");
-    MakeSprite(p_oRoot, "Logo", "logo", {0, 150}, {440, 220});
-    MakeLabel(p_oRoot, "Title", "TwoTurn", {0, 20}, 84, tt::Color::Hex(0xffffff), true);
+    MakeSprite(p_oRoot, "Logo", "logo", {0, 110}, {560, 280});
 
     tt::Node* pPlay = MakeButton(p_oRoot, "ButtonPlayClassic", "button_green", {0, -150}, {420, 120}, []() {
         if (PlaceholderMenuController* p = PlaceholderMenuController::Instance()) p->PlayClassic();
