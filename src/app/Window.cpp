@@ -11,13 +11,18 @@
 
 int RunGameWindow(App& p_oApp, const std::string& p_sScene, bool p_bFullscreen) {
 #ifdef TWOTURN_WITH_SDL
-    // Sound first, so the intro's music has somewhere to go; without a sound card the
-    // game runs silent (one line on stderr says so).
-    tt::SdlAudioOutput oAudio;
-    oAudio.Open();
     p_oApp.NewRun(p_sScene);
     tt::sdl::WindowOptions oOptions;
     oOptions.m_bFullscreen = p_bFullscreen;
+    // The sound device opens once the window is up, before the first frame plays anything;
+    // without a sound card the game runs silent (one line on stderr says so).
+    tt::SdlAudioOutput oAudio;
+    bool bTried = false;
+    oOptions.m_fnBeforeStep = [&oAudio, &bTried](tt::Engine&) {
+        if (bTried) return;
+        bTried = true;
+        oAudio.Open();
+    };
     return tt::sdl::RunWindow(p_oApp.Engine(), oOptions);
 #else
     (void)p_oApp;

@@ -43,8 +43,8 @@ Node* BuildAddTileTemplate(Node& p_oParent) {
 }
 
 // A modal board: a dim cover that swallows taps and a panel in the middle.
-Node* BuildBoard(Node& p_oParent, const std::string& p_sName, Vec2 p_v2PanelSize,
-                 const std::string& p_sTitle) {
+Node* BuildBoard(Node& p_oParent, const std::string& p_sName, Vec2 p_v2PanelSize, const std::string& p_sTitle,
+                 const std::string& p_sCloseName) {
     Node* pBoard = MakeNode(p_oParent, p_sName, {0, 0}, {1280, 720});
     Node* pDim = MakeSprite(*pBoard, "Dim", "white", {0, 0}, {1280, 720});
     pDim->GetComponent<Sprite>()->SetTint(Color{0.02f, 0.04f, 0.10f, 0.62f});
@@ -52,7 +52,7 @@ Node* BuildBoard(Node& p_oParent, const std::string& p_sName, Vec2 p_v2PanelSize
     Node* pPanel = MakeSprite(*pBoard, "Panel", "panel", {0, 0}, p_v2PanelSize);
     pPanel->SetBlocksTaps(true);
     // Child 0 of every panel is its close button.
-    MakeIconButton(*pPanel, "ButtonClose", "button_red", "icon_close",
+    MakeIconButton(*pPanel, p_sCloseName, "button_red", "icon_close",
                    {p_v2PanelSize.x / 2 - 30, p_v2PanelSize.y / 2 - 30}, 64);
     MakeLabel(*pPanel, "Title", p_sTitle, {0, p_v2PanelSize.y / 2 - 60}, 44, Color::Hex(0x5a3a1a), true);
     pBoard->SetActive(false);
@@ -163,7 +163,7 @@ void BuildGameScene(Node& p_oRoot) {
         pToast->SetActive(false);
     }
 
-    Node* pHelp = BuildBoard(*pRootPanel, "HelpBoard", {760, 520}, "HOW TO PLAY");  // 4
+    Node* pHelp = BuildBoard(*pRootPanel, "HelpBoard", {760, 520}, "HOW TO PLAY", "ButtonCloseHelp");  // 4
     {
         // Child 1 holds the panel whose first child is the close button (wired on open).
         Node* pPanel = pHelp->Child(1);
@@ -183,7 +183,8 @@ void BuildGameScene(Node& p_oRoot) {
 
     MakeIconButton(*pRootPanel, "HelpButton", "button_round", "icon_help", {-570, -40}, 92);  // 5
 
-    Node* pRate = BuildBoard(*pRootPanel, "RateBoard", {640, 380}, "ENJOYING TWOTURN?");  // 6
+    Node* pRate =
+        BuildBoard(*pRootPanel, "RateBoard", {640, 380}, "ENJOYING TWOTURN?", "ButtonCloseRate");  // 6
     {
         Node* pPanel = pRate->Child(1);
         MakeLabel(*pPanel, "Message", "", {0, 20}, 30, Color::Hex(0x5a3a1a), false);              // 2
@@ -191,7 +192,8 @@ void BuildGameScene(Node& p_oRoot) {
         MakeTextButton(*pPanel, "ButtonRate", "button_green", "Rate now", {0, -120}, {260, 80});  // 4
     }
 
-    Node* pGuide = BuildBoard(*pRootPanel, "GuideEndless", {760, 480}, "NEW TILES!");  // 7
+    Node* pGuide =
+        BuildBoard(*pRootPanel, "GuideEndless", {760, 480}, "NEW TILES!", "ButtonCloseGuide");  // 7
     {
         Node* pPanel = pGuide->Child(1);
         Node* pPictures = MakeNode(*pPanel, "Pictures", {0, 40}, {300, 120});  // 2

@@ -18,4 +18,9 @@ done
 err=$("$bin" --scenario /nonexistent/file.scn 2>&1); rc=$?
 [ "$rc" -eq 2 ] || fail "a missing scenario file exits $rc"
 grep -q "cannot read scenario file" <<<"$err" || fail "missing file message: $err"
+# No display: one clear line and exit status 2, never a crash or an invisible window.
+err=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 "$bin" --store "$(mktemp -u)" 2>&1); rc=$?
+[ "$rc" -eq 2 ] || fail "without a display the game exits $rc, not 2"
+[ "$(grep -c . <<<"$err")" -eq 1 ] || fail "without a display more than one line: $err"
+grep -q "no display found" <<<"$err" || fail "no-display message: $err"
 echo "cli: ok"

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -86,12 +87,41 @@ private:
     }
 };
 
+// On a Linux desktop the window needs an X11 or Wayland display; with neither named in
+// the environment (a server, a CI runner, a text console) there is nothing to show on,
+// and probing for one only fills the terminal with the display libraries' own errors.
+bool NoDesktopToShowOn() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    const auto fnSet = [](const char* p_sName) {
+        const char* s = std::getenv(p_sName);
+        return s != nullptr && *s != '\0';
+    };
+    return !fnSet("SDL_VIDEODRIVER") && !fnSet("DISPLAY") && !fnSet("WAYLAND_DISPLAY");
+#else
+    return false;
+#endif
+}
+
+// Without a real display SDL falls back to its offscreen driver by itself: the game would
+// run in a window nobody can see. That driver (and "dummy") counts only when asked for by
+// name, as tests and screenshots do.
+bool OnlyAnInvisibleScreen() {
+    const char* sDriver = SDL_GetCurrentVideoDriver();
+    if (sDriver == nullptr) return true;
+    const bool bInvisible = std::strcmp(sDriver, "offscreen") == 0 || std::strcmp(sDriver, "dummy") == 0;
+    const char* sAsked = SDL_getenv("SDL_VIDEODRIVER");
+    const bool bAsked = sAsked != nullptr && std::strstr(sAsked, sDriver) != nullptr;
+    if (bInvisible && !bAsked) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return bInvisible && !bAsked;
+}
+
 bool Loop::Open() {
     Mark("start");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");  // we skip the synthetic ones ourselves
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || SDL_GetNumVideoDisplays() < 1) {
+    if (NoDesktopToShowOn() || SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 ||
+        SDL_GetNumVideoDisplays() < 1 || OnlyAnInvisibleScreen()) {
         std::fprintf(
             stderr,
             "twoturn: no display found (set DISPLAY, or run under xvfb-run: xvfb-run -a scripts/play)\n");
