@@ -76,6 +76,11 @@ SCN
 grep -q '"state":"SHOW_CONNECT"' "$tmp/line.json" || fail "the pair did not join"
 grep -q '"line":\[{"position":\[0,160\],"size":\[55,8\],"rotation":180},{"position":\[-50,160\],"size":\[165,8\],"rotation":90},{"position":\[-50,320\],"size":\[50,8\],"rotation":0}\]' "$tmp/line.json" \
   || fail "line geometry: $(grep -o '"line":[^]]*]' "$tmp/line.json")"
+# A whole Timer run by autoplay clears the eight quests and ends the game.
+printf 'store-int qz_game_mode 2\nstart GameScene\nuntil-state PLAYING\nautoplay 600\ndump game\n' >"$tmp/timer.scn"
+"$bin" --scenario "$tmp/timer.scn" --seed 3 | grep -q '"state":"END_GAME","mode":2,"level":1,"quest":9' \
+  || fail "the Timer run did not end after quest 8"
+
 # The scene flow: the intro hands over to the menu behind the fade, the menu's button opens
 # the game; dump scene follows it.
 printf 'start\nframes 2\ndump scene\nframes 120\ndump scene\npress ButtonPlayClassic\nframes 10\ndump scene\nframes 50\ndump scene\n' >"$tmp/flow.scn"
