@@ -228,6 +228,7 @@ private:
     void SaveScore();
 
     // Helpers.
+    static std::string FixedText(float p_fValue, int p_nDecimals);
     tt::Node* RootPanelChild(size_t p_nIndex) const;
     void SetLabel(const tt::Handle<tt::Node>& p_hNode, const std::string& p_sText);
     void SetFill(const tt::Handle<tt::Node>& p_hNode, float p_fFill);

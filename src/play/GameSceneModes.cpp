@@ -1,0 +1,323 @@
+// The game scene's mode rules: Timer quests, Endless additions and the end of a game.
+#include "play/GameSceneController.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+#include "board/Board.h"
+#include "board/Common.h"
+#include "board/Compaction.h"
+#include "board/Connect.h"
+#include "board/Line.h"
+#include "board/Slide.h"
+#include "levels/Constants.h"
+#include "levels/Maps.h"
+#include "levels/Quests.h"
+#include "platform/core/Services.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/ui/Widgets.h"
+#include "progress/PlayerRole.h"
+#include "shell/SceneController.h"
+#include "shell/SettingManager.h"
+
+// ---------------------------------------------------------------------------------------
+// Timer quests
+
+void GameSceneController::AdvanceQuest() {
+    ++m_CurrentQuest;
+    if (m_CurrentQuest <= Quests::MAX_QUEST) {
+        m_oState = NEXT_QUEST;
+        m_fTimeNextQuest = 0.5f * static_cast<float>(m_CurrentQuest) + 1.0f;
+    } else {
+        OnTimerComplete();
+    }
+}
+
+void GameSceneController::ResetQuest() {
+    m_nMaxCombo = 0;
+    ableToShuffle = true;
+    m_fTimeOfTheGame = m_fTimeLeft = Quests::GetQuestTime(m_CurrentQuest);
+    m_fTimeComboLeft = 0.0f;
+    SetActive(g_goComboBar, false);
+}
+
+void GameSceneController::SetQuestLabel() {
+    SetLabel(g_uiQuestLabel,
+             "QUEST " + std::to_string(m_CurrentQuest) + "/" + std::to_string(Quests::MAX_QUEST));
+}
+
+// ---------------------------------------------------------------------------------------
+// Endless
+
+NewElementController* GameSceneController::ChallengeWidget() const {
+    tt::Node* pWidget = RootPanelChild(0);
+    return pWidget != nullptr ? pWidget->GetComponent<NewElementController>() : nullptr;
+}
+
+void GameSceneController::UpdateEndless(float p_fDeltaTime) {
+    if (m_TimeWaitAddItem > 0.0f) {
+        m_TimeWaitAddItem -= p_fDeltaTime;
+    } else {
+        if (!bWaitAddItem) {
+            m_oState = GENERATE_ADD_ITEM;
+            bWaitAddItem = true;
+        }
+        if (m_TimeAddItem > 0.0f) {
+            m_TimeAddItem -= p_fDeltaTime;
+        } else if (!bAddItem) {
+            m_oState = ADD_ITEM;
+            bAddItem = true;
+        }
+    }
+
+    NewElementController* pWidget = ChallengeWidget();
+    if (pWidget == nullptr) return;
+    pWidget->UpdateStatus(p_fDeltaTime);
+    PlayerRole& oPlayer = *PlayerRole::Instance();
+    switch (pWidget->status) {
+        case NewElementController::STATUS_WAIT_DONE:
+            if (m_Endless->CanAddItem()) {
+                float fTime = 12.0f - 0.5f * static_cast<float>(m_Factor);
+                if (oPlayer.g_ShowGuideEndless == 0) fTime += 4.0f;
+                pWidget->SetValue(m_Endless->GetCurrentNumberItem() + 1, 3, fTime);
+                if (oPlayer.g_ShowGuideEndless == 0) {
+                    OnShowGuideEndless();
+                    oPlayer.g_ShowGuideEndless = 1;
+                    tt::Services::Store().SetInt(Config::__KEY_SHOW_GUIDE_ENDLESS__, 1);
+                }
+            }
+            break;
+        case NewElementController::STATUS_LOSE:
+            pWidget->SetWaitValue(15.0f - 0.5f * static_cast<float>(m_Factor));
+            m_Endless->AddItem();
+            break;
+        case NewElementController::STATUS_WIN:
+            pWidget->SetWaitValue(15.0f - 0.5f * static_cast<float>(m_Factor));
+            break;
+        default:
+            break;
+    }
+}
+
+void GameSceneController::GenerateAddItem() {
+    m_ListVecPosCanAdd.clear();
+    for (int32_t x = 2; x <= m_nFieldWidth - 1; ++x) {
+        for (int32_t y = 1; y <= m_nFieldHeight - 1; ++y) {
+            if (m_arMap[static_cast<size_t>(x)][static_cast<size_t>(y)] == 0)
+                m_ListVecPosCanAdd.emplace_back(x, y);
+        }
+    }
+    for (auto& hMarker : m_ListGoAddTile) {
+        if (tt::Node* p = hMarker.Get()) p->SetActive(false);
+    }
+    const int32_t c = static_cast<int32_t>(m_ListVecPosCanAdd.size());
+    if (c >= 50) {
+        acceleration = 1;
+    } else if (c <= 20) {
+        acceleration = -1;
+    }
+    const int32_t m = m_CountNumberMinimum + (c > 50 ? 1 : 0);
+    const bool bBonus = m >= 5;
+    if (c > 50) m_CountNumberMinimum = bBonus ? 0 : m;
+
+    int32_t p = 0;
+    if (c >= 2) {
+        Common::Shuffle(m_ListVecPosCanAdd);
+        if (c >= 40) {
+            p = acceleration + 4;
+        } else if (c >= 30) {
+            p = acceleration + 3;
+        } else if (c >= 20) {
+            p = acceleration + 2;
+        } else {
+            p = 1;
+        }
+    }
+    if (bBonus) p += 3;
+    m_TimeAddItem = 4.0f - static_cast<float>(acceleration) - 0.1f * static_cast<float>(m_Factor) -
+                    (bBonus ? 1.0f : 0.0f);
+    if (2 * p > MAX_ADD_TILE) p = MAX_ADD_TILE / 2;
+    // Never more pairs than candidate cells allow, nor more than there are markers.
+    p = std::min({p, c / 2, static_cast<int32_t>(m_ListGoAddTile.size()) / 2});
+
+    for (int32_t k = 0; k < p; ++k) {
+        const int32_t v = GetRandomItem();
+        for (int32_t j = 0; j < 2; ++j) {
+            const size_t nIndex = static_cast<size_t>(2 * k + j);
+            const IntVector2 v2Cell = m_ListVecPosCanAdd[nIndex];
+            tt::Node* pMarker = m_ListGoAddTile[nIndex].Get();
+            if (pMarker == nullptr) continue;
+            pMarker->SetActive(true);
+            pMarker->SetPosition(tt::CellPosition(v2Cell.X, v2Cell.Y));
+            if (auto* pAdd = pMarker->GetComponent<AddTileController>()) {
+                pAdd->SetValue(v, v2Cell.X, v2Cell.Y, ItemSprite(v), m_TimeAddItem);
+            }
+        }
+    }
+}
+
+void GameSceneController::AddItem() {
+    for (auto& hMarker : m_ListGoAddTile) {
+        tt::Node* pMarker = hMarker.Get();
+        if (pMarker == nullptr || !pMarker->ActiveSelf()) continue;
+        auto* pAdd = pMarker->GetComponent<AddTileController>();
+        if (pAdd == nullptr || pAdd->g_PosX < 1 || pAdd->g_PosX > m_nFieldWidth || pAdd->g_PosY < 1 ||
+            pAdd->g_PosY > m_nFieldHeight) {
+            continue;
+        }
+        int32_t& nCell = m_arMap[static_cast<size_t>(pAdd->g_PosX)][static_cast<size_t>(pAdd->g_PosY)];
+        if (nCell != 0) continue;
+        nCell = pAdd->g_nValue;
+        CreateTile(pAdd->g_nValue, pAdd->g_PosX, pAdd->g_PosY);
+    }
+    for (auto& hMarker : m_ListGoAddTile) {
+        if (tt::Node* p = hMarker.Get()) p->SetActive(false);
+    }
+}
+
+int32_t GameSceneController::GetRandomItem() {
+    tt::IRandom& oRandom = tt::Services::Random();
+    const int32_t nKinds = std::max(1, m_Endless->GetCurrentNumberItem());
+    if (oRandom.Value() <= 0.3f) return oRandom.Range(1, nKinds + 1);
+    std::vector<int32_t> vCounts(static_cast<size_t>(nKinds) + 1, 0);
+    for (int32_t x = 1; x <= m_nFieldWidth; ++x) {
+        for (int32_t y = 1; y <= m_nFieldHeight; ++y) {
+            const int32_t v = m_arMap[static_cast<size_t>(x)][static_cast<size_t>(y)];
+            if (v > 0 && v <= nKinds) ++vCounts[static_cast<size_t>(v)];
+        }
+    }
+    int32_t nLeast = INT32_MAX;
+    for (int32_t k = 1; k <= nKinds; ++k)
+        nLeast = std::min(nLeast, vCounts[static_cast<size_t>(k)]);
+    std::vector<int32_t> vRarest;
+    for (int32_t k = 1; k <= nKinds; ++k) {
+        if (vCounts[static_cast<size_t>(k)] == nLeast) vRarest.push_back(k);
+    }
+    if (vRarest.empty()) return 1;
+    return vRarest[static_cast<size_t>(oRandom.Range(0, static_cast<int>(vRarest.size())))];
+}
+
+// ---------------------------------------------------------------------------------------
+// End of game
+
+void GameSceneController::OnTimeOut() {
+    m_oState = END_GAME;
+    if (m_GameMode == Constants::ENDLESS_MODE) {
+        if (tt::Node* pWidget = RootPanelChild(0)) pWidget->SetActive(false);
+        tt::ISettingsStore& oStore = tt::Services::Store();
+        if (oStore.GetInt(Config::ENDLESS_BEST_SCORE, 0) < m_nScore)
+            oStore.SetInt(Config::ENDLESS_BEST_SCORE, m_nScore);
+    }
+}
+
+void GameSceneController::OnWinClassic() {
+    m_oState = END_GAME;
+    SaveScore();
+    ++m_CurrentLevel;
+    if (m_CurrentLevel > Maps::MAX_LEVEL) m_CurrentLevel = 1;
+    tt::Services::Store().SetInt(Config::CLASSIC_LEVEL, m_CurrentLevel);
+}
+
+void GameSceneController::OnTimerComplete() {
+    m_oState = END_GAME;
+    const double dMillis = static_cast<double>(m_fTimeTimerMode) * 1000.0;
+    const int32_t t = static_cast<int32_t>(std::min(dMillis, 2147483647.0));
+    tt::ISettingsStore& oStore = tt::Services::Store();
+    const int32_t nBest = oStore.GetInt(Config::TIMER_BEST_TIME, 0);
+    if (nBest == 0 || nBest > t) oStore.SetInt(Config::TIMER_BEST_TIME, t);
+}
+
+void GameSceneController::SaveScore() {
+    tt::ISettingsStore& oStore = tt::Services::Store();
+    const int32_t L = m_CurrentLevel;
+    const int32_t S = m_nScore;
+    if (L < 0) return;
+    if (oStore.HasKey(Config::CLASSIC_LEVEL_SCORE)) {
+        std::vector<std::string> vEntries;
+        const std::string sText = oStore.GetText(Config::CLASSIC_LEVEL_SCORE);
+        size_t nStart = 0;
+        while (true) {
+            const size_t nAt = sText.find('-', nStart);
+            vEntries.push_back(
+                sText.substr(nStart, nAt == std::string::npos ? std::string::npos : nAt - nStart));
+            if (nAt == std::string::npos) break;
+            nStart = nAt + 1;
+        }
+        if (static_cast<int32_t>(vEntries.size()) <= L) return;
+        int32_t B = 0;
+        try {
+            B = std::stoi(vEntries[static_cast<size_t>(L)]);
+        } catch (...) {
+            B = 0;  // a damaged entry counts as no best yet
+        }
+        if (S <= B) return;
+        oStore.SetInt(Config::CLASSIC_TOTAL_SCORE, oStore.GetInt(Config::CLASSIC_TOTAL_SCORE, 0) - B + S);
+        vEntries[static_cast<size_t>(L)] = std::to_string(S);
+        m_sTextBuilder.clear();
+        for (size_t i = 0; i < vEntries.size(); ++i) {
+            if (i > 0) m_sTextBuilder += '-';
+            m_sTextBuilder += vEntries[i];
+        }
+        oStore.SetText(Config::CLASSIC_LEVEL_SCORE, m_sTextBuilder);
+    } else {
+        m_sTextBuilder.clear();
+        for (int32_t i = 0; i <= Maps::MAX_LEVEL; ++i) {
+            m_sTextBuilder += i == L ? std::to_string(S) : std::string("0");
+            if (i < Maps::MAX_LEVEL) m_sTextBuilder += '-';
+        }
+        oStore.SetInt(Config::CLASSIC_TOTAL_SCORE, S);
+        oStore.SetText(Config::CLASSIC_LEVEL_SCORE, m_sTextBuilder);
+    }
+}
+
+void GameSceneController::UpdateEndGame(float p_fDeltaTime) {
+    if (m_fDelayOnEndGame > 0.0f) {
+        m_fDelayOnEndGame -= p_fDeltaTime;
+        if (m_fDelayOnEndGame <= 0.0f) {
+            if (SettingManager* pSound = SettingManager::Instance()) {
+                pSound->StopMusic();
+                PlaySound(m_lTiles.empty() ? g_acSoundWin : g_acSoundTimeOut);
+            }
+        }
+        return;
+    }
+    tt::Node* pPanel = g_oEndGame.Get();
+    if (pPanel == nullptr) return;
+    const bool bWin = m_lTiles.empty();
+    pPanel->SetActive(true);
+    if (tt::Node* pWin = pPanel->FindChild("PopupWin")) pWin->SetActive(bWin);
+    if (tt::Node* pLose = pPanel->FindChild("PopupLose")) pLose->SetActive(!bWin);
+    auto* pGroup = pPanel->GetComponent<tt::FadingGroup>();
+    if (pGroup != nullptr) {
+        pGroup->SetInteractable(true);
+        pGroup->SetBlocksInput(true);
+    }
+    const float fAlpha = pGroup != nullptr ? pGroup->Alpha() : pPanel->Alpha();
+    if (fAlpha < 1.0f) {
+        const float fNew = std::min(1.0f, fAlpha + p_fDeltaTime / 0.3f);
+        if (pGroup != nullptr) {
+            pGroup->SetAlpha(fNew);
+        } else {
+            pPanel->SetAlpha(fNew);
+        }
+    } else if (m_fEndGameDataPercent < 1.0f) {
+        m_fEndGameDataPercent = std::min(1.0f, m_fEndGameDataPercent + p_fDeltaTime);
+        const float p = m_fEndGameDataPercent;
+        SetLabel(g_uiEndGameScoreLabel,
+                 std::to_string(static_cast<int32_t>(p * static_cast<float>(m_nScore))));
+        SetLabel(g_uiEndGameMaxComboLabel,
+                 std::to_string(static_cast<int32_t>(p * static_cast<float>(m_nMaxCombo))));
+        std::string sTime;
+        if (m_GameMode == Constants::CLASSIC_MODE) sTime = FixedText((m_fTimeOfTheGame - m_fTimeLeft) * p, 0);
+        if (m_GameMode == Constants::TIME_MODE) sTime = FixedText(m_fTimeTimerMode * p, 2);
+        if (m_GameMode == Constants::ENDLESS_MODE) sTime = FixedText(m_TotalTime * p, 0);
+        SetLabel(g_uiEndGameTimeLabel, sTime + "s");
+    } else if (m_fDelayOnEndGameAds > 0.0f) {
+        m_fDelayOnEndGameAds -= p_fDeltaTime;
+    } else if (!m_bShowAds) {
+        m_bShowAds = true;
+        SetActive(g_goButtonGoToMenu, true);
+    }
+}

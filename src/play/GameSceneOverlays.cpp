@@ -1,0 +1,168 @@
+// The game scene's overlays: the reward shop, help, the Endless guide and toasts.
+#include "play/GameSceneController.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+#include "board/Board.h"
+#include "board/Common.h"
+#include "board/Compaction.h"
+#include "board/Connect.h"
+#include "board/Line.h"
+#include "board/Slide.h"
+#include "levels/Constants.h"
+#include "levels/Maps.h"
+#include "levels/Quests.h"
+#include "platform/core/Services.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/ui/Widgets.h"
+#include "progress/PlayerRole.h"
+#include "shell/SceneController.h"
+#include "shell/SettingManager.h"
+
+// ---------------------------------------------------------------------------------------
+// The reward shop
+
+void GameSceneController::OnShowShop(int32_t p_nShopType) {
+    if (m_oState == PLAYING) m_oState = PAUSE;
+    tt::Node* pPanel = RootPanelChild(2);
+    if (pPanel == nullptr) return;
+    pPanel->SetActive(true);
+    tt::Node* pBoard = pPanel->Child(1);
+    if (pBoard == nullptr) return;
+    if (p_nShopType == Constants::SHOP_HINT || p_nShopType == Constants::SHOP_SHUFFLE) {
+        m_ShopType = p_nShopType;
+        const BonusRewardVideo& oBundle = p_nShopType == Constants::SHOP_HINT ? m_BonusHint : m_BonusShuffle;
+        const std::string sHint = "[c][ffcc00][b]+" + std::to_string(oBundle.hint) + "[/b][-][/c]  hint!";
+        const std::string sShuffle =
+            "[c][ffcc00][b]+" + std::to_string(oBundle.shuffle) + "[/b][-][/c]  shuffle!";
+        const bool bHintOffer = p_nShopType == Constants::SHOP_HINT;
+        if (tt::Node* pOffer = pBoard->Child(2)) {
+            if (auto* pLabel = pOffer->GetComponent<tt::Label>()) {
+                pLabel->SetText("Get extra " + (bHintOffer ? sHint : sShuffle));
+            }
+        }
+        if (tt::Node* pBonus = pBoard->Child(4)) {
+            if (auto* pLabel = pBonus->GetComponent<tt::Label>()) {
+                pLabel->SetText("BONUS " + (bHintOffer ? sShuffle : sHint));
+            }
+        }
+    }
+    if (tt::Node* pClose = pBoard->Child(0)) {
+        if (auto* pButton = pClose->GetComponentInChildren<tt::Button>()) {
+            pButton->SetOnClick([this](tt::Node* p) { OnHideShop(p); });
+        }
+    }
+}
+
+void GameSceneController::OnHideShop(tt::Node*) {
+    PlaySound(g_acSoundClick);
+    if (m_oState == PAUSE) m_oState = PLAYING;
+    SetActive(tt::Handle<tt::Node>(RootPanelChild(2)), false);
+}
+
+void GameSceneController::OnProcessRewarded() {
+    PlayerRole& oPlayer = *PlayerRole::Instance();
+    if (m_VideoFinishStatus == 3) {
+        BonusRewardVideo oBundle(0, 0);
+        if (m_ShopType == Constants::SHOP_HINT) oBundle = m_BonusHint;
+        if (m_ShopType == Constants::SHOP_SHUFFLE) oBundle = m_BonusShuffle;
+        oPlayer.UpdateHint(oBundle.hint);
+        oPlayer.UpdateShuffle(oBundle.shuffle);
+        SetLabel(g_uiNumberHint, std::to_string(oPlayer.GetHint()));
+        SetLabel(g_uiNumberShuffle, std::to_string(oPlayer.GetShuffle()));
+        if (m_ShopType == Constants::SHOP_HINT) OnHint();
+    } else if (m_VideoFinishStatus == 2) {
+        Toast("Sorry, currently unable to load ads, please try again!");
+    } else if (m_VideoFinishStatus == 1) {
+        Toast("You have not completed the ads!");
+    }
+    m_VideoFinishStatus = 0;
+}
+
+// ---------------------------------------------------------------------------------------
+// Help, guide and toast
+
+void GameSceneController::OnShowHelp(tt::Node*) {
+    PlaySound(g_acSoundClick);
+    if (m_oState == PLAYING) m_oState = PAUSE;
+    tt::Node* pBoard = RootPanelChild(4);
+    if (pBoard == nullptr) return;
+    pBoard->SetActive(true);
+    if (tt::Node* pHolder = pBoard->Child(1); pHolder != nullptr && pHolder->Child(0) != nullptr) {
+        if (auto* pButton = pHolder->Child(0)->GetComponentInChildren<tt::Button>()) {
+            pButton->SetOnClick([this](tt::Node* p) { OnHideHelp(p); });
+        }
+    }
+}
+
+void GameSceneController::OnHideHelp(tt::Node*) {
+    PlaySound(g_acSoundClick);
+    if (m_oState == PAUSE) m_oState = PLAYING;
+    SetActive(tt::Handle<tt::Node>(RootPanelChild(4)), false);
+}
+
+void GameSceneController::OnShowGuideEndless(tt::Node*) {
+    PlaySound(g_acSoundClick);
+    OpenGuideEndless();
+}
+
+void GameSceneController::OnShowGuideEndless() {
+    tt::Handle<GameSceneController> hSelf(this);
+    tt::Engine::Current()->Schedule(*this, 1.0f, [hSelf]() {
+        if (GameSceneController* pSelf = hSelf.Get()) pSelf->OpenGuideEndless();
+    });
+}
+
+void GameSceneController::OpenGuideEndless() {
+    if (m_oState == PLAYING) m_oState = PAUSE;
+    tt::Node* pGuide = RootPanelChild(7);
+    if (pGuide == nullptr) return;
+    pGuide->SetActive(true);
+    const NewElementController* pWidget = ChallengeWidget();
+    const int32_t nValue = pWidget != nullptr ? pWidget->g_nValue : 0;
+    if (tt::Node* pHolder = pGuide->Child(1)) {
+        if (tt::Node* pPictures = pHolder->Child(2)) {
+            for (size_t i = 0; i < 2; ++i) {
+                tt::Node* pEntry = pPictures->Child(i);
+                tt::Node* pPicture = pEntry != nullptr ? pEntry->Child(0) : nullptr;
+                if (pPicture == nullptr) continue;
+                if (auto* pSprite = pPicture->GetComponent<tt::Sprite>()) {
+                    pSprite->SetSprite("element_" + std::to_string(nValue - 1));
+                }
+            }
+        }
+        if (tt::Node* pClose = pHolder->Child(0)) {
+            if (auto* pButton = pClose->GetComponentInChildren<tt::Button>()) {
+                pButton->SetOnClick([this](tt::Node* p) { OnHideGuideEndless(p); });
+            }
+        }
+    }
+}
+
+void GameSceneController::OnHideGuideEndless(tt::Node*) {
+    PlaySound(g_acSoundClick);
+    if (m_oState == PAUSE) m_oState = PLAYING;
+    SetActive(tt::Handle<tt::Node>(RootPanelChild(7)), false);
+}
+
+void GameSceneController::Toast(const std::string& p_sMessage) {
+    tt::Node* pToast = RootPanelChild(3);
+    if (pToast == nullptr) return;
+    pToast->SetActive(true);
+    tt::Node* pBackground = pToast->Child(0);
+    tt::Node* pText = pBackground != nullptr ? pBackground->Child(0) : nullptr;
+    if (pText != nullptr) {
+        if (auto* pLabel = pText->GetComponent<tt::Label>()) {
+            pLabel->SetText(p_sMessage);
+            const tt::Vec2 v2Size = pBackground->Size();
+            pBackground->SetSize({pLabel->RenderedWidth() + 100.0f, v2Size.y});
+        }
+    }
+    tt::Handle<tt::Node> hToast(pToast);
+    tt::Engine::Current()->Schedule(*this, 2.0f, [hToast]() {
+        if (tt::Node* p = hToast.Get()) p->SetActive(false);
+    });
+}
