@@ -21,11 +21,11 @@ cat >"$tmp/play.sh" <<SH
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$bin" --scene GameScene --store "$tmp/s.db" --seed 9 2>"$tmp/game.err" &
 echo \$! >"$tmp/game.pid"
 wid=\$(xdotool search --sync --name TwoTurn | head -1)
-sleep 1
+sleep 2
 # Cell (x, y) is at window ((x - 1) * 80 + 200, 650 - (y - 1) * 80) in a 1280 x 720 window.
 for p in "520 490" "680 330" "520 330" "680 490"; do
   xdotool mousemove --window "\$wid" \$p click 1
-  sleep 0.4
+  sleep 0.8
 done
 for i in \$(seq 50); do
   printf 'dump store\n' >"$tmp/read.scn"
