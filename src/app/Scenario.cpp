@@ -116,7 +116,6 @@ private:
 
     void Frame() {
         m_oApp.Engine().Step(m_fDelta);
-        m_dFrameTime += m_fDelta;
     }
 
     void Execute(const std::string& p_sLine) {
@@ -481,7 +480,6 @@ private:
     App& m_oApp;
     bool m_bStarted = false;
     float m_fDelta = 1.0f / 60.0f;
-    double m_dFrameTime = 0.0;
 };
 
 }  // namespace
