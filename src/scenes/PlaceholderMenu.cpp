@@ -16,8 +16,8 @@ void PlaceholderMenuController::Start() {
         pSetting->PlayMusic(GetClip("music_menu"), 1.0f);
 }
 
-void PlaceholderMenuController::PlayClassic() {
-    tt::Services::Store().SetInt(Config::GAME_MODE, Constants::CLASSIC_MODE);
+void PlaceholderMenuController::ChooseMode(int32_t p_nMode) {
+    tt::Services::Store().SetInt(Config::GAME_MODE, p_nMode);
     if (SceneController* pController = SceneController::Instance())
         pController->GotoScene(SceneName::GAME_SCENE);
 }
@@ -26,11 +26,28 @@ void BuildPlaceholderMenu(tt::Node& p_oRoot) {
     MakeBackground(p_oRoot, "background_menu");
     MakeSprite(p_oRoot, "Logo", "logo", {0, 110}, {560, 280});
 
-    tt::Node* pPlay = MakeButton(p_oRoot, "ButtonPlayClassic", "button_green", {0, -150}, {420, 120}, []() {
-        if (PlaceholderMenuController* p = PlaceholderMenuController::Instance()) p->PlayClassic();
-    });
-    MakeLabel(*pPlay, "Caption", "PLAY", {0, 6}, 52, tt::Color::Hex(0xffffff), true);
-    MakeLabel(*pPlay, "Mode", "Classic", {0, -34}, 24, tt::Color::Hex(0xeaffea), false);
+    struct ModeButton {
+        const char* m_sName;
+        const char* m_sSprite;
+        const char* m_sMode;
+        int32_t m_nMode;
+        float m_fX;
+    };
+    const ModeButton arButtons[] = {
+        {"ButtonPlayClassic", "button_green", "Classic", Constants::CLASSIC_MODE, -300.0f},
+        {"ButtonPlayTimer", "button_orange", "Timer", Constants::TIME_MODE, 0.0f},
+        {"ButtonPlayEndless", "button_blue", "Endless", Constants::ENDLESS_MODE, 300.0f},
+    };
+    for (const ModeButton& oButton : arButtons) {
+        const int32_t nMode = oButton.m_nMode;
+        tt::Node* pPlay = MakeButton(
+            p_oRoot, oButton.m_sName, oButton.m_sSprite, {oButton.m_fX, -150}, {270, 120}, [nMode]() {
+                if (PlaceholderMenuController* p = PlaceholderMenuController::Instance())
+                    p->ChooseMode(nMode);
+            });
+        MakeLabel(*pPlay, "Caption", "PLAY", {0, 6}, 48, tt::Color::Hex(0xffffff), true);
+        MakeLabel(*pPlay, "Mode", oButton.m_sMode, {0, -34}, 24, tt::Color::Hex(0xf4f8ff), false);
+    }
 
     p_oRoot.CreateChild("MenuSceneController")->AddComponent<PlaceholderMenuController>();
 }

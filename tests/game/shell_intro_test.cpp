@@ -112,6 +112,27 @@ TEST_F(IntroFixture, PlaceholderMenuOpensClassicGame) {
     EXPECT_EQ(m_mLoads[SceneName::GAME_SCENE], 1);
 }
 
+struct MenuButtonCase {
+    const char* m_sButton;
+    int32_t m_nMode;
+};
+
+class PlaceholderMenuModes : public IntroFixture, public ::testing::WithParamInterface<MenuButtonCase> {};
+
+TEST_P(PlaceholderMenuModes, EachButtonStoresItsModeAndOpensTheGame) {
+    StartIntro();
+    ASSERT_GT(StepUntil(SceneController::STATE::WAITING, 200), 0);
+    ASSERT_GT(StepUntil(SceneController::STATE::IDLE, 200), 0);
+    ASSERT_TRUE(m_pEngine->Press(m_pEngine->FindNode(GetParam().m_sButton)));
+    EXPECT_EQ(m_oStore.GetInt(Config::GAME_MODE), GetParam().m_nMode);
+    EXPECT_EQ(Controller().DestinationSceneName(), SceneName::GAME_SCENE);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PlaceholderMenuModes,
+                         ::testing::Values(MenuButtonCase{"ButtonPlayClassic", Constants::CLASSIC_MODE},
+                                           MenuButtonCase{"ButtonPlayTimer", Constants::TIME_MODE},
+                                           MenuButtonCase{"ButtonPlayEndless", Constants::ENDLESS_MODE}));
+
 TEST_F(IntroFixture, IntroSceneHasItsCrossSceneRootAndAssets) {
     StartIntro();
     tt::Node* pRoot = m_pEngine->PersistentRoot()->FindChild("CrossSceneObjects");
