@@ -117,7 +117,7 @@ void GameSceneController::LoadVariables() {
 
     if (tt::Node* pHelpButton = RootPanelChild(5)) {
         if (auto* pButton = pHelpButton->GetComponentInChildren<tt::Button>()) {
-            pButton->SetOnClick([this](tt::Node* p) { OnShowHelp(p); });
+            pButton->SetOnClick(ClickHandler(&GameSceneController::OnShowHelp));
         }
     }
     if (tt::Node* pZone = g_tfEffectZone.Get()) {
@@ -164,7 +164,7 @@ void GameSceneController::LoadVariables() {
         pWidget->SetActive(false);
         if (tt::Node* pQuestion = pWidget->Child(5)) {
             if (auto* pButton = pQuestion->GetComponentInChildren<tt::Button>()) {
-                pButton->SetOnClick([this](tt::Node* p) { OnShowGuideEndless(p); });
+                pButton->SetOnClick(ClickHandler(&GameSceneController::OnShowGuideEndless));
             }
         }
     }
@@ -378,6 +378,14 @@ void GameSceneController::UpdateNextQuest(float p_fDeltaTime) {
 
 // ---------------------------------------------------------------------------------------
 // Helpers
+
+std::function<void(tt::Node*)> GameSceneController::ClickHandler(
+    void (GameSceneController::*p_fnHandler)(tt::Node*)) {
+    tt::Handle<GameSceneController> hSelf(this);
+    return [hSelf, p_fnHandler](tt::Node* p_pGo) {
+        if (GameSceneController* pSelf = hSelf.Get()) (pSelf->*p_fnHandler)(p_pGo);
+    };
+}
 
 tt::Node* GameSceneController::RootPanelChild(size_t p_nIndex) const {
     tt::Node* pRoot = g_UIRootPanel.Get();

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -228,6 +229,9 @@ private:
     void SaveScore();
 
     // Helpers.
+    // A click listener that calls the handler on this controller while it exists; the
+    // buttons keep it across frames, so it holds a handle, not a pointer.
+    std::function<void(tt::Node*)> ClickHandler(void (GameSceneController::*p_fnHandler)(tt::Node*));
     static std::string FixedText(float p_fValue, int p_nDecimals);
     tt::Node* RootPanelChild(size_t p_nIndex) const;
     void SetLabel(const tt::Handle<tt::Node>& p_hNode, const std::string& p_sText);

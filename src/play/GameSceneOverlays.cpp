@@ -52,7 +52,7 @@ void GameSceneController::OnShowShop(int32_t p_nShopType) {
     }
     if (tt::Node* pClose = pBoard->Child(0)) {
         if (auto* pButton = pClose->GetComponentInChildren<tt::Button>()) {
-            pButton->SetOnClick([this](tt::Node* p) { OnHideShop(p); });
+            pButton->SetOnClick(ClickHandler(&GameSceneController::OnHideShop));
         }
     }
 }
@@ -93,7 +93,7 @@ void GameSceneController::OnShowHelp(tt::Node*) {
     pBoard->SetActive(true);
     if (tt::Node* pHolder = pBoard->Child(1); pHolder != nullptr && pHolder->Child(0) != nullptr) {
         if (auto* pButton = pHolder->Child(0)->GetComponentInChildren<tt::Button>()) {
-            pButton->SetOnClick([this](tt::Node* p) { OnHideHelp(p); });
+            pButton->SetOnClick(ClickHandler(&GameSceneController::OnHideHelp));
         }
     }
 }
@@ -136,7 +136,7 @@ void GameSceneController::OpenGuideEndless() {
         }
         if (tt::Node* pClose = pHolder->Child(0)) {
             if (auto* pButton = pClose->GetComponentInChildren<tt::Button>()) {
-                pButton->SetOnClick([this](tt::Node* p) { OnHideGuideEndless(p); });
+                pButton->SetOnClick(ClickHandler(&GameSceneController::OnHideGuideEndless));
             }
         }
     }
