@@ -1,35 +1,12 @@
 #include "progress/PlayerRole.h"
 
-#include <charconv>
 #include <vector>
 
 #include "levels/Constants.h"
 #include "platform/core/Services.h"
 #include "platform/store/SettingsStore.h"
+#include "progress/Record.h"
 
-namespace {
-
-std::vector<std::string> Split(const std::string& p_sText, char p_cSeparator) {
-    std::vector<std::string> vParts;
-    size_t nStart = 0;
-    while (true) {
-        const size_t nAt = p_sText.find(p_cSeparator, nStart);
-        vParts.push_back(p_sText.substr(nStart, nAt == std::string::npos ? std::string::npos : nAt - nStart));
-        if (nAt == std::string::npos) break;
-        nStart = nAt + 1;
-    }
-    return vParts;
-}
-
-// A whole decimal number, nothing else; false for empty or non-numeric text.
-bool ParseDecimal(const std::string& p_sText, int32_t& p_nOut) {
-    if (p_sText.empty()) return false;
-    const char* pEnd = p_sText.data() + p_sText.size();
-    auto [pPtr, eError] = std::from_chars(p_sText.data(), pEnd, p_nOut);
-    return eError == std::errc() && pPtr == pEnd;
-}
-
-}  // namespace
 
 PlayerRole::PlayerRole() {
     tt::ISettingsStore& oStore = tt::Services::Store();
@@ -51,13 +28,13 @@ void PlayerRole::CheckNewDay() {
     const std::string sToday = std::to_string(nYear) + "-" + std::to_string(nDay);
 
     if (oStore.HasKey(__KEY_LAST_LOGIN__)) {
-        const std::vector<std::string> vParts = Split(oStore.GetText(__KEY_LAST_LOGIN__), '-');
+        const std::vector<std::string> vParts = Record::Split(oStore.GetText(__KEY_LAST_LOGIN__), '-');
         if (vParts.size() == 2) {
             // A part that is not a decimal number leaves its field as it was (0 in a fresh
             // profile), so a damaged date counts as a new day and is then replaced.
             int32_t nValue = 0;
-            if (ParseDecimal(vParts[0], nValue)) g_YearLastLogin = nValue;
-            if (ParseDecimal(vParts[1], nValue)) g_DayOfYearLastLogin = nValue;
+            if (Record::ParseInt(vParts[0], nValue)) g_YearLastLogin = nValue;
+            if (Record::ParseInt(vParts[1], nValue)) g_DayOfYearLastLogin = nValue;
         }
     } else {
         g_YearLastLogin = nYear;
