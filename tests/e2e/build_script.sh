@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The build scripts' own rule: a failed configure, compile or link fails the script,
 # whatever filter the output goes through; warnings fail when asked to.
-set -u
+set -uo pipefail  # as the build scripts run
 root="$2"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 # shellcheck source=scripts/lib.sh
