@@ -21,6 +21,11 @@ void TileController::OnSetupTile(int32_t p_nValue, int32_t p_nPositionX, int32_t
     }
 }
 
+void TileController::MarkRemoved() {
+    m_bRemoved = true;
+    if (GetNode() != nullptr) GetNode()->SetBlocksTaps(false);
+}
+
 void TileController::OnClickTile() {
     if (GameSceneController* pGame = GameSceneController::Instance()) pGame->OnClickTile(this);
 }

@@ -20,9 +20,10 @@ public:
     void setPosition(float p_fDeltaTime);
 
     // Taken off the board, waiting for its disappearing animation to end: no longer a
-    // tile the player can pick.
+    // tile the player can pick, and it covers nothing (the tile that slides into its cell
+    // takes taps at once).
     bool IsRemoved() const { return m_bRemoved; }
-    void MarkRemoved() { m_bRemoved = true; }
+    void MarkRemoved();
 
     int32_t g_nValue = 0;
     int32_t g_nPositionX = 0;

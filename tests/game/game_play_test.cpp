@@ -143,6 +143,30 @@ TEST_F(PlayTest, ColumnsCloseUpTowardTheTopAndTilesSlideAt1000UnitsASecond) {
     EXPECT_TRUE(Game().ableToShuffle);
 }
 
+TEST_F(PlayTest, ATileThatSlidIntoARemovedTilesCellTakesTapsAtOnce) {
+    // Toward the right: removing (12, 3) and (12, 5) slides the 5 and the 6 one cell each.
+    // The removed tiles were made after the sliding ones (column order), so they lie on top.
+    SetBoard({{11, 3, 5}, {12, 3, 1}, {11, 5, 6}, {12, 5, 1}, {3, 6, 5}, {4, 6, 6}},
+             Constants::TYPE_SPECIAL_RIGHT);
+    tt::Handle<TileController> hRemoved(Game().TileAt(12, 3));
+    tt::Handle<TileController> hSliding(Game().TileAt(11, 3));
+    ASSERT_TRUE(Tap(12, 3));
+    ASSERT_TRUE(Tap(12, 5));
+    Wait(0.22f);
+    ASSERT_EQ(Game().m_oState, GameSceneController::PLAYING);
+    ASSERT_EQ(Game().TileAt(12, 3), hSliding.Get());
+    // While it slides, it is a live tile like any other.
+    ASSERT_TRUE(hSliding->isMoving);
+    EXPECT_TRUE(Tap(12, 3)) << "a sliding tile takes a tap";
+    EXPECT_EQ(Game().FirstTile(), hSliding.Get());
+    Wait(0.1f);
+    ASSERT_FALSE(hSliding->isMoving);
+    ASSERT_TRUE(hRemoved) << "the removed tile still fades on that cell";
+    EXPECT_TRUE(Tap(12, 3)) << "the fading tile covers the one that arrived";
+    EXPECT_TRUE(Tap(3, 6));
+    EXPECT_EQ(Game().m_oState, GameSceneController::SHOW_CONNECT);
+}
+
 TEST_F(PlayTest, EveryMoveTypeKeepsGridAndTilesTogetherThroughAWholeGame) {
     for (int nMoveType = Constants::TYPE_NORMAL; nMoveType <= Constants::TYPE_SPECIAL_RIGHT_AND_LEFT;
          ++nMoveType) {
