@@ -114,9 +114,7 @@ private:
         return *pGame;
     }
 
-    void Frame() {
-        m_oApp.Engine().Step(m_fDelta);
-    }
+    void Frame() { m_oApp.Engine().Step(m_fDelta); }
 
     void Execute(const std::string& p_sLine) {
         const std::vector<std::string> v = Words(p_sLine);
@@ -221,21 +219,36 @@ private:
             Arity(v, 0, 0, "play-hint");
             PlayHint(RequireGame());
         } else if (sCommand == "autoplay") {
-            Arity(v, 1, 1, "autoplay MAXSECONDS");
+            Arity(v, 1, 2, "autoplay MAXSECONDS [THINK]");
             RequireGame();
             const double dMax = ToNumber(v[1], "the time limit");
+            const double dThink = v.size() > 2 ? ToNumber(v[2], "the thinking time") : 0.0;
+            if (dThink < 0.0 || dThink > 60.0) throw LineError{"the thinking time must be 0 to 60 seconds"};
+            // Before each pair the player thinks: at least one frame of play, and THINK
+            // seconds of PLAYING frames, so the clocks and the combo window run as they
+            // would for a quick player.
+            double dThought = 0.0;
+            int64_t nPlayingFrames = 0;
+            bool bPlayingFrame = false;
             Advance(
                 dMax,
                 []() {
                     GameSceneController* p = GameSceneController::Instance();
                     return p == nullptr || p->m_oState == GameSceneController::END_GAME;
                 },
-                [this]() {
-                    GameSceneController* p = GameSceneController::Instance();
-                    if (p != nullptr && p->m_oState == GameSceneController::PLAYING &&
-                        p->FirstTile() == nullptr) {
-                        PlayHint(*p);
+                [&]() {
+                    if (bPlayingFrame) {
+                        dThought += m_fDelta;
+                        ++nPlayingFrames;
                     }
+                    GameSceneController* p = GameSceneController::Instance();
+                    bPlayingFrame = p != nullptr && p->m_oState == GameSceneController::PLAYING;
+                    if (!bPlayingFrame || p->FirstTile() != nullptr) return;
+                    if (nPlayingFrames < 1 || dThought + 1e-9 < dThink) return;
+                    PlayHint(*p);
+                    dThought = 0.0;
+                    nPlayingFrames = 0;
+                    bPlayingFrame = p->m_oState == GameSceneController::PLAYING;
                 });
         } else if (sCommand == "screenshot") {
             Arity(v, 1, 1, "screenshot FILE");

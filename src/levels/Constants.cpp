@@ -1,5 +1,7 @@
 #include "levels/Constants.h"
 
+#include <algorithm>
+
 #include "platform/core/Services.h"
 #include "platform/store/SettingsStore.h"
 
@@ -9,4 +11,8 @@ const std::string& StringValue::LOADING() {
         return m_arLoading[0];
     }
     return m_arLoading[nLanguage];
+}
+
+int32_t Config::GetClamped(const std::string& p_sKey, int32_t p_nDefault, int32_t p_nMin, int32_t p_nMax) {
+    return std::clamp(tt::Services::Store().GetInt(p_sKey, p_nDefault), p_nMin, p_nMax);
 }

@@ -55,6 +55,11 @@ public:
     static inline const std::string __COUNT_LAUNCH__ = "qz_co_la";
     static inline const std::string __KEY_SHOW_RATE__ = "qz_show_rate";
     static inline const std::string __KEY_SHOW_GUIDE_ENDLESS__ = "qz_show_guide_endless";
+
+    // The stored integer under p_sKey (p_nDefault when absent) held to [p_nMin, p_nMax]: a
+    // value outside the key's meaningful range (a damaged or hand-edited store) reads as
+    // the nearest end of it, so no level 0 is played and no stock shows "-5".
+    static int32_t GetClamped(const std::string& p_sKey, int32_t p_nDefault, int32_t p_nMin, int32_t p_nMax);
 };
 
 // Names of the three scenes.

@@ -69,7 +69,6 @@ void GameSceneController::LoadVariables() {
     tt::ISettingsStore& oStore = tt::Services::Store();
     PlayerRole& oPlayer = *PlayerRole::Instance();
 
-    m_sTextBuilder.clear();
     m_Endless = std::make_unique<Endless>();
     ableToShuffle = true;
     m_bShowAds = false;
@@ -126,7 +125,7 @@ void GameSceneController::LoadVariables() {
     }
 
     if (m_GameMode == Constants::CLASSIC_MODE) {
-        m_CurrentLevel = oStore.GetInt(Config::CLASSIC_LEVEL, 1);
+        m_CurrentLevel = Config::GetClamped(Config::CLASSIC_LEVEL, 1, 1, Maps::MAX_LEVEL);
         m_fTimeOfTheGame = m_fTimeLeft = Maps::GetTime(m_CurrentLevel);
         SetActive(g_uiClassicMode, true);
         SetActive(g_uiTimerMode, false);

@@ -250,7 +250,6 @@ private:
     tt::Handle<TileController> m_oSecondTile;
     tt::Handle<TileController> m_oFirstHintTile;
     tt::Handle<TileController> m_oSecondHintTile;
-    std::string m_sTextBuilder;
 
     static inline tt::Handle<GameSceneController> s_hInstance;
 };

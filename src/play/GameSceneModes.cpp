@@ -19,6 +19,7 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Widgets.h"
 #include "progress/PlayerRole.h"
+#include "progress/Record.h"
 #include "shell/SceneController.h"
 #include "shell/SettingManager.h"
 
@@ -207,7 +208,7 @@ void GameSceneController::OnTimeOut() {
     if (m_GameMode == Constants::ENDLESS_MODE) {
         if (tt::Node* pWidget = RootPanelChild(0)) pWidget->SetActive(false);
         tt::ISettingsStore& oStore = tt::Services::Store();
-        if (oStore.GetInt(Config::ENDLESS_BEST_SCORE, 0) < m_nScore)
+        if (Config::GetClamped(Config::ENDLESS_BEST_SCORE, 0, 0, INT32_MAX) < m_nScore)
             oStore.SetInt(Config::ENDLESS_BEST_SCORE, m_nScore);
     }
 }
@@ -223,52 +224,37 @@ void GameSceneController::OnWinClassic() {
 void GameSceneController::OnTimerComplete() {
     m_oState = END_GAME;
     const double dMillis = static_cast<double>(m_fTimeTimerMode) * 1000.0;
-    const int32_t t = static_cast<int32_t>(std::min(dMillis, 2147483647.0));
-    tt::ISettingsStore& oStore = tt::Services::Store();
-    const int32_t nBest = oStore.GetInt(Config::TIMER_BEST_TIME, 0);
-    if (nBest == 0 || nBest > t) oStore.SetInt(Config::TIMER_BEST_TIME, t);
+    const int32_t t = static_cast<int32_t>(std::clamp(dMillis, 0.0, 2147483647.0));
+    // A run of no time is no result: it never becomes a best time. A stored time of 0 or
+    // below is no best either.
+    if (t <= 0) return;
+    const int32_t nBest = Config::GetClamped(Config::TIMER_BEST_TIME, 0, 0, INT32_MAX);
+    if (nBest == 0 || nBest > t) tt::Services::Store().SetInt(Config::TIMER_BEST_TIME, t);
 }
 
 void GameSceneController::SaveScore() {
     tt::ISettingsStore& oStore = tt::Services::Store();
     const int32_t L = m_CurrentLevel;
     const int32_t S = m_nScore;
-    if (L < 0) return;
+    if (L < 1 || L > Maps::MAX_LEVEL) return;
+    const int32_t nTotal = Config::GetClamped(Config::CLASSIC_TOTAL_SCORE, 0, 0, INT32_MAX);
     if (oStore.HasKey(Config::CLASSIC_LEVEL_SCORE)) {
-        std::vector<std::string> vEntries;
-        const std::string sText = oStore.GetText(Config::CLASSIC_LEVEL_SCORE);
-        size_t nStart = 0;
-        while (true) {
-            const size_t nAt = sText.find('-', nStart);
-            vEntries.push_back(
-                sText.substr(nStart, nAt == std::string::npos ? std::string::npos : nAt - nStart));
-            if (nAt == std::string::npos) break;
-            nStart = nAt + 1;
-        }
+        std::vector<std::string> vEntries = Record::Split(oStore.GetText(Config::CLASSIC_LEVEL_SCORE), '-');
         if (static_cast<int32_t>(vEntries.size()) <= L) return;
+        // A damaged or negative entry counts as no best yet.
         int32_t B = 0;
-        try {
-            B = std::stoi(vEntries[static_cast<size_t>(L)]);
-        } catch (...) {
-            B = 0;  // a damaged entry counts as no best yet
-        }
+        if (!Record::ParseInt(vEntries[static_cast<size_t>(L)], B) || B < 0) B = 0;
         if (S <= B) return;
-        oStore.SetInt(Config::CLASSIC_TOTAL_SCORE, oStore.GetInt(Config::CLASSIC_TOTAL_SCORE, 0) - B + S);
+        oStore.SetInt(Config::CLASSIC_TOTAL_SCORE,
+                      std::max(0, Record::SaturatingAdd(nTotal, int64_t{S} - B)));
         vEntries[static_cast<size_t>(L)] = std::to_string(S);
-        m_sTextBuilder.clear();
-        for (size_t i = 0; i < vEntries.size(); ++i) {
-            if (i > 0) m_sTextBuilder += '-';
-            m_sTextBuilder += vEntries[i];
-        }
-        oStore.SetText(Config::CLASSIC_LEVEL_SCORE, m_sTextBuilder);
+        vEntries[0] = "0";  // never a level
+        oStore.SetText(Config::CLASSIC_LEVEL_SCORE, Record::Join(vEntries, '-'));
     } else {
-        m_sTextBuilder.clear();
-        for (int32_t i = 0; i <= Maps::MAX_LEVEL; ++i) {
-            m_sTextBuilder += i == L ? std::to_string(S) : std::string("0");
-            if (i < Maps::MAX_LEVEL) m_sTextBuilder += '-';
-        }
+        std::vector<std::string> vEntries(static_cast<size_t>(Maps::MAX_LEVEL) + 1, "0");
+        vEntries[static_cast<size_t>(L)] = std::to_string(S);
         oStore.SetInt(Config::CLASSIC_TOTAL_SCORE, S);
-        oStore.SetText(Config::CLASSIC_LEVEL_SCORE, m_sTextBuilder);
+        oStore.SetText(Config::CLASSIC_LEVEL_SCORE, Record::Join(vEntries, '-'));
     }
 }
 

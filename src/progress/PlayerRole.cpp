@@ -1,5 +1,7 @@
 #include "progress/PlayerRole.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "levels/Constants.h"
@@ -7,17 +9,16 @@
 #include "platform/store/SettingsStore.h"
 #include "progress/Record.h"
 
-
 PlayerRole::PlayerRole() {
     tt::ISettingsStore& oStore = tt::Services::Store();
-    m_Hint = oStore.GetInt(Config::HINT, 10);
-    m_Shuffle = oStore.GetInt(Config::SHUFFLE, 5);
+    m_Hint = Config::GetClamped(Config::HINT, 10, 0, INT32_MAX);
+    m_Shuffle = Config::GetClamped(Config::SHUFFLE, 5, 0, INT32_MAX);
     g_bNewDay = false;
-    const int32_t nLaunches = oStore.GetInt(Config::__COUNT_LAUNCH__, 0);
-    g_CountLaunch = nLaunches + 1;
+    const int32_t nLaunches = Config::GetClamped(Config::__COUNT_LAUNCH__, 0, 0, INT32_MAX);
+    g_CountLaunch = Record::SaturatingAdd(nLaunches, 1);
     oStore.SetInt(Config::__COUNT_LAUNCH__, g_CountLaunch);
-    g_ShowRate = oStore.GetInt(Config::__KEY_SHOW_RATE__, 0);
-    g_ShowGuideEndless = oStore.GetInt(Config::__KEY_SHOW_GUIDE_ENDLESS__, 0);
+    g_ShowRate = Config::GetClamped(Config::__KEY_SHOW_RATE__, 0, 0, 1);
+    g_ShowGuideEndless = Config::GetClamped(Config::__KEY_SHOW_GUIDE_ENDLESS__, 0, 0, 1);
 }
 
 void PlayerRole::CheckNewDay() {
@@ -46,14 +47,12 @@ void PlayerRole::CheckNewDay() {
 }
 
 void PlayerRole::UpdateHint(int32_t p_nChange) {
-    const int64_t nSum = static_cast<int64_t>(m_Hint) + p_nChange;
-    m_Hint = nSum > 0 ? static_cast<int32_t>(std::min<int64_t>(nSum, INT32_MAX)) : 0;
+    m_Hint = std::max(0, Record::SaturatingAdd(m_Hint, p_nChange));
     SaveHint();
 }
 
 void PlayerRole::UpdateShuffle(int32_t p_nChange) {
-    const int64_t nSum = static_cast<int64_t>(m_Shuffle) + p_nChange;
-    m_Shuffle = nSum > 0 ? static_cast<int32_t>(std::min<int64_t>(nSum, INT32_MAX)) : 0;
+    m_Shuffle = std::max(0, Record::SaturatingAdd(m_Shuffle, p_nChange));
     SaveShuffle();
 }
 

@@ -117,6 +117,41 @@ TEST(Engine, DestroyWithDelayCountsFrameTimeFromTheNextFrame) {
     EXPECT_FALSE(hNode) << "still there after 0.2 s";
 }
 
+TEST(Engine, AnActionScheduledInsideAFrameWaitsItsWholeDelayFromTheNextFrame) {
+    Engine oEngine;
+    oEngine.RegisterScene("S", [](Node&) {});
+    oEngine.LoadScene("S");
+    std::vector<uint64_t> vRunFrames;
+    // Scheduled from an Update (as the toast and the guide are) and, when that runs, again
+    // from inside the action itself.
+    class Scheduler final : public Component {
+    public:
+        std::vector<uint64_t>* m_pRuns = nullptr;
+        void Update(float) override {
+            if (m_bDone) return;
+            m_bDone = true;
+            Engine::Current()->Schedule(*GetNode(), 0.5f, [this]() {
+                m_pRuns->push_back(Engine::Current()->FrameCount());
+                Engine::Current()->Schedule(
+                    *GetNode(), 0.25f, [this]() { m_pRuns->push_back(Engine::Current()->FrameCount()); });
+            });
+        }
+        bool m_bDone = false;
+    };
+    oEngine.SceneRoot()->CreateChild("S")->AddComponent<Scheduler>()->m_pRuns = &vRunFrames;
+    oEngine.Step(DT);  // frame 0 schedules
+    const uint64_t nScheduled = oEngine.FrameCount();
+    for (int i = 0; i < 60 && vRunFrames.size() < 2; ++i)
+        oEngine.Step(DT);
+    ASSERT_EQ(vRunFrames.size(), 2u);
+    // 0.5 s is 30 frames counted from the frame after the one that scheduled it.
+    EXPECT_EQ(vRunFrames[0] - nScheduled, 30u);
+    EXPECT_EQ(vRunFrames[1] - vRunFrames[0], 15u);
+    for (int i = 0; i < 60; ++i)
+        oEngine.Step(DT);
+    EXPECT_EQ(vRunFrames.size(), 2u) << "an action runs once";
+}
+
 TEST(Engine, ScheduledActionRunsOnceAndIsDroppedWithItsOwner) {
     Engine oEngine;
     oEngine.RegisterScene("S", [](Node&) {});

@@ -81,6 +81,19 @@ printf 'store-int qz_game_mode 2\nstart GameScene\nuntil-state PLAYING\nautoplay
 "$bin" --scenario "$tmp/timer.scn" --seed 3 | grep -q '"state":"END_GAME","mode":2,"level":1,"quest":9' \
   || fail "the Timer run did not end after quest 8"
 
+# Autoplay thinks before each pair: clocks and the combo window run, and a stored best
+# time is replaced only by a better one (never by a run of no time).
+printf 'store-int qz_game_mode 2\nstore-int qz_tbt 1\nstart GameScene\nuntil-state PLAYING\nautoplay 900 0.4\ndump game\ndump store\n' >"$tmp/think.scn"
+"$bin" --scenario "$tmp/think.scn" --seed 3 >"$tmp/think.json" || fail "the thinking Timer run"
+grep -q '"state":"END_GAME","mode":2' "$tmp/think.json" || fail "the thinking Timer run did not end"
+clock=$(grep -o '"timerClock":[0-9.]*' "$tmp/think.json" | cut -d: -f2)
+awk -v c="$clock" 'BEGIN { exit !(c > 30) }' || fail "the Timer clock hardly ran under autoplay: $clock s"
+combo=$(grep -o '"maxCombo":[0-9]*' "$tmp/think.json" | cut -d: -f2)
+[ "$combo" -lt 40 ] || fail "the combo chain never broke: $combo"
+grep -q '"qz_tbt":1[,}]' "$tmp/think.json" || fail "a worse run replaced the stored best: $(grep -o '"qz_tbt":[0-9]*' "$tmp/think.json")"
+printf 'start GameScene\nautoplay 10 -1\n' >"$tmp/think-bad.scn"
+"$bin" --scenario "$tmp/think-bad.scn" 2>/dev/null; [ $? -eq 2 ] || fail "a negative thinking time is accepted"
+
 # The scene flow: the intro hands over to the menu behind the fade, the menu's button opens
 # the game; dump scene follows it.
 printf 'start\nframes 2\ndump scene\nframes 120\ndump scene\npress ButtonPlayClassic\nframes 10\ndump scene\nframes 50\ndump scene\n' >"$tmp/flow.scn"

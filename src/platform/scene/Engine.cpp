@@ -115,9 +115,7 @@ void Animator::Update(float p_fDeltaTime) {
         fAge += p_fDeltaTime;
 }
 
-Engine::Engine() : m_pPersistentRoot(std::make_unique<Node>("DontDestroyOnLoad")) {
-    g_pCurrent = this;
-}
+Engine::Engine() : m_pPersistentRoot(std::make_unique<Node>("DontDestroyOnLoad")) { g_pCurrent = this; }
 
 Engine::~Engine() {
     if (m_pSceneRoot) DestroyNow(m_pSceneRoot.get());
@@ -158,6 +156,7 @@ void Engine::DontDestroyOnLoad(Node* p_pNode) {
 
 void Engine::Step(float p_fDeltaTime) {
     m_bInFrame = true;
+    m_bActionsCounted = false;
     m_fDeltaTime = p_fDeltaTime;
     ++m_nFrame;
 
@@ -177,13 +176,14 @@ void Engine::Step(float p_fDeltaTime) {
     }
 
     // Delayed actions: an action scheduled during this frame starts counting next frame.
+    m_bActionsCounted = true;
     const size_t nActions = m_vActions.size();
     std::vector<std::function<void()>> vDue;
     for (size_t i = 0; i < nActions; ++i) {
         DelayedAction& oAction = m_vActions[i];
         if (oAction.m_pOwner.expired()) continue;
         oAction.m_fDelay -= p_fDeltaTime;
-        if (oAction.m_fDelay <= 0.0f) vDue.push_back(std::move(oAction.m_fnAction));
+        if (oAction.m_fDelay <= 1e-6f) vDue.push_back(std::move(oAction.m_fnAction));
     }
     m_vActions.erase(
         std::remove_if(m_vActions.begin(), m_vActions.begin() + static_cast<long>(nActions),
@@ -255,8 +255,10 @@ void Engine::DestroyNow(Node* p_pNode) {
 }
 
 void Engine::Schedule(const Object& p_oOwner, float p_fDelay, std::function<void()> p_fnAction) {
-    // The wait starts with the next frame, so the time of the current frame is added back.
-    const float fDelay = p_fDelay + (m_bInFrame ? m_fDeltaTime : 0.0f);
+    // The wait starts with the next frame. Before this frame's countdown, the time it is
+    // about to take off is added back; once the countdown has run (an action scheduled
+    // from inside another one), nothing is taken this frame.
+    const float fDelay = p_fDelay + (m_bInFrame && !m_bActionsCounted ? m_fDeltaTime : 0.0f);
     m_vActions.push_back({p_oOwner.LifeToken(), fDelay, std::move(p_fnAction)});
 }
 

@@ -146,6 +146,7 @@ private:
     float m_fDeltaTime = 0.0f;
     double m_dTime = 0.0;
     bool m_bInFrame = false;
+    bool m_bActionsCounted = false;  // this frame's delayed actions have been counted down
     int m_nTargetFrameRate = 60;
     bool m_bRunInBackground = false;
 };
