@@ -283,7 +283,7 @@ void GameSceneController::ShowConnectLine(int32_t p_nNumberAngle) {
             }
         }
     }
-    m_oState = SHOW_CONNECT;
+    SetState(SHOW_CONNECT);
     m_fShowConnectTimeLeft = 0.2f;
     if (m_GameMode == Constants::ENDLESS_MODE) {
         m_fTimeLeft = std::min(m_fTimeLeft + 1.5f - 0.05f * static_cast<float>(m_Factor), m_fTimeOfTheGame);
@@ -443,7 +443,7 @@ void GameSceneController::OnShuffle() {
         SetHighLight(m_oFirstHintTile.Get(), false);
         SetHighLight(m_oSecondHintTile.Get(), false);
         m_bForceShuffle = false;
-        m_oState = SHUFFLING;
+        SetState(SHUFFLING);
     } else if (m_oState == PLAYING) {
         OnShowShop(Constants::SHOP_SHUFFLE);
     }

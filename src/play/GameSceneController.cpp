@@ -114,7 +114,7 @@ void GameSceneController::LoadVariables() {
     m_BonusHint = BonusRewardVideo(4, 1);
     m_BonusShuffle = BonusRewardVideo(1, 3);
 
-    if (tt::Node* pHelpButton = RootPanelChild(5)) {
+    if (tt::Node* pHelpButton = RootPanelChild(ROOT_HELP_BUTTON)) {
         if (auto* pButton = pHelpButton->GetComponentInChildren<tt::Button>()) {
             pButton->SetOnClick(ClickHandler(&GameSceneController::OnShowHelp));
         }
@@ -159,7 +159,7 @@ void GameSceneController::LoadVariables() {
     SetLabel(g_uiNumberHint, std::to_string(oPlayer.GetHint()));
     SetLabel(g_uiNumberShuffle, std::to_string(oPlayer.GetShuffle()));
 
-    if (tt::Node* pWidget = RootPanelChild(0)) {
+    if (tt::Node* pWidget = RootPanelChild(ROOT_CHALLENGE)) {
         pWidget->SetActive(false);
         if (tt::Node* pQuestion = pWidget->Child(5)) {
             if (auto* pButton = pQuestion->GetComponentInChildren<tt::Button>()) {
@@ -185,11 +185,35 @@ bool GameSceneController::PlaySound(const tt::ClipRef& p_acSound) {
 }
 
 void GameSceneController::OnPauseGame() {
-    if (m_oState == PLAYING) m_oState = PAUSE;
+    if (m_oState != PLAYING) return;
+    if (tt::Node* pCover = g_goPausePanel.Get()) {
+        ShowCover(pCover);
+    } else {
+        SetState(PAUSE);
+    }
 }
 
 void GameSceneController::OnResumeGame() {
-    if (m_oState == PAUSE) m_oState = PLAYING;
+    if (m_oState != PAUSE) return;
+    tt::Node* pCover = g_goPausePanel.Get();
+    if (pCover != nullptr && pCover->ActiveSelf()) {
+        HideCover(pCover);
+    } else if (OpenCovers().empty()) {
+        SetState(PLAYING);
+    }
+}
+
+void GameSceneController::SetState(STATE p_eState) {
+    // Nothing plays under a panel that covers the board: a return to play waits for the
+    // last one to close.
+    if (p_eState == PLAYING && !OpenCovers().empty()) {
+        p_eState = PAUSE;
+        m_bResumeAfterCovers = true;
+    }
+    if (p_eState == m_oState) return;
+    m_vTransitions.push_back(std::string(StateName(m_oState)) + ">" + StateName(p_eState));
+    if (m_vTransitions.size() > MAX_TRANSITIONS) m_vTransitions.erase(m_vTransitions.begin());
+    m_oState = p_eState;
 }
 
 void GameSceneController::GoToMenuScene() {
@@ -218,8 +242,7 @@ void GameSceneController::Update(float p_fDeltaTime) {
     if (Constants::__WAITTING_TIME_FOR_ADS__ > 0.0f) Constants::__WAITTING_TIME_FOR_ADS__ -= fDelta;
 
     if (m_VideoFinishStatus >= 1) {
-        if (m_oState == PAUSE) m_oState = PLAYING;
-        SetActive(tt::Handle<tt::Node>(RootPanelChild(2)), false);
+        HideCover(RootPanelChild(ROOT_SHOP));
         OnProcessRewarded();
         m_VideoFinishStatus = 0;
     }
@@ -229,7 +252,7 @@ void GameSceneController::Update(float p_fDeltaTime) {
             LoadMap();
             GenerateMapValues();
             GenerateMapTiles();
-            m_oState = GetMoveableForHint() ? PLAYING : SHUFFLING;
+            SetState(GetMoveableForHint() ? PLAYING : SHUFFLING);
             break;
         case PLAYING:
             UpdatePlaying(fDelta);
@@ -246,14 +269,14 @@ void GameSceneController::Update(float p_fDeltaTime) {
             UpdateNextQuest(fDelta);
             break;
         case ADD_ITEM:
-            m_oState = PLAYING;
+            SetState(PLAYING);
             AddItem();
             bWaitAddItem = false;
             m_TimeWaitAddItem =
                 4.5f - 0.5f * static_cast<float>(acceleration) - 0.1f * static_cast<float>(m_Factor);
             break;
         case GENERATE_ADD_ITEM:
-            m_oState = PLAYING;
+            SetState(PLAYING);
             GenerateAddItem();
             bAddItem = false;
             break;
@@ -316,17 +339,17 @@ void GameSceneController::UpdateShowConnect(float p_fDeltaTime) {
         if (m_GameMode == Constants::CLASSIC_MODE) {
             OnWinClassic();
         } else if (m_GameMode == Constants::ENDLESS_MODE) {
-            m_oState = PLAYING;
+            SetState(PLAYING);
         } else if (m_GameMode == Constants::TIME_MODE) {
             AdvanceQuest();
         } else {
-            m_oState = PLAYING;
+            SetState(PLAYING);
         }
     } else if (GetMoveableForHint()) {
-        m_oState = PLAYING;
+        SetState(PLAYING);
     } else {
         m_fTimeDelayShuffle = 0.8f;
-        m_oState = SHUFFLING;
+        SetState(SHUFFLING);
         m_bForceShuffle = true;
     }
 }
@@ -345,12 +368,12 @@ void GameSceneController::UpdateShuffling(float p_fDeltaTime) {
         UpdateMapTiles();
     }
     if (GetMoveableForHint()) {
-        m_oState = PLAYING;
+        SetState(PLAYING);
     } else if (ableToShuffle && !AnyKindTwice()) {
         // No shuffle can ever join anything (an empty board, or only single tiles left, as
         // Endless mode can leave): play on instead of shuffling for ever with the clock
         // stopped. New pairs come with the Endless additions.
-        m_oState = PLAYING;
+        SetState(PLAYING);
     }
 }
 
@@ -371,7 +394,7 @@ void GameSceneController::UpdateNextQuest(float p_fDeltaTime) {
         m_fTimeNextQuest -= p_fDeltaTime;
         return;
     }
-    m_oState = GENERATE;
+    SetState(GENERATE);
     SetQuestLabel();
 }
 

@@ -11,6 +11,7 @@
 #include "platform/scene/Engine.h"
 #include "play/EndlessWidgets.h"
 #include "play/TileController.h"
+#include "scenes/GameScene.h"
 
 namespace tt {
 class Label;
@@ -48,6 +49,15 @@ public:
     void Awake() override;
     void Start() override;
     void Update(float p_fDeltaTime) override;
+
+    // Every state change goes through here. A return to PLAYING while a panel covers the
+    // board holds in PAUSE until the last such panel closes.
+    void SetState(STATE p_eState);
+    // The last state changes, oldest first, as "FROM>TO".
+    const std::vector<std::string>& Transitions() const { return m_vTransitions; }
+    // The names of the open panels that cover the board (shop, help, rate board, guide,
+    // pause cover), in that order.
+    std::vector<std::string> OpenCovers() const;
 
     // Buttons.
     void OnPauseGame();
@@ -228,6 +238,12 @@ private:
     void OnTimerComplete();
     void SaveScore();
 
+    // Panels over the board.
+    std::vector<tt::Node*> BoardCovers() const;
+    void ShowCover(tt::Node* p_pCover);
+    void HideCover(tt::Node* p_pCover);
+    void UpdateHelpButton();
+
     // Helpers.
     // A click listener that calls the handler on this controller while it exists; the
     // buttons keep it across frames, so it holds a handle, not a pointer.
@@ -250,6 +266,10 @@ private:
     tt::Handle<TileController> m_oSecondTile;
     tt::Handle<TileController> m_oFirstHintTile;
     tt::Handle<TileController> m_oSecondHintTile;
+
+    bool m_bResumeAfterCovers = false;  // play on when the last cover closes
+    static constexpr size_t MAX_TRANSITIONS = 32;
+    std::vector<std::string> m_vTransitions;
 
     static inline tt::Handle<GameSceneController> s_hInstance;
 };

@@ -29,7 +29,7 @@
 void GameSceneController::AdvanceQuest() {
     ++m_CurrentQuest;
     if (m_CurrentQuest <= Quests::MAX_QUEST) {
-        m_oState = NEXT_QUEST;
+        SetState(NEXT_QUEST);
         m_fTimeNextQuest = 0.5f * static_cast<float>(m_CurrentQuest) + 1.0f;
     } else {
         OnTimerComplete();
@@ -53,7 +53,7 @@ void GameSceneController::SetQuestLabel() {
 // Endless
 
 NewElementController* GameSceneController::ChallengeWidget() const {
-    tt::Node* pWidget = RootPanelChild(0);
+    tt::Node* pWidget = RootPanelChild(ROOT_CHALLENGE);
     return pWidget != nullptr ? pWidget->GetComponent<NewElementController>() : nullptr;
 }
 
@@ -62,13 +62,13 @@ void GameSceneController::UpdateEndless(float p_fDeltaTime) {
         m_TimeWaitAddItem -= p_fDeltaTime;
     } else {
         if (!bWaitAddItem) {
-            m_oState = GENERATE_ADD_ITEM;
+            SetState(GENERATE_ADD_ITEM);
             bWaitAddItem = true;
         }
         if (m_TimeAddItem > 0.0f) {
             m_TimeAddItem -= p_fDeltaTime;
         } else if (!bAddItem) {
-            m_oState = ADD_ITEM;
+            SetState(ADD_ITEM);
             bAddItem = true;
         }
     }
@@ -204,9 +204,9 @@ int32_t GameSceneController::GetRandomItem() {
 // End of game
 
 void GameSceneController::OnTimeOut() {
-    m_oState = END_GAME;
+    SetState(END_GAME);
     if (m_GameMode == Constants::ENDLESS_MODE) {
-        if (tt::Node* pWidget = RootPanelChild(0)) pWidget->SetActive(false);
+        if (tt::Node* pWidget = RootPanelChild(ROOT_CHALLENGE)) pWidget->SetActive(false);
         tt::ISettingsStore& oStore = tt::Services::Store();
         if (Config::GetClamped(Config::ENDLESS_BEST_SCORE, 0, 0, INT32_MAX) < m_nScore)
             oStore.SetInt(Config::ENDLESS_BEST_SCORE, m_nScore);
@@ -214,7 +214,7 @@ void GameSceneController::OnTimeOut() {
 }
 
 void GameSceneController::OnWinClassic() {
-    m_oState = END_GAME;
+    SetState(END_GAME);
     SaveScore();
     ++m_CurrentLevel;
     if (m_CurrentLevel > Maps::MAX_LEVEL) m_CurrentLevel = 1;
@@ -222,7 +222,7 @@ void GameSceneController::OnWinClassic() {
 }
 
 void GameSceneController::OnTimerComplete() {
-    m_oState = END_GAME;
+    SetState(END_GAME);
     const double dMillis = static_cast<double>(m_fTimeTimerMode) * 1000.0;
     const int32_t t = static_cast<int32_t>(std::clamp(dMillis, 0.0, 2147483647.0));
     // A run of no time is no result: it never becomes a best time. A stored time of 0 or

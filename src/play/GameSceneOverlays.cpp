@@ -23,13 +23,55 @@
 #include "shell/SettingManager.h"
 
 // ---------------------------------------------------------------------------------------
+// Panels that cover the board: while any is open the game holds in PAUSE, and it plays on
+// when the last one closes, if it was playing (or on its way back to play) when the first
+// one opened.
+
+std::vector<tt::Node*> GameSceneController::BoardCovers() const {
+    return {RootPanelChild(ROOT_SHOP), RootPanelChild(ROOT_HELP), RootPanelChild(ROOT_RATE),
+            RootPanelChild(ROOT_GUIDE), g_goPausePanel.Get()};
+}
+
+std::vector<std::string> GameSceneController::OpenCovers() const {
+    std::vector<std::string> vNames;
+    for (tt::Node* pCover : BoardCovers()) {
+        if (pCover != nullptr && pCover->ActiveSelf()) vNames.push_back(pCover->Name());
+    }
+    return vNames;
+}
+
+void GameSceneController::ShowCover(tt::Node* p_pCover) {
+    if (p_pCover == nullptr) return;
+    if (OpenCovers().empty()) m_bResumeAfterCovers = m_oState != PAUSE && m_oState != END_GAME;
+    if (m_oState == PLAYING) SetState(PAUSE);
+    p_pCover->SetActive(true);
+    UpdateHelpButton();
+}
+
+void GameSceneController::HideCover(tt::Node* p_pCover) {
+    if (p_pCover == nullptr) return;
+    p_pCover->SetActive(false);
+    if (OpenCovers().empty()) {
+        if (m_bResumeAfterCovers && m_oState == PAUSE) SetState(PLAYING);
+        m_bResumeAfterCovers = false;
+    }
+    UpdateHelpButton();
+}
+
+void GameSceneController::UpdateHelpButton() {
+    // The help button sits above the shop's and the rate board's dim: under any open panel
+    // it is put away, so it cannot be tapped through the cover.
+    tt::Node* pHelpButton = RootPanelChild(ROOT_HELP_BUTTON);
+    if (pHelpButton != nullptr) pHelpButton->SetActive(OpenCovers().empty());
+}
+
+// ---------------------------------------------------------------------------------------
 // The reward shop
 
 void GameSceneController::OnShowShop(int32_t p_nShopType) {
-    if (m_oState == PLAYING) m_oState = PAUSE;
-    tt::Node* pPanel = RootPanelChild(2);
+    tt::Node* pPanel = RootPanelChild(ROOT_SHOP);
     if (pPanel == nullptr) return;
-    pPanel->SetActive(true);
+    ShowCover(pPanel);
     tt::Node* pBoard = pPanel->Child(1);
     if (pBoard == nullptr) return;
     if (p_nShopType == Constants::SHOP_HINT || p_nShopType == Constants::SHOP_SHUFFLE) {
@@ -59,8 +101,7 @@ void GameSceneController::OnShowShop(int32_t p_nShopType) {
 
 void GameSceneController::OnHideShop(tt::Node*) {
     PlaySound(g_acSoundClick);
-    if (m_oState == PAUSE) m_oState = PLAYING;
-    SetActive(tt::Handle<tt::Node>(RootPanelChild(2)), false);
+    HideCover(RootPanelChild(ROOT_SHOP));
 }
 
 void GameSceneController::OnProcessRewarded() {
@@ -87,10 +128,9 @@ void GameSceneController::OnProcessRewarded() {
 
 void GameSceneController::OnShowHelp(tt::Node*) {
     PlaySound(g_acSoundClick);
-    if (m_oState == PLAYING) m_oState = PAUSE;
-    tt::Node* pBoard = RootPanelChild(4);
+    tt::Node* pBoard = RootPanelChild(ROOT_HELP);
     if (pBoard == nullptr) return;
-    pBoard->SetActive(true);
+    ShowCover(pBoard);
     if (tt::Node* pHolder = pBoard->Child(1); pHolder != nullptr && pHolder->Child(0) != nullptr) {
         if (auto* pButton = pHolder->Child(0)->GetComponentInChildren<tt::Button>()) {
             pButton->SetOnClick(ClickHandler(&GameSceneController::OnHideHelp));
@@ -100,8 +140,7 @@ void GameSceneController::OnShowHelp(tt::Node*) {
 
 void GameSceneController::OnHideHelp(tt::Node*) {
     PlaySound(g_acSoundClick);
-    if (m_oState == PAUSE) m_oState = PLAYING;
-    SetActive(tt::Handle<tt::Node>(RootPanelChild(4)), false);
+    HideCover(RootPanelChild(ROOT_HELP));
 }
 
 void GameSceneController::OnShowGuideEndless(tt::Node*) {
@@ -117,10 +156,9 @@ void GameSceneController::OnShowGuideEndless() {
 }
 
 void GameSceneController::OpenGuideEndless() {
-    if (m_oState == PLAYING) m_oState = PAUSE;
-    tt::Node* pGuide = RootPanelChild(7);
+    tt::Node* pGuide = RootPanelChild(ROOT_GUIDE);
     if (pGuide == nullptr) return;
-    pGuide->SetActive(true);
+    ShowCover(pGuide);
     const NewElementController* pWidget = ChallengeWidget();
     const int32_t nValue = pWidget != nullptr ? pWidget->g_nValue : 0;
     if (tt::Node* pHolder = pGuide->Child(1)) {
@@ -144,12 +182,11 @@ void GameSceneController::OpenGuideEndless() {
 
 void GameSceneController::OnHideGuideEndless(tt::Node*) {
     PlaySound(g_acSoundClick);
-    if (m_oState == PAUSE) m_oState = PLAYING;
-    SetActive(tt::Handle<tt::Node>(RootPanelChild(7)), false);
+    HideCover(RootPanelChild(ROOT_GUIDE));
 }
 
 void GameSceneController::Toast(const std::string& p_sMessage) {
-    tt::Node* pToast = RootPanelChild(3);
+    tt::Node* pToast = RootPanelChild(ROOT_TOAST);
     if (pToast == nullptr) return;
     pToast->SetActive(true);
     tt::Node* pBackground = pToast->Child(0);

@@ -1,5 +1,7 @@
 #include "scenes/GameScene.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "levels/Constants.h"
@@ -62,7 +64,6 @@ Node* BuildBoard(Node& p_oParent, const std::string& p_sName, Vec2 p_v2PanelSize
 }  // namespace
 
 void BuildGameScene(Node& p_oRoot) {
-    Engine* pEngine = Engine::Current();
     Node* pController = p_oRoot.CreateChild("GameSceneController");
     auto* pGame = pController->AddComponent<GameSceneController>();
     Handle<GameSceneController> hGame(pGame);
@@ -124,8 +125,18 @@ void BuildGameScene(Node& p_oRoot) {
 
     // --- Overlay panels: the controller finds them by position. ---
     Node* pRootPanel = MakeNode(p_oRoot, "UIRootPanel", {0, 0}, {1280, 720});
+    // Each overlay is made at its named position; a slip in the order stops at once.
+    auto At = [pRootPanel](GameRootChild p_eChild, Node* p_pNode) {
+        if (pRootPanel->Child(p_eChild) != p_pNode) {
+            std::fprintf(stderr, "game scene: %s is not root panel child %zu\n", p_pNode->Name().c_str(),
+                         static_cast<size_t>(p_eChild));
+            std::abort();
+        }
+        return p_pNode;
+    };
 
-    Node* pChallenge = MakeSprite(*pRootPanel, "NewElement", "panel", {-565, -170}, {140, 200});  // 0
+    Node* pChallenge =
+        At(ROOT_CHALLENGE, MakeSprite(*pRootPanel, "NewElement", "panel", {-565, -170}, {140, 200}));
     pChallenge->AddComponent<NewElementController>();
     MakeLabel(*pChallenge, "Title", "NEW!", {0, 78}, 24, Color::Hex(0xd94f30), true);        // 0 of it
     MakeSprite(*pChallenge, "Icon", "element_16", {0, 10}, {74, 74});                        // 1
@@ -138,9 +149,9 @@ void BuildGameScene(Node& p_oRoot) {
     MakeLabel(*pProgress, "Text", "0/3", {0, 0}, 26, Color::Hex(0x5a3a1a), true);
     MakeIconButton(*pChallenge, "ButtonQuestion", "button_blue", "icon_help", {52, 82}, 44);  // 5
 
-    MakeNode(*pRootPanel, "Unused", {0, 0}, {0, 0});  // 1
+    At(ROOT_UNUSED, MakeNode(*pRootPanel, "Unused", {0, 0}, {0, 0}));
 
-    Node* pShop = MakeNode(*pRootPanel, "ShopPanel", {0, 0}, {1280, 720});  // 2
+    Node* pShop = At(ROOT_SHOP, MakeNode(*pRootPanel, "ShopPanel", {0, 0}, {1280, 720}));
     {
         Node* pDim = MakeSprite(*pShop, "Dim", "white", {0, 0}, {1280, 720});
         pDim->GetComponent<Sprite>()->SetTint(Color{0.02f, 0.04f, 0.10f, 0.62f});
@@ -156,14 +167,15 @@ void BuildGameScene(Node& p_oRoot) {
         pShop->SetActive(false);
     }
 
-    Node* pToast = MakeNode(*pRootPanel, "Toast", {0, -240}, {0, 0});  // 3
+    Node* pToast = At(ROOT_TOAST, MakeNode(*pRootPanel, "Toast", {0, -240}, {0, 0}));
     {
         Node* pBack = MakeSprite(*pToast, "Background", "toast_bg", {0, 0}, {400, 72});
         MakeLabel(*pBack, "Text", "", {0, 0}, 28, Color::Hex(0xffffff), false);
         pToast->SetActive(false);
     }
 
-    Node* pHelp = BuildBoard(*pRootPanel, "HelpBoard", {760, 520}, "HOW TO PLAY", "ButtonCloseHelp");  // 4
+    Node* pHelp =
+        At(ROOT_HELP, BuildBoard(*pRootPanel, "HelpBoard", {760, 520}, "HOW TO PLAY", "ButtonCloseHelp"));
     {
         // Child 1 holds the panel whose first child is the close button (wired on open).
         Node* pPanel = pHelp->Child(1);
@@ -181,10 +193,11 @@ void BuildGameScene(Node& p_oRoot) {
                   false);
     }
 
-    MakeIconButton(*pRootPanel, "HelpButton", "button_round", "icon_help", {-570, -40}, 92);  // 5
+    At(ROOT_HELP_BUTTON,
+       MakeIconButton(*pRootPanel, "HelpButton", "button_round", "icon_help", {-570, -40}, 92));
 
-    Node* pRate =
-        BuildBoard(*pRootPanel, "RateBoard", {640, 380}, "ENJOYING TWOTURN?", "ButtonCloseRate");  // 6
+    Node* pRate = At(
+        ROOT_RATE, BuildBoard(*pRootPanel, "RateBoard", {640, 380}, "ENJOYING TWOTURN?", "ButtonCloseRate"));
     {
         Node* pPanel = pRate->Child(1);
         MakeLabel(*pPanel, "Message", "", {0, 20}, 30, Color::Hex(0x5a3a1a), false);              // 2
@@ -193,7 +206,7 @@ void BuildGameScene(Node& p_oRoot) {
     }
 
     Node* pGuide =
-        BuildBoard(*pRootPanel, "GuideEndless", {760, 480}, "NEW TILES!", "ButtonCloseGuide");  // 7
+        At(ROOT_GUIDE, BuildBoard(*pRootPanel, "GuideEndless", {760, 480}, "NEW TILES!", "ButtonCloseGuide"));
     {
         Node* pPanel = pGuide->Child(1);
         Node* pPictures = MakeNode(*pPanel, "Pictures", {0, 40}, {300, 120});  // 2
@@ -309,21 +322,12 @@ void BuildGameScene(Node& p_oRoot) {
     pShuffle->GetComponent<Button>()->SetOnClick([hGame](Node*) {
         if (GameSceneController* p = hGame.Get()) p->OnShuffle();
     });
-    Handle<Node> hPausePanel(pPausePanel);
-    pPause->GetComponent<Button>()->SetOnClick([hGame, hPausePanel](Node*) {
-        GameSceneController* p = hGame.Get();
-        if (p == nullptr) return;
-        p->OnPauseGame();
-        if (Node* pCover = hPausePanel.Get();
-            pCover != nullptr && p->m_oState == GameSceneController::PAUSE) {
-            pCover->SetActive(true);
-        }
+    pPause->GetComponent<Button>()->SetOnClick([hGame](Node*) {
+        if (GameSceneController* p = hGame.Get()) p->OnPauseGame();
     });
-    pPausePanel->FindChild("ButtonResume")->GetComponent<Button>()->SetOnClick([hGame, hPausePanel](Node*) {
+    pPausePanel->FindChild("ButtonResume")->GetComponent<Button>()->SetOnClick([hGame](Node*) {
         if (GameSceneController* p = hGame.Get()) p->OnResumeGame();
-        if (Node* pCover = hPausePanel.Get()) pCover->SetActive(false);
     });
-    (void)pEngine;
 }
 
 void RegisterGameScene(Engine& p_oEngine) { p_oEngine.RegisterScene(SceneName::GAME_SCENE, BuildGameScene); }
