@@ -425,6 +425,18 @@ void GameSceneController::OnHint() {
     PlayerRole& oPlayer = *PlayerRole::Instance();
     if (oPlayer.CanUseHint()) {
         if (m_oState != PLAYING) return;
+        // A hint is spent only on a pair it can show. A recorded pair that is gone is
+        // looked for again; with no pair on the board the automatic reshuffle starts
+        // instead, with its notice, as after a removal that leaves none.
+        if (!HintPairOnBoard()) GetMoveableForHint();
+        if (!HintPairOnBoard()) {
+            if (AnyKindTwice()) {
+                m_fTimeDelayShuffle = 0.8f;
+                SetState(SHUFFLING);
+                m_bForceShuffle = true;
+            }
+            return;
+        }
         oPlayer.UpdateHint(-1);
         SetLabel(g_uiNumberHint, std::to_string(oPlayer.GetHint()));
         SetHighLight(m_oFirstHintTile.Get(), true);
@@ -432,6 +444,12 @@ void GameSceneController::OnHint() {
     } else if (m_oState == PLAYING) {
         OnShowShop(Constants::SHOP_HINT);
     }
+}
+
+bool GameSceneController::HintPairOnBoard() const {
+    const TileController* pFirst = m_oFirstHintTile.Get();
+    const TileController* pSecond = m_oSecondHintTile.Get();
+    return pFirst != nullptr && pSecond != nullptr && !pFirst->IsRemoved() && !pSecond->IsRemoved();
 }
 
 void GameSceneController::OnShuffle() {

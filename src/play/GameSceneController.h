@@ -206,6 +206,8 @@ private:
     void UpdateComboCountdown(float p_fDeltaTime);
     void UpdateEndless(float p_fDeltaTime);
     bool AnyKindTwice() const;
+    // Both tiles of the recorded hint pair still stand on the board.
+    bool HintPairOnBoard() const;
     void OpenGuideEndless();
 
     // Selection reactions and the line.

@@ -176,6 +176,9 @@ void GameSceneController::AddItem() {
     for (auto& hMarker : m_ListGoAddTile) {
         if (tt::Node* p = hMarker.Get()) p->SetActive(false);
     }
+    // New tiles may make the first pair of a cleared board, or a better one: the hint
+    // follows the board as after a removal.
+    GetMoveableForHint();
 }
 
 int32_t GameSceneController::GetRandomItem() {

@@ -164,3 +164,37 @@ TEST_F(EndlessTest, TheClockRunningOutStoresTheBestScoreAndHidesTheChallenge) {
     EXPECT_EQ(m_oStore.GetInt(Config::ENDLESS_BEST_SCORE), 10);
     EXPECT_FALSE(Game().g_UIRootPanel->Child(0)->ActiveSelf());
 }
+
+TEST_F(EndlessTest, TilesAddedToAClearedBoardGetAHintAndNoHintIsSpentOnNothing) {
+    SetBoard({{3, 3, 1}, {4, 3, 1}});
+    ASSERT_TRUE(Tap(3, 3));
+    ASSERT_TRUE(Tap(4, 3));
+    Wait(0.25f);
+    ASSERT_TRUE(Game().LiveTiles().empty());
+    const int32_t nHints = PlayerRole::Instance()->GetHint();
+    // A hint on an empty board shows nothing and costs nothing.
+    Game().OnHint();
+    EXPECT_EQ(PlayerRole::Instance()->GetHint(), nHints);
+    // Pending pairs arrive on the cleared board.
+    PlayFor(10.2f + Game().m_TimeAddItem + 4.0f);
+    ASSERT_GE(Game().LiveTiles().size(), 2u);
+    ASSERT_EQ(Game().m_oState, GameSceneController::PLAYING);
+    ASSERT_NE(Game().FirstHintTile(), nullptr) << "the added tiles got no hint pair";
+    EXPECT_FALSE(Game().FirstHintTile()->IsRemoved());
+    EXPECT_EQ(Game().FirstHintTile()->g_nValue, Game().SecondHintTile()->g_nValue);
+    Game().OnHint();
+    EXPECT_EQ(PlayerRole::Instance()->GetHint(), nHints - 1);
+    auto* pAnimator = Game().FirstHintTile()->GetNode()->GetComponent<tt::Animator>();
+    EXPECT_TRUE(pAnimator->GetBool("bHighLight"));
+}
+
+TEST_F(EndlessTest, AHintWithNoJoinablePairStartsTheNoticedReshuffleAndCostsNothing) {
+    // Two pairs, each blocked in: nothing joins until the board is shuffled.
+    SetBoard({{1, 1, 1}, {1, 2, 2}, {2, 1, 2}, {2, 2, 1}, {12, 7, 5}, {11, 7, 6}, {12, 6, 6}, {11, 6, 5}});
+    Game().m_oState = GameSceneController::PLAYING;
+    const int32_t nHints = PlayerRole::Instance()->GetHint();
+    Game().OnHint();
+    EXPECT_EQ(PlayerRole::Instance()->GetHint(), nHints);
+    EXPECT_EQ(Game().m_oState, GameSceneController::SHUFFLING);
+    EXPECT_TRUE(Game().m_bForceShuffle);
+}

@@ -7,9 +7,7 @@
 class OverlaysTest : public GameFixture {
 protected:
     using S = GameSceneController;
-    void PlayOnePairBoard() {
-        SetBoard({{2, 2, 1}, {3, 2, 1}, {6, 6, 4}, {7, 6, 4}, {9, 3, 5}, {11, 5, 5}});
-    }
+    void PlayOnePairBoard() { SetBoard({{2, 2, 1}, {3, 2, 1}, {6, 6, 4}, {7, 6, 4}, {9, 3, 5}, {11, 5, 5}}); }
     // The clock over p_fSeconds of frames: how much it lost.
     float ClockLostOver(float p_fSeconds) {
         const float fBefore = Game().m_fTimeLeft;
