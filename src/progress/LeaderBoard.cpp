@@ -139,7 +139,8 @@ void StoreBoard(const std::string& p_sKey, const std::vector<TEntry>& p_vPlayers
     std::vector<std::string> vRecords;
     vRecords.reserve(p_vPlayers.size());
     for (const TEntry& oEntry : p_vPlayers)
-        vRecords.push_back(std::to_string(oEntry.g_IDName) + "-" + std::to_string(p_fnValue(oEntry)));
+        vRecords.push_back(
+            Record::Join({std::to_string(oEntry.g_IDName), std::to_string(p_fnValue(oEntry))}, '-'));
     tt::Services::Store().SetText(p_sKey, Record::Join(vRecords, '#'));
 }
 
