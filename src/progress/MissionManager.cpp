@@ -1,0 +1,169 @@
+#include "progress/MissionManager.h"
+
+#include "levels/Constants.h"
+#include "platform/core/Services.h"
+#include "platform/store/SettingsStore.h"
+#include "progress/PlayerRole.h"
+#include "progress/Record.h"
+
+namespace {
+
+// The game writes about 30 characters per mission; a stored text far beyond that is not
+// ours and is not read at all.
+constexpr size_t kMaxStoredTextLength = 1024;
+
+struct MissionRow {
+    const char* m_sContent;
+    int32_t m_nType;
+    int32_t m_nMode;
+    int32_t m_nMaxValue;
+    int32_t m_nHintPrize;
+    int32_t m_nShufflePrize;
+};
+
+constexpr MissionRow kMissions[MissionManager::MAX_DAILYMISSION] = {
+    {"Complete all Daily Missions", MissionManager::TYPE_NUMBER_MISSION, 0, 4, 5, 2},
+    {"Play 2 match mode Classic", MissionManager::TYPE_NUMBER_MATCH, Constants::CLASSIC_MODE, 2, 2, 1},
+    {"Win 3 level mode Classic", MissionManager::TYPE_WIN_NUMBER_MATCH, Constants::CLASSIC_MODE, 3, 3, 1},
+    {"Play 2 match mode Timer", MissionManager::TYPE_NUMBER_MATCH, Constants::TIME_MODE, 2, 2, 1},
+    {"Play 1 match mode Endless", MissionManager::TYPE_NUMBER_MATCH, Constants::ENDLESS_MODE, 1, 2, 1},
+};
+
+bool IsStatus(int32_t p_nStatus) {
+    return p_nStatus == MissionManager::STATUS_RECEIVE_PRIZE ||
+           p_nStatus == MissionManager::STATUS_NOT_COMPLETE || p_nStatus == MissionManager::STATUS_DONE;
+}
+
+}  // namespace
+
+MissionManager::MissionManager() {
+    for (int32_t i = 0; i < MAX_DAILYMISSION; ++i) {
+        g_Content[i] = kMissions[i].m_sContent;
+        g_Type[i] = kMissions[i].m_nType;
+        g_Mode[i] = kMissions[i].m_nMode;
+        g_MaxValue[i] = kMissions[i].m_nMaxValue;
+        g_HintPrize[i] = kMissions[i].m_nHintPrize;
+        g_ShufflePrize[i] = kMissions[i].m_nShufflePrize;
+        g_CurValue[i] = 0;
+        g_Status[i] = STATUS_NOT_COMPLETE;
+    }
+
+    const tt::LocalDate oToday = tt::Services::Date().Today();
+    m_sDay = std::to_string(oToday.Year) + "-" + std::to_string(oToday.DayOfYear());
+
+    // Without a profile there is no new-day test to follow: keep what is stored.
+    const bool bNewDay = PlayerRole::Exists() && PlayerRole::Instance()->g_bNewDay;
+    tt::ISettingsStore& oStore = tt::Services::Store();
+    const bool bStored = oStore.HasKey(__KEY_DAILY_MISSION__);
+    std::string sStored;
+    if (bStored && !bNewDay) {
+        sStored = oStore.GetText(__KEY_DAILY_MISSION__);
+        Load(sStored);
+    }
+
+    g_NumberRecievedPrize = 0;
+    m_ListDailyMissions.clear();
+    for (int32_t i = 0; i < MAX_DAILYMISSION; ++i) {
+        if (g_Status[i] == STATUS_DONE || g_Status[i] == STATUS_RECEIVE_PRIZE) g_CurValue[i] = g_MaxValue[i];
+        MissionItem oItem;
+        oItem.g_Id = i;
+        oItem.g_Type = g_Type[i];
+        oItem.g_Mode = g_Mode[i];
+        oItem.g_Content = g_Content[i];
+        oItem.g_MaxValue = g_MaxValue[i];
+        oItem.g_CurValue = g_CurValue[i];
+        oItem.g_Status = g_Status[i];
+        oItem.g_HintPrize = g_HintPrize[i];
+        oItem.g_ShufflePrize = g_ShufflePrize[i];
+        m_ListDailyMissions.push_back(oItem);
+        if (oItem.g_Status == STATUS_RECEIVE_PRIZE) ++g_NumberRecievedPrize;
+    }
+
+    // A damaged or incomplete text is replaced at once by what was understood of it, so
+    // the store holds five sound records again.
+    if (bNewDay || (bStored && Text() != sStored)) Save();
+}
+
+void MissionManager::Load(const std::string& p_sText) {
+    if (p_sText.size() > kMaxStoredTextLength) return;
+    for (const std::string& sPiece : Record::Split(p_sText, '#')) {
+        const std::vector<std::string> vParts = Record::Split(sPiece, '-');
+        if (vParts.size() != 3) continue;
+        int32_t nId = 0, nValue = 0, nStatus = 0;
+        if (!Record::ParseInt(vParts[0], nId) || !Record::ParseInt(vParts[1], nValue) ||
+            !Record::ParseInt(vParts[2], nStatus)) {
+            continue;
+        }
+        if (nId < 0 || nId >= MAX_DAILYMISSION) continue;
+        // A record the game could not have written leaves its mission as on a new day.
+        if (!IsStatus(nStatus) || nValue < 0 || nValue > g_MaxValue[nId]) continue;
+        g_CurValue[nId] = nValue;
+        g_Status[nId] = nStatus;
+    }
+}
+
+bool MissionManager::Advance(MissionItem& p_oItem) {
+    p_oItem.g_CurValue = Record::SaturatingAdd(p_oItem.g_CurValue, 1);
+    if (p_oItem.g_CurValue < p_oItem.g_MaxValue) return false;
+    p_oItem.g_CurValue = p_oItem.g_MaxValue;
+    p_oItem.g_Status = STATUS_RECEIVE_PRIZE;
+    g_NumberRecievedPrize = Record::SaturatingAdd(g_NumberRecievedPrize, 1);
+    return true;
+}
+
+void MissionManager::Handle(int32_t p_nMode, bool p_bWin) {
+    if (p_nMode != Constants::CLASSIC_MODE && p_nMode != Constants::TIME_MODE &&
+        p_nMode != Constants::ENDLESS_MODE) {
+        return;
+    }
+    bool bCompleted = false;
+    bool bChanged = false;
+    auto AdvanceAll = [&](int32_t p_nType, int32_t p_nItemMode) {
+        bool bAny = false;
+        for (MissionItem& oItem : m_ListDailyMissions) {
+            if (oItem.g_Type != p_nType || oItem.g_Mode != p_nItemMode ||
+                oItem.g_Status != STATUS_NOT_COMPLETE) {
+                continue;
+            }
+            if (Advance(oItem)) bAny = true;
+            bChanged = true;
+        }
+        return bAny;
+    };
+    if (AdvanceAll(TYPE_NUMBER_MATCH, p_nMode)) bCompleted = true;
+    if (p_nMode == Constants::CLASSIC_MODE && p_bWin && AdvanceAll(TYPE_WIN_NUMBER_MATCH, p_nMode)) {
+        bCompleted = true;
+    }
+    // One step per finished game, however many missions it completed.
+    if (bCompleted) AdvanceAll(TYPE_NUMBER_MISSION, 0);
+    if (bChanged) Save();
+}
+
+bool MissionManager::ReceivePrize(int32_t p_nId) {
+    if (p_nId < 0 || p_nId >= MAX_DAILYMISSION || !PlayerRole::Exists()) return false;
+    for (MissionItem& oItem : m_ListDailyMissions) {
+        if (oItem.g_Id != p_nId) continue;
+        if (oItem.g_Status != STATUS_RECEIVE_PRIZE) return false;
+        oItem.g_Status = STATUS_DONE;
+        PlayerRole& oPlayer = *PlayerRole::Instance();
+        oPlayer.UpdateHint(oItem.g_HintPrize);
+        oPlayer.UpdateShuffle(oItem.g_ShufflePrize);
+        Save();
+        if (g_NumberRecievedPrize > 0) --g_NumberRecievedPrize;
+        return true;
+    }
+    return false;
+}
+
+void MissionManager::Save() { tt::Services::Store().SetText(__KEY_DAILY_MISSION__, Text()); }
+
+std::string MissionManager::Text() const {
+    std::vector<std::string> vRecords;
+    vRecords.reserve(m_ListDailyMissions.size());
+    for (const MissionItem& oItem : m_ListDailyMissions) {
+        vRecords.push_back(Record::Join(
+            {std::to_string(oItem.g_Id), std::to_string(oItem.g_CurValue), std::to_string(oItem.g_Status)},
+            '-'));
+    }
+    return Record::Join(vRecords, '#');
+}
