@@ -195,6 +195,8 @@ private:
     void HideFade();
     void PlayMusic();
     bool PlaySound(const tt::ClipRef& p_acSound);
+    // The click of a button handler, unless the pressed button sounded already.
+    void PlayClick(tt::Node* p_pGo);
 
     // Frame work.
     void UpdateTileAnimation(float p_fDeltaTime);

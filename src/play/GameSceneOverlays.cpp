@@ -19,6 +19,7 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Widgets.h"
 #include "progress/PlayerRole.h"
+#include "shell/ScaleOnPointer.h"
 #include "shell/SceneController.h"
 #include "shell/SettingManager.h"
 
@@ -99,8 +100,8 @@ void GameSceneController::OnShowShop(int32_t p_nShopType) {
     }
 }
 
-void GameSceneController::OnHideShop(tt::Node*) {
-    PlaySound(g_acSoundClick);
+void GameSceneController::OnHideShop(tt::Node* p_pGo) {
+    PlayClick(p_pGo);
     HideCover(RootPanelChild(ROOT_SHOP));
 }
 
@@ -126,8 +127,8 @@ void GameSceneController::OnProcessRewarded() {
 // ---------------------------------------------------------------------------------------
 // Help, guide and toast
 
-void GameSceneController::OnShowHelp(tt::Node*) {
-    PlaySound(g_acSoundClick);
+void GameSceneController::OnShowHelp(tt::Node* p_pGo) {
+    PlayClick(p_pGo);
     tt::Node* pBoard = RootPanelChild(ROOT_HELP);
     if (pBoard == nullptr) return;
     ShowCover(pBoard);
@@ -138,13 +139,13 @@ void GameSceneController::OnShowHelp(tt::Node*) {
     }
 }
 
-void GameSceneController::OnHideHelp(tt::Node*) {
-    PlaySound(g_acSoundClick);
+void GameSceneController::OnHideHelp(tt::Node* p_pGo) {
+    PlayClick(p_pGo);
     HideCover(RootPanelChild(ROOT_HELP));
 }
 
-void GameSceneController::OnShowGuideEndless(tt::Node*) {
-    PlaySound(g_acSoundClick);
+void GameSceneController::OnShowGuideEndless(tt::Node* p_pGo) {
+    PlayClick(p_pGo);
     OpenGuideEndless();
 }
 
@@ -180,9 +181,13 @@ void GameSceneController::OpenGuideEndless() {
     }
 }
 
-void GameSceneController::OnHideGuideEndless(tt::Node*) {
-    PlaySound(g_acSoundClick);
+void GameSceneController::OnHideGuideEndless(tt::Node* p_pGo) {
+    PlayClick(p_pGo);
     HideCover(RootPanelChild(ROOT_GUIDE));
+}
+
+void GameSceneController::PlayClick(tt::Node* p_pGo) {
+    if (!ScaleOnPointer::Sounds(p_pGo)) PlaySound(g_acSoundClick);
 }
 
 void GameSceneController::Toast(const std::string& p_sMessage) {

@@ -99,3 +99,11 @@ tt::Node* BuildCrossSceneObjects(tt::Node& p_oParent) {
     BuildFade(*pControllerNode, *pController);
     return pRoot;
 }
+
+void EnsureCrossSceneObjects(tt::Node& p_oParent) {
+    if (CrossSceneObjects::Instance() != nullptr) return;
+    tt::Node* pRoot = BuildCrossSceneObjects(p_oParent);
+    if (tt::Node* pNode = pRoot->FindChild("SceneController")) {
+        if (auto* pController = pNode->GetComponent<SceneController>()) pController->StartUncovered();
+    }
+}

@@ -14,3 +14,8 @@ class Node;
 // is the loading indicator. The root moves itself to the objects that survive scene loads.
 // Returns the root node (named "CrossSceneObjects").
 tt::Node* BuildCrossSceneObjects(tt::Node& p_oParent);
+
+// Builds the cross-scene root under p_oParent unless one is already running: a scene the
+// application starts in directly (the menu or the game) has its scene controller and
+// sound settings, so its buttons work as they do after the intro.
+void EnsureCrossSceneObjects(tt::Node& p_oParent);

@@ -9,6 +9,7 @@
 #include "play/EndlessWidgets.h"
 #include "play/GameSceneController.h"
 #include "play/TileController.h"
+#include "scenes/CrossScene.h"
 #include "scenes/PopupMotion.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Sounds.h"
@@ -64,6 +65,7 @@ Node* BuildBoard(Node& p_oParent, const std::string& p_sName, Vec2 p_v2PanelSize
 }  // namespace
 
 void BuildGameScene(Node& p_oRoot) {
+    EnsureCrossSceneObjects(p_oRoot);
     Node* pController = p_oRoot.CreateChild("GameSceneController");
     auto* pGame = pController->AddComponent<GameSceneController>();
     Handle<GameSceneController> hGame(pGame);

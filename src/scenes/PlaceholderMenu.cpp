@@ -23,6 +23,7 @@ void PlaceholderMenuController::ChooseMode(int32_t p_nMode) {
 }
 
 void BuildPlaceholderMenu(tt::Node& p_oRoot) {
+    EnsureCrossSceneObjects(p_oRoot);
     MakeBackground(p_oRoot, "background_menu");
     MakeSprite(p_oRoot, "Logo", "logo", {0, 110}, {560, 280});
 

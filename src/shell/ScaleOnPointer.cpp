@@ -3,6 +3,12 @@
 #include "platform/ui/Widgets.h"
 #include "shell/SettingManager.h"
 
+bool ScaleOnPointer::Sounds(const tt::Node* p_pNode) {
+    if (p_pNode == nullptr) return false;
+    const auto* pFeedback = p_pNode->GetComponent<ScaleOnPointer>();
+    return pFeedback != nullptr && (pFeedback->g_acSoundOnScaleDown || pFeedback->g_acSoundOnScaleUp);
+}
+
 void ScaleOnPointer::OnEnable() {
     m_oState = STATE::UPPING;
     m_fScale = 1.0f;

@@ -17,6 +17,10 @@ public:
     // The node whose scale is animated; this component's own node when empty.
     tt::Handle<tt::Node> g_tfScaleObject;
 
+    // True when the node carries press feedback that sounds on its own: a handler of
+    // that button plays no click of its own (one press, one click).
+    static bool Sounds(const tt::Node* p_pNode);
+
     STATE State() const { return m_oState; }
     float CurrentScale() const { return m_fScale; }
     tt::Node* SoundScaleDown() const { return m_goSoundScaleDown.Get(); }

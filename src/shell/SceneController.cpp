@@ -53,6 +53,12 @@ void SceneController::HideFade() {
     m_fDelayShowLabelLoading = DELAY_SHOW_LABEL_LOADING;
 }
 
+void SceneController::StartUncovered() {
+    Initialize();
+    if (tt::FadingGroup* pFade = g_oFade.Get()) pFade->SetBlocksInput(false);
+    m_oState = STATE::IDLE;
+}
+
 void SceneController::FollowMusic() {
     if (SettingManager* pSetting = SettingManager::Instance()) pSetting->SetMusicVolume(1.0f - FadeAlpha());
 }

@@ -26,6 +26,9 @@ public:
     void GotoScene(const std::string& p_sSceneName);
     // Asks for the cover to be removed (each scene's controller, on its first frame).
     void HideFade();
+    // For a run that starts straight in a scene other than the intro: no scene change
+    // is under way, so the clear cover lets taps through from the first frame.
+    void StartUncovered();
 
     STATE State() const { return m_oState; }
     const std::string& DestinationSceneName() const { return m_sDestinationSceneName; }

@@ -103,4 +103,8 @@ sed -n 1p "$tmp/flow.json" | grep -q '^{"scene":"IntroScene","fadeAlpha":0,"fram
 sed -n 2p "$tmp/flow.json" | grep -q '"scene":"MenuScene","fadeAlpha":0,.*"clip":"music_menu"' || fail "menu dump: $(sed -n 2p "$tmp/flow.json")"
 sed -n 3p "$tmp/flow.json" | grep -Eq '"scene":"MenuScene","fadeAlpha":0\.(4|39+),.*"volume":0\.6' || fail "fading dump: $(sed -n 3p "$tmp/flow.json")"
 sed -n 4p "$tmp/flow.json" | grep -q '"scene":"GameScene","fadeAlpha":0,.*"clip":"music_game"' || fail "game dump: $(sed -n 4p "$tmp/flow.json")"
+# A run started straight in the menu or the game has working scene buttons.
+printf 'start MenuScene\nframes 5\npress ButtonPlayTimer\nframes 90\ndump scene\n' >"$tmp/direct.scn"
+"$bin" --scenario "$tmp/direct.scn" 2>"$tmp/direct.err" | grep -q '"scene":"GameScene"' \
+  || fail "the menu's play button opens nothing when started directly: $(cat "$tmp/direct.err")"
 echo "scenario: ok"

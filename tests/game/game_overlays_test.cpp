@@ -3,6 +3,8 @@
 #include "GameFixture.h"
 #include "platform/ui/Widgets.h"
 #include "progress/PlayerRole.h"
+#include "shell/SceneController.h"
+#include "shell_Fixture.h"
 
 class OverlaysTest : public GameFixture {
 protected:
@@ -100,4 +102,32 @@ TEST_F(OverlaysTest, EveryStateChangeIsLogged) {
     EXPECT_EQ(v[v.size() - 2], "PLAYING>PAUSE");
     EXPECT_EQ(v.back(), "PAUSE>PLAYING");
     EXPECT_EQ(v.front(), "GENERATE>PLAYING");
+}
+
+TEST_F(OverlaysTest, OnePressOfAPanelButtonPlaysOneClick) {
+    RecordingAudioOutput oAudio;
+    tt::SetAudioOutput(&oAudio);
+    StartGame(Constants::CLASSIC_MODE, 30);
+    PlayOnePairBoard();
+    ASSERT_TRUE(Press("HelpButton"));
+    EXPECT_EQ(oAudio.CountOf("click"), 1u);
+    Step(30);
+    ASSERT_TRUE(Press("ButtonCloseHelp"));
+    EXPECT_EQ(oAudio.CountOf("click"), 2u);
+    // Called by code, with no button behind it, the handler clicks by itself.
+    Game().OnShowHelp(nullptr);
+    EXPECT_EQ(oAudio.CountOf("click"), 3u);
+    m_pEngine.reset();
+    tt::SetAudioOutput(nullptr);
+}
+
+TEST_F(OverlaysTest, AGameStartedDirectlyHasWorkingSceneButtons) {
+    StartGame(Constants::CLASSIC_MODE, 30);
+    ASSERT_NE(SceneController::Instance(), nullptr) << "no scene controller for a game started directly";
+    SetBoard({{2, 2, 1}, {3, 2, 1}});
+    ASSERT_TRUE(Tap(2, 2));
+    ASSERT_TRUE(Tap(3, 2));
+    Wait(5.0f);
+    ASSERT_TRUE(Press("ButtonGoToMenu"));
+    EXPECT_EQ(SceneController::Instance()->DestinationSceneName(), SceneName::MENU_SCENE);
 }
