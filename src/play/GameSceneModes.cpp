@@ -19,6 +19,7 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Widgets.h"
 #include "progress/PlayerRole.h"
+#include "progress/MissionManager.h"
 #include "progress/Record.h"
 #include "shell/SceneController.h"
 #include "shell/SettingManager.h"
@@ -208,6 +209,7 @@ int32_t GameSceneController::GetRandomItem() {
 
 void GameSceneController::OnTimeOut() {
     SetState(END_GAME);
+    MissionManager::Instance()->Handle(m_GameMode, false);
     if (m_GameMode == Constants::ENDLESS_MODE) {
         if (tt::Node* pWidget = RootPanelChild(ROOT_CHALLENGE)) pWidget->SetActive(false);
         tt::ISettingsStore& oStore = tt::Services::Store();
@@ -222,6 +224,7 @@ void GameSceneController::OnWinClassic() {
     ++m_CurrentLevel;
     if (m_CurrentLevel > Maps::MAX_LEVEL) m_CurrentLevel = 1;
     tt::Services::Store().SetInt(Config::CLASSIC_LEVEL, m_CurrentLevel);
+    MissionManager::Instance()->Handle(m_GameMode, true);
 }
 
 void GameSceneController::OnTimerComplete() {
