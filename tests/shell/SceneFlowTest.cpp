@@ -1,5 +1,5 @@
 #include "shell/CrossSceneObjects.h"
-#include "shell_Fixture.h"
+#include "shell/ShellFixture.h"
 
 using STATE = SceneController::STATE;
 

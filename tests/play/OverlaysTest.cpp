@@ -4,7 +4,7 @@
 #include "platform/ui/Widgets.h"
 #include "progress/PlayerRole.h"
 #include "shell/SceneController.h"
-#include "shell_Fixture.h"
+#include "shell/ShellFixture.h"
 
 class OverlaysTest : public GameFixture {
 protected:

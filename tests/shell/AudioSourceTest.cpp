@@ -1,4 +1,4 @@
-#include "shell_Fixture.h"
+#include "shell/ShellFixture.h"
 
 // The player keeps its own clock, so a one-shot ends on time with no device behind it.
 TEST_F(ShellFixture, OneShotStopsAfterItsLengthAndLoopWraps) {

@@ -1,4 +1,4 @@
-#include "shell_Fixture.h"
+#include "shell/ShellFixture.h"
 
 using PANEL = SettingManager::STATE;
 

@@ -3,7 +3,7 @@
 #include "scenes/PlaceholderMenu.h"
 #include "scenes/Sounds.h"
 #include "shell/IntroSceneController.h"
-#include "shell_Fixture.h"
+#include "shell/ShellFixture.h"
 
 // The real intro and placeholder menu, with a stand-in game scene.
 class IntroFixture : public ShellFixture {

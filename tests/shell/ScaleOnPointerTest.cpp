@@ -1,6 +1,6 @@
 #include "platform/ui/Widgets.h"
 #include "shell/ScaleOnPointer.h"
-#include "shell_Fixture.h"
+#include "shell/ShellFixture.h"
 
 using PRESS = ScaleOnPointer::STATE;
 

@@ -1,5 +1,5 @@
 #include "shell/BackgroundFitScreen.h"
-#include "shell_Fixture.h"
+#include "shell/ShellFixture.h"
 
 struct FitCase {
     float m_fOrthographicSize;
