@@ -73,7 +73,8 @@ TileController* GameSceneController::CreateTile(int32_t p_nValue, int32_t p_nX, 
     tt::Node* pTemplate = g_goTile.Get();
     tt::Node* pField = g_tfField.Get();
     if (pTemplate == nullptr || pField == nullptr) return nullptr;
-    tt::Node* pTile = tt::Engine::Current()->Instantiate(*pTemplate, pField);
+    tt::Node* pTile = tt::Instantiate(*pTemplate, pField);
+    if (pTile == nullptr) return nullptr;
     pTile->SetActive(true);
     pTile->SetPosition(tt::CellPosition(p_nX, p_nY));
     auto* pController = pTile->GetComponent<TileController>();
@@ -106,7 +107,7 @@ void GameSceneController::UpdateMapTiles() {
 
 void GameSceneController::ClearTiles() {
     for (auto& hTile : m_lTiles) {
-        if (TileController* pTile = hTile.Get()) tt::Engine::Current()->DestroyImmediate(pTile->GetNode());
+        if (TileController* pTile = hTile.Get()) tt::DestroyImmediate(pTile->GetNode());
     }
     m_lTiles.clear();
     m_listTileAnimation.clear();
@@ -325,7 +326,7 @@ void GameSceneController::HandleCorrectMoveTiles() {
         SetSelected(pTile, false);
         if (auto* pAnimator = pTile->GetNode()->GetComponent<tt::Animator>())
             pAnimator->SetTrigger("tDisappear");
-        tt::Engine::Current()->Destroy(pTile->GetNode(), 0.2f);
+        tt::Destroy(pTile->GetNode(), 0.2f);
     }
     m_oFirstTile.Reset();
     m_oSecondTile.Reset();
@@ -346,7 +347,7 @@ void GameSceneController::SlideStep(TileController& p_oFirst, TileController& p_
     const tt::SlidePlan vPlan = tt::PlanSlide(m_arMap, moveType, vCells, v2First, v2Second);
 
     m_listTileAnimation.clear();
-    const float fDelta = tt::Engine::Current() != nullptr ? tt::Engine::Current()->DeltaTime() : 0.0f;
+    const float fDelta = tt::FrameDeltaTime();
     for (const tt::SlideMove& oMove : vPlan) {
         TileController* pTile = vTiles[oMove.index];
         pTile->g_nPositionX = oMove.to.X;
@@ -381,7 +382,8 @@ void GameSceneController::ScoreStep() {
     if (pPointTemplate != nullptr && pZone != nullptr) {
         for (TileController* pTile : {pFirst, pSecond}) {
             if (pTile == nullptr) continue;
-            tt::Node* pPoint = tt::Engine::Current()->Instantiate(*pPointTemplate, pZone);
+            tt::Node* pPoint = tt::Instantiate(*pPointTemplate, pZone);
+            if (pPoint == nullptr) continue;
             pPoint->SetActive(true);
             pPoint->SetPosition(pTile->GetNode()->Position());
             if (tt::Node* pText = pPoint->FindChild("Point")) {
@@ -389,7 +391,7 @@ void GameSceneController::ScoreStep() {
                     pLabel->SetText("+" + std::to_string(10 * m_nCombo));
                 }
             }
-            tt::Engine::Current()->Destroy(pPoint, 1.0f);
+            tt::Destroy(pPoint, 1.0f);
         }
     }
     if (m_nCombo >= 4) {
@@ -406,7 +408,8 @@ void GameSceneController::ScoreStep() {
 void GameSceneController::ShowWord(const std::string& p_sSprite, float p_fLife) {
     tt::Node* pTemplate = g_goEffectWord.Get();
     if (pTemplate == nullptr) return;
-    tt::Node* pWord = tt::Engine::Current()->Instantiate(*pTemplate, tt::Engine::Current()->SceneRoot());
+    tt::Node* pWord = tt::Instantiate(*pTemplate, tt::CurrentSceneRoot());
+    if (pWord == nullptr) return;
     pWord->SetActive(true);
     pWord->SetPosition({0, 0});
     pWord->SetRotation(0);
@@ -415,7 +418,7 @@ void GameSceneController::ShowWord(const std::string& p_sSprite, float p_fLife) 
             if (auto* p = pSprite->GetComponent<tt::Sprite>()) p->SetSprite(p_sSprite);
         }
     }
-    tt::Engine::Current()->Destroy(pWord, p_fLife);
+    tt::Destroy(pWord, p_fLife);
 }
 
 // ---------------------------------------------------------------------------------------

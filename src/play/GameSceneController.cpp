@@ -96,7 +96,8 @@ void GameSceneController::LoadVariables() {
     m_ListGoAddTile.clear();
     if (tt::Node* pTemplate = g_goAddTile.Get(); pTemplate != nullptr && g_tfField) {
         for (int32_t i = 0; i < MAX_ADD_TILE; ++i) {
-            tt::Node* pMarker = tt::Engine::Current()->Instantiate(*pTemplate, g_tfField.Get());
+            tt::Node* pMarker = tt::Instantiate(*pTemplate, g_tfField.Get());
+            if (pMarker == nullptr) break;
             pMarker->SetPosition({0, 0});
             pMarker->SetRotation(0);
             pMarker->SetActive(false);

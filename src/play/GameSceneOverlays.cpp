@@ -151,7 +151,7 @@ void GameSceneController::OnShowGuideEndless(tt::Node* p_pGo) {
 
 void GameSceneController::OnShowGuideEndless() {
     tt::Handle<GameSceneController> hSelf(this);
-    tt::Engine::Current()->Schedule(*this, 1.0f, [hSelf]() {
+    tt::Schedule(*this, 1.0f, [hSelf]() {
         if (GameSceneController* pSelf = hSelf.Get()) pSelf->OpenGuideEndless();
     });
 }
@@ -204,7 +204,7 @@ void GameSceneController::Toast(const std::string& p_sMessage) {
         }
     }
     tt::Handle<tt::Node> hToast(pToast);
-    tt::Engine::Current()->Schedule(*this, 2.0f, [hToast]() {
+    tt::Schedule(*this, 2.0f, [hToast]() {
         if (tt::Node* p = hToast.Get()) p->SetActive(false);
     });
 }

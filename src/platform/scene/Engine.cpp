@@ -315,4 +315,26 @@ void Engine::ForEachNode(const std::function<void(Node&)>& p_fnVisit) const {
     if (m_pPersistentRoot) Visit(*m_pPersistentRoot, p_fnVisit);
 }
 
+Node* Instantiate(const Node& p_oTemplate, Node* p_pParent) {
+    Engine* pEngine = Engine::Current();
+    return pEngine != nullptr ? pEngine->Instantiate(p_oTemplate, p_pParent) : nullptr;
+}
+void Destroy(Node* p_pNode, float p_fDelay) {
+    if (Engine* pEngine = Engine::Current()) pEngine->Destroy(p_pNode, p_fDelay);
+}
+void DestroyImmediate(Node* p_pNode) {
+    if (Engine* pEngine = Engine::Current()) pEngine->DestroyImmediate(p_pNode);
+}
+void Schedule(const Object& p_oOwner, float p_fDelay, std::function<void()> p_fnAction) {
+    if (Engine* pEngine = Engine::Current()) pEngine->Schedule(p_oOwner, p_fDelay, std::move(p_fnAction));
+}
+float FrameDeltaTime() {
+    const Engine* pEngine = Engine::Current();
+    return pEngine != nullptr ? pEngine->DeltaTime() : 0.0f;
+}
+Node* CurrentSceneRoot() {
+    const Engine* pEngine = Engine::Current();
+    return pEngine != nullptr ? pEngine->SceneRoot() : nullptr;
+}
+
 }  // namespace tt

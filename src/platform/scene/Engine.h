@@ -151,4 +151,13 @@ private:
     bool m_bRunInBackground = false;
 };
 
+// The calls game code makes on the running engine. Each one checks that an engine is
+// running and does nothing (or gives null or 0) when none is, so no caller can forget it.
+Node* Instantiate(const Node& p_oTemplate, Node* p_pParent);
+void Destroy(Node* p_pNode, float p_fDelay = 0.0f);
+void DestroyImmediate(Node* p_pNode);
+void Schedule(const Object& p_oOwner, float p_fDelay, std::function<void()> p_fnAction);
+float FrameDeltaTime();
+Node* CurrentSceneRoot();
+
 }  // namespace tt
