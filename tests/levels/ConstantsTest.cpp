@@ -57,41 +57,12 @@ TEST(ConstantsValues, StoreKeysAndSceneNames) {
 
 namespace {
 
-// A store with nothing behind it but a map, so these tests need no store file.
-class TestStore final : public tt::ISettingsStore {
-public:
-    int32_t GetInt(const std::string& p_sKey, int32_t p_nDefault = 0) const override {
-        const auto it = m_mValues.find(p_sKey);
-        if (it == m_mValues.end() || !std::holds_alternative<int32_t>(it->second)) {
-            return p_nDefault;
-        }
-        return std::get<int32_t>(it->second);
-    }
-    std::string GetText(const std::string& p_sKey, const std::string& p_sDefault = "") const override {
-        const auto it = m_mValues.find(p_sKey);
-        if (it == m_mValues.end() || !std::holds_alternative<std::string>(it->second)) {
-            return p_sDefault;
-        }
-        return std::get<std::string>(it->second);
-    }
-    void SetInt(const std::string& p_sKey, int32_t p_nValue) override { m_mValues[p_sKey] = p_nValue; }
-    void SetText(const std::string& p_sKey, const std::string& p_sValue) override {
-        m_mValues[p_sKey] = p_sValue;
-    }
-    bool HasKey(const std::string& p_sKey) const override { return m_mValues.count(p_sKey) != 0; }
-    void DeleteKey(const std::string& p_sKey) override { m_mValues.erase(p_sKey); }
-    std::map<std::string, tt::StoreValue> Entries() const override { return m_mValues; }
-
-private:
-    std::map<std::string, tt::StoreValue> m_mValues;
-};
-
 class LoadingText : public ::testing::Test {
 protected:
     void SetUp() override { tt::Services::SetStore(&m_oStore); }
     void TearDown() override { tt::Services::SetStore(nullptr); }
 
-    TestStore m_oStore;
+    tt::MemoryStore m_oStore;
 };
 
 const std::string ENGLISH = "Loading ...";

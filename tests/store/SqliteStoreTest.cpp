@@ -1,11 +1,9 @@
 // The SQLite settings file: what survives, how the file is laid out on disk, and how a file
 // that cannot be used is put aside without losing its bytes.
 #include <cstdint>
-#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -20,6 +18,10 @@
 #endif
 
 using namespace std::string_literals;
+using storetest::Companion;
+using storetest::Entries;
+using storetest::MakeValidStore;
+using storetest::RandomBytes;
 using storetest::RawDb;
 using storetest::ReadBytes;
 using storetest::TempDir;
@@ -27,8 +29,6 @@ using storetest::WriteBytes;
 namespace fs = std::filesystem;
 
 namespace {
-
-using Entries = std::map<std::string, tt::StoreValue>;
 
 // A bit of everything the game keeps: ints at both ends of the range, texts of all kinds, and
 // keys that would break hand-built SQL.
@@ -74,24 +74,6 @@ std::unique_ptr<tt::ISettingsStore> Open(const fs::path& p_oPath, std::string* p
 
 bool IsSqlite(const std::unique_ptr<tt::ISettingsStore>& p_pStore) {
     return dynamic_cast<tt::SqliteStore*>(p_pStore.get()) != nullptr;
-}
-
-fs::path Companion(const fs::path& p_oPath, const char* p_pSuffix) { return p_oPath.string() + p_pSuffix; }
-
-std::vector<char> RandomBytes(size_t p_nCount, uint32_t p_nSeed) {
-    std::mt19937 oRandom(p_nSeed);
-    std::vector<char> arBytes(p_nCount);
-    for (char& c : arBytes)
-        c = static_cast<char>(oRandom() & 0xff);
-    return arBytes;
-}
-
-bool IsRoot() {
-#ifdef TT_TEST_POSIX
-    return ::geteuid() == 0;
-#else
-    return false;
-#endif
 }
 
 // ---- What survives -------------------------------------------------------------------------
@@ -239,134 +221,6 @@ TEST(SqliteStoreFile, NewFoldersAndFilesAreForTheUserOnly) {
 
 // ---- Files that cannot be used ---------------------------------------------------------------
 
-struct DamagedCase {
-    const char* m_pName;
-    // Leaves a file at the given path that must not be taken for a settings store.
-    std::function<void(const fs::path&)> m_fMake;
-};
-
-std::ostream& operator<<(std::ostream& p_oOut, const DamagedCase& p_oCase) {
-    return p_oOut << p_oCase.m_pName;
-}
-
-// A valid store file with a few entries, closed cleanly.
-void MakeValidStore(const fs::path& p_oPath, int p_nEntries = 3) {
-    auto pStore = Open(p_oPath);
-    for (int i = 0; i < p_nEntries; ++i)
-        pStore->SetText("key" + std::to_string(i), std::string(200, 'a' + i % 26));
-}
-
-const DamagedCase DAMAGED_CASES[] = {
-    {"RandomBytes", [](const fs::path& p) { WriteBytes(p, RandomBytes(8192, 7)); }},
-    {"TruncatedHeader",
-     [](const fs::path& p) {
-         MakeValidStore(p);
-         auto arBytes = ReadBytes(p);
-         arBytes.resize(20);
-         WriteBytes(p, arBytes);
-     }},
-    {"ZeroedHeader",
-     [](const fs::path& p) {
-         MakeValidStore(p);
-         auto arBytes = ReadBytes(p);
-         std::fill(arBytes.begin(), arBytes.begin() + 100, '\0');
-         WriteBytes(p, arBytes);
-     }},
-    {"GarbageAfterTheHeader",
-     [](const fs::path& p) {
-         MakeValidStore(p);
-         auto arBytes = ReadBytes(p);
-         auto arNoise = RandomBytes(arBytes.size(), 11);
-         std::copy(arNoise.begin() + 100, arNoise.end(), arBytes.begin() + 100);
-         WriteBytes(p, arBytes);
-     }},
-    {"CutInHalf",
-     [](const fs::path& p) {
-         MakeValidStore(p, 2000);
-         auto arBytes = ReadBytes(p);
-         arBytes.resize(arBytes.size() / 2);
-         WriteBytes(p, arBytes);
-     }},
-    {"DamagedFreeList",
-     [](const fs::path& p) {
-         // Only an integrity check finds this: the live entries read back fine.
-         {
-             auto pStore = Open(p);
-             for (int i = 0; i < 300; ++i)
-                 pStore->SetText("k" + std::to_string(i), std::string(1000, 'f'));
-             for (int i = 1; i < 300; ++i)
-                 pStore->DeleteKey("k" + std::to_string(i));
-         }
-         auto arBytes = ReadBytes(p);
-         auto Be = [&](size_t nAt, int nCount) {
-             uint32_t n = 0;
-             for (int i = 0; i < nCount; ++i)
-                 n = n << 8 | static_cast<unsigned char>(arBytes[nAt + i]);
-             return n;
-         };
-         const uint32_t nPageSize = Be(16, 2), nTrunk = Be(32, 4);
-         ASSERT_GT(nTrunk, 1u);
-         const auto arNoise = RandomBytes(nPageSize, 5);
-         std::copy(arNoise.begin(), arNoise.end(), arBytes.begin() + (nTrunk - 1) * nPageSize);
-         WriteBytes(p, arBytes);
-     }},
-    {"AnotherProgramsDatabase",
-     [](const fs::path& p) {
-         RawDb oRaw(p);
-         ASSERT_EQ(oRaw.Exec("CREATE TABLE notes(x); INSERT INTO notes VALUES (1)"), SQLITE_OK);
-     }},
-    {"WrittenByANewerGame",
-     [](const fs::path& p) {
-         MakeValidStore(p);
-         RawDb oRaw(p);
-         ASSERT_EQ(oRaw.Exec("PRAGMA user_version = 2"), SQLITE_OK);
-     }},
-    {"SettingsTableOfAnotherShape",
-     [](const fs::path& p) {
-         RawDb oRaw(p);
-         ASSERT_EQ(oRaw.Exec("PRAGMA application_id = 1417114741; PRAGMA user_version = 1;"
-                             "CREATE TABLE settings(key TEXT PRIMARY KEY, type INTEGER, v)"),
-                   SQLITE_OK);
-     }},
-};
-
-class DamagedFile : public testing::TestWithParam<DamagedCase> {};
-
-TEST_P(DamagedFile, IsMovedAsideWithItsBytesAndAFreshStoreTakesItsPlace) {
-    TempDir oDir;
-    const fs::path oPath = oDir / "settings.db";
-    GetParam().m_fMake(oPath);
-    ASSERT_FALSE(fs::exists(Companion(oPath, "-wal")));
-    const std::vector<char> arOriginal = ReadBytes(oPath);
-    const fs::path oAside = oPath.string() + ".corrupt-1";
-
-    std::string sWarning;
-    auto pStore = Open(oPath, &sWarning);
-    ASSERT_TRUE(IsSqlite(pStore));
-    EXPECT_EQ(sWarning.find('\n'), std::string::npos);
-    EXPECT_NE(sWarning.find(oPath.string()), std::string::npos) << sWarning;
-    EXPECT_NE(sWarning.find(oAside.string()), std::string::npos) << sWarning;
-    ASSERT_TRUE(fs::exists(oAside));
-    EXPECT_EQ(ReadBytes(oAside), arOriginal);
-    for (const char* pSuffix : {"-wal", "-shm", "-journal"}) {
-        EXPECT_FALSE(fs::exists(Companion(oAside, pSuffix)))
-            << "nothing but what was there is kept: " << pSuffix;
-    }
-
-    EXPECT_TRUE(pStore->Entries().empty());
-    pStore->SetInt("qz_cl", 2);
-    pStore.reset();
-    auto pReopened = Open(oPath);
-    ASSERT_TRUE(IsSqlite(pReopened));
-    EXPECT_EQ(pReopened->GetInt("qz_cl"), 2);
-    EXPECT_EQ(ReadBytes(oAside), arOriginal);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, DamagedFile, testing::ValuesIn(DAMAGED_CASES),
-                         [](const testing::TestParamInfo<DamagedCase>& p_oInfo) {
-                             return std::string(p_oInfo.param.m_pName);
-                         });
-
 TEST(SqliteStoreRecovery, ALaterDamageNeverOverwritesAnEarlierAsideFile) {
     TempDir oDir;
     const fs::path oPath = oDir / "settings.db";
@@ -473,26 +327,7 @@ TEST(SqliteStoreRecovery, AFileLockedByAnotherProgramIsLeftInPlace) {
     EXPECT_FALSE(pStore->HasKey("qz_cl"));
 }
 
-// ---- Places that cannot be written -----------------------------------------------------------
-
-TEST(SqliteStoreFallback, AnUncreatableFileGivesAWorkingMemoryStoreAndAWarning) {
-    TempDir oDir;
-    WriteBytes(oDir / "plainfile", {'x'});
-    const std::vector<fs::path> arPaths = {oDir / "plainfile" / "settings.db",
-                                           oDir / "plainfile" / "deeper" / "settings.db"};
-    for (const fs::path& oPath : arPaths) {
-        SCOPED_TRACE(oPath);
-        std::string sWarning;
-        auto pStore = Open(oPath, &sWarning);
-        ASSERT_NE(pStore, nullptr);
-        EXPECT_FALSE(IsSqlite(pStore));
-        EXPECT_NE(sWarning.find(oPath.string()), std::string::npos) << sWarning;
-        EXPECT_EQ(sWarning.find('\n'), std::string::npos);
-        pStore->SetText("qz_nn", "Tam");
-        EXPECT_EQ(pStore->GetText("qz_nn"), "Tam");
-    }
-    EXPECT_EQ(ReadBytes(oDir / "plainfile"), std::vector<char>{'x'});
-}
+// ---- No place at all ------------------------------------------------------------------------
 
 TEST(SqliteStoreFallback, AnEmptyPathGivesAMemoryStoreAndAWarning) {
     std::string sWarning;
@@ -502,60 +337,6 @@ TEST(SqliteStoreFallback, AnEmptyPathGivesAMemoryStoreAndAWarning) {
     EXPECT_FALSE(sWarning.empty());
     auto pQuiet = tt::SqliteStore::OpenOrRecover("", nullptr);  // no warning wanted: still a store
     ASSERT_NE(pQuiet, nullptr);
-}
-
-TEST(SqliteStoreFallback, AReadOnlyFolderGivesAMemoryStore) {
-    if (IsRoot()) GTEST_SKIP() << "permissions do not bind root";
-    TempDir oDir;
-    fs::create_directory(oDir / "locked");
-    fs::permissions(oDir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
-    const fs::path oPath = oDir / "locked" / "settings.db";
-    std::string sWarning;
-    auto pStore = Open(oPath, &sWarning);
-    EXPECT_FALSE(IsSqlite(pStore));
-    EXPECT_NE(sWarning.find(oPath.string()), std::string::npos) << sWarning;
-    EXPECT_FALSE(fs::exists(oPath));
-}
-
-TEST(SqliteStoreFallback, AValidReadOnlyFileIsLoadedIntoMemoryAndLeftAlone) {
-    if (IsRoot()) GTEST_SKIP() << "permissions do not bind root";
-    TempDir oDir;
-    const fs::path oPath = oDir / "settings.db";
-    MakeValidStore(oPath);
-    const auto arBytes = ReadBytes(oPath);
-    fs::permissions(oPath, fs::perms::owner_read);
-    std::string sWarning;
-    auto pStore = Open(oPath, &sWarning);
-    EXPECT_FALSE(IsSqlite(pStore));
-    EXPECT_NE(sWarning.find(oPath.string()), std::string::npos) << sWarning;
-    EXPECT_EQ(pStore->GetText("key1"), std::string(200, 'b'));
-    pStore->SetInt("qz_cl", 3);
-    EXPECT_EQ(pStore->GetInt("qz_cl"), 3);
-    EXPECT_EQ(ReadBytes(oPath), arBytes);
-    EXPECT_FALSE(fs::exists(oPath.string() + ".corrupt-1"));
-}
-
-TEST(SqliteStoreFallback, AWriteTheFileRefusesIsReportedAndStillSeenThisSession) {
-    TempDir oDir;
-    const fs::path oPath = oDir / "settings.db";
-    auto pStore = Open(oPath);
-    pStore->SetInt("qz_hint", 10);
-    auto* pSqlite = dynamic_cast<tt::SqliteStore*>(pStore.get());
-    ASSERT_NE(pSqlite, nullptr);
-    EXPECT_EQ(pSqlite->LastError(), "");
-    {
-        RawDb oWriter(oPath);
-        ASSERT_EQ(oWriter.Exec("BEGIN IMMEDIATE"), SQLITE_OK);  // holds the only write lock
-        pStore->SetInt("qz_hint", 9);
-        EXPECT_NE(pSqlite->LastError().find("qz_hint"), std::string::npos) << pSqlite->LastError();
-        EXPECT_EQ(pStore->GetInt("qz_hint"), 9);
-        ASSERT_EQ(oWriter.Exec("ROLLBACK"), SQLITE_OK);
-    }
-    pStore->SetInt("qz_shuffle", 4);  // the file takes writes again
-    pStore.reset();
-    auto pReopened = Open(oPath);
-    EXPECT_EQ(pReopened->GetInt("qz_hint"), 10) << "the refused write never reached the file";
-    EXPECT_EQ(pReopened->GetInt("qz_shuffle"), 4);
 }
 
 }  // namespace

@@ -3,11 +3,18 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "platform/store/SettingsStore.h"
+#include "platform/store/SqliteStore.h"
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <unistd.h>
@@ -55,6 +62,34 @@ public:
 private:
     fs::path m_oPath;
 };
+
+using Entries = std::map<std::string, tt::StoreValue>;
+
+inline std::vector<char> RandomBytes(size_t p_nCount, uint32_t p_nSeed) {
+    std::mt19937 oRandom(p_nSeed);
+    std::vector<char> arBytes(p_nCount);
+    for (char& c : arBytes)
+        c = static_cast<char>(oRandom() & 0xff);
+    return arBytes;
+}
+
+inline fs::path Companion(const fs::path& p_oPath, const char* p_pSuffix) {
+    return p_oPath.string() + p_pSuffix;
+}
+
+// A valid store file with p_nEntries texts, closed cleanly; returns what it holds. Throws when the
+// store does not open without a warning (usable where no test assertion can be made: in a child).
+inline Entries MakeValidStore(const fs::path& p_oPath, int p_nEntries = 3) {
+    std::string sWarning;
+    auto pStore = tt::SqliteStore::OpenOrRecover(p_oPath.string(), &sWarning);
+    if (!sWarning.empty() || dynamic_cast<tt::SqliteStore*>(pStore.get()) == nullptr) {
+        throw std::runtime_error("cannot make a valid store at " + p_oPath.string() + ": " + sWarning);
+    }
+    for (int i = 0; i < p_nEntries; ++i)
+        pStore->SetText("key" + std::to_string(i), std::string(200, static_cast<char>('a' + i % 26)));
+    pStore->SetInt("qz_hint", 4);
+    return pStore->Entries();
+}
 
 inline std::vector<char> ReadBytes(const fs::path& p_oPath) {
     std::ifstream oIn(p_oPath, std::ios::binary);

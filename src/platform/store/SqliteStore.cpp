@@ -2,26 +2,26 @@
 
 #include <sqlite3.h>
 
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <limits>
+#include <random>
 #include <system_error>
 #include <utility>
 #include <vector>
 
-#if defined(__unix__) || defined(__APPLE__)
-#define TT_STORE_POSIX 1
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
+#include "platform/store/StoreFile.h"
 
 namespace fs = std::filesystem;
 
 namespace tt {
 
 namespace {
+
+using storefile::Exists;
+using storefile::Quoted;
 
 // Marks the file as this game's settings store ("TwTu"), so that a database of another program
 // found at the same place is never taken for ours.
@@ -38,10 +38,14 @@ const char* const UPSERT_SQL =
 const char* const DELETE_SQL = "DELETE FROM settings WHERE key = ?1";
 const char* const SELECT_SQL = "SELECT key, value FROM settings";
 
+// Every SQLite database file starts with these 16 bytes, in a header of 100.
+constexpr char SQLITE_MAGIC[] = "SQLite format 3";  // with its terminating zero: 16 bytes
+constexpr size_t SQLITE_HEADER_SIZE = 100;
+
 // Companion files SQLite keeps beside the database; they belong to it and move with it.
 const char* const COMPANION_SUFFIXES[] = {"-wal", "-shm", "-journal"};
 
-std::string SystemError(int p_nErrno) { return std::error_code(p_nErrno, std::generic_category()).message(); }
+const char* const NOT_SAVED = "; progress will not be saved this session";
 
 // One line: a path or an SQLite message could in theory hold a line break.
 std::string OneLine(std::string p_sText) {
@@ -49,58 +53,6 @@ std::string OneLine(std::string p_sText) {
         if (c == '\n' || c == '\r') c = ' ';
     }
     return p_sText;
-}
-
-std::string Quoted(const std::string& p_sPath) { return "\"" + p_sPath + "\""; }
-
-bool Exists(const fs::path& p_oPath) {
-    std::error_code oError;
-    // symlink_status: a dangling link still occupies the name.
-    return fs::symlink_status(p_oPath, oError).type() != fs::file_type::not_found && !oError;
-}
-
-// Creates the missing folders above p_oFile, each readable by the user only.
-bool CreateParentFolders(const fs::path& p_oFile, std::string* p_pError) {
-    std::vector<fs::path> arMissing;
-    for (fs::path oFolder = p_oFile.parent_path(); !oFolder.empty() && !Exists(oFolder);
-         oFolder = oFolder.parent_path()) {
-        arMissing.push_back(oFolder);
-        if (oFolder == oFolder.parent_path()) break;
-    }
-    for (auto it = arMissing.rbegin(); it != arMissing.rend(); ++it) {
-#ifdef TT_STORE_POSIX
-        if (::mkdir(it->c_str(), 0700) != 0 && errno != EEXIST) {
-            *p_pError = "cannot create folder " + Quoted(it->string()) + ": " + SystemError(errno);
-            return false;
-        }
-#else
-        std::error_code oError;
-        fs::create_directory(*it, oError);
-        if (oError) {
-            *p_pError = "cannot create folder " + Quoted(it->string()) + ": " + oError.message();
-            return false;
-        }
-#endif
-    }
-    return true;
-}
-
-// Creates the empty store file readable and writable by the user only; SQLite gives its -wal and
-// -shm files the same permissions.
-bool CreateEmptyFile(const fs::path& p_oFile, std::string* p_pError) {
-#ifdef TT_STORE_POSIX
-    int nFd = ::open(p_oFile.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (nFd < 0) {
-        if (errno == EEXIST) return true;
-        *p_pError = SystemError(errno);
-        return false;
-    }
-    ::close(nFd);
-#else
-    (void)p_oFile;
-    (void)p_pError;
-#endif
-    return true;
 }
 
 // Renames the file and its companions to the first "<file>.corrupt-<n>" whose names are all
@@ -139,17 +91,32 @@ std::string MoveAside(const fs::path& p_oFile, std::string* p_pError) {
 }
 
 // Result codes that mean the file is not a usable settings database, as opposed to a passing
-// condition (locked by another program, out of memory, a failing disk) that leaves it in place.
+// condition (locked by another program, out of memory, a failing disk, a folder that refuses the
+// -wal file) that leaves it in place.
 bool MeansDamaged(int p_nCode) {
     switch (p_nCode & 0xff) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
         case SQLITE_FORMAT:
-        case SQLITE_CANTOPEN:
         case SQLITE_ERROR:
         case SQLITE_SCHEMA:
         case SQLITE_MISMATCH:
         case SQLITE_RANGE:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Result codes of a file that cannot be written here and now (a read-only place, a full or failing
+// disk) but may well be read: its values are then loaded from a private copy.
+bool MayReadACopy(int p_nCode) {
+    switch (p_nCode & 0xff) {
+        case SQLITE_CANTOPEN:
+        case SQLITE_READONLY:
+        case SQLITE_IOERR:
+        case SQLITE_FULL:
+        case SQLITE_PERM:
             return true;
         default:
             return false;
@@ -166,6 +133,53 @@ struct Statement {
     sqlite3_stmt* Release() { return std::exchange(m_pStmt, nullptr); }
 };
 
+// A folder of the user's own under the temp folder, removed with its contents at the end.
+class PrivateFolder {
+public:
+    PrivateFolder() = default;
+    PrivateFolder(const PrivateFolder&) = delete;
+    PrivateFolder& operator=(const PrivateFolder&) = delete;
+    ~PrivateFolder() {
+        std::error_code oError;
+        if (!m_oPath.empty()) fs::remove_all(m_oPath, oError);
+    }
+
+    bool Make(std::string* p_pError) {
+        std::error_code oError;
+        const fs::path oTemp = fs::temp_directory_path(oError);
+        if (oError) {
+            *p_pError = oError.message();
+            return false;
+        }
+        std::random_device oRandom;
+        for (int nTry = 0; nTry < 100; ++nTry) {
+            const fs::path oPath = oTemp / ("twoturn-store-copy-" + std::to_string(oRandom()));
+            if (fs::create_directory(oPath, oError)) {
+                m_oPath = oPath;
+                fs::permissions(m_oPath, fs::perms::owner_all, oError);
+                return true;
+            }
+            if (oError) {
+                *p_pError = oError.message();
+                return false;
+            }
+        }
+        *p_pError = "no free name";
+        return false;
+    }
+    const fs::path& Path() const { return m_oPath; }
+
+private:
+    fs::path m_oPath;
+};
+
+bool WriteFile(const fs::path& p_oPath, const std::vector<char>& p_arBytes) {
+    std::ofstream oOut(p_oPath, std::ios::binary | std::ios::trunc);
+    oOut.write(p_arBytes.data(), static_cast<std::streamsize>(p_arBytes.size()));
+    oOut.close();
+    return !oOut.fail();
+}
+
 }  // namespace
 
 // Opens one file and tells how it went; OpenOrRecover decides what to do about it.
@@ -174,26 +188,34 @@ struct SqliteStoreOpener {
         OPENED,      // m_pStore is ready
         UNWRITABLE,  // a valid file that cannot be written: m_mValues holds its entries
         DAMAGED,     // not a usable settings database: move it aside
-        FAILED,      // nothing usable now, but the file must stay where it is
+        FAILED,      // nothing usable now, but whatever is at the path must stay as it is
     };
 
-    fs::path m_oPath;
+    fs::path m_oPath;  // as given (absolute)
+    storefile::Place m_oPlace;
     Outcome m_eOutcome = Outcome::FAILED;
     std::string m_sReason;
     std::unique_ptr<SqliteStore> m_pStore;
     std::map<std::string, StoreValue> m_mValues;
     sqlite3* m_pDb = nullptr;
+    int m_nFailedCode = SQLITE_OK;                 // the SQLite result that ended the latest attempt
     std::vector<std::string> m_arCompanionsFound;  // companion files there before the file was opened
     bool m_bSound = false;                         // checked and loaded: a failure now is not damage
+    bool m_bOnACopy = false;                       // m_pDb holds a private copy, not the player's file
+    PrivateFolder m_oCopyFolder;
 
     explicit SqliteStoreOpener(fs::path p_oPath) : m_oPath(std::move(p_oPath)) {}
     ~SqliteStoreOpener() { sqlite3_close_v2(m_pDb); }
 
     void Run() {
-        bool bExisted = Exists(m_oPath);
-        for (const char* pSuffix : COMPANION_SUFFIXES) {
-            if (Exists(m_oPath.string() + pSuffix)) m_arCompanionsFound.push_back(m_oPath.string() + pSuffix);
+        m_oPlace = storefile::Inspect(m_oPath);
+        if (m_oPlace.m_eKind == storefile::Place::Kind::REFUSED) {
+            m_sReason = m_oPlace.m_sReason;
+            m_eOutcome = Outcome::FAILED;
+            return;
         }
+        const bool bExisted = m_oPlace.m_eKind == storefile::Place::Kind::FILE;
+        NoteCompanions();
         if (!bExisted) {
             // A -wal or -journal without its file is a remnant of a lost store; SQLite would
             // delete it or play it into the new file, so it is kept aside instead. (A lone -shm
@@ -201,20 +223,89 @@ struct SqliteStoreOpener {
             for (const char* pSuffix : {"-wal", "-journal"}) {
                 if (Exists(m_oPath.string() + pSuffix)) {
                     m_sReason = "the file is missing but its " + std::string(pSuffix + 1) + " file was left";
-                    Fail(Outcome::DAMAGED);
+                    m_eOutcome = Outcome::DAMAGED;
                     return;
                 }
             }
-            if (!CreateParentFolders(m_oPath, &m_sReason) || !CreateEmptyFile(m_oPath, &m_sReason)) {
-                Fail(Outcome::FAILED);
+            if (!storefile::CreateStoreFile(m_oPath, &m_sReason)) {
+                m_eOutcome = Outcome::FAILED;
                 return;
             }
+            m_oPlace = storefile::Inspect(m_oPath);
+            if (m_oPlace.m_eKind != storefile::Place::Kind::FILE) {
+                m_sReason = m_oPlace.m_sReason;
+                m_eOutcome = Outcome::FAILED;
+                return;
+            }
+            NoteCompanions();
+        } else if (!IsWhole()) {
+            return;
         }
-        int nCode = sqlite3_open_v2(m_oPath.string().c_str(), &m_pDb,
-                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (!m_oPlace.m_bWritable) {
+            ReadACopy(m_oPlace.m_sReason);
+            return;
+        }
+        OpenForWriting();
+        if (m_eOutcome == Outcome::FAILED && bExisted && MayReadACopy(m_nFailedCode)) {
+            ReadACopy("the disk refuses writes: " + m_sReason);
+        }
+    }
+
+    void NoteCompanions() {
+        m_arCompanionsFound.clear();
+        for (const char* pSuffix : COMPANION_SUFFIXES) {
+            const std::string sCompanion = m_oPlace.m_oFile.string() + pSuffix;
+            if (Exists(sCompanion)) m_arCompanionsFound.push_back(sCompanion);
+        }
+    }
+
+    // Looks at the file's header before SQLite does. SQLite takes a file shorter than its header
+    // for an empty database and would write over it; and it reads a file cut short by a few bytes
+    // as if they were zeros, taking the lost end of a value for part of it, with no integrity
+    // check noticing. Either is damage.
+    bool IsWhole() {
+        std::vector<char> arHead;
+        std::string sError;
+        std::error_code oError;
+        const uintmax_t nSize = fs::file_size(m_oPlace.m_oFile, oError);
+        if (oError || !storefile::ReadRegularFile(m_oPlace.m_oFile, &arHead, &sError, SQLITE_HEADER_SIZE)) {
+            m_sReason = "it cannot be read: " + (oError ? oError.message() : sError);
+            m_eOutcome = Outcome::FAILED;
+            return false;
+        }
+        if (arHead.empty()) return true;  // SQLite's empty database
+        if (arHead.size() < SQLITE_HEADER_SIZE ||
+            std::memcmp(arHead.data(), SQLITE_MAGIC, sizeof SQLITE_MAGIC) != 0) {
+            m_sReason = "it is not an SQLite database";
+            m_eOutcome = Outcome::DAMAGED;
+            return false;
+        }
+        // Pages still in an unfinished -wal may be missing from the file; SQLite judges those.
+        if (storefile::IsNonEmptyRegularFile(m_oPlace.m_oFile.string() + "-wal")) return true;
+        auto fBigEndian = [&arHead](size_t p_nAt, int p_nBytes) {
+            uint64_t n = 0;
+            for (int i = 0; i < p_nBytes; ++i)
+                n = n << 8 | static_cast<unsigned char>(arHead[p_nAt + i]);
+            return n;
+        };
+        const uint64_t nPageSize = fBigEndian(16, 2) == 1 ? 65536 : fBigEndian(16, 2);
+        if (nPageSize < 512 || (nPageSize & (nPageSize - 1)) != 0) return true;  // SQLite says what is wrong
+        // The page count in the header holds when it was written with the change counter.
+        const bool bCountHolds = fBigEndian(24, 4) == fBigEndian(92, 4) && fBigEndian(28, 4) != 0;
+        if (nSize % nPageSize != 0 || (bCountHolds && nSize < fBigEndian(28, 4) * nPageSize)) {
+            m_sReason =
+                "it was cut short: " + std::to_string(nSize) + " bytes, not the whole pages it should hold";
+            m_eOutcome = Outcome::DAMAGED;
+            return false;
+        }
+        return true;
+    }
+
+    void OpenForWriting() {
+        int nCode = sqlite3_open_v2(m_oPlace.m_oFile.string().c_str(), &m_pDb,
+                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
         if (nCode != SQLITE_OK) {
-            m_sReason = m_pDb != nullptr ? sqlite3_errmsg(m_pDb) : sqlite3_errstr(nCode);
-            Fail(bExisted ? Classify(nCode) : Outcome::FAILED);
+            FailWith(nCode);
             return;
         }
         sqlite3_extended_result_codes(m_pDb, 1);
@@ -223,18 +314,8 @@ struct SqliteStoreOpener {
         // if the file turns out damaged, it is kept exactly as found.
         sqlite3_db_config(m_pDb, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
-        std::string sCheck;
-        if (!QueryText("PRAGMA quick_check", &sCheck, &nCode)) return;
-        if (sCheck != "ok") {
-            m_sReason = "integrity check failed: " + sCheck;
-            Fail(Outcome::DAMAGED);
-            return;
-        }
         bool bFresh = false;
-        if (!CheckLayout(&bFresh)) return;
-        if (!bFresh && !LoadValues()) return;
-        // The file is sound: from here on nothing may move it aside.
-        m_bSound = true;
+        if (!CheckAndLoad(&bFresh)) return;
 
         if (sqlite3_db_readonly(m_pDb, "main") == 1) {
             m_sReason = "the file is read-only";
@@ -267,21 +348,127 @@ struct SqliteStoreOpener {
         // From here on a clean close folds the -wal back into the file and removes it.
         sqlite3_db_config(m_pDb, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         m_pStore.reset(new SqliteStore(std::exchange(m_pDb, nullptr), oUpsert.Release(), oDelete.Release(),
-                                       m_oPath.string(), std::move(m_mValues)));
+                                       m_oPlace.m_oFile.string(), std::move(m_mValues)));
         m_eOutcome = Outcome::OPENED;
     }
 
-    Outcome Classify(int p_nCode) const { return MeansDamaged(p_nCode) ? Outcome::DAMAGED : Outcome::FAILED; }
+    // Checks the database and loads its entries; false when the attempt has failed.
+    bool CheckAndLoad(bool* p_pFresh) {
+        int nCode = SQLITE_OK;
+        std::string sCheck;
+        if (!QueryText("PRAGMA quick_check", &sCheck, &nCode)) return false;
+        if (sCheck != "ok") {
+            // The first finding is enough for the player; the file itself keeps the rest.
+            constexpr size_t MOST_SHOWN = 100;
+            if (sCheck.size() > MOST_SHOWN) sCheck = sCheck.substr(0, MOST_SHOWN) + "...";
+            m_sReason = "integrity check failed: " + sCheck;
+            Fail(Outcome::DAMAGED);
+            return false;
+        }
+        if (!CheckLayout(p_pFresh)) return false;
+        if (!*p_pFresh && !LoadValues()) return false;
+        // The file is sound: from here on nothing may move it aside.
+        m_bSound = true;
+        return true;
+    }
+
+    // Loads the entries of a file that cannot be written from a private copy of it, so that
+    // nothing at all is written beside it: not even the -shm index SQLite would make to read it.
+    void ReadACopy(const std::string& p_sWhyNotWritable) {
+        sqlite3_close_v2(std::exchange(m_pDb, nullptr));
+        m_bOnACopy = true;
+        m_bSound = false;
+        m_mValues.clear();
+        std::vector<char> arMain;
+        std::string sError;
+        if (!storefile::ReadRegularFile(m_oPlace.m_oFile, &arMain, &sError)) {
+            m_sReason = p_sWhyNotWritable + " and it cannot be read: " + sError;
+            m_eOutcome = Outcome::FAILED;
+            return;
+        }
+        const fs::path oWal = m_oPlace.m_oFile.string() + "-wal";
+        bool bFresh = false;
+        if (storefile::IsNonEmptyRegularFile(oWal) ? !OpenCopyWithLog(arMain, oWal) : !OpenImage(&arMain)) {
+            if (m_eOutcome == Outcome::FAILED) m_sReason = p_sWhyNotWritable + " and " + m_sReason;
+            return;
+        }
+        if (!CheckAndLoad(&bFresh)) return;
+        sqlite3_close_v2(std::exchange(m_pDb, nullptr));
+        m_sReason = p_sWhyNotWritable;
+        m_eOutcome = Outcome::UNWRITABLE;
+    }
+
+    // The file's bytes as an in-memory database.
+    bool OpenImage(std::vector<char>* p_pBytes) {
+        int nCode = sqlite3_open_v2(":memory:", &m_pDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (nCode != SQLITE_OK) {
+            FailWith(nCode);
+            return false;
+        }
+        sqlite3_extended_result_codes(m_pDb, 1);
+        if (p_pBytes->empty()) return true;  // SQLite's empty database
+        // An image in memory has no -wal to go with it: read it as a rollback-journal database.
+        if (p_pBytes->size() >= SQLITE_HEADER_SIZE && (*p_pBytes)[18] == 2 && (*p_pBytes)[19] == 2) {
+            (*p_pBytes)[18] = 1;
+            (*p_pBytes)[19] = 1;
+        }
+        const sqlite3_int64 nSize = static_cast<sqlite3_int64>(p_pBytes->size());
+        auto* pImage = static_cast<unsigned char*>(sqlite3_malloc64(p_pBytes->size()));
+        if (pImage == nullptr) {
+            FailWith(SQLITE_NOMEM);
+            return false;
+        }
+        std::memcpy(pImage, p_pBytes->data(), p_pBytes->size());
+        nCode = sqlite3_deserialize(m_pDb, "main", pImage, nSize, nSize,
+                                    SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
+        if (nCode != SQLITE_OK) {
+            FailWith(nCode);
+            return false;
+        }
+        return true;
+    }
+
+    // The file and its unfinished -wal copied into a private folder, where SQLite may replay the
+    // log as it opens the copy.
+    bool OpenCopyWithLog(const std::vector<char>& p_arMain, const fs::path& p_oWal) {
+        std::vector<char> arWal;
+        std::string sError;
+        if (!storefile::ReadRegularFile(p_oWal, &arWal, &sError)) {
+            m_sReason = "its unfinished -wal file cannot be read: " + sError;
+            m_eOutcome = Outcome::FAILED;
+            return false;
+        }
+        if (!m_oCopyFolder.Make(&sError) || !WriteFile(m_oCopyFolder.Path() / "settings.db", p_arMain) ||
+            !WriteFile(m_oCopyFolder.Path() / "settings.db-wal", arWal)) {
+            m_sReason = "no private copy of it and its unfinished -wal file could be made" +
+                        (sError.empty() ? std::string() : ": " + sError);
+            m_eOutcome = Outcome::FAILED;
+            return false;
+        }
+        const int nCode = sqlite3_open_v2((m_oCopyFolder.Path() / "settings.db").string().c_str(), &m_pDb,
+                                          SQLITE_OPEN_READWRITE, nullptr);
+        if (nCode != SQLITE_OK) {
+            FailWith(nCode);
+            return false;
+        }
+        sqlite3_extended_result_codes(m_pDb, 1);
+        return true;
+    }
 
     void Fail(Outcome p_eOutcome) {
         m_eOutcome = m_bSound ? Outcome::UNWRITABLE : p_eOutcome;
         if (m_pDb == nullptr) return;
         sqlite3_close_v2(std::exchange(m_pDb, nullptr));
-        if (m_eOutcome != Outcome::DAMAGED) return;
+        if (m_bOnACopy) return;
+        if (m_eOutcome != Outcome::DAMAGED) {
+            // A disk that refuses writes can leave SQLite's empty -wal and its index behind.
+            storefile::RemoveLeftovers(m_oPlace.m_oFile, m_arCompanionsFound);
+            return;
+        }
         // Looking at a damaged file can make SQLite create an empty -wal and its index; those
         // hold nothing of the player's and would only clutter the aside files.
         for (const char* pSuffix : COMPANION_SUFFIXES) {
-            const std::string sCompanion = m_oPath.string() + pSuffix;
+            const std::string sCompanion = m_oPlace.m_oFile.string() + pSuffix;
             bool bFound = false;
             for (const std::string& sFound : m_arCompanionsFound)
                 bFound = bFound || sFound == sCompanion;
@@ -291,8 +478,9 @@ struct SqliteStoreOpener {
     }
 
     void FailWith(int p_nCode) {
-        m_sReason = sqlite3_errmsg(m_pDb);
-        Fail(Classify(p_nCode));
+        m_nFailedCode = p_nCode;
+        m_sReason = m_pDb != nullptr ? sqlite3_errmsg(m_pDb) : sqlite3_errstr(p_nCode);
+        Fail(MeansDamaged(p_nCode) ? Outcome::DAMAGED : Outcome::FAILED);
     }
 
     bool Prepare(const char* p_pSql, Statement* p_pStatement) {
@@ -361,8 +549,7 @@ struct SqliteStoreOpener {
             return false;
         }
         if (nVersion > SCHEMA_VERSION) {
-            m_sReason =
-                "it was written by a newer version of the game (layout " + std::to_string(nVersion) + ")";
+            m_sReason = "it was written by a newer version of the game, layout " + std::to_string(nVersion);
             Fail(Outcome::DAMAGED);
             return false;
         }
@@ -440,12 +627,11 @@ std::unique_ptr<ISettingsStore> SqliteStore::OpenOrRecover(const std::string& p_
                                                            std::string* p_pWarning) {
     std::string sWarning;
     std::unique_ptr<ISettingsStore> pResult;
-    const std::string sNotSaved = "; progress will not be saved this session";
 
     std::error_code oError;
     fs::path oPath = p_sPath.empty() ? fs::path() : fs::absolute(p_sPath, oError);
     if (oPath.empty() || oError) {
-        sWarning = "no place for the settings file is known (" + Quoted(p_sPath) + ")" + sNotSaved;
+        sWarning = "no place for the settings file is known (" + Quoted(p_sPath) + ")" + NOT_SAVED;
         pResult = std::make_unique<MemoryStore>();
     } else {
         const std::string sFile = Quoted(oPath.string());
@@ -457,20 +643,20 @@ std::unique_ptr<ISettingsStore> SqliteStore::OpenOrRecover(const std::string& p_
                 break;
             case SqliteStoreOpener::Outcome::UNWRITABLE:
                 sWarning = "settings file " + sFile + " cannot be written (" + oFirst.m_sReason +
-                           "); changes will not be kept after this session";
+                           "); the game plays on from a copy in memory" + NOT_SAVED;
                 pResult = std::make_unique<MemoryStore>(std::move(oFirst.m_mValues));
                 break;
             case SqliteStoreOpener::Outcome::FAILED:
                 sWarning =
-                    "settings file " + sFile + " could not be opened (" + oFirst.m_sReason + ")" + sNotSaved;
+                    "settings file " + sFile + " cannot be used (" + oFirst.m_sReason + ")" + NOT_SAVED;
                 pResult = std::make_unique<MemoryStore>();
                 break;
             case SqliteStoreOpener::Outcome::DAMAGED: {
                 std::string sMoveError;
-                const std::string sAside = MoveAside(oPath, &sMoveError);
+                const std::string sAside = MoveAside(oFirst.m_oPlace.m_oFile, &sMoveError);
                 sWarning = "settings file " + sFile + " could not be used (" + oFirst.m_sReason + ")";
                 if (sAside.empty()) {
-                    sWarning += " and could not be moved aside (" + sMoveError + ")" + sNotSaved;
+                    sWarning += " and could not be moved aside (" + sMoveError + ")" + NOT_SAVED;
                     pResult = std::make_unique<MemoryStore>();
                     break;
                 }
@@ -482,7 +668,7 @@ std::unique_ptr<ISettingsStore> SqliteStore::OpenOrRecover(const std::string& p_
                     pResult = std::move(oFresh.m_pStore);
                 } else {
                     sWarning += "; it was moved to " + Quoted(sAside) +
-                                ", but a new one could not be created (" + oFresh.m_sReason + ")" + sNotSaved;
+                                ", but a new one could not be made (" + oFresh.m_sReason + ")" + NOT_SAVED;
                     pResult = std::make_unique<MemoryStore>();
                 }
                 break;
@@ -543,6 +729,14 @@ bool SqliteStore::RunWrite(sqlite3_stmt* p_pStatement, const std::string& p_sKey
     if (!bDone) {
         m_sLastError = OneLine("cannot save " + Quoted(p_sKey) + " to " + Quoted(m_sPath) + ": " +
                                sqlite3_errmsg(m_pDb));
+        // The player hears of the first failure only: once the disk is full, every move of the
+        // game would fail again.
+        if (!m_bFailureReported) {
+            m_bFailureReported = true;
+            std::cerr << "twoturn: " << m_sLastError
+                      << "; progress from now on may not be kept (later failures are not reported)"
+                      << std::endl;
+        }
     }
     sqlite3_reset(p_pStatement);
     sqlite3_clear_bindings(p_pStatement);

@@ -12,19 +12,27 @@ namespace tt {
 // The settings store kept in an SQLite file: one table `settings(key, value)`, where the value
 // column holds either an INTEGER or a TEXT. Every write is its own committed transaction, so a
 // value that has been set survives the process ending at any later moment. The file runs in WAL
-// mode with synchronous=NORMAL.
+// mode with synchronous=NORMAL: a power cut or a crash of the whole system may undo the latest
+// commits, never break the file.
 //
 // Reads are served from a copy of the table held in memory and loaded at open; writes go to the
 // file first and then to the copy. A write that the file refuses (disk full, file taken away)
-// still updates the copy, so the running game sees its own progress, and is reported by
-// LastError().
+// still updates the copy, so the running game sees its own progress; the first such failure of a
+// session is reported in one line on stderr, and LastError() tells the latest.
 class SqliteStore final : public ISettingsStore {
 public:
-    // Opens the store file at p_sPath, creating it (and its folders, user-only) when absent.
-    // A file that is not a readable settings database is renamed to "<file>.corrupt-<n>" (the
-    // first n for which no such file exists; its -wal, -shm and -journal files move along) and a
-    // new one is started. When no file can be used, the result is an in-memory store (a copy of
-    // the file's entries when the file is valid but read-only). Never returns null.
+    // Opens the store file at p_sPath, creating it (and its missing folders, user-only) when
+    // nothing is there. Never returns null, and never harms what it finds:
+    // - A file that SQLite opens and finds damaged (not a database, cut short, malformed, another
+    //   program's, written by a newer game) is renamed to "<file>.corrupt-<n>" (the first n for
+    //   which no such file exists; its -wal, -shm and -journal files move along) and a new store
+    //   is started in its place. Nothing else is ever renamed, and nothing deleted but the empty
+    //   -wal and -shm files SQLite itself made while looking.
+    // - A valid file that cannot be written (read-only file or folder, full disk) is read from a
+    //   private copy: its entries are played from memory and nothing is written beside it.
+    // - Anything else at the path (a folder, a link to a folder, a dangling link, a pipe, a
+    //   device, a file the user may not read, a folder that cannot be reached or created) is
+    //   left as it is, without being opened, and the game plays from an empty store in memory.
     // p_pWarning (may be null) receives one line for the player's console, empty when all went
     // well.
     static std::unique_ptr<ISettingsStore> OpenOrRecover(const std::string& p_sPath, std::string* p_pWarning);
@@ -59,6 +67,7 @@ private:
     sqlite3_stmt* m_pDelete;
     std::string m_sPath;
     std::string m_sLastError;
+    bool m_bFailureReported = false;
     MemoryStore m_oValues;
 };
 
