@@ -115,7 +115,9 @@ void Animator::Update(float p_fDeltaTime) {
         fAge += p_fDeltaTime;
 }
 
-Engine::Engine() : m_pPersistentRoot(std::make_unique<Node>("DontDestroyOnLoad")) { g_pCurrent = this; }
+Engine::Engine() : m_pPersistentRoot(std::make_unique<Node>("DontDestroyOnLoad")) {
+    g_pCurrent = this;
+}
 
 Engine::~Engine() {
     if (m_pSceneRoot) DestroyNow(m_pSceneRoot.get());
