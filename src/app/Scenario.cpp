@@ -23,6 +23,12 @@
 
 namespace {
 
+// The scene part of the stand-in listener of "ads request reward": there is none.
+class ScenarioListener final : public tt::Component {
+public:
+    void OnVideoFinished(VIDEO_TYPE) {}
+};
+
 struct LineError {
     std::string m_sMessage;
 };
@@ -118,9 +124,7 @@ private:
         return *pGame;
     }
 
-    void Frame() {
-        m_oApp.Engine().Step(m_fDelta);
-    }
+    void Frame() { m_oApp.Engine().Step(m_fDelta); }
 
     void Execute(const std::string& p_sLine) {
         const std::vector<std::string> v = Words(p_sLine);
@@ -259,7 +263,7 @@ private:
     // progress ends; "ads random N" forces the advert controller's next draw.
     void Ads(const std::vector<std::string>& v) {
         if (v.size() < 2) {
-            throw LineError{"usage: ads interstitial|reward|fallback|placement|random|finish VALUE"};
+            throw LineError{"usage: ads interstitial|reward|fallback|placement|random|request|finish VALUE"};
         }
         const std::string& sKey = v[1];
         auto fnChoice = [&](const std::string& p_sValue, const char* p_sYes, const char* p_sNo,
@@ -298,6 +302,21 @@ private:
             const int64_t n = ToInt(v[2], "the draw");
             if (n < 0 || n > 2) throw LineError{"the draw must be 0, 1 or 2"};
             AdsController::Instance()->ForceNextDraw(static_cast<int32_t>(n));
+        } else if (sKey == "request") {
+            Arity(v, 2, 2, "ads request ads|reward");
+            RequireRun();
+            AdsController& oAds = *AdsController::Instance();
+            if (v[2] == "ads") {
+                oAds.ShowAds();
+            } else if (v[2] == "reward") {
+                // As a shop's watch button asks, with a listener of no scene: only the
+                // advert wait restarts when the outcome comes.
+                oAds.OnVideoFinished = AdsController::SceneListener(tt::Handle<ScenarioListener>(),
+                                                                    &ScenarioListener::OnVideoFinished);
+                oAds.ShowAdsReward();
+            } else {
+                throw LineError{"usage: ads request ads|reward"};
+            }
         } else if (sKey == "finish") {
             Arity(v, 2, 2, "ads finish rewarded|closed|failed|skipped|finished");
             tt::ScriptedAds::Outcome eOutcome{};
@@ -316,7 +335,7 @@ private:
             }
         } else {
             throw LineError{"unknown ads setting '" + sKey +
-                            "' (interstitial, reward, fallback, placement, random, finish)"};
+                            "' (interstitial, reward, fallback, placement, random, request, finish)"};
         }
     }
 
