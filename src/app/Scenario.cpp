@@ -124,7 +124,9 @@ private:
         return *pGame;
     }
 
-    void Frame() { m_oApp.Engine().Step(m_fDelta); }
+    void Frame() {
+        m_oApp.Engine().Step(m_fDelta);
+    }
 
     void Execute(const std::string& p_sLine) {
         const std::vector<std::string> v = Words(p_sLine);
