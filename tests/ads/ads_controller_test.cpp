@@ -4,6 +4,7 @@
 
 #include "ads/AdsFixture.h"
 #include "ads/BuildSettings.h"
+#include "scenes/Scenes.h"
 
 using Outcome = tt::ScriptedAds::Outcome;
 using V = VIDEO_TYPE;
@@ -557,4 +558,17 @@ TEST(ShopStatus, EachOutcomeMapsToTheShopsStatusNumber) {
     for (const auto& [eType, oStatus] : arCases) {
         EXPECT_EQ(ShopStatusFor(eType), oStatus) << static_cast<int>(eType);
     }
+}
+
+TEST_F(AdsControllerTest, TheIntroStartsTheServicesOnItsFirstFrameOnly) {
+    RegisterShellScenes(*m_pEngine);
+    m_pEngine->LoadScene(SceneName::INTRO_SCENE);
+    EXPECT_EQ(m_oAds.Requests().m_nPrimaryInits, 0);
+    Step();
+    EXPECT_EQ(m_oAds.Requests().m_nPrimaryInits, 1);
+    EXPECT_EQ(m_oAds.Requests().m_nFallbackInits, 1);
+    EXPECT_EQ(m_oAds.Requests().m_nInterstitialsCreated, 1);
+    EXPECT_EQ(m_oAds.Requests().m_nRewardLoads, 1);
+    Step(30);
+    EXPECT_EQ(m_oAds.Requests().m_nPrimaryInits, 1);
 }
