@@ -32,9 +32,9 @@ const Color TEXT_BROWN = Color::Hex(0x5a3a1a);
 
 }  // namespace
 
-HouseCardParts BuildHouseAdCard(Node& p_oCard, const HouseCardSpec& p_oSpec) {
-    const CardContent& oContent = CONTENTS[p_oSpec.m_nVariant % CONTENT_COUNT];
-    const bool bReward = p_oSpec.m_eKind == HouseCardKind::RewardedVideo;
+HouseCardParts BuildHouseAdCard(Node& p_oCard, const HouseCardInfo& p_oInfo) {
+    const CardContent& oContent = CONTENTS[p_oInfo.m_nVariant % CONTENT_COUNT];
+    const bool bReward = p_oInfo.m_eKind == HouseCardKind::RewardedVideo;
     p_oCard.SetSize({1280, 720});
 
     Node* pCover = MakeSprite(p_oCard, "Cover", "white", {0, 0}, {1280, 720});

@@ -309,11 +309,11 @@ TEST_F(HouseAdsTest, TheCardIsDrawnWithTheGamesPanelsAndSaysSomethingOfTheGame) 
     std::set<std::string> setTitles;
     for (uint32_t n = 0; n < 6; ++n) {
         Node oCard("Card");
-        HouseCardSpec oSpec;
-        oSpec.m_eKind = HouseCardKind::Video;
-        oSpec.m_fSeconds = 4.0f;
-        oSpec.m_nVariant = n;
-        const HouseCardParts oParts = BuildHouseAdCard(oCard, oSpec);
+        HouseCardInfo oInfo;
+        oInfo.m_eKind = HouseCardKind::Video;
+        oInfo.m_fSeconds = 4.0f;
+        oInfo.m_nVariant = n;
+        const HouseCardParts oParts = BuildHouseAdCard(oCard, oInfo);
         ASSERT_NE(oParts.m_hClose.Get(), nullptr);
         ASSERT_NE(oParts.m_hCountdown.Get(), nullptr);
         ASSERT_TRUE(static_cast<bool>(oParts.m_fnCountdown));

@@ -62,12 +62,12 @@ struct HouseAds::Stage {
         pCard->SetBlocksTaps(true);
         auto* pComponent = pCard->AddComponent<HouseAdCard>(p_fSeconds, std::move(p_fnEnd));
         Handle<HouseAdCard> hCard(pComponent);
-        HouseCardSpec oSpec;
-        oSpec.m_eKind = p_eKind;
-        oSpec.m_fSeconds = p_fSeconds;
-        oSpec.m_nVariant = static_cast<uint32_t>(m_oRandom.Range(0, 1 << 30));
+        HouseCardInfo oInfo;
+        oInfo.m_eKind = p_eKind;
+        oInfo.m_fSeconds = p_fSeconds;
+        oInfo.m_nVariant = static_cast<uint32_t>(m_oRandom.Range(0, 1 << 30));
         HouseCardParts oParts;
-        if (m_fnBuilder) oParts = m_fnBuilder(*pCard, oSpec);
+        if (m_fnBuilder) oParts = m_fnBuilder(*pCard, oInfo);
         if (!hCard) return false;
         pEngine->SetScenePaused(true);
         hCard->Attach(std::move(oParts));

@@ -18,7 +18,7 @@ bool ParseAdFill(const std::string& p_sText, AdFill& p_eOut);
 // What a card is for.
 enum class HouseCardKind { Interstitial, RewardedVideo, Video };
 
-struct HouseCardSpec {
+struct HouseCardInfo {
     HouseCardKind m_eKind = HouseCardKind::Interstitial;
     float m_fSeconds = 0.0f;  // how long it runs until it ends by itself
     uint32_t m_nVariant = 0;  // a random number the builder may pick its content with
@@ -33,7 +33,7 @@ struct HouseCardParts {
 };
 // Fills the card's node (full screen, kept across scenes, catching every tap) with its
 // pictures and returns the parts above.
-using HouseCardBuilder = std::function<HouseCardParts(Node& p_oCard, const HouseCardSpec& p_oSpec)>;
+using HouseCardBuilder = std::function<HouseCardParts(Node& p_oCard, const HouseCardInfo& p_oInfo)>;
 
 // Our own adverts, as both advertising services: a full-screen card over the game with a
 // countdown and a close button. Loading an advert takes a moment of frame time and finds
