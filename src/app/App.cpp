@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include "ads/HouseAdCards.h"
+
 #include "levels/Constants.h"
 #include "platform/core/Services.h"
 #include "progress/Singleton.h"
@@ -15,6 +17,7 @@ App::App(std::unique_ptr<tt::ISettingsStore> p_pStore, uint64_t p_nSeed)
 App::~App() {
     m_pEngine.reset();
     ResetAllSingletons();
+    tt::AdServices::Set(nullptr, nullptr);
     tt::Services::SetStore(nullptr);
     tt::Services::SetRandom(nullptr);
     tt::Services::SetDate(nullptr);
@@ -36,4 +39,18 @@ void App::SetDate(const tt::LocalDate& p_oDate) {
         m_pFixedDate = std::make_unique<tt::FixedDateSource>(p_oDate);
     }
     tt::Services::SetDate(m_pFixedDate.get());
+}
+
+void App::UseScriptedAds() {
+    tt::AdServices::Set(nullptr, nullptr);
+    m_pHouseAds.reset();
+    m_pScriptedAds = std::make_unique<tt::ScriptedAds>();
+    tt::AdServices::Set(&m_pScriptedAds->Primary(), &m_pScriptedAds->Fallback());
+}
+
+void App::UseHouseAds(tt::AdFill p_eFill, uint64_t p_nSeed) {
+    tt::AdServices::Set(nullptr, nullptr);
+    m_pScriptedAds.reset();
+    m_pHouseAds = MakeHouseAds(p_eFill, p_nSeed);
+    tt::AdServices::Set(&m_pHouseAds->Primary(), &m_pHouseAds->Fallback());
 }

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/ads/HouseAds.h"
+#include "platform/ads/ScriptedAds.h"
 #include "platform/core/Date.h"
 #include "platform/core/Random.h"
 #include "platform/scene/Engine.h"
@@ -23,11 +25,22 @@ public:
     // From now on the device reports this date instead of the system clock.
     void SetDate(const tt::LocalDate& p_oDate);
 
+    // The advertising services of the process (kept across new runs, like the device):
+    // scripted ones that a test or scenario drives, or our own house adverts. Until one
+    // is chosen no advert is ever available.
+    void UseScriptedAds();
+    void UseHouseAds(tt::AdFill p_eFill, uint64_t p_nSeed);
+    tt::ScriptedAds* ScriptedAds() { return m_pScriptedAds.get(); }
+    tt::HouseAds* HouseAds() { return m_pHouseAds.get(); }
+
 private:
     std::unique_ptr<tt::ISettingsStore> m_pStore;
     tt::SeededRandom m_oRandom;
     tt::SystemDateSource m_oSystemDate;
     std::unique_ptr<tt::FixedDateSource> m_pFixedDate;
+    // Before the engine: its objects (a house advert's card) may still report to them.
+    std::unique_ptr<tt::ScriptedAds> m_pScriptedAds;
+    std::unique_ptr<tt::HouseAds> m_pHouseAds;
     std::unique_ptr<tt::Engine> m_pEngine;
 };
 

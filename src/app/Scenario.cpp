@@ -7,6 +7,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "ads/AdsController.h"
 #include "app/App.h"
 #include "app/Json.h"
 #include "app/Screenshot.h"
@@ -21,6 +22,12 @@
 #include "shell/SettingManager.h"
 
 namespace {
+
+// The scene part of the stand-in listener of "ads request reward": there is none.
+class ScenarioListener final : public tt::Component {
+public:
+    void OnVideoFinished(VIDEO_TYPE) {}
+};
 
 struct LineError {
     std::string m_sMessage;
@@ -43,6 +50,9 @@ public:
             if (sTrimmed.empty()) continue;
             try {
                 Execute(sTrimmed);
+                // Between two lines no frame is running: what the advert services
+                // reported meanwhile reaches the game now, as it would before a frame.
+                if (m_bStarted) m_oApp.Engine().RunPosted();
             } catch (const LineError& e) {
                 std::cerr << "line " << nLine << ": " << e.m_sMessage << "\n";
                 return 2;
@@ -183,8 +193,10 @@ private:
                 throw WaitFailed{"state " + sWanted + " not reached within " + (v.size() > 2 ? v[2] : "30") +
                                  " s (state is " + sNow + ")"};
             }
+        } else if (sCommand == "ads") {
+            Ads(v);
         } else if (sCommand == "dump") {
-            Arity(v, 1, 2, "dump store|game|scene|node NAME");
+            Arity(v, 1, 2, "dump store|game|scene|ads|node NAME");
             Dump(v);
         } else if (sCommand == "tap-cell") {
             Arity(v, 2, 2, "tap-cell X Y");
@@ -259,6 +271,86 @@ private:
             }
         } else {
             throw LineError{"unknown command '" + sCommand + "'"};
+        }
+    }
+
+    // "ads KEY VALUE": what the scripted advertising services have, and how the showing in
+    // progress ends; "ads random N" forces the advert controller's next draw.
+    void Ads(const std::vector<std::string>& v) {
+        if (v.size() < 2) {
+            throw LineError{"usage: ads interstitial|reward|fallback|placement|random|request|finish VALUE"};
+        }
+        const std::string& sKey = v[1];
+        auto fnChoice = [&](const std::string& p_sValue, const char* p_sYes, const char* p_sNo,
+                            const std::string& p_sUsage) {
+            if (p_sValue == p_sYes) return true;
+            if (p_sValue == p_sNo) return false;
+            throw LineError{"usage: " + p_sUsage};
+        };
+        auto fnScripted = [&]() -> tt::ScriptedAds& {
+            tt::ScriptedAds* pAds = m_oApp.ScriptedAds();
+            if (pAds == nullptr) {
+                throw LineError{"'ads " + sKey +
+                                "' drives the scripted adverts: run the scenario without --ads"};
+            }
+            return *pAds;
+        };
+        if (sKey == "interstitial") {
+            Arity(v, 2, 2, "ads interstitial loaded|unloaded");
+            const bool b = fnChoice(v[2], "loaded", "unloaded", "ads interstitial loaded|unloaded");
+            fnScripted().SetInterstitialLoaded(b);
+        } else if (sKey == "reward") {
+            Arity(v, 2, 2, "ads reward loaded|unloaded");
+            const bool b = fnChoice(v[2], "loaded", "unloaded", "ads reward loaded|unloaded");
+            fnScripted().SetRewardLoaded(b);
+        } else if (sKey == "fallback") {
+            Arity(v, 2, 2, "ads fallback supported|unsupported");
+            const bool b = fnChoice(v[2], "supported", "unsupported", "ads fallback supported|unsupported");
+            fnScripted().SetFallbackSupported(b);
+        } else if (sKey == "placement") {
+            Arity(v, 3, 3, "ads placement NAME ready|unready");
+            const bool b = fnChoice(v[3], "ready", "unready", "ads placement NAME ready|unready");
+            fnScripted().SetPlacementReady(v[2], b);
+        } else if (sKey == "random") {
+            Arity(v, 2, 2, "ads random N");
+            RequireRun();
+            const int64_t n = ToInt(v[2], "the draw");
+            if (n < 0 || n > 2) throw LineError{"the draw must be 0, 1 or 2"};
+            AdsController::Instance()->ForceNextDraw(static_cast<int32_t>(n));
+        } else if (sKey == "request") {
+            Arity(v, 2, 2, "ads request ads|reward");
+            RequireRun();
+            AdsController& oAds = *AdsController::Instance();
+            if (v[2] == "ads") {
+                oAds.ShowAds();
+            } else if (v[2] == "reward") {
+                // As a shop's watch button asks, with a listener of no scene: only the
+                // advert wait restarts when the outcome comes.
+                oAds.OnVideoFinished = AdsController::SceneListener(tt::Handle<ScenarioListener>(),
+                                                                    &ScenarioListener::OnVideoFinished);
+                oAds.ShowAdsReward();
+            } else {
+                throw LineError{"usage: ads request ads|reward"};
+            }
+        } else if (sKey == "finish") {
+            Arity(v, 2, 2, "ads finish rewarded|closed|failed|skipped|finished");
+            tt::ScriptedAds::Outcome eOutcome{};
+            if (!tt::ScriptedAds::ParseOutcome(v[2], eOutcome)) {
+                throw LineError{"usage: ads finish rewarded|closed|failed|skipped|finished"};
+            }
+            tt::ScriptedAds& oAds = fnScripted();
+            const auto oShowing = oAds.CurrentShowing();
+            if (!oAds.Finish(eOutcome)) {
+                if (!oShowing) {
+                    std::cerr << "warning: no advert is showing\n";
+                } else {
+                    std::cerr << "warning: the showing of " << oShowing->m_sWhat << " cannot end as " << v[2]
+                              << "\n";
+                }
+            }
+        } else {
+            throw LineError{"unknown ads setting '" + sKey +
+                            "' (interstitial, reward, fallback, placement, random, request, finish)"};
         }
     }
 
@@ -355,6 +447,9 @@ private:
             if (v.size() != 2) throw LineError{"usage: dump scene"};
             RequireRun();
             DumpScene(m_oApp.Engine(), oJson);
+        } else if (sWhat == "ads") {
+            if (v.size() != 2) throw LineError{"usage: dump ads"};
+            DumpAds(oJson);
         } else if (sWhat == "node") {
             if (v.size() != 3) throw LineError{"usage: dump node NAME"};
             RequireRun();
@@ -362,7 +457,7 @@ private:
             if (pNode == nullptr) throw WaitFailed{"no node named " + v[2]};
             DumpNode(*pNode, oJson);
         } else {
-            throw LineError{"dump what? store, game, scene or node NAME"};
+            throw LineError{"dump what? store, game, scene, ads or node NAME"};
         }
         std::cout << oJson.Text() << "\n" << std::flush;
     }
@@ -468,6 +563,29 @@ private:
             j.Key("muted").Bool(true);
         }
         j.EndObject();
+        j.EndObject();
+    }
+
+    static void DumpAds(JsonWriter& j) {
+        const AdsController* pAds = AdsController::Exists() ? AdsController::Instance() : nullptr;
+        j.BeginObject();
+        j.Key("showing");
+        if (pAds != nullptr && pAds->CurrentShowing()) {
+            j.BeginObject();
+            j.Key("service").String(pAds->CurrentShowing()->m_sService);
+            j.Key("what").String(pAds->CurrentShowing()->m_sWhat);
+            j.EndObject();
+        } else {
+            j.Null();
+        }
+        j.Key("requests").Int(pAds != nullptr ? pAds->Requests() : 0);
+        j.Key("delivered").BeginArray();
+        if (pAds != nullptr) {
+            for (VIDEO_TYPE eType : pAds->Delivered())
+                j.String(VideoTypeName(eType));
+        }
+        j.EndArray();
+        j.Key("wait").Number(Constants::__WAITTING_TIME_FOR_ADS__);
         j.EndObject();
     }
 

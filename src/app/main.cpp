@@ -29,6 +29,9 @@ const char* const USAGE =
     "  --seed N          seed the random source (default: from the OS; 0 for scenarios)\n"
     "  --scene NAME      open the window in this scene (IntroScene, MenuScene, GameScene)\n"
     "  --fullscreen      open the window full screen (F11 toggles)\n"
+    "  --ads MODE        our own house adverts find an advert always, never or at random\n"
+    "                    (default random, most of the time; a scenario without --ads uses\n"
+    "                    scripted adverts that its 'ads' lines control)\n"
     "  --help            show this help and exit\n"
     "  --version         show the version and exit\n";
 
@@ -38,7 +41,12 @@ struct Options {
     std::optional<uint64_t> m_nSeed;
     std::string m_sScene = "IntroScene";
     bool m_bFullscreen = false;
+    std::optional<tt::AdFill> m_eAds;
 };
+
+// The house adverts draw from a random source of their own, so whether an advert is
+// found never changes the game's own draws.
+constexpr uint64_t HOUSE_ADS_SEED_MIX = 0x9e3779b97f4a7c15ULL;
 
 int Fail(const std::string& p_sMessage) {
     std::cerr << "twoturn: " << p_sMessage << "\nTry 'twoturn --help' for the options.\n";
@@ -97,6 +105,13 @@ int main(int argc, char** argv) {
                 oOptions.m_sScene != "GameScene") {
                 return Fail("unknown scene '" + oOptions.m_sScene + "'");
             }
+        } else if (sArg == "--ads") {
+            std::string sMode;
+            tt::AdFill eFill = tt::AdFill::Random;
+            if (!fnValue(sMode) || !tt::ParseAdFill(sMode, eFill)) {
+                return Fail("--ads needs always, never or random");
+            }
+            oOptions.m_eAds = eFill;
         } else if (sArg == "--fullscreen") {
             oOptions.m_bFullscreen = true;
         } else {
@@ -107,12 +122,20 @@ int main(int argc, char** argv) {
     if (!oOptions.m_sScenario.empty()) {
         std::unique_ptr<tt::ISettingsStore> pStore =
             oOptions.m_sStore.empty() ? std::make_unique<tt::MemoryStore>() : OpenStore(oOptions.m_sStore);
-        App oApp(std::move(pStore), oOptions.m_nSeed.value_or(0));
+        const uint64_t nSeed = oOptions.m_nSeed.value_or(0);
+        App oApp(std::move(pStore), nSeed);
+        if (oOptions.m_eAds) {
+            oApp.UseHouseAds(*oOptions.m_eAds, nSeed ^ HOUSE_ADS_SEED_MIX);
+        } else {
+            oApp.UseScriptedAds();
+        }
         UseRealTextWidths();
         return RunScenario(oOptions.m_sScenario, oApp);
     }
 
     const std::string sStorePath = oOptions.m_sStore.empty() ? tt::DefaultStorePath() : oOptions.m_sStore;
-    App oApp(OpenStore(sStorePath), oOptions.m_nSeed.has_value() ? *oOptions.m_nSeed : tt::SeedFromOs());
+    const uint64_t nSeed = oOptions.m_nSeed.has_value() ? *oOptions.m_nSeed : tt::SeedFromOs();
+    App oApp(OpenStore(sStorePath), nSeed);
+    oApp.UseHouseAds(oOptions.m_eAds.value_or(tt::AdFill::Random), nSeed ^ HOUSE_ADS_SEED_MIX);
     return RunGameWindow(oApp, oOptions.m_sScene, oOptions.m_bFullscreen);
 }

@@ -1,5 +1,6 @@
 #include "shell/IntroSceneController.h"
 
+#include "ads/AdsController.h"
 #include "levels/Constants.h"
 #include "progress/PlayerRole.h"
 #include "shell/SceneController.h"
@@ -13,9 +14,7 @@ void IntroSceneController::Start() {
     HideFade();
 }
 
-void IntroSceneController::SetupSDKs() {
-    // The advertising services start here once the game has them.
-}
+void IntroSceneController::SetupSDKs() { AdsController::Instance()->Init(); }
 
 void IntroSceneController::LoadVariables() {
     bGoToMenuScene = false;

@@ -27,7 +27,7 @@ public:
     void Update(float p_fDeltaTime) override;
 
 private:
-    // Starts the advertising services (nothing to start yet).
+    // Starts the advertising services and loads the first adverts.
     void SetupSDKs();
     void LoadVariables();
     void HideFade();

@@ -155,13 +155,14 @@ void Engine::DontDestroyOnLoad(Node* p_pNode) {
 }
 
 void Engine::Step(float p_fDeltaTime) {
+    RunPosted();
     m_bInFrame = true;
     m_bActionsCounted = false;
     m_fDeltaTime = p_fDeltaTime;
     ++m_nFrame;
 
     std::vector<Handle<Component>> vComponents;
-    if (m_pSceneRoot) CollectComponents(*m_pSceneRoot, vComponents);
+    if (m_pSceneRoot && !m_bScenePaused) CollectComponents(*m_pSceneRoot, vComponents);
     CollectComponents(*m_pPersistentRoot, vComponents);
     for (auto& h : vComponents) {
         Component* p = h.Get();
@@ -262,9 +263,21 @@ void Engine::Schedule(const Object& p_oOwner, float p_fDelay, std::function<void
     m_vActions.push_back({p_oOwner.LifeToken(), fDelay, std::move(p_fnAction)});
 }
 
+void Engine::Post(std::function<void()> p_fnAction) {
+    if (p_fnAction) m_vPosted.push_back(std::move(p_fnAction));
+}
+
+void Engine::RunPosted() {
+    if (m_bInFrame || m_vPosted.empty()) return;
+    std::vector<std::function<void()>> vBatch;
+    vBatch.swap(m_vPosted);
+    for (auto& fn : vBatch)
+        fn();
+}
+
 Node* Engine::HitTest(Vec2 p_v2World) const {
     Node* pHit = nullptr;
-    if (m_pSceneRoot) TopmostHit(*m_pSceneRoot, p_v2World, pHit);
+    if (m_pSceneRoot && !m_bScenePaused) TopmostHit(*m_pSceneRoot, p_v2World, pHit);
     if (m_pPersistentRoot) TopmostHit(*m_pPersistentRoot, p_v2World, pHit);
     return pHit;
 }

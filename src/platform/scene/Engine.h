@@ -80,9 +80,9 @@ public:
     // Moves the node under the persistent root so it survives scene loads.
     void DontDestroyOnLoad(Node* p_pNode);
 
-    // One frame: Start for new components, Update for every active component (scene
-    // first, then persistent objects), delayed actions, then timed destruction and a
-    // pending scene load.
+    // One frame: posted actions (before the frame begins), Start for new components,
+    // Update for every active component (scene first, then persistent objects), delayed
+    // actions, then timed destruction and a pending scene load.
     void Step(float p_fDeltaTime);
     uint64_t FrameCount() const { return m_nFrame; }
     float DeltaTime() const { return m_fDeltaTime; }
@@ -100,6 +100,18 @@ public:
     // Runs p_fnAction once after the delay, unless the owner has been destroyed by then.
     void Schedule(const Object& p_oOwner, float p_fDelay, std::function<void()> p_fnAction);
     size_t PendingActions() const { return m_vActions.size(); }
+    // Runs p_fnAction between two frames: at the start of the next Step, before any
+    // component. Services that report at times of their own choosing (the advert
+    // services) hand their events here, so the game never sees them in mid-frame.
+    void Post(std::function<void()> p_fnAction);
+    // Runs the actions posted so far, unless a frame is being stepped (they then wait for
+    // the next one). Actions they post in turn wait for the next call.
+    void RunPosted();
+    size_t PendingPosted() const { return m_vPosted.size(); }
+    // While paused the scene's components get no Start or Update and the scene takes no
+    // taps; the objects kept across scenes still run (a full-screen card over the scene).
+    void SetScenePaused(bool p_bPaused) { m_bScenePaused = p_bPaused; }
+    bool ScenePaused() const { return m_bScenePaused; }
 
     void SetTargetFrameRate(int p_nFps) { m_nTargetFrameRate = p_nFps; }
     int TargetFrameRate() const { return m_nTargetFrameRate; }
@@ -141,6 +153,7 @@ private:
     std::unique_ptr<Node> m_pPersistentRoot;
     std::vector<TimedDestroy> m_vDestroys;
     std::vector<DelayedAction> m_vActions;
+    std::vector<std::function<void()>> m_vPosted;
     Handle<Node> m_hPressed;
     uint64_t m_nFrame = 0;
     float m_fDeltaTime = 0.0f;
@@ -149,6 +162,7 @@ private:
     bool m_bActionsCounted = false;  // this frame's delayed actions have been counted down
     int m_nTargetFrameRate = 60;
     bool m_bRunInBackground = false;
+    bool m_bScenePaused = false;
 };
 
 // The calls game code makes on the running engine. Each one checks that an engine is
