@@ -5,6 +5,9 @@
 #include "app/App.h"
 
 #ifdef TWOTURN_WITH_SDL
+#include <SDL.h>
+
+#include "platform/core/Links.h"
 #include "platform/sdl/AudioSdl.h"
 #include "platform/sdl/Window.h"
 #endif
@@ -17,6 +20,8 @@ int RunGameWindow(App& p_oApp, const std::string& p_sScene, bool p_bFullscreen) 
     // The sound device opens once the window is up, before the first frame plays anything;
     // without a sound card the game runs silent (one line on stderr says so).
     tt::SdlAudioOutput oAudio;
+    // The rate prompt's store page opens with the desktop's opener.
+    tt::SetUrlOpener([](const std::string& p_sUrl) { return SDL_OpenURL(p_sUrl.c_str()) == 0; });
     bool bTried = false;
     oOptions.m_fnBeforeStep = [&oAudio, &bTried](tt::Engine&) {
         if (bTried) return;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdsController.h"
 #include "board/Grid.h"
 #include "levels/Endless.h"
 #include "platform/audio/AudioClip.h"
@@ -68,6 +69,13 @@ public:
     void OnShowShop(int32_t p_nShopType);
     void OnHideShop(tt::Node* p_pGo);
     void OnProcessRewarded();
+    void OnClickWatchVideo(tt::Node* p_pGo);
+    // The advert controller's listener: records the outcome for the next frame.
+    void OnVideoFinished(VIDEO_TYPE p_eType);
+    void ShowAds(bool p_bWin);
+    void ShowRate();
+    void OnHideRateBoard(tt::Node* p_pGo);
+    void OnGotoRateApp(tt::Node* p_pGo);
     void OnShowHelp(tt::Node* p_pGo);
     void OnHideHelp(tt::Node* p_pGo);
     void OnShowGuideEndless(tt::Node* p_pGo);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ads/BuildSettings.h"
 #include "board/Board.h"
 #include "board/Common.h"
 #include "board/Compaction.h"
@@ -15,6 +16,7 @@
 #include "levels/Constants.h"
 #include "levels/Maps.h"
 #include "levels/Quests.h"
+#include "platform/core/Links.h"
 #include "platform/core/Services.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Widgets.h"
@@ -311,5 +313,51 @@ void GameSceneController::UpdateEndGame(float p_fDeltaTime) {
     } else if (!m_bShowAds) {
         m_bShowAds = true;
         SetActive(g_goButtonGoToMenu, true);
+        if (m_GameMode != Constants::CLASSIC_MODE || m_CurrentLevel >= 7) ShowAds(bWin);
     }
+}
+
+// ---------------------------------------------------------------------------------------
+// After the game: an advert, or once the rate prompt
+
+void GameSceneController::ShowAds(bool p_bWin) {
+    PlayerRole& oPlayer = *PlayerRole::Instance();
+    if (p_bWin && oPlayer.g_CountLaunch > 20 && oPlayer.g_ShowRate == 0) {
+        oPlayer.g_ShowRate = 1;
+        tt::Services::Store().SetInt(Config::__KEY_SHOW_RATE__, 1);
+        ShowRate();
+        return;
+    }
+    AdsController::Instance()->ShowAds();
+}
+
+void GameSceneController::ShowRate() {
+    tt::Node* pBoard = RootPanelChild(ROOT_RATE);
+    if (pBoard == nullptr) return;
+    ShowCover(pBoard);
+    tt::Node* pHolder = pBoard->Child(1);
+    if (pHolder == nullptr) return;
+    if (tt::Node* pMessage = pHolder->Child(2)) {
+        if (auto* pLabel = pMessage->GetComponent<tt::Label>()) {
+            pLabel->SetText("Would you like to rate " + BuildSettings::APP_DISPLAY_NAME + "?");
+        }
+    }
+    if (tt::Node* pClose = pHolder->Child(0)) {
+        if (auto* pButton = pClose->GetComponentInChildren<tt::Button>())
+            pButton->SetOnClick(ClickHandler(&GameSceneController::OnHideRateBoard));
+    }
+    if (tt::Node* pRate = pHolder->Child(4)) {
+        if (auto* pButton = pRate->GetComponentInChildren<tt::Button>())
+            pButton->SetOnClick(ClickHandler(&GameSceneController::OnGotoRateApp));
+    }
+}
+
+void GameSceneController::OnHideRateBoard(tt::Node* p_pGo) {
+    PlayClick(p_pGo);
+    HideCover(RootPanelChild(ROOT_RATE));
+}
+
+void GameSceneController::OnGotoRateApp(tt::Node* p_pGo) {
+    PlayClick(p_pGo);
+    tt::OpenStorePage(BuildSettings::APP_ID);
 }

@@ -98,6 +98,25 @@ void GameSceneController::OnShowShop(int32_t p_nShopType) {
             pButton->SetOnClick(ClickHandler(&GameSceneController::OnHideShop));
         }
     }
+    if (tt::Node* pWatch = pBoard->Child(3)) {
+        if (auto* pButton = pWatch->GetComponentInChildren<tt::Button>()) {
+            pButton->SetOnClick(ClickHandler(&GameSceneController::OnClickWatchVideo));
+        }
+    }
+}
+
+void GameSceneController::OnClickWatchVideo(tt::Node* p_pGo) {
+    PlayClick(p_pGo);
+    // Within the wait after the last advert the countdown label says how long is left.
+    if (Constants::__WAITTING_TIME_FOR_ADS__ > 0.0f) return;
+    AdsController& oAds = *AdsController::Instance();
+    oAds.OnVideoFinished = AdsController::SceneListener(tt::Handle<GameSceneController>(this),
+                                                        &GameSceneController::OnVideoFinished);
+    oAds.ShowAdsReward();
+}
+
+void GameSceneController::OnVideoFinished(VIDEO_TYPE p_eType) {
+    if (const std::optional<int32_t> nStatus = ShopStatusFor(p_eType)) m_VideoFinishStatus = *nStatus;
 }
 
 void GameSceneController::OnHideShop(tt::Node* p_pGo) {

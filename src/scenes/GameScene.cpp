@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "ads/CountdownTimeWaitAds.h"
 #include "levels/Constants.h"
 #include "platform/ui/Widgets.h"
 #include "play/EndlessWidgets.h"
@@ -125,6 +126,40 @@ void BuildGameScene(Node& p_oRoot) {
         MakeLabel(*pShuffleBadge, "NumberShuffle", "5", {0, 0}, 24, Color::Hex(0xffffff), true);
     Node* pPause = MakeIconButton(p_oRoot, "ButtonPause", "button_round", "icon_pause", {-570, 110}, 92);
 
+    // --- End of game: under the overlay panels, so the rate board, the toast and help
+    // show above it. ---
+    Node* pEnd = MakeNode(p_oRoot, "EndGame", {0, 0}, {1280, 720});
+    auto* pEndGroup = pEnd->AddComponent<FadingGroup>();
+    pEndGroup->SetAlpha(0.0f);
+    pEndGroup->SetInteractable(false);
+    pEndGroup->SetBlocksInput(false);
+    {
+        Node* pDim = MakeSprite(*pEnd, "Dim", "white", {0, 0}, {1280, 720});
+        pDim->GetComponent<Sprite>()->SetTint(Color{0.02f, 0.04f, 0.10f, 0.66f});
+        MakeSprite(*pEnd, "Panel", "panel", {0, -10}, {620, 520});
+        Node* pWin = MakeNode(*pEnd, "PopupWin", {0, 190}, {500, 80});
+        MakeLabel(*pWin, "Title", "WELL DONE!", {0, 0}, 60, Color::Hex(0x3aa655), true);
+        Node* pLose = MakeNode(*pEnd, "PopupLose", {0, 190}, {500, 80});
+        MakeLabel(*pLose, "Title", "TIME'S UP!", {0, 0}, 60, Color::Hex(0xd94f30), true);
+        pWin->SetActive(false);
+        pLose->SetActive(false);
+        MakeLabel(*pEnd, "ScoreCaption", "SCORE", {-120, 90}, 30, Color::Hex(0x8a6a4a), true);
+        MakeLabel(*pEnd, "ComboCaption", "BEST COMBO", {-120, 20}, 30, Color::Hex(0x8a6a4a), true);
+        MakeLabel(*pEnd, "TimeCaption", "TIME", {-120, -50}, 30, Color::Hex(0x8a6a4a), true);
+        Node* pEndScore = MakeLabel(*pEnd, "EndScore", "0", {120, 90}, 40, Color::Hex(0x5a3a1a), true);
+        Node* pEndCombo = MakeLabel(*pEnd, "EndMaxCombo", "0", {120, 20}, 40, Color::Hex(0x5a3a1a), true);
+        Node* pEndTime = MakeLabel(*pEnd, "EndTime", "0s", {120, -50}, 40, Color::Hex(0x5a3a1a), true);
+        Node* pMenu = MakeTextButton(*pEnd, "ButtonGoToMenu", "button_green", "MENU", {0, -170}, {280, 90});
+        pMenu->SetActive(false);
+        pGame->g_uiEndGameScoreLabel = pEndScore;
+        pGame->g_uiEndGameMaxComboLabel = pEndCombo;
+        pGame->g_uiEndGameTimeLabel = pEndTime;
+        pGame->g_goButtonGoToMenu = pMenu;
+        pMenu->GetComponent<Button>()->SetOnClick([hGame](Node*) {
+            if (GameSceneController* p = hGame.Get()) p->GoToMenuScene();
+        });
+    }
+
     // --- Overlay panels: the controller finds them by position. ---
     Node* pRootPanel = MakeNode(p_oRoot, "UIRootPanel", {0, 0}, {1280, 720});
     // Each overlay is made at its named position; a slip in the order stops at once.
@@ -166,6 +201,11 @@ void BuildGameScene(Node& p_oRoot) {
         MakeTextButton(*pShopBoard, "ButtonWatch", "button_green", "Watch a video", {0, -60},
                        {300, 84});                                                          // 3
         MakeLabel(*pShopBoard, "BonusLabel", "", {0, 0}, 28, Color::Hex(0x5a3a1a), false);  // 4
+        // The seconds before another video may be asked for, beside the watch button.
+        Node* pWait =
+            MakeLabel(*pShopBoard, "WaitLabel", "", {0, -130}, 26, Color::Hex(0xd94f30), true);  // 5
+        pWait->SetActive(false);
+        pShopBoard->AddComponent<CountdownTimeWaitAds>()->labelTime = pWait->GetComponent<Label>();
         pShop->SetActive(false);
     }
 
@@ -232,39 +272,6 @@ void BuildGameScene(Node& p_oRoot) {
         MakeLabel(*pPausePanel, "PausedLabel", "PAUSED", {0, 90}, 72, Color::Hex(0xffffff), true);
         MakeIconButton(*pPausePanel, "ButtonResume", "button_green", "icon_play", {0, -40}, 130);
         pPausePanel->SetActive(false);
-    }
-
-    // --- End of game. ---
-    Node* pEnd = MakeNode(p_oRoot, "EndGame", {0, 0}, {1280, 720});
-    auto* pEndGroup = pEnd->AddComponent<FadingGroup>();
-    pEndGroup->SetAlpha(0.0f);
-    pEndGroup->SetInteractable(false);
-    pEndGroup->SetBlocksInput(false);
-    {
-        Node* pDim = MakeSprite(*pEnd, "Dim", "white", {0, 0}, {1280, 720});
-        pDim->GetComponent<Sprite>()->SetTint(Color{0.02f, 0.04f, 0.10f, 0.66f});
-        MakeSprite(*pEnd, "Panel", "panel", {0, -10}, {620, 520});
-        Node* pWin = MakeNode(*pEnd, "PopupWin", {0, 190}, {500, 80});
-        MakeLabel(*pWin, "Title", "WELL DONE!", {0, 0}, 60, Color::Hex(0x3aa655), true);
-        Node* pLose = MakeNode(*pEnd, "PopupLose", {0, 190}, {500, 80});
-        MakeLabel(*pLose, "Title", "TIME'S UP!", {0, 0}, 60, Color::Hex(0xd94f30), true);
-        pWin->SetActive(false);
-        pLose->SetActive(false);
-        MakeLabel(*pEnd, "ScoreCaption", "SCORE", {-120, 90}, 30, Color::Hex(0x8a6a4a), true);
-        MakeLabel(*pEnd, "ComboCaption", "BEST COMBO", {-120, 20}, 30, Color::Hex(0x8a6a4a), true);
-        MakeLabel(*pEnd, "TimeCaption", "TIME", {-120, -50}, 30, Color::Hex(0x8a6a4a), true);
-        Node* pEndScore = MakeLabel(*pEnd, "EndScore", "0", {120, 90}, 40, Color::Hex(0x5a3a1a), true);
-        Node* pEndCombo = MakeLabel(*pEnd, "EndMaxCombo", "0", {120, 20}, 40, Color::Hex(0x5a3a1a), true);
-        Node* pEndTime = MakeLabel(*pEnd, "EndTime", "0s", {120, -50}, 40, Color::Hex(0x5a3a1a), true);
-        Node* pMenu = MakeTextButton(*pEnd, "ButtonGoToMenu", "button_green", "MENU", {0, -170}, {280, 90});
-        pMenu->SetActive(false);
-        pGame->g_uiEndGameScoreLabel = pEndScore;
-        pGame->g_uiEndGameMaxComboLabel = pEndCombo;
-        pGame->g_uiEndGameTimeLabel = pEndTime;
-        pGame->g_goButtonGoToMenu = pMenu;
-        pMenu->GetComponent<Button>()->SetOnClick([hGame](Node*) {
-            if (GameSceneController* p = hGame.Get()) p->GoToMenuScene();
-        });
     }
 
     // --- Templates: inactive, copied at run time. ---

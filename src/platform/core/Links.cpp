@@ -1,0 +1,51 @@
+#include "platform/core/Links.h"
+
+#include <cstdio>
+#include <iostream>
+
+#ifndef TWOTURN_STORE_PAGE_URL
+#define TWOTURN_STORE_PAGE_URL "https://play.google.com/store/apps/details?id="
+#endif
+
+namespace tt {
+
+namespace {
+UrlOpener& Opener() {
+    static UrlOpener s_fnOpener;
+    return s_fnOpener;
+}
+}  // namespace
+
+void SetUrlOpener(UrlOpener p_fnOpener) { Opener() = std::move(p_fnOpener); }
+
+bool OpenUrl(const std::string& p_sUrl) {
+    if (!Opener()) {
+        std::cerr << "twoturn: no desktop to open " << p_sUrl << " with; nothing was opened\n";
+        return false;
+    }
+    if (!Opener()(p_sUrl)) {
+        std::cerr << "twoturn: the desktop could not open " << p_sUrl << "\n";
+        return false;
+    }
+    return true;
+}
+
+std::string StorePageUrl(const std::string& p_sAppId) {
+    std::string sUrl = TWOTURN_STORE_PAGE_URL;
+    for (const unsigned char c : p_sAppId) {
+        const bool bPlain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                            c == '.' || c == '-' || c == '_' || c == '~';
+        if (bPlain) {
+            sUrl += static_cast<char>(c);
+        } else {
+            char sHex[4];
+            std::snprintf(sHex, sizeof(sHex), "%%%02X", c);
+            sUrl += sHex;
+        }
+    }
+    return sUrl;
+}
+
+bool OpenStorePage(const std::string& p_sAppId) { return OpenUrl(StorePageUrl(p_sAppId)); }
+
+}  // namespace tt
