@@ -16,6 +16,7 @@
 #include "levels/Quests.h"
 #include "platform/ui/Widgets.h"
 #include "play/GameSceneController.h"
+#include "progress/MissionManager.h"
 #include "progress/PlayerRole.h"
 #include "scenes/Scenes.h"
 #include "shell/SceneController.h"
@@ -196,7 +197,7 @@ private:
         } else if (sCommand == "ads") {
             Ads(v);
         } else if (sCommand == "dump") {
-            Arity(v, 1, 2, "dump store|game|scene|ads|node NAME");
+            Arity(v, 1, 2, "dump store|game|scene|ads|missions|node NAME");
             Dump(v);
         } else if (sCommand == "tap-cell") {
             Arity(v, 2, 2, "tap-cell X Y");
@@ -450,6 +451,10 @@ private:
         } else if (sWhat == "ads") {
             if (v.size() != 2) throw LineError{"usage: dump ads"};
             DumpAds(oJson);
+        } else if (sWhat == "missions") {
+            if (v.size() != 2) throw LineError{"usage: dump missions"};
+            RequireRun();
+            DumpMissions(oJson);
         } else if (sWhat == "node") {
             if (v.size() != 3) throw LineError{"usage: dump node NAME"};
             RequireRun();
@@ -457,7 +462,7 @@ private:
             if (pNode == nullptr) throw WaitFailed{"no node named " + v[2]};
             DumpNode(*pNode, oJson);
         } else {
-            throw LineError{"dump what? store, game, scene, ads or node NAME"};
+            throw LineError{"dump what? store, game, scene, ads, missions or node NAME"};
         }
         std::cout << oJson.Text() << "\n" << std::flush;
     }
@@ -543,6 +548,68 @@ private:
         }
         j.EndArray();
         j.Key("ableToShuffle").Bool(g.ableToShuffle);
+        j.Key("endless");
+        if (g.m_GameMode == Constants::ENDLESS_MODE) {
+            DumpEndless(g, j);
+        } else {
+            j.Null();
+        }
+        j.Key("overlays").BeginArray();
+        for (const std::string& sName : g.OpenCovers())
+            j.String(sName);
+        j.EndArray();
+        j.Key("transitions").BeginArray();
+        for (const std::string& sChange : g.Transitions())
+            j.String(sChange);
+        j.EndArray();
+        j.EndObject();
+    }
+
+    static void DumpEndless(const GameSceneController& g, JsonWriter& j) {
+        j.BeginObject();
+        j.Key("factor").Int(g.m_Factor);
+        j.Key("totalTime").Number(g.m_TotalTime);
+        j.Key("kindsInPlay").Int(g.GetEndless() != nullptr ? g.GetEndless()->GetCurrentNumberItem() : 0);
+        j.Key("waitAddItem").Number(g.m_TimeWaitAddItem);
+        j.Key("timeAddItem").Number(g.m_TimeAddItem);
+        j.Key("acceleration").Int(g.acceleration);
+        j.Key("markers").BeginArray();
+        for (const AddTileController* pMarker : g.ActiveMarkers()) {
+            j.BeginArray()
+                .Int(pMarker->g_PosX)
+                .Int(pMarker->g_PosY)
+                .Int(pMarker->g_nValue)
+                .Number(pMarker->m_fTime);
+            j.EndArray();
+        }
+        j.EndArray();
+        j.Key("challenge");
+        if (const NewElementController* pChallenge = g.Challenge()) {
+            j.BeginObject();
+            j.Key("status").Int(pChallenge->status);
+            j.Key("value").Int(pChallenge->g_nValue);
+            j.Key("made").Int(pChallenge->m_ValueMission);
+            j.Key("needed").Int(pChallenge->m_MaxValueMission);
+            j.Key("timeLeft").Number(pChallenge->m_fTime);
+            j.Key("wait").Number(pChallenge->m_fTimeWait);
+            j.EndObject();
+        } else {
+            j.Null();
+        }
+        j.EndObject();
+    }
+
+    static void DumpMissions(JsonWriter& j) {
+        const MissionManager& oMissions = *MissionManager::Instance();
+        j.BeginObject();
+        j.Key("missions").BeginArray();
+        for (const MissionItem& oItem : oMissions.GetListDailyMissions()) {
+            j.BeginArray().Int(oItem.g_Id).Int(oItem.g_CurValue).Int(oItem.g_MaxValue).Int(oItem.g_Status);
+            j.EndArray();
+        }
+        j.EndArray();
+        j.Key("prizes").Int(oMissions.GetNumberRecievedPrize());
+        j.Key("day").String(oMissions.GetDay());
         j.EndObject();
     }
 

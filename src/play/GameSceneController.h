@@ -111,6 +111,9 @@ public:
     TileController* SecondHintTile() const { return m_oSecondHintTile.Get(); }
     tt::Node* LineSegment(int p_nIndex) const;
     Endless* GetEndless() const { return m_Endless.get(); }
+    // Endless mode: the announced pending tiles, and the new-element challenge widget.
+    std::vector<const AddTileController*> ActiveMarkers() const;
+    const NewElementController* Challenge() const { return ChallengeWidget(); }
 
     // --- Run-time state (read by the scenario runner and tests). ---
     STATE m_oState = GENERATE;

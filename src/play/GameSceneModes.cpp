@@ -184,6 +184,16 @@ void GameSceneController::AddItem() {
     GetMoveableForHint();
 }
 
+std::vector<const AddTileController*> GameSceneController::ActiveMarkers() const {
+    std::vector<const AddTileController*> vMarkers;
+    for (const auto& hMarker : m_ListGoAddTile) {
+        const tt::Node* pMarker = hMarker.Get();
+        if (pMarker == nullptr || !pMarker->ActiveSelf()) continue;
+        if (const auto* pAdd = pMarker->GetComponent<AddTileController>()) vMarkers.push_back(pAdd);
+    }
+    return vMarkers;
+}
+
 int32_t GameSceneController::GetRandomItem() {
     tt::IRandom& oRandom = tt::Services::Random();
     const int32_t nKinds = std::max(1, m_Endless->GetCurrentNumberItem());

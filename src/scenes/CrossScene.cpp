@@ -1,6 +1,7 @@
 #include "scenes/CrossScene.h"
 #include "scenes/SceneKit.h"
 
+#include "ads/AdsController.h"
 #include "levels/Constants.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Widgets.h"
@@ -106,4 +107,6 @@ void EnsureCrossSceneObjects(tt::Node& p_oParent) {
     if (tt::Node* pNode = pRoot->FindChild("SceneController")) {
         if (auto* pController = pNode->GetComponent<SceneController>()) pController->StartUncovered();
     }
+    // The intro starts the advertising services; a run that skipped it starts them here.
+    AdsController::Instance()->Init();
 }

@@ -17,5 +17,6 @@ tt::Node* BuildCrossSceneObjects(tt::Node& p_oParent);
 
 // Builds the cross-scene root under p_oParent unless one is already running: a scene the
 // application starts in directly (the menu or the game) has its scene controller and
-// sound settings, so its buttons work as they do after the intro.
+// sound settings, so its buttons work as they do after the intro, and the advertising
+// services are started as the intro would.
 void EnsureCrossSceneObjects(tt::Node& p_oParent);
