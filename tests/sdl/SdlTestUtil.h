@@ -20,8 +20,8 @@ inline void UseDummyVideo() {
 // A software renderer drawing into a memory surface, with its pixels readable.
 class Offscreen {
 public:
-    Offscreen(int w = 1280, int h = 720) {
-        m_pSurface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    Offscreen(int w = 1280, int h = 720, Uint32 p_nFormat = SDL_PIXELFORMAT_ARGB8888) {
+        m_pSurface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, p_nFormat);
         m_pRenderer = SDL_CreateSoftwareRenderer(m_pSurface);
         m_pDrawer = std::make_unique<Renderer>(m_pRenderer);
     }
@@ -34,6 +34,13 @@ public:
     void Draw(const Engine& p_oEngine) {
         m_pDrawer->Draw(p_oEngine, m_pSurface->w, m_pSurface->h);
         SDL_RenderFlush(m_pRenderer);
+    }
+    // Draws as the window does, returning the part drawn again.
+    SDL_Rect DrawAndTell(const Engine& p_oEngine) {
+        m_pDrawer->Prepare(p_oEngine, m_pSurface->w, m_pSurface->h);
+        const SDL_Rect oDrawn = m_pDrawer->Execute();
+        SDL_RenderFlush(m_pRenderer);
+        return oDrawn;
     }
     SDL_Color Pixel(int x, int y) {
         SDL_RenderFlush(m_pRenderer);
