@@ -19,6 +19,10 @@ constexpr float NEVER = 1e8f;
 // Texts not drawn for this many frames are dropped from the cache.
 constexpr uint64_t TEXT_KEEP_FRAMES = 240;
 constexpr size_t TEXT_CACHE_SOFT_LIMIT = 256;
+// Screen-size copies of cut pictures (see DrawPart) not used for this many frames go, and
+// together they hold at most this many screens of pixels.
+constexpr uint64_t STRETCH_KEEP_FRAMES = 120;
+constexpr long long STRETCH_BUDGET_SCREENS = 4;
 
 Uint8 To8(float f) { return static_cast<Uint8>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f)); }
 SDL_Color ToColour(Color c, float p_fAlpha) { return {To8(c.r), To8(c.g), To8(c.b), To8(c.a * p_fAlpha)}; }
@@ -129,6 +133,7 @@ void Renderer::EvictOldTexts() {
     if (m_mTexts.size() <= TEXT_CACHE_SOFT_LIMIT) return;
     for (auto it = m_mTexts.begin(); it != m_mTexts.end();) {
         if (m_nBuild - it->second.m_nLastUsed > TEXT_KEEP_FRAMES) {
+            ForgetStretched(it->second.m_pTexture);
             if (it->second.m_pTexture != nullptr) SDL_DestroyTexture(it->second.m_pTexture);
             it = m_mTexts.erase(it);
         } else {
@@ -152,39 +157,59 @@ bool Renderer::Prepare(const Engine& p_oEngine, int p_nWidth, int p_nHeight) {
            m_vCommands != m_vDrawn;
 }
 
-namespace {
-struct Bounds {
-    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    bool Empty() const { return x1 < x0 || y1 < y0; }
-    void Add(const Bounds& o) {
+// A box of whole pixels, [x0, x1) x [y0, y1).
+struct PixelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    long long Area() const { return Empty() ? 0 : static_cast<long long>(x1 - x0) * (y1 - y0); }
+    void Add(const PixelBox& o) {
+        if (o.Empty()) return;
+        if (Empty()) {
+            *this = o;
+            return;
+        }
         x0 = std::min(x0, o.x0);
         y0 = std::min(y0, o.y0);
         x1 = std::max(x1, o.x1);
         y1 = std::max(y1, o.y1);
     }
-    void Add(const DrawCommand& o) {
-        for (const Vec2& v : o.m_arCorners) {
-            x0 = std::min(x0, v.x);
-            y0 = std::min(y0, v.y);
-            x1 = std::max(x1, v.x);
-            y1 = std::max(y1, v.y);
-        }
+    bool Meets(const PixelBox& o) const {
+        return !Empty() && !o.Empty() && o.x0 < x1 && x0 < o.x1 && o.y0 < y1 && y0 < o.y1;
     }
-    bool Touches(const DrawCommand& o) const {
-        Bounds b;
-        b.Add(o);
-        return !(b.x1 < x0 || b.x0 > x1 || b.y1 < y0 || b.y0 > y1);
+    bool Holds(const PixelBox& o) const { return o.x0 >= x0 && o.x1 <= x1 && o.y0 >= y0 && o.y1 <= y1; }
+    PixelBox Within(int w, int h) const {
+        PixelBox o{std::max(x0, 0), std::max(y0, 0), std::min(x1, w), std::min(y1, h)};
+        return o.Empty() ? PixelBox{} : o;
     }
+    SDL_Rect Rect() const { return {x0, y0, x1 - x0, y1 - y0}; }
 };
 
-// What changed between two frames, as one box in pixels (empty when nothing did).
-Bounds Changed(const std::vector<DrawCommand>& p_vOld, const std::vector<DrawCommand>& p_vNew) {
-    Bounds b;
+namespace {
+
+// Every pixel a command may paint: its corners rounded outward, and two more pixels for
+// the software renderer's rounding of turned and mirrored copies.
+PixelBox Reach(const DrawCommand& o) {
+    float fx0 = o.m_arCorners[0].x, fy0 = o.m_arCorners[0].y, fx1 = fx0, fy1 = fy0;
+    for (const Vec2& v : o.m_arCorners) {
+        fx0 = std::min(fx0, v.x);
+        fy0 = std::min(fy0, v.y);
+        fx1 = std::max(fx1, v.x);
+        fy1 = std::max(fy1, v.y);
+    }
+    constexpr int SPILL = 2;
+    return {static_cast<int>(std::floor(fx0)) - SPILL, static_cast<int>(std::floor(fy0)) - SPILL,
+            static_cast<int>(std::ceil(fx1)) + SPILL, static_cast<int>(std::ceil(fy1)) + SPILL};
+}
+
+// The pixels that differ between two frames: everything the changed commands painted
+// before and paint now (empty when nothing changed).
+PixelBox Changed(const std::vector<DrawCommand>& p_vOld, const std::vector<DrawCommand>& p_vNew) {
+    PixelBox b;
     if (p_vOld.size() == p_vNew.size()) {
         for (size_t i = 0; i < p_vOld.size(); ++i) {
             if (!(p_vOld[i] == p_vNew[i])) {
-                b.Add(p_vOld[i]);
-                b.Add(p_vNew[i]);
+                b.Add(Reach(p_vOld[i]));
+                b.Add(Reach(p_vNew[i]));
             }
         }
         return b;
@@ -198,59 +223,46 @@ Bounds Changed(const std::vector<DrawCommand>& p_vOld, const std::vector<DrawCom
         ++nTail;
     }
     for (size_t i = nHead; i < p_vOld.size() - nTail; ++i)
-        b.Add(p_vOld[i]);
+        b.Add(Reach(p_vOld[i]));
     for (size_t i = nHead; i < p_vNew.size() - nTail; ++i)
-        b.Add(p_vNew[i]);
+        b.Add(Reach(p_vNew[i]));
     return b;
 }
+
+// An upright, unmirrored command is one stretched copy: the part of the texture and where
+// it lands, as the software renderer takes them (it cuts the target's corner and size
+// to whole pixels toward zero).
+bool PlainCopy(const DrawCommand& o, SDL_Rect& p_oSource, SDL_FRect& p_oDest) {
+    const Vec2 tl = o.m_arCorners[0], tr = o.m_arCorners[1], br = o.m_arCorners[2], bl = o.m_arCorners[3];
+    if (o.m_bRadial || !Near(tl.y, tr.y) || !Near(bl.y, br.y) || !Near(tl.x, bl.x) || !Near(tr.x, br.x)) {
+        return false;
+    }
+    p_oDest = {std::min(tl.x, tr.x), std::min(tl.y, bl.y), std::fabs(tr.x - tl.x), std::fabs(bl.y - tl.y)};
+    p_oSource = {static_cast<int>(o.m_oSource.x), static_cast<int>(o.m_oSource.y),
+                 static_cast<int>(std::lround(o.m_oSource.w)), static_cast<int>(std::lround(o.m_oSource.h))};
+    return tr.x >= tl.x && bl.y >= tl.y;
+}
+
 }  // namespace
 
 SDL_Rect Renderer::Execute() {
-    const SDL_Rect oWhole{0, 0, m_nWidth, m_nHeight};
     SDL_SetRenderDrawColor(m_pRenderer, 8, 11, 24, 255);
-    Bounds b;
-    bool bPartial = m_bPartial && m_bHaveDrawn && m_nDrawnWidth == m_nWidth && m_nDrawnHeight == m_nHeight;
-    if (bPartial) {
-        b = Changed(m_vDrawn, m_vCommands);
-        // Small pictures that the box cuts are drawn whole (a scaled picture cut by the
-        // clip would be resampled a fraction of a pixel off); large smooth layers
-        // (backgrounds, panels, covers) may be cut.
-        const float fLarge = 0.2f * static_cast<float>(m_nWidth * m_nHeight);
-        for (int nPass = 0; nPass < 4 && !b.Empty(); ++nPass) {
-            Bounds oGrown = b;
-            for (const DrawCommand& o : m_vCommands) {
-                if (!b.Touches(o)) continue;
-                Bounds c;
-                c.Add(o);
-                if ((c.x1 - c.x0) * (c.y1 - c.y0) < fLarge) oGrown.Add(c);
-            }
-            if (oGrown.x0 == b.x0 && oGrown.y0 == b.y0 && oGrown.x1 == b.x1 && oGrown.y1 == b.y1) break;
-            b = oGrown;
-        }
-        // Smooth scaling reaches a pixel or two past a picture's edge.
-        b.x0 = std::max(0.0f, std::floor(b.x0) - 2);
-        b.y0 = std::max(0.0f, std::floor(b.y0) - 2);
-        b.x1 = std::min(static_cast<float>(m_nWidth), std::ceil(b.x1) + 2);
-        b.y1 = std::min(static_cast<float>(m_nHeight), std::ceil(b.y1) + 2);
-        // A change over most of the screen: just draw it all.
-        if (!b.Empty() && (b.x1 - b.x0) * (b.y1 - b.y0) > 0.6f * static_cast<float>(m_nWidth * m_nHeight)) {
-            bPartial = false;
-        }
+    const bool bSameSize = m_bHaveDrawn && m_nDrawnWidth == m_nWidth && m_nDrawnHeight == m_nHeight;
+    if (!bSameSize) {
+        m_mStretched.clear();
+        m_nStretchedPixels = 0;
     }
-    SDL_Rect oDrawn = oWhole;
+    SDL_Rect oDrawn{0, 0, m_nWidth, m_nHeight};
+    PixelBox b;
+    bool bPartial = m_bPartial && bSameSize;
     if (bPartial) {
-        if (b.Empty()) {
-            oDrawn = {0, 0, 0, 0};
-        } else {
-            oDrawn = {static_cast<int>(b.x0), static_cast<int>(b.y0), static_cast<int>(b.x1 - b.x0),
-                      static_cast<int>(b.y1 - b.y0)};
-            SDL_RenderSetClipRect(m_pRenderer, &oDrawn);
-            SDL_RenderFillRect(m_pRenderer, &oDrawn);
-            for (const DrawCommand& o : m_vCommands) {
-                if (b.Touches(o)) ExecuteOne(o);
-            }
-            SDL_RenderSetClipRect(m_pRenderer, nullptr);
-        }
+        b = Changed(m_vDrawn, m_vCommands).Within(m_nWidth, m_nHeight);
+        // A change over most of the screen: just draw it all.
+        if (static_cast<double>(b.Area()) > 0.6 * m_nWidth * m_nHeight) bPartial = false;
+    }
+    if (bPartial) {
+        oDrawn = b.Rect();
+        if (!b.Empty()) DrawPart(b);
     } else {
         SDL_RenderClear(m_pRenderer);
         for (const DrawCommand& o : m_vCommands)
@@ -261,7 +273,110 @@ SDL_Rect Renderer::Execute() {
     m_nDrawnWidth = m_nWidth;
     m_nDrawnHeight = m_nHeight;
     EvictOldTexts();
+    EvictStretched();
     return oDrawn;
+}
+
+void Renderer::DrawPart(const PixelBox& p_oBox) {
+    // A stretched picture that the box cuts would be resampled from a source part rounded
+    // to the box by the software renderer, a fraction of a pixel off the rest of it left
+    // on screen: a seam along the box. Those are drawn from a copy made at their size on
+    // screen, which the box cuts without resampling. The copies are made first: making
+    // one draws into a texture of its own, outside the clip.
+    struct Job {
+        const DrawCommand* m_pCommand;
+        SDL_Texture* m_pCopy;
+        SDL_Rect m_oDest;
+    };
+    std::vector<Job> vJobs;
+    for (const DrawCommand& o : m_vCommands) {
+        const PixelBox oReach = Reach(o);
+        if (!p_oBox.Meets(oReach)) continue;
+        Job j{&o, nullptr, {}};
+        if (!p_oBox.Holds(oReach)) j.m_pCopy = Stretched(o, j.m_oDest);
+        vJobs.push_back(j);
+    }
+    const SDL_Rect oClip = p_oBox.Rect();
+    SDL_RenderSetClipRect(m_pRenderer, &oClip);
+    SDL_RenderFillRect(m_pRenderer, &oClip);
+    for (const Job& j : vJobs) {
+        if (j.m_pCopy == nullptr) {
+            ExecuteOne(*j.m_pCommand);
+            continue;
+        }
+        const SDL_Color c = j.m_pCommand->m_oColour;
+        SDL_SetTextureColorMod(j.m_pCopy, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(j.m_pCopy, c.a);
+        const SDL_Rect oAll{0, 0, j.m_oDest.w, j.m_oDest.h};
+        SDL_RenderCopy(m_pRenderer, j.m_pCopy, &oAll, &j.m_oDest);
+    }
+    SDL_RenderSetClipRect(m_pRenderer, nullptr);
+}
+
+SDL_Texture* Renderer::Stretched(const DrawCommand& p_oCommand, SDL_Rect& p_oDest) {
+    SDL_Rect oSource;
+    SDL_FRect oDest;
+    if (!PlainCopy(p_oCommand, oSource, oDest)) return nullptr;  // drawn piece by piece anyway
+    p_oDest = {static_cast<int>(oDest.x), static_cast<int>(oDest.y), static_cast<int>(oDest.w),
+               static_cast<int>(oDest.h)};
+    if (p_oDest.w <= 0 || p_oDest.h <= 0 || (p_oDest.w == oSource.w && p_oDest.h == oSource.h))
+        return nullptr;
+    const StretchKey oKey{
+        p_oCommand.m_pTexture, oSource.x, oSource.y, oSource.w, oSource.h, p_oDest.w, p_oDest.h};
+    if (auto it = m_mStretched.find(oKey); it != m_mStretched.end()) {
+        it->second.m_nLastUsed = m_nBuild;
+        return it->second.m_pTexture.get();
+    }
+    Uint32 nFormat = 0;
+    if (SDL_QueryTexture(p_oCommand.m_pTexture, &nFormat, nullptr, nullptr, nullptr) != 0) return nullptr;
+    TexturePtr pCopy(SDL_CreateTexture(m_pRenderer, nFormat, SDL_TEXTUREACCESS_TARGET, p_oDest.w, p_oDest.h));
+    if (!pCopy) return nullptr;
+    // The same stretch the renderer makes for a whole copy, kept: the source as it is, no
+    // tint, no blending.
+    SDL_BlendMode eMode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(p_oCommand.m_pTexture, &eMode);
+    SDL_SetTextureBlendMode(p_oCommand.m_pTexture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(p_oCommand.m_pTexture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(p_oCommand.m_pTexture, 255);
+    SDL_Texture* pTarget = SDL_GetRenderTarget(m_pRenderer);
+    const bool bMade = SDL_SetRenderTarget(m_pRenderer, pCopy.get()) == 0 &&
+                       SDL_RenderCopy(m_pRenderer, p_oCommand.m_pTexture, &oSource, nullptr) == 0;
+    SDL_SetRenderTarget(m_pRenderer, pTarget);
+    SDL_SetTextureBlendMode(p_oCommand.m_pTexture, eMode);
+    if (!bMade) return nullptr;
+    SDL_SetTextureBlendMode(pCopy.get(), eMode);
+    SDL_Texture* pRaw = pCopy.get();
+    m_nStretchedPixels += static_cast<long long>(p_oDest.w) * p_oDest.h;
+    m_mStretched.emplace(oKey, StretchEntry{std::move(pCopy), m_nBuild});
+    return pRaw;
+}
+
+void Renderer::EvictStretched() {
+    // Copies unused for a while go; so do the oldest while they hold more than a few
+    // screens of pixels.
+    const long long nBudget = STRETCH_BUDGET_SCREENS * static_cast<long long>(m_nWidth) * m_nHeight;
+    while (!m_mStretched.empty()) {
+        auto itOldest = m_mStretched.begin();
+        for (auto it = m_mStretched.begin(); it != m_mStretched.end(); ++it) {
+            if (it->second.m_nLastUsed < itOldest->second.m_nLastUsed) itOldest = it;
+        }
+        const bool bStale = m_nBuild - itOldest->second.m_nLastUsed > STRETCH_KEEP_FRAMES;
+        const bool bOver = m_nStretchedPixels > nBudget && itOldest->second.m_nLastUsed != m_nBuild;
+        if (!bStale && !bOver) break;
+        m_nStretchedPixels -= static_cast<long long>(itOldest->first.m_nWidth) * itOldest->first.m_nHeight;
+        m_mStretched.erase(itOldest);
+    }
+}
+
+void Renderer::ForgetStretched(SDL_Texture* p_pSource) {
+    for (auto it = m_mStretched.begin(); it != m_mStretched.end();) {
+        if (it->first.m_pSource == p_pSource) {
+            m_nStretchedPixels -= static_cast<long long>(it->first.m_nWidth) * it->first.m_nHeight;
+            it = m_mStretched.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void Renderer::Draw(const Engine& p_oEngine, int p_nWidth, int p_nHeight) {

@@ -10,8 +10,11 @@
 #include "platform/sdl/Fonts.h"
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/Pictures.h"
+#include "platform/sdl/SdlHandles.h"
 
 namespace tt::sdl {
+
+struct PixelBox;
 
 // One textured quad (or a pie-shaped part of one) in output pixels.
 struct DrawCommand {
@@ -100,6 +103,25 @@ private:
     void ExecuteOne(const DrawCommand& p_oCommand);
     void EvictOldTexts();
 
+    // A partial redraw: the prepared frame inside the box (whole pixels) only.
+    void DrawPart(const PixelBox& p_oBox);
+    // A copy of the command's texture part stretched to its size on screen, and where it
+    // lands; null when the command is not one stretched copy.
+    SDL_Texture* Stretched(const DrawCommand& p_oCommand, SDL_Rect& p_oDest);
+    void EvictStretched();
+    void ForgetStretched(SDL_Texture* p_pSource);  // before that texture is destroyed
+
+    struct StretchKey {
+        SDL_Texture* m_pSource;
+        int m_nX, m_nY, m_nSourceWidth, m_nSourceHeight;  // the texture part
+        int m_nWidth, m_nHeight;                          // its size on screen
+        auto operator<=>(const StretchKey&) const = default;
+    };
+    struct StretchEntry {
+        TexturePtr m_pTexture;
+        uint64_t m_nLastUsed = 0;
+    };
+
     SDL_Renderer* m_pRenderer;
     FontBook& m_oFonts;
     PictureBook m_oBook;
@@ -118,6 +140,8 @@ private:
     int m_nDrawnHeight = 0;
     int m_nWidth = 0;
     int m_nHeight = 0;
+    std::map<StretchKey, StretchEntry> m_mStretched;
+    long long m_nStretchedPixels = 0;
 };
 
 }  // namespace tt::sdl
