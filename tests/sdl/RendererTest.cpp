@@ -271,10 +271,9 @@ TEST_F(RendererTest, RenderToPngWritesTheFrame) {
     const std::string sPath = (std::filesystem::temp_directory_path() / "twoturn_render_test.png").string();
     std::string sError;
     ASSERT_TRUE(RenderToPng(m_oEngine, sPath, 640, 360, &sError)) << sError;
-    SDL_Surface* pLoaded = IMG_Load(sPath.c_str());
+    const SurfacePtr pLoaded(IMG_Load(sPath.c_str()));
     ASSERT_NE(pLoaded, nullptr);
-    SDL_Surface* p = SDL_ConvertSurfaceFormat(pLoaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(pLoaded);
+    const SurfacePtr p(SDL_ConvertSurfaceFormat(pLoaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
     ASSERT_EQ(p->w, 640);
     ASSERT_EQ(p->h, 360);
     auto at = [&](int x, int y) {
@@ -286,7 +285,6 @@ TEST_F(RendererTest, RenderToPngWritesTheFrame) {
     };
     EXPECT_LT(Near(at(370, 155), RED), 30);  // half scale: centre (320 + 50, 180 - 25)
     EXPECT_LT(Near(at(300, 155), CLEAR), 6);
-    SDL_FreeSurface(p);
     std::remove(sPath.c_str());
 
     EXPECT_FALSE(RenderToPng(m_oEngine, "/nonexistent-dir/x.png", 64, 36, &sError));

@@ -190,11 +190,11 @@ void ForEachCovered(SDL_Surface* p_pSurface, int cw, int ch, float x, float y, f
                     F p_fnVisit) {
     if (p_pSurface == nullptr || w <= 0 || h <= 0) return;
     SDL_Surface* s = p_pSurface;
-    SDL_Surface* pConverted = nullptr;
+    SurfacePtr pConverted;
     if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        pConverted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-        if (pConverted == nullptr) return;
-        s = pConverted;
+        pConverted.reset(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0));
+        if (!pConverted) return;
+        s = pConverted.get();
     }
     SDL_LockSurface(s);
     const int x0 = std::max(0, static_cast<int>(std::floor(x))),
@@ -227,7 +227,6 @@ void ForEachCovered(SDL_Surface* p_pSurface, int cw, int ch, float x, float y, f
         }
     }
     SDL_UnlockSurface(s);
-    if (pConverted != nullptr) SDL_FreeSurface(pConverted);
 }
 }  // namespace
 
@@ -258,10 +257,9 @@ Rgba Canvas::At(int x, int y) const {
     return {p[0] / p[3], p[1] / p[3], p[2] / p[3], p[3]};
 }
 
-SDL_Surface* Canvas::ToSurface() const {
-    SDL_Surface* pSurface =
-        SDL_CreateRGBSurfaceWithFormat(0, m_nWidth, m_nHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (pSurface == nullptr) return nullptr;
+SurfacePtr Canvas::ToSurface() const {
+    SurfacePtr pSurface(SDL_CreateRGBSurfaceWithFormat(0, m_nWidth, m_nHeight, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!pSurface) return nullptr;
     // Straight colours; fully transparent pixels take the colour of a painted neighbour so
     // that smooth scaling blends toward the right colour instead of black.
     std::vector<float> vColour(static_cast<size_t>(m_nWidth) * m_nHeight * 3, 0.0f);
@@ -300,7 +298,7 @@ SDL_Surface* Canvas::ToSurface() const {
         }
         vKnown.swap(vNext);
     }
-    SDL_LockSurface(pSurface);
+    SDL_LockSurface(pSurface.get());
     auto* pRow = static_cast<Uint8*>(pSurface->pixels);
     for (int y = 0; y < m_nHeight; ++y, pRow += pSurface->pitch) {
         auto* pOut = reinterpret_cast<Uint32*>(pRow);
@@ -312,7 +310,7 @@ SDL_Surface* Canvas::ToSurface() const {
                       to8(vColour[i * 3 + 2]);
         }
     }
-    SDL_UnlockSurface(pSurface);
+    SDL_UnlockSurface(pSurface.get());
     return pSurface;
 }
 

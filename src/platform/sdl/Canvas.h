@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/sdl/SdlHandles.h"
+
 namespace tt::sdl {
 
 // A colour with straight (not premultiplied) alpha, components 0..1.
@@ -68,8 +70,8 @@ public:
     // Multiplies the alpha of every pixel.
     void Fade(float p_fAlpha);
     // The finished picture (ARGB8888, straight alpha, edges bled so smooth scaling shows
-    // no dark fringes). The caller owns it.
-    SDL_Surface* ToSurface() const;
+    // no dark fringes).
+    SurfacePtr ToSurface() const;
 
     Rgba At(int x, int y) const;
 

@@ -97,7 +97,7 @@ void CandyBody(Canvas& c, float x0, float y0, float x1, float y1, float r, Rgba 
         VerticalGradient(y0, oC.y, Rgba{1, 1, 1, 0.42f}, Rgba{1, 1, 1, 0.05f}), 2.0f);
 }
 
-SDL_Surface* Solid(int w, int h, Rgba p_oColour) {
+SurfacePtr Solid(int w, int h, Rgba p_oColour) {
     Canvas c(w, h);
     c.Fill([](P2) { return -100.0f; }, p_oColour);
     return c.ToSurface();
@@ -182,9 +182,9 @@ PictureBook::ItemStyle PictureBook::ItemStyleInUse() {
     return ItemStyle::Shape;
 }
 
-SDL_Surface* PictureBook::Glyph(TTF_Font* p_pFont, char32_t p_nCode) {
+SurfacePtr PictureBook::Glyph(TTF_Font* p_pFont, char32_t p_nCode) {
     if (p_pFont == nullptr || !TTF_GlyphIsProvided32(p_pFont, p_nCode)) return nullptr;
-    return TTF_RenderGlyph32_Blended(p_pFont, p_nCode, SDL_Color{255, 255, 255, 255});
+    return SurfacePtr(TTF_RenderGlyph32_Blended(p_pFont, p_nCode, SDL_Color{255, 255, 255, 255}));
 }
 
 Picture PictureBook::Make(const std::string& p_sName) {
@@ -426,7 +426,7 @@ Picture PictureBook::Make(const std::string& p_sName) {
     return o;
 }
 
-SDL_Surface* PictureBook::Item(int k, bool p_bElement) {
+SurfacePtr PictureBook::Item(int k, bool p_bElement) {
     Canvas c(128, 128);
     const P2 oC{64, 64};
     const Rgba oFill = Rgba::Hex(BADGE_FILL[BadgeColour(k)]);
@@ -456,24 +456,23 @@ SDL_Surface* PictureBook::Item(int k, bool p_bElement) {
     const ItemStyle eStyle = ItemStyleInUse();
     const float fArt = p_bElement ? 66.0f : 84.0f;
     if (eStyle == ItemStyle::Emoji) {
-        if (SDL_Surface* pGlyph = Glyph(m_oFonts.Emoji(), EMOJI[k])) {
+        if (SurfacePtr pGlyph = Glyph(m_oFonts.Emoji(), EMOJI[k])) {
             const float h = fArt, w = h * static_cast<float>(pGlyph->w) / static_cast<float>(pGlyph->h);
-            c.Paste(pGlyph, 64 - w / 2, 64 - h / 2 + 3, w, h, Rgba{0, 0, 0, 0.25f});
-            c.Paste(pGlyph, 64 - w / 2, 64 - h / 2, w, h);
-            SDL_FreeSurface(pGlyph);
+            c.Paste(pGlyph.get(), 64 - w / 2, 64 - h / 2 + 3, w, h, Rgba{0, 0, 0, 0.25f});
+            c.Paste(pGlyph.get(), 64 - w / 2, 64 - h / 2, w, h);
             return c.ToSurface();
         }
     }
     if (eStyle != ItemStyle::Shape) {
         TTF_Font* pFont = m_oFonts.Text(96, true);
-        SDL_Surface* pGlyph = Glyph(pFont, SYMBOLS[k]);
-        if (pGlyph == nullptr) pGlyph = Glyph(pFont, static_cast<char32_t>('A' + k % 26));
-        if (pGlyph != nullptr) {
+        SurfacePtr pGlyph = Glyph(pFont, SYMBOLS[k]);
+        if (!pGlyph) pGlyph = Glyph(pFont, static_cast<char32_t>('A' + k % 26));
+        if (pGlyph) {
             const float h = fArt * 0.95f,
                         w = h * static_cast<float>(pGlyph->w) / static_cast<float>(pGlyph->h);
-            c.Stencil(pGlyph, 64 - w / 2, 64 - h / 2 + 3, w, h, [](P2) { return Rgba{0, 0, 0, 0.3f}; });
-            c.Stencil(pGlyph, 64 - w / 2, 64 - h / 2, w, h, [oEdge](P2) { return Darker(oEdge, 0.55f); });
-            SDL_FreeSurface(pGlyph);
+            c.Stencil(pGlyph.get(), 64 - w / 2, 64 - h / 2 + 3, w, h, [](P2) { return Rgba{0, 0, 0, 0.3f}; });
+            c.Stencil(pGlyph.get(), 64 - w / 2, 64 - h / 2, w, h,
+                      [oEdge](P2) { return Darker(oEdge, 0.55f); });
             return c.ToSurface();
         }
     }
@@ -489,8 +488,8 @@ SDL_Surface* PictureBook::Item(int k, bool p_bElement) {
     return c.ToSurface();
 }
 
-SDL_Surface* PictureBook::Word(const std::string& p_sText, unsigned p_nTop, unsigned p_nBottom,
-                               unsigned p_nOutline) {
+SurfacePtr PictureBook::Word(const std::string& p_sText, unsigned p_nTop, unsigned p_nBottom,
+                             unsigned p_nOutline) {
     TTF_Font* pFont = m_oFonts.Text(104, true);
     if (pFont == nullptr) {
         Canvas c(480, 140);
@@ -502,56 +501,45 @@ SDL_Surface* PictureBook::Word(const std::string& p_sText, unsigned p_nTop, unsi
         return c.ToSurface();
     }
     constexpr int OUTLINE = 9;
-    SDL_Surface* pFill = TTF_RenderUTF8_Blended(pFont, p_sText.c_str(), SDL_Color{255, 255, 255, 255});
+    SurfacePtr pFill(TTF_RenderUTF8_Blended(pFont, p_sText.c_str(), SDL_Color{255, 255, 255, 255}));
     TTF_SetFontOutline(pFont, OUTLINE);
-    SDL_Surface* pEdge = TTF_RenderUTF8_Blended(pFont, p_sText.c_str(), SDL_Color{255, 255, 255, 255});
+    SurfacePtr pEdge(TTF_RenderUTF8_Blended(pFont, p_sText.c_str(), SDL_Color{255, 255, 255, 255}));
     TTF_SetFontOutline(pFont, 0);
-    if (pFill == nullptr || pEdge == nullptr) {
-        if (pFill != nullptr) SDL_FreeSurface(pFill);
-        if (pEdge != nullptr) SDL_FreeSurface(pEdge);
-        return nullptr;
-    }
+    if (!pFill || !pEdge) return nullptr;
     const int nMargin = 14;
     Canvas c(pEdge->w + 2 * nMargin, pEdge->h + 2 * nMargin);
     const float x = nMargin, y = nMargin;
     const float fw = static_cast<float>(pEdge->w), fh = static_cast<float>(pEdge->h);
-    c.Stencil(pEdge, x, y + 7, fw, fh, [](P2) { return Rgba{0, 0, 0, 0.45f}; });
-    c.Stencil(pEdge, x, y, fw, fh, [p_nOutline](P2) { return Rgba::Hex(p_nOutline); });
+    c.Stencil(pEdge.get(), x, y + 7, fw, fh, [](P2) { return Rgba{0, 0, 0, 0.45f}; });
+    c.Stencil(pEdge.get(), x, y, fw, fh, [p_nOutline](P2) { return Rgba::Hex(p_nOutline); });
     const float top = y + OUTLINE + fh * 0.18f, bottom = y + fh - OUTLINE - fh * 0.12f;
-    c.Stencil(pFill, x + OUTLINE, y + OUTLINE, static_cast<float>(pFill->w), static_cast<float>(pFill->h),
-              [=](P2 p) {
+    c.Stencil(pFill.get(), x + OUTLINE, y + OUTLINE, static_cast<float>(pFill->w),
+              static_cast<float>(pFill->h), [=](P2 p) {
                   const float t = (p.y - top) / (bottom - top);
                   Rgba o = Mix(Lighter(Rgba::Hex(p_nTop), 0.35f), Rgba::Hex(p_nBottom), t);
                   // A glossy band across the upper half.
                   if (t > 0.08f && t < 0.42f) o = Lighter(o, 0.25f);
                   return o;
               });
-    SDL_FreeSurface(pFill);
-    SDL_FreeSurface(pEdge);
     return c.ToSurface();
 }
 
-SDL_Surface* PictureBook::Logo() {
+SurfacePtr PictureBook::Logo() {
     TTF_Font* pFont = m_oFonts.Text(120, true);
     if (pFont == nullptr) return Word("TwoTurn", 0xffe066, 0xff8a3d, 0x2a1460);
     constexpr int OUTLINE = 10;
     const char* arParts[2] = {"Two", "Turn"};
     const unsigned arTop[2] = {0xfff27a, 0x9ef3ff}, arBottom[2] = {0xff8a1a, 0x2a8cff};
-    SDL_Surface* arFill[2];
-    SDL_Surface* arEdge[2];
+    SurfacePtr arFill[2];
+    SurfacePtr arEdge[2];
     for (int i = 0; i < 2; ++i)
-        arFill[i] = TTF_RenderUTF8_Blended(pFont, arParts[i], SDL_Color{255, 255, 255, 255});
+        arFill[i].reset(TTF_RenderUTF8_Blended(pFont, arParts[i], SDL_Color{255, 255, 255, 255}));
     TTF_SetFontOutline(pFont, OUTLINE);
     for (int i = 0; i < 2; ++i)
-        arEdge[i] = TTF_RenderUTF8_Blended(pFont, arParts[i], SDL_Color{255, 255, 255, 255});
+        arEdge[i].reset(TTF_RenderUTF8_Blended(pFont, arParts[i], SDL_Color{255, 255, 255, 255}));
     TTF_SetFontOutline(pFont, 0);
-    if (!arFill[0] || !arFill[1] || !arEdge[0] || !arEdge[1]) {
-        for (int i = 0; i < 2; ++i) {
-            if (arFill[i]) SDL_FreeSurface(arFill[i]);
-            if (arEdge[i]) SDL_FreeSurface(arEdge[i]);
-        }
+    if (!arFill[0] || !arFill[1] || !arEdge[0] || !arEdge[1])
         return Word("TwoTurn", 0xffe066, 0xff8a3d, 0x2a1460);
-    }
     const int nGap = -OUTLINE;
     const int nMargin = 16;
     const int w = arEdge[0]->w + arEdge[1]->w + nGap + 2 * nMargin;
@@ -561,11 +549,11 @@ SDL_Surface* PictureBook::Logo() {
     for (int i = 0; i < 2; ++i) {
         const float fw = static_cast<float>(arEdge[i]->w), fh = static_cast<float>(arEdge[i]->h);
         const float y = nMargin;
-        c.Stencil(arEdge[i], x, y + 9, fw, fh, [](P2) { return Rgba{0, 0, 0.1f, 0.5f}; });
-        c.Stencil(arEdge[i], x, y, fw, fh, [](P2) { return Rgba::Hex(0x22104f); });
+        c.Stencil(arEdge[i].get(), x, y + 9, fw, fh, [](P2) { return Rgba{0, 0, 0.1f, 0.5f}; });
+        c.Stencil(arEdge[i].get(), x, y, fw, fh, [](P2) { return Rgba::Hex(0x22104f); });
         const float top = y + fh * 0.22f, bottom = y + fh * 0.82f;
         const unsigned t0 = arTop[i], b0 = arBottom[i];
-        c.Stencil(arFill[i], x + OUTLINE, y + OUTLINE, static_cast<float>(arFill[i]->w),
+        c.Stencil(arFill[i].get(), x + OUTLINE, y + OUTLINE, static_cast<float>(arFill[i]->w),
                   static_cast<float>(arFill[i]->h), [=](P2 p) {
                       const float t = (p.y - top) / (bottom - top);
                       Rgba o = Mix(Lighter(Rgba::Hex(t0), 0.3f), Rgba::Hex(b0), t);
@@ -574,14 +562,10 @@ SDL_Surface* PictureBook::Logo() {
                   });
         x += fw + static_cast<float>(nGap);
     }
-    for (int i = 0; i < 2; ++i) {
-        SDL_FreeSurface(arFill[i]);
-        SDL_FreeSurface(arEdge[i]);
-    }
     return c.ToSurface();
 }
 
-SDL_Surface* PictureBook::Icon(const std::string& n) {
+SurfacePtr PictureBook::Icon(const std::string& n) {
     Canvas c(128, 128);
     if (n == "icon_pause") {
         WhiteShape(c, [](P2 p) {
@@ -629,12 +613,13 @@ SDL_Surface* PictureBook::Icon(const std::string& n) {
         c.Fill([](P2 p) { return sdf::Segment(p, {70, 62}, {64, 74}, 2.5f); }, Rgba::Hex(0xff8f00));
     } else if (n == "icon_help") {
         TTF_Font* pFont = m_oFonts.Text(110, true);
-        SDL_Surface* pGlyph = Glyph(pFont, '?');
-        if (pGlyph != nullptr) {
+        SurfacePtr pGlyph = Glyph(pFont, '?');
+        if (pGlyph) {
             const float h = 112, w = h * static_cast<float>(pGlyph->w) / static_cast<float>(pGlyph->h);
-            c.Stencil(pGlyph, 64 - w / 2, 8 + 4, w, h, [](P2) { return Rgba{0.05f, 0.05f, 0.2f, 0.3f}; });
-            c.Stencil(pGlyph, 64 - w / 2, 8, w, h, [](P2) { return Rgba::Hex(0xffffff); });
-            SDL_FreeSurface(pGlyph);
+            c.Stencil(pGlyph.get(), 64 - w / 2, 8 + 4, w, h, [](P2) {
+                return Rgba{0.05f, 0.05f, 0.2f, 0.3f};
+            });
+            c.Stencil(pGlyph.get(), 64 - w / 2, 8, w, h, [](P2) { return Rgba::Hex(0xffffff); });
         } else {
             WhiteShape(c, [](P2 p) {
                 return std::min(
@@ -727,7 +712,7 @@ SDL_Surface* PictureBook::Icon(const std::string& n) {
     return c.ToSurface();
 }
 
-SDL_Surface* PictureBook::Background(const std::string& n) {
+SurfacePtr PictureBook::Background(const std::string& n) {
     constexpr int W = 384, H = 216;
     Canvas c(W, H);
     const Canvas::Shape everywhere = [](P2) { return -1000.0f; };
@@ -784,7 +769,7 @@ SDL_Surface* PictureBook::Background(const std::string& n) {
     return c.ToSurface();
 }
 
-SDL_Surface* PictureBook::Placeholder() {
+SurfacePtr PictureBook::Placeholder() {
     // Magenta and black checks: plainly missing art.
     Canvas c(32, 32);
     c.Fill(

@@ -50,14 +50,19 @@ bool DrawCommand::operator==(const DrawCommand& o) const {
 Renderer::Renderer(SDL_Renderer* p_pRenderer, FontBook& p_oFonts)
     : m_pRenderer(p_pRenderer), m_oFonts(p_oFonts), m_oBook(p_oFonts) {}
 
-Renderer::~Renderer() {
-    for (auto& [s, e] : m_mPictures) {
-        if (e.m_pTexture != nullptr) SDL_DestroyTexture(e.m_pTexture);
+Renderer::~Renderer() = default;
+
+namespace {
+// A texture of the surface, blended and smoothly scaled.
+TexturePtr MakeTexture(SDL_Renderer* p_pRenderer, SDL_Surface* p_pSurface) {
+    TexturePtr pTexture(SDL_CreateTextureFromSurface(p_pRenderer, p_pSurface));
+    if (pTexture) {
+        SDL_SetTextureBlendMode(pTexture.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(pTexture.get(), SDL_ScaleModeLinear);
     }
-    for (auto& [s, e] : m_mTexts) {
-        if (e.m_pTexture != nullptr) SDL_DestroyTexture(e.m_pTexture);
-    }
+    return pTexture;
 }
+}  // namespace
 
 const Renderer::PictureEntry* Renderer::Picture(const std::string& p_sName) {
     if (auto it = m_mPictures.find(p_sName); it != m_mPictures.end()) return &it->second;
@@ -66,19 +71,14 @@ const Renderer::PictureEntry* Renderer::Picture(const std::string& p_sName) {
         std::fprintf(stderr, "twoturn: no picture named \"%s\"; drawing a placeholder\n", p_sName.c_str());
     }
     PictureEntry e;
-    if (oPicture.m_pSurface != nullptr) {
-        e.m_pTexture = SDL_CreateTextureFromSurface(m_pRenderer, oPicture.m_pSurface);
+    if (oPicture.m_pSurface) {
+        e.m_pTexture = MakeTexture(m_pRenderer, oPicture.m_pSurface.get());
         e.m_nWidth = oPicture.m_pSurface->w;
         e.m_nHeight = oPicture.m_pSurface->h;
-        SDL_FreeSurface(oPicture.m_pSurface);
-        if (e.m_pTexture != nullptr) {
-            SDL_SetTextureBlendMode(e.m_pTexture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(e.m_pTexture, SDL_ScaleModeLinear);
-        }
     }
     e.m_nSlicePixels = oPicture.m_nSlicePixels;
     e.m_fSliceUnits = oPicture.m_fSliceUnits;
-    return &(m_mPictures[p_sName] = e);
+    return &(m_mPictures[p_sName] = std::move(e));
 }
 
 bool Renderer::WarmUpOne() {
@@ -93,7 +93,9 @@ bool Renderer::WarmUpOne() {
     return false;
 }
 
-SDL_Texture* Renderer::PictureTexture(const std::string& p_sName) { return Picture(p_sName)->m_pTexture; }
+SDL_Texture* Renderer::PictureTexture(const std::string& p_sName) {
+    return Picture(p_sName)->m_pTexture.get();
+}
 
 const Renderer::TextEntry* Renderer::Text(const std::string& p_sText, int p_nPixelSize, bool p_bBold,
                                           bool p_bEmoji) {
@@ -105,21 +107,16 @@ const Renderer::TextEntry* Renderer::Text(const std::string& p_sText, int p_nPix
     if (it == m_mTexts.end()) {
         TextEntry e;
         TTF_Font* pFont = p_bEmoji ? m_oFonts.Emoji() : m_oFonts.Text(p_nPixelSize, p_bBold);
-        SDL_Surface* pSurface = nullptr;
+        SurfacePtr pSurface;
         if (pFont != nullptr && !p_sText.empty()) {
-            pSurface = TTF_RenderUTF8_Blended(pFont, p_sText.c_str(), SDL_Color{255, 255, 255, 255});
+            pSurface.reset(TTF_RenderUTF8_Blended(pFont, p_sText.c_str(), SDL_Color{255, 255, 255, 255}));
         }
-        if (pSurface != nullptr) {
-            e.m_pTexture = SDL_CreateTextureFromSurface(m_pRenderer, pSurface);
+        if (pSurface) {
+            e.m_pTexture = MakeTexture(m_pRenderer, pSurface.get());
             e.m_nWidth = pSurface->w;
             e.m_nHeight = pSurface->h;
-            SDL_FreeSurface(pSurface);
-            if (e.m_pTexture != nullptr) {
-                SDL_SetTextureBlendMode(e.m_pTexture, SDL_BLENDMODE_BLEND);
-                SDL_SetTextureScaleMode(e.m_pTexture, SDL_ScaleModeLinear);
-            }
         }
-        it = m_mTexts.emplace(std::move(sKey), e).first;
+        it = m_mTexts.emplace(std::move(sKey), std::move(e)).first;
     }
     it->second.m_nLastUsed = m_nBuild;
     return &it->second;
@@ -133,8 +130,7 @@ void Renderer::EvictOldTexts() {
     if (m_mTexts.size() <= TEXT_CACHE_SOFT_LIMIT) return;
     for (auto it = m_mTexts.begin(); it != m_mTexts.end();) {
         if (m_nBuild - it->second.m_nLastUsed > TEXT_KEEP_FRAMES) {
-            ForgetStretched(it->second.m_pTexture);
-            if (it->second.m_pTexture != nullptr) SDL_DestroyTexture(it->second.m_pTexture);
+            ForgetStretched(it->second.m_pTexture.get());
             it = m_mTexts.erase(it);
         } else {
             ++it;
@@ -497,7 +493,7 @@ void Renderer::DrawSpriteLike(const Node& p_oNode, const Affine& p_oPixels, cons
 
     if (p_bRadial && p_fFill < 1.0f) {
         DrawCommand o;
-        o.m_pTexture = pPicture->m_pTexture;
+        o.m_pTexture = pPicture->m_pTexture.get();
         o.m_oSource = {0, 0, tw, th};
         o.m_arCorners[0] = p_oPixels.Apply({x0, y1});
         o.m_arCorners[1] = p_oPixels.Apply({x1, y1});
@@ -513,13 +509,14 @@ void Renderer::DrawSpriteLike(const Node& p_oNode, const Affine& p_oPixels, cons
     if (p_bHorizontal && p_fFill < 1.0f) {
         x1 = x0 + v2Size.x * p_fFill;
         if (pPicture->m_nSlicePixels == 0) {
-            Quad(p_oNode, p_oPixels, pPicture->m_pTexture, {0, 0, tw * p_fFill, th}, x0, y0, x1, y1, oColour);
+            Quad(p_oNode, p_oPixels, pPicture->m_pTexture.get(), {0, 0, tw * p_fFill, th}, x0, y0, x1, y1,
+                 oColour);
             return;
         }
         // A sliced bar keeps its round ends: the whole picture over the shorter rectangle.
     }
     if (pPicture->m_nSlicePixels == 0) {
-        Quad(p_oNode, p_oPixels, pPicture->m_pTexture, {0, 0, tw, th}, x0, y0, x1, y1, oColour);
+        Quad(p_oNode, p_oPixels, pPicture->m_pTexture.get(), {0, 0, tw, th}, x0, y0, x1, y1, oColour);
         return;
     }
     // Nine pieces: corners keep their size, edges stretch one way, the middle both ways.
@@ -531,7 +528,7 @@ void Renderer::DrawSpriteLike(const Node& p_oNode, const Affine& p_oPixels, cons
     const float arV[4] = {0, fSrc, th - fSrc, th};
     for (int r = 0; r < 3; ++r) {
         for (int k = 0; k < 3; ++k) {
-            Quad(p_oNode, p_oPixels, pPicture->m_pTexture,
+            Quad(p_oNode, p_oPixels, pPicture->m_pTexture.get(),
                  {arU[k], arV[r], arU[k + 1] - arU[k], arV[r + 1] - arV[r]}, arX[k], arY[r + 1], arX[k + 1],
                  arY[r], oColour);
         }
@@ -565,7 +562,7 @@ void Renderer::DrawLabel(const Node& p_oNode, const Affine& p_oPixels, const std
         auto flush = [&]() {
             if (sSegment.empty()) return;
             const TextEntry* pEntry = Text(sSegment, nPixels, bBold, bSegmentEmoji);
-            if (pEntry->m_pTexture != nullptr) {
+            if (pEntry->m_pTexture) {
                 float w = static_cast<float>(pEntry->m_nWidth), h = static_cast<float>(pEntry->m_nHeight);
                 if (bSegmentEmoji && h > 0) {  // emoji come at one size: fit them to the line
                     w *= fLineHeight * 0.92f / h;
@@ -622,10 +619,11 @@ void Renderer::DrawLabel(const Node& p_oNode, const Affine& p_oPixels, const std
                 if (nPass == 0) {
                     if (o.m_bEmoji) continue;
                     SDL_Color oShade{10, 14, 40, static_cast<Uint8>(o.m_oColour.a * 0.45f)};
-                    Quad(p_oNode, p_oPixels, o.m_pEntry->m_pTexture, oSource, x0, y0 - fShadow, x1,
+                    Quad(p_oNode, p_oPixels, o.m_pEntry->m_pTexture.get(), oSource, x0, y0 - fShadow, x1,
                          y1 - fShadow, oShade);
                 } else {
-                    Quad(p_oNode, p_oPixels, o.m_pEntry->m_pTexture, oSource, x0, y0, x1, y1, o.m_oColour);
+                    Quad(p_oNode, p_oPixels, o.m_pEntry->m_pTexture.get(), oSource, x0, y0, x1, y1,
+                         o.m_oColour);
                 }
             }
         }

@@ -18,8 +18,8 @@ struct PixelBox;
 
 // One textured quad (or a pie-shaped part of one) in output pixels.
 struct DrawCommand {
-    SDL_Texture* m_pTexture = nullptr;
-    SDL_FRect m_oSource{0, 0, 0, 0};  // part of the texture, in texture pixels
+    SDL_Texture* m_pTexture = nullptr;  // one of the renderer's cached textures
+    SDL_FRect m_oSource{0, 0, 0, 0};    // part of the texture, in texture pixels
     // Where the source's top-left, top-right, bottom-right and bottom-left corners land.
     Vec2 m_arCorners[4];
     SDL_Color m_oColour{255, 255, 255, 255};
@@ -35,6 +35,7 @@ struct DrawCommand {
 // first use and stay cached.
 class Renderer {
 public:
+    // Draws with the SDL renderer, which must outlive this one (it stays the caller's).
     explicit Renderer(SDL_Renderer* p_pRenderer, FontBook& p_oFonts = FontBook::Default());
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -70,14 +71,14 @@ public:
 
 private:
     struct PictureEntry {
-        SDL_Texture* m_pTexture = nullptr;
+        TexturePtr m_pTexture;
         int m_nWidth = 0;
         int m_nHeight = 0;
         int m_nSlicePixels = 0;
         float m_fSliceUnits = 0.0f;
     };
     struct TextEntry {
-        SDL_Texture* m_pTexture = nullptr;
+        TexturePtr m_pTexture;
         int m_nWidth = 0;
         int m_nHeight = 0;
         uint64_t m_nLastUsed = 0;
