@@ -20,7 +20,8 @@ struct Picture {
 };
 
 // Draws every picture of the game by name, in code and from the installed fonts (no art
-// files). Each call paints afresh; the renderer keeps the results as textures.
+// files). Each call paints afresh; the renderer keeps the results as textures. One table
+// in Pictures.cpp lists every name with its painter.
 class PictureBook {
 public:
     explicit PictureBook(FontBook& p_oFonts) : m_oFonts(p_oFonts) {}
@@ -35,14 +36,6 @@ public:
     ItemStyle ItemStyleInUse();
 
 private:
-    SurfacePtr Item(int p_nKind, bool p_bElement);
-    SurfacePtr Word(const std::string& p_sText, unsigned p_nTop, unsigned p_nBottom, unsigned p_nOutline);
-    SurfacePtr Logo();
-    SurfacePtr Icon(const std::string& p_sName);
-    SurfacePtr Background(const std::string& p_sName);
-    SurfacePtr Placeholder();
-    SurfacePtr Glyph(TTF_Font* p_pFont, char32_t p_nCode);
-
     FontBook& m_oFonts;
 };
 
