@@ -6,6 +6,7 @@
 
 #include "SdlTestUtil.h"
 #include "platform/sdl/Screenshot.h"
+#include "platform/ui/Effects.h"
 
 using namespace tt;
 using namespace tt::sdl;
@@ -193,11 +194,15 @@ TEST_F(RendererTest, PrepareTellsWhetherTheFrameChanged) {
 TEST_F(RendererTest, HighlightedTileGlowsAndKeepsAnimating) {
     Node* pTile = AddSprite(Root(), "tile_face", {0, 0}, {78, 78});
     auto* pAnimator = pTile->AddComponent<Animator>();
+    auto* pGlow = pTile->AddComponent<Glow>();
+    pGlow->SetPicture("tile_glow");
+    pGlow->FollowSwitch("lit");
+    pGlow->SetPulse(0.9f, 1.16f, 0.06f, 0.55f, 0.45f);
     m_oOut.Draw(m_oEngine);
     EXPECT_FALSE(m_oOut.Drawer().Animating());
     EXPECT_EQ(CommandsFor(pTile), 1u);
 
-    pAnimator->SetBool("bHighLight", true);
+    pAnimator->SetBool("lit", true);
     m_oOut.Draw(m_oEngine);
     EXPECT_TRUE(m_oOut.Drawer().Animating());
     ASSERT_EQ(CommandsFor(pTile), 2u);
@@ -213,8 +218,14 @@ TEST_F(RendererTest, DisappearingTileShrinksFadesAndIsGoneAfterAFifthOfASecond) 
     Node* pTile = AddSprite(Root(), "white", {0, 0}, {80, 80}, Color{1, 0, 0, 1});
     AddSprite(*pTile, "white", {0, 0}, {40, 40}, Color{0, 1, 0, 1});  // the icon goes with it
     auto* pAnimator = pTile->AddComponent<Animator>();
+    auto* pAway = pTile->AddComponent<ShrinkAway>();
+    pAway->SetTrigger("gone");
+    pAway->SetSeconds(0.2f);
     m_oEngine.Step(0.016f);
-    pAnimator->SetTrigger("tDisappear");
+    pAnimator->SetTrigger("other");  // another trigger does nothing
+    m_oOut.Draw(m_oEngine);
+    EXPECT_FALSE(m_oOut.Drawer().Animating());
+    pAnimator->SetTrigger("gone");
     auto width = [&]() {
         for (const DrawCommand& c : m_oOut.Drawer().Commands()) {
             if (c.m_pNode == pTile) return c.m_arCorners[1].x - c.m_arCorners[0].x;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/ui/Effects.h"
 #include "platform/ui/Markup.h"
 #include "platform/ui/Widgets.h"
 
@@ -11,11 +12,6 @@ namespace tt::sdl {
 
 namespace {
 
-constexpr float PI = 3.14159265358979f;
-// A tile removal shrinks and fades the tile over this long.
-constexpr float DISAPPEAR_SECONDS = 0.2f;
-// Never fired: Animator reports a huge age.
-constexpr float NEVER = 1e8f;
 // Texts not drawn for this many frames are dropped from the cache.
 constexpr uint64_t TEXT_KEEP_FRAMES = 240;
 constexpr size_t TEXT_CACHE_SOFT_LIMIT = 256;
@@ -380,52 +376,54 @@ void Renderer::Draw(const Engine& p_oEngine, int p_nWidth, int p_nHeight) {
     Execute();
 }
 
+namespace {
+// The same transform turned or scaled about the centre of the node's rectangle.
+Affine AboutCentre(const Node& p_oNode, const Affine& p_oPixels, float p_fDegrees, float p_fScale) {
+    const Vec2 v2Size = p_oNode.Size(), v2Pivot = p_oNode.Pivot();
+    const Vec2 v2Centre{(0.5f - v2Pivot.x) * v2Size.x, (0.5f - v2Pivot.y) * v2Size.y};
+    return p_oPixels * Affine::Trs(v2Centre, p_fDegrees, p_fScale, p_fScale) *
+           Affine::Trs({-v2Centre.x, -v2Centre.y}, 0, 1, 1);
+}
+}  // namespace
+
 void Renderer::Visit(const Node& p_oNode, const Affine& p_oParentWorld, float p_fParentAlpha, float p_fTime) {
     if (!p_oNode.ActiveSelf()) return;
     float fAlpha = p_fParentAlpha * p_oNode.Alpha();
     if (fAlpha <= 0.0f) return;
     Affine oWorld = p_oParentWorld * p_oNode.LocalTransform();
 
-    const Animator* pAnimator = p_oNode.GetComponent<Animator>();
-    bool bGlow = false;
-    if (pAnimator != nullptr) {
-        const float fAge = pAnimator->SecondsSinceTrigger("tDisappear");
-        if (fAge < NEVER) {
-            if (fAge >= DISAPPEAR_SECONDS) return;  // gone
-            // Shrink toward the centre with a slight overshoot first, fading out.
-            const float t = std::clamp(fAge / DISAPPEAR_SECONDS, 0.0f, 1.0f);
-            const float fScale = t < 0.25f ? 1.0f + 0.4f * t : (1.1f * (1.0f - t) / 0.75f);
-            oWorld = oWorld * Affine::Trs({0, 0}, 0, std::max(fScale, 0.0f), std::max(fScale, 0.0f));
-            fAlpha *= 1.0f - t * t;
+    if (const auto* pShrink = p_oNode.GetComponent<ShrinkAway>()) {
+        const ShrinkAway::Phase ePhase = pShrink->Now();
+        if (ePhase == ShrinkAway::Phase::Done) return;  // gone
+        if (ePhase == ShrinkAway::Phase::Running) {
+            const float fScale = pShrink->Scale();
+            oWorld = oWorld * Affine::Trs({0, 0}, 0, fScale, fScale);
+            fAlpha *= pShrink->Opacity();
             m_bAnimating = true;
         }
-        bGlow = pAnimator->GetBool("bHighLight");
     }
     const float fDet = oWorld.a * oWorld.d - oWorld.b * oWorld.c;
     if (std::fabs(fDet) < 1e-9f) return;  // squashed flat: nothing of it shows
-    const Affine oPixels = m_oBox.WorldToPixels() * oWorld;
+    Affine oPixels = m_oBox.WorldToPixels() * oWorld;
+    const Affine oNodePixels = oPixels;
+    if (const auto* pSpin = p_oNode.GetComponent<Spin>()) {
+        oPixels = AboutCentre(p_oNode, oPixels, pSpin->AngleAt(p_fTime), 1.0f);
+        m_bAnimating = true;
+    }
+    Vec2 v2Overhang{0, 0};
+    if (const auto* pOverhang = p_oNode.GetComponent<Overhang>()) v2Overhang = pOverhang->Extent();
 
     for (const auto& pComponent : p_oNode.Components()) {
         const Component* c = pComponent.get();
         if (const auto* pSprite = dynamic_cast<const Sprite*>(c)) {
             if (pSprite->SpriteName().empty()) continue;
-            if (pSprite->SpriteName() == "loading_spinner") {
-                // The spinner turns by itself while it is shown.
-                const Vec2 v2Size = p_oNode.Size(), v2Pivot = p_oNode.Pivot();
-                const Vec2 v2Centre{(0.5f - v2Pivot.x) * v2Size.x, (0.5f - v2Pivot.y) * v2Size.y};
-                const Affine oSpin = Affine::Trs(v2Centre, -std::fmod(p_fTime * 300.0f, 360.0f), 1, 1) *
-                                     Affine::Trs({-v2Centre.x, -v2Centre.y}, 0, 1, 1);
-                DrawSpriteLike(p_oNode, oPixels * oSpin, pSprite->SpriteName(), pSprite->Tint(), fAlpha, 1.0f,
-                               false, false);
-                m_bAnimating = true;
-                continue;
-            }
             DrawSpriteLike(p_oNode, oPixels, pSprite->SpriteName(), pSprite->Tint(), fAlpha, 1.0f, false,
-                           false);
+                           false, v2Overhang);
         } else if (const auto* pFill = dynamic_cast<const FilledImage*>(c)) {
             if (pFill->SpriteName().empty()) continue;
             DrawSpriteLike(p_oNode, oPixels, pFill->SpriteName(), pFill->Tint(), fAlpha, pFill->Fill(),
-                           pFill->Method() == FillMethod::Radial, pFill->Method() == FillMethod::Horizontal);
+                           pFill->Method() == FillMethod::Radial, pFill->Method() == FillMethod::Horizontal,
+                           v2Overhang);
         } else if (const auto* pLabel = dynamic_cast<const Label*>(c)) {
             DrawLabel(p_oNode, oPixels, pLabel->Text(), pLabel->FontSize(), pLabel->Bold(),
                       pLabel->TextColor(), pLabel->Align(), fAlpha);
@@ -441,16 +439,10 @@ void Renderer::Visit(const Node& p_oNode, const Affine& p_oParentWorld, float p_
     for (const auto& pChild : p_oNode.Children())
         Visit(*pChild, oWorld, fAlpha, p_fTime);
 
-    if (bGlow) {
-        // The hint glow: a soft frame over the tile, pulsing about once a second.
-        const float fPulse = 0.5f + 0.5f * std::sin(p_fTime * 2.0f * PI / 0.9f);
-        const float fGrow = 1.16f + 0.06f * fPulse;
-        const Vec2 v2Size = p_oNode.Size(), v2Pivot = p_oNode.Pivot();
-        const Vec2 v2Centre{(0.5f - v2Pivot.x) * v2Size.x, (0.5f - v2Pivot.y) * v2Size.y};
-        const Affine oGlow = oPixels * Affine::Trs(v2Centre, 0, fGrow, fGrow) *
-                             Affine::Trs({-v2Centre.x, -v2Centre.y}, 0, 1, 1);
-        DrawSpriteLike(p_oNode, oGlow, "tile_glow", Color{1, 1, 1, 1}, fAlpha * (0.55f + 0.45f * fPulse),
-                       1.0f, false, false);
+    if (const auto* pGlow = p_oNode.GetComponent<Glow>(); pGlow != nullptr && pGlow->On()) {
+        const Affine oGlow = AboutCentre(p_oNode, oNodePixels, 0, pGlow->SizeAt(p_fTime));
+        DrawSpriteLike(p_oNode, oGlow, pGlow->Picture(), Color{1, 1, 1, 1},
+                       fAlpha * pGlow->OpacityAt(p_fTime), 1.0f, false, false, {0, 0});
         m_bAnimating = true;
     }
 }
@@ -472,22 +464,26 @@ void Renderer::Quad(const Node& p_oNode, const Affine& p_oPixels, SDL_Texture* p
 
 void Renderer::DrawSpriteLike(const Node& p_oNode, const Affine& p_oPixels, const std::string& p_sSprite,
                               Color p_oTint, float p_fAlpha, float p_fFill, bool p_bRadial,
-                              bool p_bHorizontal) {
+                              bool p_bHorizontal, Vec2 p_v2Overhang) {
     const Vec2 v2Size = p_oNode.Size(), v2Pivot = p_oNode.Pivot();
     if (v2Size.x <= 0.0f || v2Size.y <= 0.0f || p_fFill <= 0.0f) return;
     const PictureEntry* pPicture = Picture(p_sSprite);
     if (pPicture->m_pTexture == nullptr) return;
     const SDL_Color oColour = ToColour(p_oTint, p_fAlpha);
     if (oColour.a == 0) return;
-    const float x0 = -v2Pivot.x * v2Size.x;
+    float x0 = -v2Pivot.x * v2Size.x;
     float y0 = -v2Pivot.y * v2Size.y;
     float x1 = x0 + v2Size.x;
     float y1 = y0 + v2Size.y;
-    if (p_sSprite == "line") {
-        // The connection line's glow reaches beyond its band, one band's height each side.
-        const float fBand = y1 - y0;
-        y0 -= fBand;
-        y1 += fBand;
+    if (p_v2Overhang.x != 0.0f) {
+        const float fWidth = x1 - x0;
+        x0 -= fWidth * p_v2Overhang.x;
+        x1 += fWidth * p_v2Overhang.x;
+    }
+    if (p_v2Overhang.y != 0.0f) {
+        const float fHeight = y1 - y0;
+        y0 -= fHeight * p_v2Overhang.y;
+        y1 += fHeight * p_v2Overhang.y;
     }
     const float tw = static_cast<float>(pPicture->m_nWidth), th = static_cast<float>(pPicture->m_nHeight);
 
@@ -507,7 +503,7 @@ void Renderer::DrawSpriteLike(const Node& p_oNode, const Affine& p_oPixels, cons
         return;
     }
     if (p_bHorizontal && p_fFill < 1.0f) {
-        x1 = x0 + v2Size.x * p_fFill;
+        x1 = x0 + (p_v2Overhang.x != 0.0f ? x1 - x0 : v2Size.x) * p_fFill;
         if (pPicture->m_nSlicePixels == 0) {
             Quad(p_oNode, p_oPixels, pPicture->m_pTexture.get(), {0, 0, tw * p_fFill, th}, x0, y0, x1, y1,
                  oColour);

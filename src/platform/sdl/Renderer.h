@@ -55,9 +55,9 @@ public:
     void Draw(const Engine& p_oEngine, int p_nWidth, int p_nHeight);
 
     const std::vector<DrawCommand>& Commands() const { return m_vCommands; }
-    // True when the prepared frame has effects that move with time (hint glow, tiles
-    // disappearing, the loading spinner): the next frame must be drawn even if nothing
-    // in the scene changed.
+    // True when the prepared frame has effects that move with time (a glow, a node
+    // shrinking away, a spin): the next frame must be drawn even if nothing in the scene
+    // changed.
     bool Animating() const { return m_bAnimating; }
     const Letterbox& Box() const { return m_oBox; }
 
@@ -94,8 +94,10 @@ private:
     const TextEntry* Text(const std::string& p_sText, int p_nPixelSize, bool p_bBold, bool p_bEmoji);
 
     void Visit(const Node& p_oNode, const Affine& p_oParentWorld, float p_fParentAlpha, float p_fTime);
+    // A picture over the node's rectangle, reaching p_v2Overhang of its size past each side.
     void DrawSpriteLike(const Node& p_oNode, const Affine& p_oPixels, const std::string& p_sSprite,
-                        Color p_oTint, float p_fAlpha, float p_fFill, bool p_bRadial, bool p_bHorizontal);
+                        Color p_oTint, float p_fAlpha, float p_fFill, bool p_bRadial, bool p_bHorizontal,
+                        Vec2 p_v2Overhang);
     void DrawLabel(const Node& p_oNode, const Affine& p_oPixels, const std::string& p_sText, int p_nFontSize,
                    bool p_bBold, Color p_oColour, TextAlign p_eAlign, float p_fAlpha);
     // A texture part stretched over a local rectangle (layout units, y up).
