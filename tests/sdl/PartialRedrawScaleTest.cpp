@@ -5,6 +5,7 @@
 
 #include "SdlTestUtil.h"
 #include "platform/sdl/Window.h"
+#include "platform/ui/Effects.h"
 
 using namespace tt;
 using namespace tt::sdl;
@@ -58,6 +59,14 @@ protected:
             Node* pTile =
                 AddSprite(Root(), "tile_face", {-440.0f + 80.0f * static_cast<float>(i), 190}, {78, 78});
             AddSprite(*pTile, "item_" + std::to_string(i), {0, 2}, {62, 62});
+            pTile->AddComponent<Animator>();
+            auto* pGlow = pTile->AddComponent<Glow>();
+            pGlow->SetPicture("tile_glow");
+            pGlow->FollowSwitch("lit");
+            pGlow->SetPulse(0.9f, 1.16f, 0.06f, 0.55f, 0.45f);
+            auto* pAway = pTile->AddComponent<ShrinkAway>();
+            pAway->SetTrigger("gone");
+            pAway->SetSeconds(0.2f);
             m_vTiles.push_back(pTile);
         }
         Node* pBar = AddSprite(Root(), "bar_bg", {0, 300}, {560, 34});
@@ -86,6 +95,9 @@ protected:
         m_pLine->SetRotation(90);
         m_pMirrored = AddSprite(Root(), "icon_shuffle", {400, -200}, {70, 70});
         m_pMirrored->SetScale({-1, 1, 1});
+        m_pSpinner = AddSprite(Root(), "loading_spinner", {-300, -250}, {88, 88});
+        m_pSpinner->AddComponent<Spin>()->SetSpeed(-300);
+        m_pSpinner->SetActive(false);
         // The pause cover (hidden), then the settings corner drawn over it.
         m_pPause = AddSprite(Root(), "white", {0, 0}, {1280, 720}, Color{0.02f, 0.04f, 0.10f, 0.7f});
         m_pPause->SetActive(false);
@@ -125,6 +137,21 @@ protected:
         add("line moves", [this] { m_pLine->SetPosition({-180.5f, 44.25f}); });
         add("line hidden", [this] { m_pLine->SetActive(false); });
         add("mirrored picture moves", [this] { m_pMirrored->SetPosition({403.3f, -197.6f}); });
+        // Effects that move by themselves: the frames after these draw again with no change.
+        const auto animator = [this](int i) {
+            return m_vTiles[static_cast<size_t>(i)]->GetComponent<Animator>();
+        };
+        add("glow on", [=] { animator(1)->SetBool("lit", true); });
+        for (int i = 0; i < 3; ++i)
+            add("glow pulses", [] {});
+        add("glow off", [=] { animator(1)->SetBool("lit", false); });
+        add("tile shrinks away", [=] { animator(5)->SetTrigger("gone"); });
+        for (int i = 0; i < 14; ++i)
+            add("tile shrinking", [] {});
+        add("spinner shown", [this] { m_pSpinner->SetActive(true); });
+        for (int i = 0; i < 3; ++i)
+            add("spinner turns", [] {});
+        add("spinner hidden", [this] { m_pSpinner->SetActive(false); });
         return v;
     }
 
@@ -135,6 +162,7 @@ protected:
     Node* m_pHint = nullptr;
     Node* m_pLine = nullptr;
     Node* m_pMirrored = nullptr;
+    Node* m_pSpinner = nullptr;
     Node* m_pPause = nullptr;
     Node* m_pPanel = nullptr;
 };
@@ -165,6 +193,7 @@ TEST_P(PartialRedrawAtScaleTest, EveryPartialFrameEqualsAFullRedraw) {
     oPartial.Draw(m_oEngine);
     for (const Change& c : Changes()) {
         c.m_fnApply();
+        m_oEngine.Step(1.0f / 60.0f);
         const SDL_Rect oDrawn = oPartial.DrawAndTell(m_oEngine);
         oFull.Draw(m_oEngine);
         // Only the pause cover changes most of the screen.

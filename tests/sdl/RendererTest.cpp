@@ -252,6 +252,32 @@ TEST_F(RendererTest, DisappearingTileShrinksFadesAndIsGoneAfterAFifthOfASecond) 
     EXPECT_FALSE(m_oOut.Drawer().Animating());
 }
 
+TEST_F(RendererTest, SpinTurnsWhatTheNodeShowsButNotItsChildren) {
+    Node* pWheel = AddSprite(Root(), "white", {100, 0}, {200, 20}, Color{1, 0, 0, 1});
+    pWheel->SetPivot({0, 0.5f});  // turns about the middle of its rectangle, not its pivot
+    Node* pChild = AddSprite(*pWheel, "white", {0, 100}, {40, 40});
+    pWheel->AddComponent<Spin>()->SetSpeed(90);
+    m_oEngine.Step(1.0f);  // a quarter turn, counter-clockwise
+    m_oOut.Draw(m_oEngine);
+    EXPECT_TRUE(m_oOut.Drawer().Animating());
+    const DrawCommand* pTurned = nullptr;
+    const DrawCommand* pUpright = nullptr;
+    for (const DrawCommand& c : m_oOut.Drawer().Commands()) {
+        if (c.m_pNode == pWheel) pTurned = &c;
+        if (c.m_pNode == pChild) pUpright = &c;
+    }
+    ASSERT_NE(pTurned, nullptr);
+    ASSERT_NE(pUpright, nullptr);
+    // The bar now stands upright about its centre, world (200, 0): pixels x 840, y 360.
+    const Vec2 a = pTurned->m_arCorners[0], b = pTurned->m_arCorners[1];
+    EXPECT_NEAR(b.x - a.x, 0.0f, 0.01f);
+    EXPECT_NEAR(b.y - a.y, -200.0f, 0.01f);
+    EXPECT_NEAR((pTurned->m_arCorners[0].x + pTurned->m_arCorners[2].x) / 2, 840.0f, 0.01f);
+    EXPECT_NEAR((pTurned->m_arCorners[0].y + pTurned->m_arCorners[2].y) / 2, 360.0f, 0.01f);
+    EXPECT_NEAR(pUpright->m_arCorners[1].y - pUpright->m_arCorners[0].y, 0.0f, 0.01f);
+    EXPECT_NEAR(pUpright->m_arCorners[1].x - pUpright->m_arCorners[0].x, 40.0f, 0.01f);
+}
+
 TEST_F(RendererTest, PersistentObjectsAreDrawnOverTheScene) {
     AddSprite(Root(), "white", {0, 0}, {100, 100}, Color{1, 0, 0, 1});
     Node* pCover = AddSprite(Root(), "white", {0, 0}, {100, 100}, Color{0, 0, 1, 1});
