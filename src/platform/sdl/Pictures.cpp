@@ -13,7 +13,6 @@ namespace tt::sdl {
 
 namespace {
 
-constexpr float PI = 3.14159265358979f;
 constexpr int KINDS = 32;
 
 // The tile kinds: fruit, animals and things, each clearly unlike the others.
@@ -70,18 +69,18 @@ Canvas::Shape BadgeShapeOf(int p_nShape, P2 c, float r) {
     return [v = std::move(v), fRound](P2 p) { return sdf::Polygon(p, v) - fRound; };
 }
 
-Rgba Darker(Rgba c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
-Rgba Lighter(Rgba c, float f) { return Mix(c, {1, 1, 1, c.a}, f); }
+Color Darker(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+Color Lighter(Color c, float f) { return Mix(c, {1, 1, 1, c.a}, f); }
 
 // A candy button body: darker base below, gradient face, glossy highlight.
-void CandyBody(Canvas& c, float x0, float y0, float x1, float y1, float r, Rgba p_oBase) {
+void CandyBody(Canvas& c, float x0, float y0, float x1, float y1, float r, Color p_oBase) {
     const float hw = (x1 - x0) * 0.5f, hh = (y1 - y0) * 0.5f;
     const P2 oC{(x0 + x1) * 0.5f, (y0 + y1) * 0.5f};
     c.Fill(
         [=](P2 p) {
             return sdf::RoundRect(p, {oC.x, oC.y + 4}, hw, hh - 2, r);
         },
-        Rgba{0, 0, 0, 0.28f}, 6.0f);
+        Color{0, 0, 0, 0.28f}, 6.0f);
     c.Fill(
         [=](P2 p) {
             return sdf::RoundRect(p, {oC.x, oC.y + 3}, hw - 2, hh - 4, r);
@@ -96,10 +95,10 @@ void CandyBody(Canvas& c, float x0, float y0, float x1, float y1, float r, Rgba 
         [=](P2 p) {
             return sdf::RoundRect(p, {oC.x, y0 + 4 + (hh - 5) * 0.45f}, hw - 10, (hh - 5) * 0.42f, r * 0.7f);
         },
-        VerticalGradient(y0, oC.y, Rgba{1, 1, 1, 0.42f}, Rgba{1, 1, 1, 0.05f}), 2.0f);
+        VerticalGradient(y0, oC.y, Color{1, 1, 1, 0.42f}, Color{1, 1, 1, 0.05f}), 2.0f);
 }
 
-SurfacePtr Solid(int w, int h, Rgba p_oColour) {
+SurfacePtr Solid(int w, int h, Color p_oColour) {
     Canvas c(w, h);
     c.Fill([](P2) { return -100.0f; }, p_oColour);
     return c.ToSurface();
@@ -107,8 +106,8 @@ SurfacePtr Solid(int w, int h, Rgba p_oColour) {
 
 // White icon shapes on a soft shadow, for the coloured buttons.
 void WhiteShape(Canvas& c, const Canvas::Shape& p_fnShape) {
-    c.Fill([&](P2 p) { return p_fnShape({p.x, p.y - 4}); }, Rgba{0.05f, 0.05f, 0.2f, 0.3f}, 5.0f);
-    c.Fill(p_fnShape, VerticalGradient(10, 118, Rgba::Hex(0xffffff), Rgba::Hex(0xe8eefc)), 1.2f);
+    c.Fill([&](P2 p) { return p_fnShape({p.x, p.y - 4}); }, Color{0.05f, 0.05f, 0.2f, 0.3f}, 5.0f);
+    c.Fill(p_fnShape, VerticalGradient(10, 118, Color::Hex(0xffffff), Color::Hex(0xe8eefc)), 1.2f);
 }
 
 struct WordStyle {
@@ -148,22 +147,22 @@ PictureBook::ItemStyle ItemStyleOf(FontBook& p_oFonts) {
 SurfacePtr Item(FontBook& p_oFonts, int k, bool p_bElement) {
     Canvas c(128, 128);
     const P2 oC{64, 64};
-    const Rgba oFill = Rgba::Hex(BADGE_FILL[BadgeColour(k)]);
-    const Rgba oEdge = Rgba::Hex(BADGE_EDGE[BadgeColour(k)]);
+    const Color oFill = Color::Hex(BADGE_FILL[BadgeColour(k)]);
+    const Color oEdge = Color::Hex(BADGE_EDGE[BadgeColour(k)]);
     const int nShape = BadgeShape(k);
     if (p_bElement) {
         // The new-kind challenge shows the kind on a round medal with a golden rim.
-        c.Fill([](P2 p) { return sdf::Circle(p, {64, 67}, 61); }, Rgba{0, 0, 0, 0.3f}, 5.0f);
+        c.Fill([](P2 p) { return sdf::Circle(p, {64, 67}, 61); }, Color{0, 0, 0, 0.3f}, 5.0f);
         c.Fill(
             [](P2 p) {
                 return sdf::Circle(p, {64, 64}, 61);
             },
-            VerticalGradient(2, 126, Rgba::Hex(0xffe27a), Rgba::Hex(0xe09a1a)));
+            VerticalGradient(2, 126, Color::Hex(0xffe27a), Color::Hex(0xe09a1a)));
         c.Fill(
             [](P2 p) {
                 return sdf::Circle(p, {64, 64}, 53);
             },
-            RadialGradient({64, 54}, 64, Rgba::Hex(0xffffff), Rgba::Hex(0xf3ead8)));
+            RadialGradient({64, 54}, 64, Color::Hex(0xffffff), Color::Hex(0xf3ead8)));
     }
     const float fBadge = p_bElement ? 40.0f : 50.0f;
     const Canvas::Shape oBadge = BadgeShapeOf(nShape, oC, fBadge);
@@ -177,7 +176,7 @@ SurfacePtr Item(FontBook& p_oFonts, int k, bool p_bElement) {
     if (eStyle == PictureBook::ItemStyle::Emoji) {
         if (SurfacePtr pGlyph = Glyph(p_oFonts.Emoji(), EMOJI[k])) {
             const float h = fArt, w = h * static_cast<float>(pGlyph->w) / static_cast<float>(pGlyph->h);
-            c.Paste(pGlyph.get(), 64 - w / 2, 64 - h / 2 + 3, w, h, Rgba{0, 0, 0, 0.25f});
+            c.Paste(pGlyph.get(), 64 - w / 2, 64 - h / 2 + 3, w, h, Color{0, 0, 0, 0.25f});
             c.Paste(pGlyph.get(), 64 - w / 2, 64 - h / 2, w, h);
             return c.ToSurface();
         }
@@ -189,7 +188,9 @@ SurfacePtr Item(FontBook& p_oFonts, int k, bool p_bElement) {
         if (pGlyph) {
             const float h = fArt * 0.95f,
                         w = h * static_cast<float>(pGlyph->w) / static_cast<float>(pGlyph->h);
-            c.Stencil(pGlyph.get(), 64 - w / 2, 64 - h / 2 + 3, w, h, [](P2) { return Rgba{0, 0, 0, 0.3f}; });
+            c.Stencil(pGlyph.get(), 64 - w / 2, 64 - h / 2 + 3, w, h, [](P2) {
+                return Color{0, 0, 0, 0.3f};
+            });
             c.Stencil(pGlyph.get(), 64 - w / 2, 64 - h / 2, w, h,
                       [oEdge](P2) { return Darker(oEdge, 0.55f); });
             return c.ToSurface();
@@ -217,7 +218,7 @@ SurfacePtr Word(FontBook& p_oFonts, const std::string& p_sText, unsigned p_nTop,
             [](P2 p) {
                 return sdf::RoundRect(p, {240, 70}, 230, 60, 60);
             },
-            VerticalGradient(10, 130, Rgba::Hex(p_nTop), Rgba::Hex(p_nBottom)));
+            VerticalGradient(10, 130, Color::Hex(p_nTop), Color::Hex(p_nBottom)));
         return c.ToSurface();
     }
     constexpr int OUTLINE = 9;
@@ -230,13 +231,13 @@ SurfacePtr Word(FontBook& p_oFonts, const std::string& p_sText, unsigned p_nTop,
     Canvas c(pEdge->w + 2 * nMargin, pEdge->h + 2 * nMargin);
     const float x = nMargin, y = nMargin;
     const float fw = static_cast<float>(pEdge->w), fh = static_cast<float>(pEdge->h);
-    c.Stencil(pEdge.get(), x, y + 7, fw, fh, [](P2) { return Rgba{0, 0, 0, 0.45f}; });
-    c.Stencil(pEdge.get(), x, y, fw, fh, [p_nOutline](P2) { return Rgba::Hex(p_nOutline); });
+    c.Stencil(pEdge.get(), x, y + 7, fw, fh, [](P2) { return Color{0, 0, 0, 0.45f}; });
+    c.Stencil(pEdge.get(), x, y, fw, fh, [p_nOutline](P2) { return Color::Hex(p_nOutline); });
     const float top = y + OUTLINE + fh * 0.18f, bottom = y + fh - OUTLINE - fh * 0.12f;
     c.Stencil(pFill.get(), x + OUTLINE, y + OUTLINE, static_cast<float>(pFill->w),
               static_cast<float>(pFill->h), [=](P2 p) {
                   const float t = (p.y - top) / (bottom - top);
-                  Rgba o = Mix(Lighter(Rgba::Hex(p_nTop), 0.35f), Rgba::Hex(p_nBottom), t);
+                  Color o = Mix(Lighter(Color::Hex(p_nTop), 0.35f), Color::Hex(p_nBottom), t);
                   // A glossy band across the upper half.
                   if (t > 0.08f && t < 0.42f) o = Lighter(o, 0.25f);
                   return o;
@@ -270,14 +271,14 @@ SurfacePtr Logo(FontBook& p_oFonts) {
     for (int i = 0; i < 2; ++i) {
         const float fw = static_cast<float>(arEdge[i]->w), fh = static_cast<float>(arEdge[i]->h);
         const float y = nMargin;
-        c.Stencil(arEdge[i].get(), x, y + 9, fw, fh, [](P2) { return Rgba{0, 0, 0.1f, 0.5f}; });
-        c.Stencil(arEdge[i].get(), x, y, fw, fh, [](P2) { return Rgba::Hex(0x22104f); });
+        c.Stencil(arEdge[i].get(), x, y + 9, fw, fh, [](P2) { return Color{0, 0, 0.1f, 0.5f}; });
+        c.Stencil(arEdge[i].get(), x, y, fw, fh, [](P2) { return Color::Hex(0x22104f); });
         const float top = y + fh * 0.22f, bottom = y + fh * 0.82f;
         const unsigned t0 = arTop[i], b0 = arBottom[i];
         c.Stencil(arFill[i].get(), x + OUTLINE, y + OUTLINE, static_cast<float>(arFill[i]->w),
                   static_cast<float>(arFill[i]->h), [=](P2 p) {
                       const float t = (p.y - top) / (bottom - top);
-                      Rgba o = Mix(Lighter(Rgba::Hex(t0), 0.3f), Rgba::Hex(b0), t);
+                      Color o = Mix(Lighter(Color::Hex(t0), 0.3f), Color::Hex(b0), t);
                       if (t > 0.05f && t < 0.4f) o = Lighter(o, 0.22f);
                       return o;
                   });
@@ -295,13 +296,13 @@ SurfacePtr Placeholder() {
             const bool bOdd = ((static_cast<int>(p.x) / 8) + (static_cast<int>(p.y) / 8)) % 2 != 0;
             return bOdd ? -10.0f : 10.0f;
         },
-        Rgba::Hex(0xff00ff));
+        Color::Hex(0xff00ff));
     c.Fill(
         [](P2 p) {
             const bool bOdd = ((static_cast<int>(p.x) / 8) + (static_cast<int>(p.y) / 8)) % 2 != 0;
             return bOdd ? 10.0f : -10.0f;
         },
-        Rgba::Hex(0x000000));
+        Color::Hex(0x000000));
     return c.ToSurface();
 }
 
@@ -310,27 +311,27 @@ SurfacePtr Placeholder() {
 SurfacePtr TileFace(FontBook&) {
     Canvas c(128, 128);
     // Shadow, the tile's side (its thickness), then the face with a soft rim.
-    c.Fill([](P2 p) { return sdf::RoundRect(p, {64, 68}, 60, 58, 22); }, Rgba{0, 0, 0.1f, 0.35f}, 6.0f);
+    c.Fill([](P2 p) { return sdf::RoundRect(p, {64, 68}, 60, 58, 22); }, Color{0, 0, 0.1f, 0.35f}, 6.0f);
     c.Fill(
         [](P2 p) {
             return sdf::RoundRect(p, {64, 67}, 59, 57, 22);
         },
-        VerticalGradient(20, 124, Rgba::Hex(0xd9c6a3), Rgba::Hex(0xa88a5e)));
+        VerticalGradient(20, 124, Color::Hex(0xd9c6a3), Color::Hex(0xa88a5e)));
     c.Fill(
         [](P2 p) {
             return sdf::RoundRect(p, {64, 59}, 59, 55, 21);
         },
-        VerticalGradient(4, 114, Rgba::Hex(0xfffdf6), Rgba::Hex(0xf1e6cf)));
+        VerticalGradient(4, 114, Color::Hex(0xfffdf6), Color::Hex(0xf1e6cf)));
     c.Fill(
         [](P2 p) {
             return std::fabs(sdf::RoundRect(p, {64, 59}, 57, 53, 19)) - 1.2f;
         },
-        Rgba{1, 1, 1, 0.9f}, 1.5f);
+        Color{1, 1, 1, 0.9f}, 1.5f);
     c.Fill(
         [](P2 p) {
             return sdf::RoundRect(p, {64, 24}, 44, 12, 10);
         },
-        VerticalGradient(12, 36, Rgba{1, 1, 1, 0.55f}, Rgba{1, 1, 1, 0}), 3.0f);
+        VerticalGradient(12, 36, Color{1, 1, 1, 0.55f}, Color{1, 1, 1, 0}), 3.0f);
     return c.ToSurface();
 }
 
@@ -340,17 +341,17 @@ SurfacePtr TileSelected(FontBook&) {
         [](P2 p) {
             return std::fabs(sdf::RoundRect(p, {64, 64}, 56, 56, 24)) - 5.0f;
         },
-        Rgba::Hex(0xffb300, 0.55f), 10.0f);
+        Color::Hex(0xffb300, 0.55f), 10.0f);
     c.Fill(
         [](P2 p) {
             return std::fabs(sdf::RoundRect(p, {64, 64}, 56, 56, 24)) - 4.0f;
         },
-        VerticalGradient(6, 122, Rgba::Hex(0xfff176), Rgba::Hex(0xff8f00)), 1.5f);
+        VerticalGradient(6, 122, Color::Hex(0xfff176), Color::Hex(0xff8f00)), 1.5f);
     c.Fill(
         [](P2 p) {
             return std::fabs(sdf::RoundRect(p, {64, 64}, 50, 50, 20)) - 5.0f;
         },
-        Rgba::Hex(0xffe082, 0.35f), 6.0f);
+        Color::Hex(0xffe082, 0.35f), 6.0f);
     return c.ToSurface();
 }
 
@@ -360,12 +361,12 @@ SurfacePtr TileGlow(FontBook&) {
         [](P2 p) {
             return std::fabs(sdf::RoundRect(p, {64, 64}, 50, 50, 22)) - 6.0f;
         },
-        Rgba::Hex(0x7cf7ff, 0.9f), 18.0f);
+        Color::Hex(0x7cf7ff, 0.9f), 18.0f);
     c.Fill(
         [](P2 p) {
             return std::fabs(sdf::RoundRect(p, {64, 64}, 50, 50, 22)) - 2.5f;
         },
-        Rgba::Hex(0xe8fdff, 0.95f), 2.0f);
+        Color::Hex(0xe8fdff, 0.95f), 2.0f);
     return c.ToSurface();
 }
 
@@ -375,8 +376,8 @@ SurfacePtr Marker(FontBook&) {
         [](P2 p) {
             return sdf::Circle(p, {64, 64}, 54);
         },
-        RadialGradient({64, 58}, 60, Rgba{1, 1, 1, 0.45f}, Rgba{0.7f, 0.85f, 1, 0.2f}));
-    c.Fill([](P2 p) { return std::fabs(sdf::Circle(p, {64, 64}, 54)) - 2.0f; }, Rgba{1, 1, 1, 0.8f});
+        RadialGradient({64, 58}, 60, Color{1, 1, 1, 0.45f}, Color{0.7f, 0.85f, 1, 0.2f}));
+    c.Fill([](P2 p) { return std::fabs(sdf::Circle(p, {64, 64}, 54)) - 2.0f; }, Color{1, 1, 1, 0.8f});
     return c.ToSurface();
 }
 
@@ -386,7 +387,7 @@ SurfacePtr Ring(FontBook&) {
         [](P2 p) {
             return std::fabs(sdf::Circle(p, {64, 64}, 56)) - 6.0f;
         },
-        Rgba{0.1f, 0.1f, 0.25f, 0.35f});
+        Color{0.1f, 0.1f, 0.25f, 0.35f});
     return c.ToSurface();
 }
 
@@ -396,8 +397,8 @@ SurfacePtr RingFill(FontBook&) {
         [](P2 p) {
             return std::fabs(sdf::Circle(p, {64, 64}, 56)) - 6.0f;
         },
-        VerticalGradient(0, 128, Rgba::Hex(0xfff176), Rgba::Hex(0xff7043)));
-    c.Fill([](P2 p) { return std::fabs(sdf::Circle(p, {64, 64}, 58)) - 1.5f; }, Rgba{1, 1, 1, 0.55f});
+        VerticalGradient(0, 128, Color::Hex(0xfff176), Color::Hex(0xff7043)));
+    c.Fill([](P2 p) { return std::fabs(sdf::Circle(p, {64, 64}, 58)) - 1.5f; }, Color{1, 1, 1, 0.55f});
     return c.ToSurface();
 }
 
@@ -408,32 +409,32 @@ SurfacePtr Line(FontBook&) {
     c.Fill([](P2) { return -100.0f; },
            [](P2 p) {
                const float d = std::fabs(p.y - 24.0f) / 24.0f;  // 1/3 is the segment's edge
-               if (d < 0.12f) return Rgba::Hex(0xffffff);
-               if (d < 0.34f) return Mix(Rgba::Hex(0xffffff), Rgba::Hex(0xffd21f), (d - 0.12f) / 0.22f);
+               if (d < 0.12f) return Color::Hex(0xffffff);
+               if (d < 0.34f) return Mix(Color::Hex(0xffffff), Color::Hex(0xffd21f), (d - 0.12f) / 0.22f);
                const float t = (d - 0.34f) / 0.66f;
-               return Mix(Rgba::Hex(0xff9a00, 0.75f), Rgba::Hex(0xff5a00, 0.0f), std::sqrt(t));
+               return Mix(Color::Hex(0xff9a00, 0.75f), Color::Hex(0xff5a00, 0.0f), std::sqrt(t));
            });
     return c.ToSurface();
 }
 
 SurfacePtr Panel(FontBook&) {
     Canvas c(128, 128);
-    c.Fill([](P2 p) { return sdf::RoundRect(p, {64, 67}, 58, 58, 30); }, Rgba{0, 0, 0.1f, 0.4f}, 8.0f);
+    c.Fill([](P2 p) { return sdf::RoundRect(p, {64, 67}, 58, 58, 30); }, Color{0, 0, 0.1f, 0.4f}, 8.0f);
     c.Fill(
         [](P2 p) {
             return sdf::RoundRect(p, {64, 63}, 58, 58, 30);
         },
-        VerticalGradient(4, 124, Rgba::Hex(0xe0a45c), Rgba::Hex(0xb26f35)));
+        VerticalGradient(4, 124, Color::Hex(0xe0a45c), Color::Hex(0xb26f35)));
     c.Fill(
         [](P2 p) {
             return sdf::RoundRect(p, {64, 63}, 51, 51, 24);
         },
-        VerticalGradient(12, 116, Rgba::Hex(0xfff8ea), Rgba::Hex(0xf5e2c2)));
+        VerticalGradient(12, 116, Color::Hex(0xfff8ea), Color::Hex(0xf5e2c2)));
     c.Fill(
         [](P2 p) {
             return std::fabs(sdf::RoundRect(p, {64, 63}, 55, 55, 27)) - 0.8f;
         },
-        Rgba{1, 1, 1, 0.45f});
+        Color{1, 1, 1, 0.45f});
     return c.ToSurface();
 }
 
@@ -443,42 +444,42 @@ SurfacePtr PanelDark(FontBook&) {
         [](P2 p) {
             return sdf::RoundRect(p, {64, 64}, 60, 60, 28);
         },
-        VerticalGradient(0, 128, Rgba::Hex(0x0a1430, 0.62f), Rgba::Hex(0x050b1e, 0.72f)));
+        VerticalGradient(0, 128, Color::Hex(0x0a1430, 0.62f), Color::Hex(0x050b1e, 0.72f)));
     c.Fill(
         [](P2 p) {
             return std::fabs(sdf::RoundRect(p, {64, 64}, 59, 59, 27)) - 1.5f;
         },
-        VerticalGradient(0, 128, Rgba::Hex(0x9fc1ff, 0.75f), Rgba::Hex(0x4a6cc2, 0.45f)));
+        VerticalGradient(0, 128, Color::Hex(0x9fc1ff, 0.75f), Color::Hex(0x4a6cc2, 0.45f)));
     return c.ToSurface();
 }
 
 SurfacePtr ButtonRound(FontBook&) {
     Canvas c(128, 128);
-    c.Fill([](P2 p) { return sdf::Circle(p, {64, 69}, 58); }, Rgba{0, 0, 0.1f, 0.35f}, 6.0f);
-    c.Fill([](P2 p) { return sdf::Circle(p, {64, 67}, 58); }, Rgba::Hex(0x5a2ea6));
+    c.Fill([](P2 p) { return sdf::Circle(p, {64, 69}, 58); }, Color{0, 0, 0.1f, 0.35f}, 6.0f);
+    c.Fill([](P2 p) { return sdf::Circle(p, {64, 67}, 58); }, Color::Hex(0x5a2ea6));
     c.Fill(
         [](P2 p) {
             return sdf::Circle(p, {64, 62}, 57);
         },
-        VerticalGradient(6, 118, Rgba::Hex(0xb07cff), Rgba::Hex(0x6a36d6)));
-    c.Fill([](P2 p) { return std::fabs(sdf::Circle(p, {64, 62}, 55)) - 1.5f; }, Rgba{1, 1, 1, 0.6f});
+        VerticalGradient(6, 118, Color::Hex(0xb07cff), Color::Hex(0x6a36d6)));
+    c.Fill([](P2 p) { return std::fabs(sdf::Circle(p, {64, 62}, 55)) - 1.5f; }, Color{1, 1, 1, 0.6f});
     c.Fill(
         [](P2 p) {
             return sdf::RoundRect(p, {64, 34}, 36, 18, 18);
         },
-        VerticalGradient(16, 52, Rgba{1, 1, 1, 0.45f}, Rgba{1, 1, 1, 0.02f}), 2.0f);
+        VerticalGradient(16, 52, Color{1, 1, 1, 0.45f}, Color{1, 1, 1, 0.02f}), 2.0f);
     return c.ToSurface();
 }
 
 SurfacePtr BarBg(FontBook&) {
     Canvas c(128, 48);
-    c.Fill([](P2 p) { return sdf::RoundRect(p, {64, 24}, 62, 22, 22); }, Rgba::Hex(0x0b1230, 0.85f));
-    c.Fill([](P2 p) { return sdf::RoundRect(p, {64, 21}, 58, 15, 15); }, Rgba{0, 0, 0, 0.3f}, 4.0f);
+    c.Fill([](P2 p) { return sdf::RoundRect(p, {64, 24}, 62, 22, 22); }, Color::Hex(0x0b1230, 0.85f));
+    c.Fill([](P2 p) { return sdf::RoundRect(p, {64, 21}, 58, 15, 15); }, Color{0, 0, 0, 0.3f}, 4.0f);
     c.Fill(
         [](P2 p) {
             return std::fabs(sdf::RoundRect(p, {64, 24}, 61, 21, 21)) - 1.5f;
         },
-        Rgba::Hex(0x8fb0ff, 0.7f));
+        Color::Hex(0x8fb0ff, 0.7f));
     return c.ToSurface();
 }
 
@@ -488,42 +489,42 @@ SurfacePtr BarFill(FontBook&) {
         [](P2 p) {
             return sdf::RoundRect(p, {64, 24}, 62, 22, 22);
         },
-        VerticalGradient(2, 46, Rgba::Hex(0xd4ff5a), Rgba::Hex(0x35b53a)));
+        VerticalGradient(2, 46, Color::Hex(0xd4ff5a), Color::Hex(0x35b53a)));
     c.Fill(
         [](P2 p) {
             return sdf::RoundRect(p, {64, 14}, 52, 7, 7);
         },
-        VerticalGradient(6, 22, Rgba{1, 1, 1, 0.65f}, Rgba{1, 1, 1, 0.1f}), 2.0f);
+        VerticalGradient(6, 22, Color{1, 1, 1, 0.65f}, Color{1, 1, 1, 0.1f}), 2.0f);
     return c.ToSurface();
 }
 
 SurfacePtr ToastBg(FontBook&) {
     Canvas c(128, 80);
-    c.Fill([](P2 p) { return sdf::RoundRect(p, {64, 40}, 62, 38, 30); }, Rgba::Hex(0x101935, 0.85f));
+    c.Fill([](P2 p) { return sdf::RoundRect(p, {64, 40}, 62, 38, 30); }, Color::Hex(0x101935, 0.85f));
     c.Fill(
         [](P2 p) {
             return std::fabs(sdf::RoundRect(p, {64, 40}, 61, 37, 29)) - 1.2f;
         },
-        Rgba::Hex(0xffffff, 0.35f));
+        Color::Hex(0xffffff, 0.35f));
     return c.ToSurface();
 }
 
 SurfacePtr Badge(FontBook&) {
     Canvas c(64, 64);
-    c.Fill([](P2 p) { return sdf::Circle(p, {32, 34}, 29); }, Rgba{0, 0, 0, 0.3f}, 4.0f);
-    c.Fill([](P2 p) { return sdf::Circle(p, {32, 32}, 29); }, Rgba::Hex(0xffffff));
+    c.Fill([](P2 p) { return sdf::Circle(p, {32, 34}, 29); }, Color{0, 0, 0, 0.3f}, 4.0f);
+    c.Fill([](P2 p) { return sdf::Circle(p, {32, 32}, 29); }, Color::Hex(0xffffff));
     c.Fill(
         [](P2 p) {
             return sdf::Circle(p, {32, 32}, 24);
         },
-        VerticalGradient(8, 56, Rgba::Hex(0xff6b6b), Rgba::Hex(0xd62839)));
+        VerticalGradient(8, 56, Color::Hex(0xff6b6b), Color::Hex(0xd62839)));
     return c.ToSurface();
 }
 
 // The coloured buttons: one candy body in the button's colour.
 SurfacePtr CandyButton(unsigned p_nBase) {
     Canvas c(128, 128);
-    CandyBody(c, 4, 4, 124, 124, 34, Rgba::Hex(p_nBase));
+    CandyBody(c, 4, 4, 124, 124, 34, Color::Hex(p_nBase));
     return c.ToSurface();
 }
 
@@ -572,23 +573,23 @@ SurfacePtr IconShuffle(FontBook&) {
 SurfacePtr IconHint(FontBook&) {
     Canvas c(128, 128);
     // A light bulb: glowing glass, a screw base and a few rays.
-    c.Fill([](P2 p) { return sdf::Circle(p, {64, 52}, 40); }, Rgba::Hex(0xfff59d, 0.5f), 16.0f);
-    c.Fill([](P2 p) { return sdf::Circle(p, {64, 54}, 33) + 0; }, Rgba{0, 0, 0.1f, 0.25f}, 5.0f);
+    c.Fill([](P2 p) { return sdf::Circle(p, {64, 52}, 40); }, Color::Hex(0xfff59d, 0.5f), 16.0f);
+    c.Fill([](P2 p) { return sdf::Circle(p, {64, 54}, 33) + 0; }, Color{0, 0, 0.1f, 0.25f}, 5.0f);
     c.Fill(
         [](P2 p) {
             return std::min(sdf::Circle(p, {64, 50}, 32),
                             sdf::Polygon(p, {{44, 66}, {84, 66}, {76, 90}, {52, 90}}));
         },
-        VerticalGradient(18, 90, Rgba::Hex(0xfffde0), Rgba::Hex(0xffc400)));
-    c.Fill([](P2 p) { return sdf::Circle(p, {52, 40}, 9); }, Rgba{1, 1, 1, 0.85f}, 3.0f);
+        VerticalGradient(18, 90, Color::Hex(0xfffde0), Color::Hex(0xffc400)));
+    c.Fill([](P2 p) { return sdf::Circle(p, {52, 40}, 9); }, Color{1, 1, 1, 0.85f}, 3.0f);
     c.Fill(
         [](P2 p) {
             return std::min({sdf::RoundRect(p, {64, 96}, 15, 5, 3), sdf::RoundRect(p, {64, 106}, 13, 4, 3),
                              sdf::RoundRect(p, {64, 114}, 8, 4, 3)});
         },
-        Rgba::Hex(0xdfe6f2));
-    c.Fill([](P2 p) { return sdf::Segment(p, {58, 62}, {64, 74}, 2.5f); }, Rgba::Hex(0xff8f00));
-    c.Fill([](P2 p) { return sdf::Segment(p, {70, 62}, {64, 74}, 2.5f); }, Rgba::Hex(0xff8f00));
+        Color::Hex(0xdfe6f2));
+    c.Fill([](P2 p) { return sdf::Segment(p, {58, 62}, {64, 74}, 2.5f); }, Color::Hex(0xff8f00));
+    c.Fill([](P2 p) { return sdf::Segment(p, {70, 62}, {64, 74}, 2.5f); }, Color::Hex(0xff8f00));
     return c.ToSurface();
 }
 
@@ -598,8 +599,8 @@ SurfacePtr IconHelp(FontBook& p_oFonts) {
     SurfacePtr pGlyph = Glyph(pFont, '?');
     if (pGlyph) {
         const float h = 112, w = h * static_cast<float>(pGlyph->w) / static_cast<float>(pGlyph->h);
-        c.Stencil(pGlyph.get(), 64 - w / 2, 8 + 4, w, h, [](P2) { return Rgba{0.05f, 0.05f, 0.2f, 0.3f}; });
-        c.Stencil(pGlyph.get(), 64 - w / 2, 8, w, h, [](P2) { return Rgba::Hex(0xffffff); });
+        c.Stencil(pGlyph.get(), 64 - w / 2, 8 + 4, w, h, [](P2) { return Color{0.05f, 0.05f, 0.2f, 0.3f}; });
+        c.Stencil(pGlyph.get(), 64 - w / 2, 8, w, h, [](P2) { return Color::Hex(0xffffff); });
     } else {
         WhiteShape(c, [](P2 p) {
             return std::min(sdf::Arc(p, {64, 46}, 22, 8, 270, 540),
@@ -654,49 +655,49 @@ SurfacePtr IconNo(FontBook&) {
             return std::min(std::fabs(sdf::Circle(p, {64, 64}, 50)) - 12.0f,
                             sdf::Segment(p, {30, 30}, {98, 98}, 12));
         },
-        Rgba::Hex(0xffffff));
+        Color::Hex(0xffffff));
     c.Fill(
         [](P2 p) {
             return std::min(std::fabs(sdf::Circle(p, {64, 64}, 50)) - 8.0f,
                             sdf::Segment(p, {30, 30}, {98, 98}, 8));
         },
-        Rgba::Hex(0xe53935));
+        Color::Hex(0xe53935));
     return c.ToSurface();
 }
 
 SurfacePtr IconClock(FontBook&) {
     Canvas c(128, 128);
-    c.Fill([](P2 p) { return sdf::Circle(p, {64, 68}, 56); }, Rgba{0, 0, 0.1f, 0.35f}, 5.0f);
+    c.Fill([](P2 p) { return sdf::Circle(p, {64, 68}, 56); }, Color{0, 0, 0.1f, 0.35f}, 5.0f);
     c.Fill(
         [](P2 p) {
             return sdf::Circle(p, {64, 64}, 56);
         },
-        VerticalGradient(8, 120, Rgba::Hex(0xff8a65), Rgba::Hex(0xe53935)));
+        VerticalGradient(8, 120, Color::Hex(0xff8a65), Color::Hex(0xe53935)));
     c.Fill(
         [](P2 p) {
             return sdf::Circle(p, {64, 64}, 44);
         },
-        RadialGradient({58, 54}, 60, Rgba::Hex(0xffffff), Rgba::Hex(0xe3e9f5)));
+        RadialGradient({58, 54}, 60, Color::Hex(0xffffff), Color::Hex(0xe3e9f5)));
     for (int i = 0; i < 12; ++i) {
         const float a = static_cast<float>(i) * PI / 6;
         const P2 a0{64 + 36 * std::sin(a), 64 - 36 * std::cos(a)},
             a1{64 + 40 * std::sin(a), 64 - 40 * std::cos(a)};
-        c.Fill([=](P2 p) { return sdf::Segment(p, a0, a1, i % 3 == 0 ? 2.5f : 1.5f); }, Rgba::Hex(0x5b6478));
+        c.Fill([=](P2 p) { return sdf::Segment(p, a0, a1, i % 3 == 0 ? 2.5f : 1.5f); }, Color::Hex(0x5b6478));
     }
-    c.Fill([](P2 p) { return sdf::Segment(p, {64, 64}, {64, 32}, 4.5f); }, Rgba::Hex(0x26304a));
-    c.Fill([](P2 p) { return sdf::Segment(p, {64, 64}, {86, 74}, 4.5f); }, Rgba::Hex(0x26304a));
-    c.Fill([](P2 p) { return sdf::Circle(p, {64, 64}, 6); }, Rgba::Hex(0xe53935));
+    c.Fill([](P2 p) { return sdf::Segment(p, {64, 64}, {64, 32}, 4.5f); }, Color::Hex(0x26304a));
+    c.Fill([](P2 p) { return sdf::Segment(p, {64, 64}, {86, 74}, 4.5f); }, Color::Hex(0x26304a));
+    c.Fill([](P2 p) { return sdf::Circle(p, {64, 64}, 6); }, Color::Hex(0xe53935));
     return c.ToSurface();
 }
 
 SurfacePtr IconStar(FontBook&) {
     Canvas c(128, 128);
     const auto v = sdf::Star({64, 67}, 60, 27, 5, 0);
-    c.Fill([v](P2 p) { return sdf::Polygon(p, v) - 2.0f; }, Rgba{0, 0, 0.1f, 0.3f}, 6.0f);
-    c.Fill([v](P2 p) { return sdf::Polygon(p, v) - 3.0f; }, Rgba::Hex(0xd98200));
+    c.Fill([v](P2 p) { return sdf::Polygon(p, v) - 2.0f; }, Color{0, 0, 0.1f, 0.3f}, 6.0f);
+    c.Fill([v](P2 p) { return sdf::Polygon(p, v) - 3.0f; }, Color::Hex(0xd98200));
     c.Fill([v](P2 p) { return sdf::Polygon(p, v) + 3.0f; },
-           VerticalGradient(8, 118, Rgba::Hex(0xfff59d), Rgba::Hex(0xffb300)));
-    c.Fill([](P2 p) { return sdf::Circle(p, {54, 46}, 10); }, Rgba{1, 1, 1, 0.6f}, 6.0f);
+           VerticalGradient(8, 118, Color::Hex(0xfff59d), Color::Hex(0xffb300)));
+    c.Fill([](P2 p) { return sdf::Circle(p, {54, 46}, 10); }, Color{1, 1, 1, 0.6f}, 6.0f);
     return c.ToSurface();
 }
 
@@ -710,7 +711,7 @@ SurfacePtr LoadingSpinner(FontBook&) {
         [](P2 p) {
             float a = std::atan2(p.x - 64, -(p.y - 64)) * 180.0f / PI;
             if (a < 0) a += 360.0f;
-            return Rgba{1, 1, 1, 0.15f + 0.85f * std::clamp(a / 290.0f, 0.0f, 1.0f)};
+            return Color{1, 1, 1, 0.15f + 0.85f * std::clamp(a / 290.0f, 0.0f, 1.0f)};
         });
     return c.ToSurface();
 }
@@ -718,20 +719,20 @@ SurfacePtr LoadingSpinner(FontBook&) {
 SurfacePtr BackgroundGame(FontBook&) {
     constexpr int W = BACKDROP_WIDTH, H = BACKDROP_HEIGHT;
     Canvas c(W, H);
-    c.Fill(Everywhere, VerticalGradient(0, H, Rgba::Hex(0x2456a8), Rgba::Hex(0x0d1a45)));
+    c.Fill(Everywhere, VerticalGradient(0, H, Color::Hex(0x2456a8), Color::Hex(0x0d1a45)));
     // A quiet pattern of tilted rounded squares.
     for (int gy = -1; gy < H / 24 + 2; ++gy) {
         for (int gx = -1; gx < W / 24 + 2; ++gx) {
             if ((gx + gy) % 2 != 0) continue;
             const P2 oC{static_cast<float>(gx) * 24.0f + 12.0f, static_cast<float>(gy) * 24.0f + 12.0f};
             const auto v = sdf::RegularPolygon(oC, 8, 4, 0);
-            c.Fill([v](P2 p) { return sdf::Polygon(p, v) - 1.6f; }, Rgba{1, 1, 1, 0.035f}, 1.2f,
+            c.Fill([v](P2 p) { return sdf::Polygon(p, v) - 1.6f; }, Color{1, 1, 1, 0.035f}, 1.2f,
                    {oC.x - 11, oC.y - 11, oC.x + 11, oC.y + 11});
         }
     }
     c.Fill(Everywhere, [](P2 p) {
         const float dx = (p.x - W / 2.0f) / (W / 2.0f), dy = (p.y - H / 2.0f) / (H / 2.0f);
-        return Rgba{0.02f, 0.03f, 0.1f, std::clamp((dx * dx + dy * dy) * 0.22f, 0.0f, 0.5f)};
+        return Color{0.02f, 0.03f, 0.1f, std::clamp((dx * dx + dy * dy) * 0.22f, 0.0f, 0.5f)};
     });
     return c.ToSurface();
 }
@@ -739,7 +740,7 @@ SurfacePtr BackgroundGame(FontBook&) {
 SurfacePtr BackgroundMenu(FontBook&) {
     constexpr int W = BACKDROP_WIDTH, H = BACKDROP_HEIGHT;
     Canvas c(W, H);
-    c.Fill(Everywhere, VerticalGradient(0, H, Rgba::Hex(0x6a3fc2), Rgba::Hex(0x1b2a78)));
+    c.Fill(Everywhere, VerticalGradient(0, H, Color::Hex(0x6a3fc2), Color::Hex(0x1b2a78)));
     const std::array<std::array<float, 4>, 9> arBokeh = {{{60, 50, 34, 0.07f},
                                                           {400, 40, 46, 0.06f},
                                                           {300, 200, 60, 0.05f},
@@ -753,7 +754,7 @@ SurfacePtr BackgroundMenu(FontBook&) {
         const float f = static_cast<float>(W) / 480.0f;  // laid out on a 480-wide canvas
         const P2 oC{b[0] * f, b[1] * f};
         const float r = b[2] * f;
-        c.Fill([=](P2 p) { return sdf::Circle(p, oC, r); }, Rgba{1, 0.9f, 1, b[3]}, 3.0f,
+        c.Fill([=](P2 p) { return sdf::Circle(p, oC, r); }, Color{1, 0.9f, 1, b[3]}, 3.0f,
                {oC.x - r - 4, oC.y - r - 4, oC.x + r + 4, oC.y + r + 4});
     }
     return c.ToSurface();
@@ -762,14 +763,18 @@ SurfacePtr BackgroundMenu(FontBook&) {
 SurfacePtr BackgroundIntro(FontBook&) {
     constexpr int W = BACKDROP_WIDTH, H = BACKDROP_HEIGHT;
     Canvas c(W, H);
-    c.Fill(Everywhere, VerticalGradient(0, H, Rgba::Hex(0xffb347), Rgba::Hex(0xff4f81)));
+    c.Fill(Everywhere, VerticalGradient(0, H, Color::Hex(0xffb347), Color::Hex(0xff4f81)));
     // Soft rays from above the centre.
     c.Fill(Everywhere, [](P2 p) {
         const float a = std::atan2(p.x - W / 2.0f, p.y + 60.0f);
         const float ray = 0.5f + 0.5f * std::cos(a * 18.0f);
-        return Rgba{1, 1, 0.9f, 0.07f * ray};
+        return Color{1, 1, 0.9f, 0.07f * ray};
     });
-    c.Fill([](P2 p) { return sdf::Circle(p, {W / 2.0f, H * 0.42f}, 150); }, Rgba{1, 1, 0.85f, 0.18f}, 120.0f);
+    c.Fill(
+        [](P2 p) {
+            return sdf::Circle(p, {W / 2.0f, H * 0.42f}, 150);
+        },
+        Color{1, 1, 0.85f, 0.18f}, 120.0f);
     return c.ToSurface();
 }
 
@@ -802,7 +807,7 @@ const std::vector<Entry>& Entries() {
             {"ring", Ring},
             {"ring_fill", RingFill},
             {"line", Line},
-            {"white", [](FontBook&) { return Solid(8, 8, Rgba::Hex(0xffffff)); }},
+            {"white", [](FontBook&) { return Solid(8, 8, Color::Hex(0xffffff)); }},
             {"panel", Panel, 46, 38},
             {"panel_dark", PanelDark, 40, 30},
             {"button_green", [](FontBook&) { return CandyButton(0x4cc94a); }, 46, 34},
