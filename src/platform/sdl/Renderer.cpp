@@ -25,6 +25,16 @@ SDL_Color ToColour(Color c, float p_fAlpha) { return {To8(c.r), To8(c.g), To8(c.
 
 bool Near(float a, float b) { return std::fabs(a - b) < 0.01f; }
 
+// A texture of the surface, blended and smoothly scaled.
+TexturePtr MakeTexture(SDL_Renderer* p_pRenderer, SDL_Surface* p_pSurface) {
+    TexturePtr pTexture(SDL_CreateTextureFromSurface(p_pRenderer, p_pSurface));
+    if (pTexture) {
+        SDL_SetTextureBlendMode(pTexture.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(pTexture.get(), SDL_ScaleModeLinear);
+    }
+    return pTexture;
+}
+
 }  // namespace
 
 bool DrawCommand::operator==(const DrawCommand& o) const {
@@ -47,18 +57,6 @@ Renderer::Renderer(SDL_Renderer* p_pRenderer, FontBook& p_oFonts)
     : m_pRenderer(p_pRenderer), m_oFonts(p_oFonts), m_oBook(p_oFonts) {}
 
 Renderer::~Renderer() = default;
-
-namespace {
-// A texture of the surface, blended and smoothly scaled.
-TexturePtr MakeTexture(SDL_Renderer* p_pRenderer, SDL_Surface* p_pSurface) {
-    TexturePtr pTexture(SDL_CreateTextureFromSurface(p_pRenderer, p_pSurface));
-    if (pTexture) {
-        SDL_SetTextureBlendMode(pTexture.get(), SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(pTexture.get(), SDL_ScaleModeLinear);
-    }
-    return pTexture;
-}
-}  // namespace
 
 const Renderer::PictureEntry* Renderer::Picture(const std::string& p_sName) {
     if (auto it = m_mPictures.find(p_sName); it != m_mPictures.end()) return &it->second;
@@ -221,18 +219,22 @@ PixelBox Changed(const std::vector<DrawCommand>& p_vOld, const std::vector<DrawC
     return b;
 }
 
-// An upright, unmirrored command is one stretched copy: the part of the texture and where
-// it lands, as the software renderer takes them (it cuts the target's corner and size
-// to whole pixels toward zero).
-bool PlainCopy(const DrawCommand& o, SDL_Rect& p_oSource, SDL_FRect& p_oDest) {
+// An upright command (maybe mirrored) is one stretched copy: the part of the texture, where
+// it lands and the mirroring. The software renderer takes the target's corner and size cut
+// to whole pixels toward zero.
+bool UprightCopy(const DrawCommand& o, SDL_Rect& p_oSource, SDL_FRect& p_oDest, SDL_RendererFlip& p_eFlip) {
     const Vec2 tl = o.m_arCorners[0], tr = o.m_arCorners[1], br = o.m_arCorners[2], bl = o.m_arCorners[3];
     if (o.m_bRadial || !Near(tl.y, tr.y) || !Near(bl.y, br.y) || !Near(tl.x, bl.x) || !Near(tr.x, br.x)) {
         return false;
     }
+    int nFlip = SDL_FLIP_NONE;
+    if (tr.x < tl.x) nFlip |= SDL_FLIP_HORIZONTAL;
+    if (bl.y < tl.y) nFlip |= SDL_FLIP_VERTICAL;
+    p_eFlip = static_cast<SDL_RendererFlip>(nFlip);
     p_oDest = {std::min(tl.x, tr.x), std::min(tl.y, bl.y), std::fabs(tr.x - tl.x), std::fabs(bl.y - tl.y)};
     p_oSource = {static_cast<int>(o.m_oSource.x), static_cast<int>(o.m_oSource.y),
                  static_cast<int>(std::lround(o.m_oSource.w)), static_cast<int>(std::lround(o.m_oSource.h))};
-    return tr.x >= tl.x && bl.y >= tl.y;
+    return true;
 }
 
 }  // namespace
@@ -306,9 +308,12 @@ void Renderer::DrawPart(const PixelBox& p_oBox) {
 }
 
 SDL_Texture* Renderer::Stretched(const DrawCommand& p_oCommand, SDL_Rect& p_oDest) {
+    // Turned, mirrored and pie-shaped copies are made whole by the renderer before it
+    // cuts them: those come out the same.
     SDL_Rect oSource;
     SDL_FRect oDest;
-    if (!PlainCopy(p_oCommand, oSource, oDest)) return nullptr;  // drawn piece by piece anyway
+    SDL_RendererFlip eFlip = SDL_FLIP_NONE;
+    if (!UprightCopy(p_oCommand, oSource, oDest, eFlip) || eFlip != SDL_FLIP_NONE) return nullptr;
     p_oDest = {static_cast<int>(oDest.x), static_cast<int>(oDest.y), static_cast<int>(oDest.w),
                static_cast<int>(oDest.h)};
     if (p_oDest.w <= 0 || p_oDest.h <= 0 || (p_oDest.w == oSource.w && p_oDest.h == oSource.h))
@@ -668,21 +673,14 @@ void Renderer::ExecuteOne(const DrawCommand& o) {
                            vIndices.data(), static_cast<int>(vIndices.size()));
         return;
     }
-    if (Near(tl.y, tr.y) && Near(bl.y, br.y) && Near(tl.x, bl.x) && Near(tr.x, br.x)) {
-        // Upright (maybe mirrored): a plain stretched copy.
-        int nFlip = SDL_FLIP_NONE;
-        if (tr.x < tl.x) nFlip |= SDL_FLIP_HORIZONTAL;
-        if (bl.y < tl.y) nFlip |= SDL_FLIP_VERTICAL;
-        const SDL_FRect oDest{std::min(tl.x, tr.x), std::min(tl.y, bl.y), std::fabs(tr.x - tl.x),
-                              std::fabs(bl.y - tl.y)};
-        const SDL_Rect oSrc{static_cast<int>(o.m_oSource.x), static_cast<int>(o.m_oSource.y),
-                            static_cast<int>(std::lround(o.m_oSource.w)),
-                            static_cast<int>(std::lround(o.m_oSource.h))};
-        if (nFlip == SDL_FLIP_NONE) {
-            SDL_RenderCopyF(m_pRenderer, o.m_pTexture, &oSrc, &oDest);
+    SDL_Rect oUprightSource;
+    SDL_FRect oUprightDest;
+    SDL_RendererFlip eFlip = SDL_FLIP_NONE;
+    if (UprightCopy(o, oUprightSource, oUprightDest, eFlip)) {
+        if (eFlip == SDL_FLIP_NONE) {
+            SDL_RenderCopyF(m_pRenderer, o.m_pTexture, &oUprightSource, &oUprightDest);
         } else {
-            SDL_RenderCopyExF(m_pRenderer, o.m_pTexture, &oSrc, &oDest, 0.0, nullptr,
-                              static_cast<SDL_RendererFlip>(nFlip));
+            SDL_RenderCopyExF(m_pRenderer, o.m_pTexture, &oUprightSource, &oUprightDest, 0.0, nullptr, eFlip);
         }
         return;
     }
