@@ -263,6 +263,8 @@ SDL_Rect Renderer::Execute() {
             ExecuteOne(o);
     }
     m_vDrawn = m_vCommands;
+    for (DrawCommand& o : m_vDrawn)
+        o.m_pNode = nullptr;
     m_bHaveDrawn = true;
     m_nDrawnWidth = m_nWidth;
     m_nDrawnHeight = m_nHeight;

@@ -25,7 +25,9 @@ struct DrawCommand {
     SDL_Color m_oColour{255, 255, 255, 255};
     bool m_bRadial = false;  // draw only a pie of m_fFill turns, clockwise from the top
     float m_fFill = 1.0f;
-    const Node* m_pNode = nullptr;  // the node it was made for (not part of equality)
+    // The node it was made for, in the frame just prepared (not part of equality; the
+    // frame drawn before keeps none: its nodes may be gone).
+    const Node* m_pNode = nullptr;
 
     bool operator==(const DrawCommand& o) const;
 };
