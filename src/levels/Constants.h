@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "board/Compaction.h"
+
 // Values every scene shares: game modes, move types, shop kinds, the advert wait and the keys
 // of the device settings.
 class Constants {
@@ -19,13 +21,14 @@ public:
     static constexpr int32_t TIME_MODE = 2;
     static constexpr int32_t ENDLESS_MODE = 3;
 
-    // Move types: the side the remaining tiles close up toward after a pair is removed.
-    static constexpr int32_t TYPE_NORMAL = 1;
-    static constexpr int32_t TYPE_SPECIAL_TOP = 2;
-    static constexpr int32_t TYPE_SPECIAL_DOWN = 3;
-    static constexpr int32_t TYPE_SPECIAL_LEFT = 4;
-    static constexpr int32_t TYPE_SPECIAL_RIGHT = 5;
-    static constexpr int32_t TYPE_SPECIAL_RIGHT_AND_LEFT = 6;
+    // Move types: the side the remaining tiles close up toward after a pair is removed
+    // (the board's own numbers).
+    static constexpr int32_t TYPE_NORMAL = tt::MOVE_NORMAL;
+    static constexpr int32_t TYPE_SPECIAL_TOP = tt::MOVE_TOP;
+    static constexpr int32_t TYPE_SPECIAL_DOWN = tt::MOVE_DOWN;
+    static constexpr int32_t TYPE_SPECIAL_LEFT = tt::MOVE_LEFT;
+    static constexpr int32_t TYPE_SPECIAL_RIGHT = tt::MOVE_RIGHT;
+    static constexpr int32_t TYPE_SPECIAL_RIGHT_AND_LEFT = tt::MOVE_RIGHT_AND_LEFT;
 
     // Seconds still to pass before the shop may start another rewarded video. Set to the
     // maximum whenever an advert outcome reaches a scene, lowered by every frame while above

@@ -8,6 +8,12 @@
 // the tile is forwarded to the game scene's controller.
 class TileController final : public tt::CopyableComponent<TileController>, public tt::IPointerHandler {
 public:
+    // The switch and the trigger the game sets on a tile's Animator: the hint glow is on
+    // while the switch is, and the tile shrinks away once the trigger fires.
+    static constexpr const char* HIGHLIGHT_SWITCH = "bHighLight";
+    static constexpr const char* DISAPPEAR_TRIGGER = "tDisappear";
+    static constexpr float DISAPPEAR_SECONDS = 0.2f;
+
     void Awake() override;
 
     // Sets the kind, the cell and the picture; does not move the tile.

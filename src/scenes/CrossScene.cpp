@@ -4,6 +4,7 @@
 #include "ads/AdsController.h"
 #include "levels/Constants.h"
 #include "platform/scene/Engine.h"
+#include "platform/ui/Effects.h"
 #include "platform/ui/Widgets.h"
 #include "scenes/Sounds.h"
 #include "shell/BackgroundFitScreen.h"
@@ -75,7 +76,10 @@ void BuildFade(tt::Node& p_oRoot, SceneController& p_oController) {
     tt::Node* pIndicator = pCover->CreateChild("LoadingIndicator");
     pIndicator->SetPosition({0, -40});
     pIndicator->SetSize({120, 120});
-    MakeSprite(*pIndicator, "Spinner", "loading_spinner", {0, 40}, {88, 88});
+    // The spinner turns clockwise by itself while it is shown.
+    MakeSprite(*pIndicator, "Spinner", "loading_spinner", {0, 40}, {88, 88})
+        ->AddComponent<tt::Spin>()
+        ->SetSpeed(-300);
     MakeLabel(*pIndicator, "Text", StringValue::LOADING(), {0, -40}, 30, tt::Color::Hex(0xe8ecf4), false);
     pIndicator->SetActive(false);
 

@@ -6,6 +6,7 @@
 
 #include "ads/CountdownTimeWaitAds.h"
 #include "levels/Constants.h"
+#include "platform/ui/Effects.h"
 #include "platform/ui/Widgets.h"
 #include "play/EndlessWidgets.h"
 #include "play/GameSceneController.h"
@@ -29,6 +30,15 @@ Node* BuildTileTemplate(Node& p_oParent) {
     Node* pTile = MakeSprite(p_oParent, "Tile", "tile_face", {0, 0}, {78, 78});
     pTile->AddComponent<Animator>();
     pTile->AddComponent<TileController>();
+    // The hint glow: a soft frame over the tile, pulsing about once a second.
+    auto* pGlow = pTile->AddComponent<Glow>();
+    pGlow->SetPicture("tile_glow");
+    pGlow->FollowSwitch(TileController::HIGHLIGHT_SWITCH);
+    pGlow->SetPulse(0.9f, 1.16f, 0.06f, 0.55f, 0.45f);
+    // A removed tile shrinks and fades out.
+    auto* pAway = pTile->AddComponent<ShrinkAway>();
+    pAway->SetTrigger(TileController::DISAPPEAR_TRIGGER);
+    pAway->SetSeconds(TileController::DISAPPEAR_SECONDS);
     MakeSprite(*pTile, "Icon", "item_0", {0, 2}, {62, 62});
     Node* pSelected = MakeSprite(*pTile, "Selected", "tile_selected", {0, 0}, {86, 86});
     pSelected->SetActive(false);
@@ -83,6 +93,8 @@ void BuildGameScene(Node& p_oRoot) {
     for (const char* sName : {"FirstLine", "SecondLine", "ThirdLine"}) {
         Node* pLine = MakeSprite(*pZone, sName, "line", {0, 0}, {0, 0});
         pLine->SetPivot({0, 0.5f});
+        // The line's glow reaches beyond its band, one band's height each side.
+        pLine->AddComponent<Overhang>()->SetExtent({0, 1});
     }
 
     // --- Head-up display. ---

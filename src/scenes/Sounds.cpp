@@ -7,10 +7,11 @@
 #include <map>
 #include <tuple>
 
+#include "platform/scene/Math.h"
+
 namespace {
 
 constexpr int SAMPLE_RATE = 22050;
-constexpr double PI = 3.14159265358979323846;
 
 double MidiToHz(double p_fNote) { return 440.0 * std::pow(2.0, (p_fNote - 69.0) / 12.0); }
 
@@ -58,7 +59,7 @@ std::vector<float> RenderNote(double p_fHz, const Timbre& p_oTimbre, double p_fG
         float fEnvelope = static_cast<float>(oPartial.m_fLevel);
         if (p_fGlide == 0.0) {
             // A sine by rotation: a few multiplies a sample instead of a call to sin.
-            const double fStep = 2.0 * PI * fHz / SAMPLE_RATE;
+            const double fStep = 2.0 * tt::PI_DOUBLE * fHz / SAMPLE_RATE;
             const float fStepRe = static_cast<float>(std::cos(fStep)),
                         fStepIm = static_cast<float>(std::sin(fStep));
             float fRe = 1.0f, fIm = 0.0f;
@@ -77,7 +78,7 @@ std::vector<float> RenderNote(double p_fHz, const Timbre& p_oTimbre, double p_fG
             }
         } else {
             const double fBend = std::pow(2.0, p_fGlide / 12.0 / static_cast<double>(nLength));
-            double fStep = 2.0 * PI * fHz / SAMPLE_RATE;
+            double fStep = 2.0 * tt::PI_DOUBLE * fHz / SAMPLE_RATE;
             double fPhase = 0.0;
             for (size_t n = 0; n < nAudible; ++n) {
                 vWave[n] += fEnvelope * static_cast<float>(std::sin(fPhase));

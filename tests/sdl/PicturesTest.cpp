@@ -60,23 +60,22 @@ TEST_P(PicturesTest, The32TileKindsAreAllDifferentPictures) {
     PictureBook oBook(oFonts);
     EXPECT_EQ(oBook.ItemStyleInUse(), GetParam().eExpected);
     for (const char* sPrefix : {"item_", "element_"}) {
-        std::vector<SDL_Surface*> v;
+        std::vector<SurfacePtr> v;
         for (int k = 0; k < 32; ++k) {
             Picture o = oBook.Make(sPrefix + std::to_string(k));
             ASSERT_NE(o.m_pSurface, nullptr);
             EXPECT_TRUE(o.m_bKnown);
-            EXPECT_GT(OpaquePixels(o.m_pSurface), o.m_pSurface->w * o.m_pSurface->h / 4) << sPrefix << k;
-            v.push_back(o.m_pSurface);
+            EXPECT_GT(OpaquePixels(o.m_pSurface.get()), o.m_pSurface->w * o.m_pSurface->h / 4)
+                << sPrefix << k;
+            v.push_back(std::move(o.m_pSurface));
         }
         for (int a = 0; a < 32; ++a) {
             for (int b = a + 1; b < 32; ++b) {
                 // A clear part of the picture differs: more than 3 % of its pixels.
-                EXPECT_GT(DifferentPixels(v[a], v[b]), v[a]->w * v[a]->h * 3 / 100)
+                EXPECT_GT(DifferentPixels(v[a].get(), v[b].get()), v[a]->w * v[a]->h * 3 / 100)
                     << sPrefix << a << " and " << sPrefix << b << " look alike (" << GetParam().sName << ")";
             }
         }
-        for (SDL_Surface* s : v)
-            SDL_FreeSurface(s);
     }
 }
 
@@ -94,16 +93,14 @@ TEST(PictureBookTest, EveryNamedPictureIsDrawnAndUnknownNamesGetAPlaceholder) {
         Picture o = oBook.Make(sName);
         ASSERT_NE(o.m_pSurface, nullptr) << sName;
         EXPECT_TRUE(o.m_bKnown) << sName;
-        EXPECT_GT(OpaquePixels(o.m_pSurface, 16), 0) << sName;
+        EXPECT_GT(OpaquePixels(o.m_pSurface.get(), 16), 0) << sName;
         EXPECT_LE(o.m_nSlicePixels * 2, std::min(o.m_pSurface->w, o.m_pSurface->h)) << sName;
-        SDL_FreeSurface(o.m_pSurface);
     }
     for (const char* sName : {"item_32", "item_-1", "item_01", "element_", "word_9", "nothing", ""}) {
         Picture o = oBook.Make(sName);
         EXPECT_FALSE(o.m_bKnown) << sName;
         ASSERT_NE(o.m_pSurface, nullptr) << sName;
         EXPECT_FALSE(PictureBook::IsKnown(sName)) << sName;
-        SDL_FreeSurface(o.m_pSurface);
     }
 }
 
@@ -118,11 +115,9 @@ TEST(PictureBookTest, WordPicturesAreWideAndDistinct) {
     EXPECT_GT(v[2].m_pSurface->w, v[0].m_pSurface->w + 100);
     for (size_t a = 0; a < v.size(); ++a) {
         for (size_t b = a + 1; b < v.size(); ++b) {
-            EXPECT_GT(DifferentPixels(v[a].m_pSurface, v[b].m_pSurface), 100) << a << " " << b;
+            EXPECT_GT(DifferentPixels(v[a].m_pSurface.get(), v[b].m_pSurface.get()), 100) << a << " " << b;
         }
     }
-    for (Picture& o : v)
-        SDL_FreeSurface(o.m_pSurface);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "SdlTestUtil.h"
 #include "platform/sdl/Screenshot.h"
+#include "platform/ui/Effects.h"
 
 using namespace tt;
 using namespace tt::sdl;
@@ -193,11 +194,15 @@ TEST_F(RendererTest, PrepareTellsWhetherTheFrameChanged) {
 TEST_F(RendererTest, HighlightedTileGlowsAndKeepsAnimating) {
     Node* pTile = AddSprite(Root(), "tile_face", {0, 0}, {78, 78});
     auto* pAnimator = pTile->AddComponent<Animator>();
+    auto* pGlow = pTile->AddComponent<Glow>();
+    pGlow->SetPicture("tile_glow");
+    pGlow->FollowSwitch("lit");
+    pGlow->SetPulse(0.9f, 1.16f, 0.06f, 0.55f, 0.45f);
     m_oOut.Draw(m_oEngine);
     EXPECT_FALSE(m_oOut.Drawer().Animating());
     EXPECT_EQ(CommandsFor(pTile), 1u);
 
-    pAnimator->SetBool("bHighLight", true);
+    pAnimator->SetBool("lit", true);
     m_oOut.Draw(m_oEngine);
     EXPECT_TRUE(m_oOut.Drawer().Animating());
     ASSERT_EQ(CommandsFor(pTile), 2u);
@@ -213,8 +218,14 @@ TEST_F(RendererTest, DisappearingTileShrinksFadesAndIsGoneAfterAFifthOfASecond) 
     Node* pTile = AddSprite(Root(), "white", {0, 0}, {80, 80}, Color{1, 0, 0, 1});
     AddSprite(*pTile, "white", {0, 0}, {40, 40}, Color{0, 1, 0, 1});  // the icon goes with it
     auto* pAnimator = pTile->AddComponent<Animator>();
+    auto* pAway = pTile->AddComponent<ShrinkAway>();
+    pAway->SetTrigger("gone");
+    pAway->SetSeconds(0.2f);
     m_oEngine.Step(0.016f);
-    pAnimator->SetTrigger("tDisappear");
+    pAnimator->SetTrigger("other");  // another trigger does nothing
+    m_oOut.Draw(m_oEngine);
+    EXPECT_FALSE(m_oOut.Drawer().Animating());
+    pAnimator->SetTrigger("gone");
     auto width = [&]() {
         for (const DrawCommand& c : m_oOut.Drawer().Commands()) {
             if (c.m_pNode == pTile) return c.m_arCorners[1].x - c.m_arCorners[0].x;
@@ -239,6 +250,32 @@ TEST_F(RendererTest, DisappearingTileShrinksFadesAndIsGoneAfterAFifthOfASecond) 
         nLastAlpha = m_oOut.Drawer().Commands().front().m_oColour.a;
     }
     EXPECT_FALSE(m_oOut.Drawer().Animating());
+}
+
+TEST_F(RendererTest, SpinTurnsWhatTheNodeShowsButNotItsChildren) {
+    Node* pWheel = AddSprite(Root(), "white", {100, 0}, {200, 20}, Color{1, 0, 0, 1});
+    pWheel->SetPivot({0, 0.5f});  // turns about the middle of its rectangle, not its pivot
+    Node* pChild = AddSprite(*pWheel, "white", {0, 100}, {40, 40});
+    pWheel->AddComponent<Spin>()->SetSpeed(90);
+    m_oEngine.Step(1.0f);  // a quarter turn, counter-clockwise
+    m_oOut.Draw(m_oEngine);
+    EXPECT_TRUE(m_oOut.Drawer().Animating());
+    const DrawCommand* pTurned = nullptr;
+    const DrawCommand* pUpright = nullptr;
+    for (const DrawCommand& c : m_oOut.Drawer().Commands()) {
+        if (c.m_pNode == pWheel) pTurned = &c;
+        if (c.m_pNode == pChild) pUpright = &c;
+    }
+    ASSERT_NE(pTurned, nullptr);
+    ASSERT_NE(pUpright, nullptr);
+    // The bar now stands upright about its centre, world (200, 0): pixels x 840, y 360.
+    const Vec2 a = pTurned->m_arCorners[0], b = pTurned->m_arCorners[1];
+    EXPECT_NEAR(b.x - a.x, 0.0f, 0.01f);
+    EXPECT_NEAR(b.y - a.y, -200.0f, 0.01f);
+    EXPECT_NEAR((pTurned->m_arCorners[0].x + pTurned->m_arCorners[2].x) / 2, 840.0f, 0.01f);
+    EXPECT_NEAR((pTurned->m_arCorners[0].y + pTurned->m_arCorners[2].y) / 2, 360.0f, 0.01f);
+    EXPECT_NEAR(pUpright->m_arCorners[1].y - pUpright->m_arCorners[0].y, 0.0f, 0.01f);
+    EXPECT_NEAR(pUpright->m_arCorners[1].x - pUpright->m_arCorners[0].x, 40.0f, 0.01f);
 }
 
 TEST_F(RendererTest, PersistentObjectsAreDrawnOverTheScene) {
@@ -271,10 +308,9 @@ TEST_F(RendererTest, RenderToPngWritesTheFrame) {
     const std::string sPath = (std::filesystem::temp_directory_path() / "twoturn_render_test.png").string();
     std::string sError;
     ASSERT_TRUE(RenderToPng(m_oEngine, sPath, 640, 360, &sError)) << sError;
-    SDL_Surface* pLoaded = IMG_Load(sPath.c_str());
+    const SurfacePtr pLoaded(IMG_Load(sPath.c_str()));
     ASSERT_NE(pLoaded, nullptr);
-    SDL_Surface* p = SDL_ConvertSurfaceFormat(pLoaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(pLoaded);
+    const SurfacePtr p(SDL_ConvertSurfaceFormat(pLoaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
     ASSERT_EQ(p->w, 640);
     ASSERT_EQ(p->h, 360);
     auto at = [&](int x, int y) {
@@ -286,7 +322,6 @@ TEST_F(RendererTest, RenderToPngWritesTheFrame) {
     };
     EXPECT_LT(Near(at(370, 155), RED), 30);  // half scale: centre (320 + 50, 180 - 25)
     EXPECT_LT(Near(at(300, 155), CLEAR), 6);
-    SDL_FreeSurface(p);
     std::remove(sPath.c_str());
 
     EXPECT_FALSE(RenderToPng(m_oEngine, "/nonexistent-dir/x.png", 64, 36, &sError));

@@ -7,6 +7,7 @@
 
 #include "platform/scene/Engine.h"
 #include "platform/sdl/Renderer.h"
+#include "platform/sdl/SdlHandles.h"
 #include "platform/ui/Widgets.h"
 
 namespace tt::sdl::test {
@@ -20,34 +21,36 @@ inline void UseDummyVideo() {
 // A software renderer drawing into a memory surface, with its pixels readable.
 class Offscreen {
 public:
-    Offscreen(int w = 1280, int h = 720) {
-        m_pSurface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        m_pRenderer = SDL_CreateSoftwareRenderer(m_pSurface);
-        m_pDrawer = std::make_unique<Renderer>(m_pRenderer);
-    }
-    ~Offscreen() {
-        m_pDrawer.reset();
-        SDL_DestroyRenderer(m_pRenderer);
-        SDL_FreeSurface(m_pSurface);
-    }
+    Offscreen(int w = 1280, int h = 720, Uint32 p_nFormat = SDL_PIXELFORMAT_ARGB8888)
+        : m_pSurface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, p_nFormat)),
+          m_pRenderer(SDL_CreateSoftwareRenderer(m_pSurface.get())),
+          m_pDrawer(std::make_unique<Renderer>(m_pRenderer.get())) {}
     Renderer& Drawer() { return *m_pDrawer; }
     void Draw(const Engine& p_oEngine) {
         m_pDrawer->Draw(p_oEngine, m_pSurface->w, m_pSurface->h);
-        SDL_RenderFlush(m_pRenderer);
+        SDL_RenderFlush(m_pRenderer.get());
+    }
+    // Draws as the window does, returning the part drawn again.
+    SDL_Rect DrawAndTell(const Engine& p_oEngine) {
+        m_pDrawer->Prepare(p_oEngine, m_pSurface->w, m_pSurface->h);
+        const SDL_Rect oDrawn = m_pDrawer->Execute();
+        SDL_RenderFlush(m_pRenderer.get());
+        return oDrawn;
     }
     SDL_Color Pixel(int x, int y) {
-        SDL_RenderFlush(m_pRenderer);
+        SDL_RenderFlush(m_pRenderer.get());
         const auto* pRow = static_cast<const Uint8*>(m_pSurface->pixels) + y * m_pSurface->pitch;
         const Uint32 v = reinterpret_cast<const Uint32*>(pRow)[x];
         SDL_Color c;
         SDL_GetRGBA(v, m_pSurface->format, &c.r, &c.g, &c.b, &c.a);
         return c;
     }
-    SDL_Surface* Surface() const { return m_pSurface; }
+    SDL_Surface* Surface() const { return m_pSurface.get(); }
 
 private:
-    SDL_Surface* m_pSurface = nullptr;
-    SDL_Renderer* m_pRenderer = nullptr;
+    // In this order, so that they go in the reverse: the drawer, its renderer, the surface.
+    SurfacePtr m_pSurface;
+    RendererPtr m_pRenderer;
     std::unique_ptr<Renderer> m_pDrawer;
 };
 

@@ -38,8 +38,9 @@ private:
     bool m_bBlocksInput = true;
 };
 
-// Named animation switches and triggers. The window reads them to animate (a glow for
-// a switch that is on, a one-shot effect after a trigger); tests read the record.
+// Named animation switches and triggers. Effects on the node follow them by name (a glow
+// while a switch is on, a node shrinking away after a trigger: platform/ui/Effects.h);
+// tests read the record.
 class Animator final : public CopyableComponent<Animator> {
 public:
     void SetBool(const std::string& p_sName, bool p_bValue);

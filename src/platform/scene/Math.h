@@ -3,6 +3,11 @@
 
 namespace tt {
 
+// The circle constant, for the float maths of layout and pictures and the double maths of
+// sound.
+inline constexpr float PI = 3.14159265358979f;
+inline constexpr double PI_DOUBLE = 3.14159265358979323846;
+
 struct Vec2 {
     float x = 0.0f;
     float y = 0.0f;
@@ -47,7 +52,7 @@ struct Affine {
         return true;
     }
     static Affine Trs(Vec2 t, float p_fDegrees, float sx, float sy) {
-        const float rad = p_fDegrees * 3.14159265358979f / 180.0f;
+        const float rad = p_fDegrees * PI / 180.0f;
         const float cs = std::cos(rad), sn = std::sin(rad);
         return {cs * sx, sn * sx, -sn * sy, cs * sy, t.x, t.y};
     }

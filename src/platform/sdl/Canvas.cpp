@@ -5,12 +5,11 @@
 namespace tt::sdl {
 
 namespace {
-constexpr float PI = 3.14159265358979f;
 float Len(float x, float y) { return std::sqrt(x * x + y * y); }
 float Clamp01(float f) { return std::clamp(f, 0.0f, 1.0f); }
 }  // namespace
 
-Rgba Mix(Rgba a, Rgba b, float t) {
+Color Mix(Color a, Color b, float t) {
     t = Clamp01(t);
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
@@ -92,14 +91,14 @@ float Arc(P2 p, P2 c, float r, float w, float p_fFrom, float p_fTo) {
 
 }  // namespace sdf
 
-Canvas::Paint VerticalGradient(float p_fTop, float p_fBottom, Rgba p_oTop, Rgba p_oBottom) {
+Canvas::Paint VerticalGradient(float p_fTop, float p_fBottom, Color p_oTop, Color p_oBottom) {
     return [=](P2 p) {
         const float t = p_fBottom != p_fTop ? (p.y - p_fTop) / (p_fBottom - p_fTop) : 0.0f;
         return Mix(p_oTop, p_oBottom, t);
     };
 }
 
-Canvas::Paint RadialGradient(P2 p_oCentre, float p_fRadius, Rgba p_oInner, Rgba p_oOuter) {
+Canvas::Paint RadialGradient(P2 p_oCentre, float p_fRadius, Color p_oInner, Color p_oOuter) {
     return
         [=](P2 p) { return Mix(p_oInner, p_oOuter, Len(p.x - p_oCentre.x, p.y - p_oCentre.y) / p_fRadius); };
 }
@@ -109,7 +108,7 @@ Canvas::Canvas(int p_nWidth, int p_nHeight)
       m_nHeight(std::max(p_nHeight, 1)),
       m_vPixels(static_cast<size_t>(m_nWidth) * static_cast<size_t>(m_nHeight) * 4, 0.0f) {}
 
-void Canvas::Blend(int i, Rgba c, float k) {
+void Canvas::Blend(int i, Color c, float k) {
     float* p = &m_vPixels[static_cast<size_t>(i) * 4];
     const float a = Clamp01(c.a * k);
     p[0] = c.r * a + p[0] * (1 - a);
@@ -135,7 +134,7 @@ void Canvas::Fill(const Shape& p_fnShape, const Paint& p_fnPaint, float p_fSoftn
     }
 }
 
-void Canvas::Fill(const Shape& p_fnShape, Rgba p_oColor, float p_fSoftness, Box p_oBounds) {
+void Canvas::Fill(const Shape& p_fnShape, Color p_oColor, float p_fSoftness, Box p_oBounds) {
     Fill(
         p_fnShape, [p_oColor](P2) { return p_oColor; }, p_fSoftness, p_oBounds);
 }
@@ -190,11 +189,11 @@ void ForEachCovered(SDL_Surface* p_pSurface, int cw, int ch, float x, float y, f
                     F p_fnVisit) {
     if (p_pSurface == nullptr || w <= 0 || h <= 0) return;
     SDL_Surface* s = p_pSurface;
-    SDL_Surface* pConverted = nullptr;
+    SurfacePtr pConverted;
     if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        pConverted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-        if (pConverted == nullptr) return;
-        s = pConverted;
+        pConverted.reset(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0));
+        if (!pConverted) return;
+        s = pConverted.get();
     }
     SDL_LockSurface(s);
     const int x0 = std::max(0, static_cast<int>(std::floor(x))),
@@ -227,11 +226,10 @@ void ForEachCovered(SDL_Surface* p_pSurface, int cw, int ch, float x, float y, f
         }
     }
     SDL_UnlockSurface(s);
-    if (pConverted != nullptr) SDL_FreeSurface(pConverted);
 }
 }  // namespace
 
-void Canvas::Paste(SDL_Surface* p_pSurface, float x, float y, float w, float h, Rgba t) {
+void Canvas::Paste(SDL_Surface* p_pSurface, float x, float y, float w, float h, Color t) {
     ForEachCovered(p_pSurface, m_nWidth, m_nHeight, x, y, w, h, [&](int i, const float* s, P2) {
         float* p = &m_vPixels[static_cast<size_t>(i) * 4];
         const float a = Clamp01(s[3] * t.a);
@@ -252,16 +250,15 @@ void Canvas::Fade(float p_fAlpha) {
         f *= p_fAlpha;
 }
 
-Rgba Canvas::At(int x, int y) const {
+Color Canvas::At(int x, int y) const {
     const float* p = &m_vPixels[(static_cast<size_t>(y) * m_nWidth + x) * 4];
     if (p[3] <= 0.0f) return {0, 0, 0, 0};
     return {p[0] / p[3], p[1] / p[3], p[2] / p[3], p[3]};
 }
 
-SDL_Surface* Canvas::ToSurface() const {
-    SDL_Surface* pSurface =
-        SDL_CreateRGBSurfaceWithFormat(0, m_nWidth, m_nHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (pSurface == nullptr) return nullptr;
+SurfacePtr Canvas::ToSurface() const {
+    SurfacePtr pSurface(SDL_CreateRGBSurfaceWithFormat(0, m_nWidth, m_nHeight, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!pSurface) return nullptr;
     // Straight colours; fully transparent pixels take the colour of a painted neighbour so
     // that smooth scaling blends toward the right colour instead of black.
     std::vector<float> vColour(static_cast<size_t>(m_nWidth) * m_nHeight * 3, 0.0f);
@@ -300,7 +297,7 @@ SDL_Surface* Canvas::ToSurface() const {
         }
         vKnown.swap(vNext);
     }
-    SDL_LockSurface(pSurface);
+    SDL_LockSurface(pSurface.get());
     auto* pRow = static_cast<Uint8*>(pSurface->pixels);
     for (int y = 0; y < m_nHeight; ++y, pRow += pSurface->pitch) {
         auto* pOut = reinterpret_cast<Uint32*>(pRow);
@@ -312,7 +309,7 @@ SDL_Surface* Canvas::ToSurface() const {
                       to8(vColour[i * 3 + 2]);
         }
     }
-    SDL_UnlockSurface(pSurface);
+    SDL_UnlockSurface(pSurface.get());
     return pSurface;
 }
 

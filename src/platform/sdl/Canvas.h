@@ -5,18 +5,13 @@
 #include <functional>
 #include <vector>
 
+#include "platform/scene/Math.h"
+#include "platform/sdl/SdlHandles.h"
+
 namespace tt::sdl {
 
-// A colour with straight (not premultiplied) alpha, components 0..1.
-struct Rgba {
-    float r = 1, g = 1, b = 1, a = 1;
-    static Rgba Hex(unsigned p_nRgb, float p_fAlpha = 1.0f) {
-        return {((p_nRgb >> 16) & 0xff) / 255.0f, ((p_nRgb >> 8) & 0xff) / 255.0f, (p_nRgb & 0xff) / 255.0f,
-                p_fAlpha};
-    }
-    Rgba WithAlpha(float p_fAlpha) const { return {r, g, b, p_fAlpha}; }
-};
-Rgba Mix(Rgba p_oA, Rgba p_oB, float p_fT);
+// Colours are the scene's (straight, not premultiplied, alpha; components 0..1).
+Color Mix(Color p_oA, Color p_oB, float p_fT);
 
 struct P2 {
     float x = 0, y = 0;
@@ -47,7 +42,7 @@ struct Box {
 class Canvas {
 public:
     using Shape = std::function<float(P2)>;
-    using Paint = std::function<Rgba(P2)>;
+    using Paint = std::function<Color(P2)>;
 
     Canvas(int p_nWidth, int p_nHeight);
     int Width() const { return m_nWidth; }
@@ -57,24 +52,24 @@ public:
     // (larger values give a blurred edge: glows and shadows).
     // p_oBounds limits the work to a box when the shape is small.
     void Fill(const Shape& p_fnShape, const Paint& p_fnPaint, float p_fSoftness = 1.0f, Box p_oBounds = {});
-    void Fill(const Shape& p_fnShape, Rgba p_oColor, float p_fSoftness = 1.0f, Box p_oBounds = {});
+    void Fill(const Shape& p_fnShape, Color p_oColor, float p_fSoftness = 1.0f, Box p_oBounds = {});
     // Removes what lies inside the shape (punches a hole).
     void Erase(const Shape& p_fnShape, float p_fSoftness = 1.0f);
     // Pastes a picture (any SDL surface) into the rectangle with smooth scaling; the
     // tint multiplies its colours.
-    void Paste(SDL_Surface* p_pSurface, float x, float y, float w, float h, Rgba p_oTint = {});
+    void Paste(SDL_Surface* p_pSurface, float x, float y, float w, float h, Color p_oTint = {});
     // Uses the picture's alpha as a stencil and paints through it.
     void Stencil(SDL_Surface* p_pSurface, float x, float y, float w, float h, const Paint& p_fnPaint);
     // Multiplies the alpha of every pixel.
     void Fade(float p_fAlpha);
     // The finished picture (ARGB8888, straight alpha, edges bled so smooth scaling shows
-    // no dark fringes). The caller owns it.
-    SDL_Surface* ToSurface() const;
+    // no dark fringes).
+    SurfacePtr ToSurface() const;
 
-    Rgba At(int x, int y) const;
+    Color At(int x, int y) const;
 
 private:
-    void Blend(int p_nIndex, Rgba p_oColor, float p_fCoverage);
+    void Blend(int p_nIndex, Color p_oColor, float p_fCoverage);
 
     int m_nWidth;
     int m_nHeight;
@@ -82,7 +77,7 @@ private:
 };
 
 // Paints for Canvas::Fill.
-Canvas::Paint VerticalGradient(float p_fTop, float p_fBottom, Rgba p_oTop, Rgba p_oBottom);
-Canvas::Paint RadialGradient(P2 p_oCentre, float p_fRadius, Rgba p_oInner, Rgba p_oOuter);
+Canvas::Paint VerticalGradient(float p_fTop, float p_fBottom, Color p_oTop, Color p_oBottom);
+Canvas::Paint RadialGradient(P2 p_oCentre, float p_fRadius, Color p_oInner, Color p_oOuter);
 
 }  // namespace tt::sdl

@@ -59,9 +59,9 @@ FontBook::FontBook(Paths p_oPaths) : m_oPaths(std::move(p_oPaths)) {
 }
 
 FontBook::~FontBook() {
-    for (auto& [key, pFont] : m_mFonts)
-        TTF_CloseFont(pFont);
-    if (m_pEmoji != nullptr) TTF_CloseFont(m_pEmoji);
+    // The fonts close before the library does.
+    m_mFonts.clear();
+    m_pEmoji.reset();
     if (m_bTtfReady) TTF_Quit();
 }
 
@@ -74,7 +74,7 @@ TTF_Font* FontBook::Text(int p_nPixelSize, bool p_bBold) {
     if (!m_bTtfReady) return nullptr;
     const int nSize = std::clamp(p_nPixelSize, 4, 512);
     const auto key = std::make_pair(nSize, p_bBold);
-    if (auto it = m_mFonts.find(key); it != m_mFonts.end()) return it->second;
+    if (auto it = m_mFonts.find(key); it != m_mFonts.end()) return it->second.get();
     const std::string& sPath = p_bBold ? m_oPaths.m_sBold : m_oPaths.m_sRegular;
     if (!FileExists(sPath)) {
         if (!m_bWarnedText) {
@@ -83,22 +83,17 @@ TTF_Font* FontBook::Text(int p_nPixelSize, bool p_bBold) {
         }
         return nullptr;
     }
-    if (m_mFonts.size() >= MAX_OPEN_FONTS) {
-        for (auto& [k, pFont] : m_mFonts)
-            TTF_CloseFont(pFont);
-        m_mFonts.clear();
-    }
-    TTF_Font* pFont = TTF_OpenFont(sPath.c_str(), nSize);
-    if (pFont == nullptr) {
+    if (m_mFonts.size() >= MAX_OPEN_FONTS) m_mFonts.clear();
+    FontPtr pFont(TTF_OpenFont(sPath.c_str(), nSize));
+    if (!pFont) {
         if (!m_bWarnedText) {
             std::fprintf(stderr, "twoturn: cannot open font %s: %s\n", sPath.c_str(), TTF_GetError());
             m_bWarnedText = true;
         }
         return nullptr;
     }
-    TTF_SetFontHinting(pFont, TTF_HINTING_LIGHT);
-    m_mFonts[key] = pFont;
-    return pFont;
+    TTF_SetFontHinting(pFont.get(), TTF_HINTING_LIGHT);
+    return (m_mFonts[key] = std::move(pFont)).get();
 }
 
 TTF_Font* FontBook::Emoji() {
@@ -107,10 +102,10 @@ TTF_Font* FontBook::Emoji() {
         m_bEmojiTried = true;
         if (FileExists(m_oPaths.m_sEmoji)) {
             // The colour emoji font has one bitmap size; the size asked for is ignored.
-            m_pEmoji = TTF_OpenFont(m_oPaths.m_sEmoji.c_str(), 109);
+            m_pEmoji.reset(TTF_OpenFont(m_oPaths.m_sEmoji.c_str(), 109));
         }
     }
-    return m_pEmoji;
+    return m_pEmoji.get();
 }
 
 bool FontBook::HasText() { return Text(16, false) != nullptr; }

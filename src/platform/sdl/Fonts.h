@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/sdl/SdlHandles.h"
 #include "platform/ui/Widgets.h"
 
 namespace tt::sdl {
@@ -42,8 +43,8 @@ public:
 private:
     Paths m_oPaths;
     bool m_bTtfReady = false;
-    std::map<std::pair<int, bool>, TTF_Font*> m_mFonts;
-    TTF_Font* m_pEmoji = nullptr;
+    std::map<std::pair<int, bool>, FontPtr> m_mFonts;
+    FontPtr m_pEmoji;
     bool m_bEmojiTried = false;
     bool m_bWarnedText = false;
 };

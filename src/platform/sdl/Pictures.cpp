@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <unordered_map>
 
 #include "platform/sdl/Canvas.h"
 
@@ -11,7 +13,6 @@ namespace tt::sdl {
 
 namespace {
 
-constexpr float PI = 3.14159265358979f;
 constexpr int KINDS = 32;
 
 // The tile kinds: fruit, animals and things, each clearly unlike the others.
@@ -68,18 +69,18 @@ Canvas::Shape BadgeShapeOf(int p_nShape, P2 c, float r) {
     return [v = std::move(v), fRound](P2 p) { return sdf::Polygon(p, v) - fRound; };
 }
 
-Rgba Darker(Rgba c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
-Rgba Lighter(Rgba c, float f) { return Mix(c, {1, 1, 1, c.a}, f); }
+Color Darker(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+Color Lighter(Color c, float f) { return Mix(c, {1, 1, 1, c.a}, f); }
 
 // A candy button body: darker base below, gradient face, glossy highlight.
-void CandyBody(Canvas& c, float x0, float y0, float x1, float y1, float r, Rgba p_oBase) {
+void CandyBody(Canvas& c, float x0, float y0, float x1, float y1, float r, Color p_oBase) {
     const float hw = (x1 - x0) * 0.5f, hh = (y1 - y0) * 0.5f;
     const P2 oC{(x0 + x1) * 0.5f, (y0 + y1) * 0.5f};
     c.Fill(
         [=](P2 p) {
             return sdf::RoundRect(p, {oC.x, oC.y + 4}, hw, hh - 2, r);
         },
-        Rgba{0, 0, 0, 0.28f}, 6.0f);
+        Color{0, 0, 0, 0.28f}, 6.0f);
     c.Fill(
         [=](P2 p) {
             return sdf::RoundRect(p, {oC.x, oC.y + 3}, hw - 2, hh - 4, r);
@@ -94,10 +95,10 @@ void CandyBody(Canvas& c, float x0, float y0, float x1, float y1, float r, Rgba 
         [=](P2 p) {
             return sdf::RoundRect(p, {oC.x, y0 + 4 + (hh - 5) * 0.45f}, hw - 10, (hh - 5) * 0.42f, r * 0.7f);
         },
-        VerticalGradient(y0, oC.y, Rgba{1, 1, 1, 0.42f}, Rgba{1, 1, 1, 0.05f}), 2.0f);
+        VerticalGradient(y0, oC.y, Color{1, 1, 1, 0.42f}, Color{1, 1, 1, 0.05f}), 2.0f);
 }
 
-SDL_Surface* Solid(int w, int h, Rgba p_oColour) {
+SurfacePtr Solid(int w, int h, Color p_oColour) {
     Canvas c(w, h);
     c.Fill([](P2) { return -100.0f; }, p_oColour);
     return c.ToSurface();
@@ -105,8 +106,8 @@ SDL_Surface* Solid(int w, int h, Rgba p_oColour) {
 
 // White icon shapes on a soft shadow, for the coloured buttons.
 void WhiteShape(Canvas& c, const Canvas::Shape& p_fnShape) {
-    c.Fill([&](P2 p) { return p_fnShape({p.x, p.y - 4}); }, Rgba{0.05f, 0.05f, 0.2f, 0.3f}, 5.0f);
-    c.Fill(p_fnShape, VerticalGradient(10, 118, Rgba::Hex(0xffffff), Rgba::Hex(0xe8eefc)), 1.2f);
+    c.Fill([&](P2 p) { return p_fnShape({p.x, p.y - 4}); }, Color{0.05f, 0.05f, 0.2f, 0.3f}, 5.0f);
+    c.Fill(p_fnShape, VerticalGradient(10, 118, Color::Hex(0xffffff), Color::Hex(0xe8eefc)), 1.2f);
 }
 
 struct WordStyle {
@@ -123,328 +124,45 @@ constexpr std::array<WordStyle, 6> WORDS = {{
     {"word_default", "Cool!", 0xa8fff1, 0x14c2c2, 0x0b4a50},
 }};
 
-// Nine-slice borders (texture pixels, layout units) of the stretchable pictures.
-struct SliceInfo {
-    const char* m_sName;
-    int m_nPixels;
-    float m_fUnits;
-};
-constexpr std::array<SliceInfo, 10> SLICES = {{
-    {"panel", 46, 38},
-    {"panel_dark", 40, 30},
-    {"button_green", 46, 34},
-    {"button_blue", 46, 34},
-    {"button_red", 46, 34},
-    {"button_orange", 46, 34},
-    {"bar_bg", 24, 20},
-    {"bar_fill", 24, 20},
-    {"toast_bg", 32, 24},
-    {"tile_selected", 40, 26},
-}};
+// The backgrounds are small: the window stretches them smoothly over the stage.
+constexpr int BACKDROP_WIDTH = 384, BACKDROP_HEIGHT = 216;
+float Everywhere(P2) { return -1000.0f; }
 
-}  // namespace
-
-const std::vector<std::string>& PictureBook::Names() {
-    static const std::vector<std::string> s_vNames = [] {
-        std::vector<std::string> v;
-        for (int i = 0; i < KINDS; ++i)
-            v.push_back("item_" + std::to_string(i));
-        for (int i = 0; i < KINDS; ++i)
-            v.push_back("element_" + std::to_string(i));
-        for (const WordStyle& o : WORDS)
-            v.emplace_back(o.m_sName);
-        for (const char* s :
-             {"tile_face",       "tile_selected", "tile_glow",       "marker",          "ring",
-              "ring_fill",       "line",          "white",           "panel",           "panel_dark",
-              "button_green",    "button_blue",   "button_red",      "button_orange",   "button_round",
-              "bar_bg",          "bar_fill",      "toast_bg",        "background_game", "background_intro",
-              "background_menu", "logo",          "loading_spinner", "badge",           "icon_hint",
-              "icon_shuffle",    "icon_pause",    "icon_play",       "icon_help",       "icon_settings",
-              "icon_close",      "icon_music",    "icon_sound",      "icon_no",         "icon_clock",
-              "icon_star"}) {
-            v.emplace_back(s);
-        }
-        return v;
-    }();
-    return s_vNames;
-}
-
-bool PictureBook::IsKnown(const std::string& p_sName) {
-    const auto& v = Names();
-    return std::find(v.begin(), v.end(), p_sName) != v.end();
-}
-
-PictureBook::ItemStyle PictureBook::ItemStyleInUse() {
-    if (TTF_Font* pEmoji = m_oFonts.Emoji(); pEmoji != nullptr && TTF_GlyphIsProvided32(pEmoji, EMOJI[0])) {
-        return ItemStyle::Emoji;
-    }
-    if (m_oFonts.Text(96, true) != nullptr) return ItemStyle::Symbol;
-    return ItemStyle::Shape;
-}
-
-SDL_Surface* PictureBook::Glyph(TTF_Font* p_pFont, char32_t p_nCode) {
+// One character of a font, white on clear (null when the font lacks it).
+SurfacePtr Glyph(TTF_Font* p_pFont, char32_t p_nCode) {
     if (p_pFont == nullptr || !TTF_GlyphIsProvided32(p_pFont, p_nCode)) return nullptr;
-    return TTF_RenderGlyph32_Blended(p_pFont, p_nCode, SDL_Color{255, 255, 255, 255});
+    return SurfacePtr(TTF_RenderGlyph32_Blended(p_pFont, p_nCode, SDL_Color{255, 255, 255, 255}));
 }
 
-Picture PictureBook::Make(const std::string& p_sName) {
-    Picture o;
-    for (const SliceInfo& s : SLICES) {
-        if (p_sName == s.m_sName) {
-            o.m_nSlicePixels = s.m_nPixels;
-            o.m_fSliceUnits = s.m_fUnits;
-        }
+PictureBook::ItemStyle ItemStyleOf(FontBook& p_oFonts) {
+    if (TTF_Font* pEmoji = p_oFonts.Emoji(); pEmoji != nullptr && TTF_GlyphIsProvided32(pEmoji, EMOJI[0])) {
+        return PictureBook::ItemStyle::Emoji;
     }
-    auto numberAfter = [&](const char* p_sPrefix) -> int {
-        const size_t n = std::char_traits<char>::length(p_sPrefix);
-        if (p_sName.compare(0, n, p_sPrefix) != 0 || p_sName.size() == n || p_sName.size() > n + 2) return -1;
-        int v = 0;
-        for (size_t i = n; i < p_sName.size(); ++i) {
-            if (p_sName[i] < '0' || p_sName[i] > '9') return -1;
-            v = v * 10 + (p_sName[i] - '0');
-        }
-        return (v < KINDS && std::to_string(v) == p_sName.substr(n)) ? v : -1;
-    };
-    if (int k = numberAfter("item_"); k >= 0) {
-        o.m_pSurface = Item(k, false);
-    } else if (int e = numberAfter("element_"); e >= 0) {
-        o.m_pSurface = Item(e, true);
-    } else if (p_sName.rfind("word_", 0) == 0) {
-        for (const WordStyle& w : WORDS) {
-            if (p_sName == w.m_sName) o.m_pSurface = Word(w.m_sText, w.m_nTop, w.m_nBottom, w.m_nOutline);
-        }
-    } else if (p_sName == "logo") {
-        o.m_pSurface = Logo();
-    } else if (p_sName.rfind("icon_", 0) == 0 || p_sName == "loading_spinner") {
-        o.m_pSurface = Icon(p_sName);
-    } else if (p_sName.rfind("background_", 0) == 0) {
-        o.m_pSurface = Background(p_sName);
-    } else if (p_sName == "white") {
-        o.m_pSurface = Solid(8, 8, Rgba::Hex(0xffffff));
-    } else if (p_sName == "tile_face") {
-        Canvas c(128, 128);
-        // Shadow, the tile's side (its thickness), then the face with a soft rim.
-        c.Fill([](P2 p) { return sdf::RoundRect(p, {64, 68}, 60, 58, 22); }, Rgba{0, 0, 0.1f, 0.35f}, 6.0f);
-        c.Fill(
-            [](P2 p) {
-                return sdf::RoundRect(p, {64, 67}, 59, 57, 22);
-            },
-            VerticalGradient(20, 124, Rgba::Hex(0xd9c6a3), Rgba::Hex(0xa88a5e)));
-        c.Fill(
-            [](P2 p) {
-                return sdf::RoundRect(p, {64, 59}, 59, 55, 21);
-            },
-            VerticalGradient(4, 114, Rgba::Hex(0xfffdf6), Rgba::Hex(0xf1e6cf)));
-        c.Fill(
-            [](P2 p) {
-                return std::fabs(sdf::RoundRect(p, {64, 59}, 57, 53, 19)) - 1.2f;
-            },
-            Rgba{1, 1, 1, 0.9f}, 1.5f);
-        c.Fill(
-            [](P2 p) {
-                return sdf::RoundRect(p, {64, 24}, 44, 12, 10);
-            },
-            VerticalGradient(12, 36, Rgba{1, 1, 1, 0.55f}, Rgba{1, 1, 1, 0}), 3.0f);
-        o.m_pSurface = c.ToSurface();
-    } else if (p_sName == "tile_selected") {
-        Canvas c(128, 128);
-        c.Fill(
-            [](P2 p) {
-                return std::fabs(sdf::RoundRect(p, {64, 64}, 56, 56, 24)) - 5.0f;
-            },
-            Rgba::Hex(0xffb300, 0.55f), 10.0f);
-        c.Fill(
-            [](P2 p) {
-                return std::fabs(sdf::RoundRect(p, {64, 64}, 56, 56, 24)) - 4.0f;
-            },
-            VerticalGradient(6, 122, Rgba::Hex(0xfff176), Rgba::Hex(0xff8f00)), 1.5f);
-        c.Fill(
-            [](P2 p) {
-                return std::fabs(sdf::RoundRect(p, {64, 64}, 50, 50, 20)) - 5.0f;
-            },
-            Rgba::Hex(0xffe082, 0.35f), 6.0f);
-        o.m_pSurface = c.ToSurface();
-    } else if (p_sName == "tile_glow") {
-        Canvas c(128, 128);
-        c.Fill(
-            [](P2 p) {
-                return std::fabs(sdf::RoundRect(p, {64, 64}, 50, 50, 22)) - 6.0f;
-            },
-            Rgba::Hex(0x7cf7ff, 0.9f), 18.0f);
-        c.Fill(
-            [](P2 p) {
-                return std::fabs(sdf::RoundRect(p, {64, 64}, 50, 50, 22)) - 2.5f;
-            },
-            Rgba::Hex(0xe8fdff, 0.95f), 2.0f);
-        o.m_pSurface = c.ToSurface();
-    } else if (p_sName == "marker") {
-        Canvas c(128, 128);
-        c.Fill(
-            [](P2 p) {
-                return sdf::Circle(p, {64, 64}, 54);
-            },
-            RadialGradient({64, 58}, 60, Rgba{1, 1, 1, 0.45f}, Rgba{0.7f, 0.85f, 1, 0.2f}));
-        c.Fill([](P2 p) { return std::fabs(sdf::Circle(p, {64, 64}, 54)) - 2.0f; }, Rgba{1, 1, 1, 0.8f});
-        o.m_pSurface = c.ToSurface();
-    } else if (p_sName == "ring" || p_sName == "ring_fill") {
-        Canvas c(128, 128);
-        if (p_sName == "ring") {
-            c.Fill(
-                [](P2 p) {
-                    return std::fabs(sdf::Circle(p, {64, 64}, 56)) - 6.0f;
-                },
-                Rgba{0.1f, 0.1f, 0.25f, 0.35f});
-        } else {
-            c.Fill(
-                [](P2 p) {
-                    return std::fabs(sdf::Circle(p, {64, 64}, 56)) - 6.0f;
-                },
-                VerticalGradient(0, 128, Rgba::Hex(0xfff176), Rgba::Hex(0xff7043)));
-            c.Fill([](P2 p) { return std::fabs(sdf::Circle(p, {64, 64}, 58)) - 1.5f; }, Rgba{1, 1, 1, 0.55f});
-        }
-        o.m_pSurface = c.ToSurface();
-    } else if (p_sName == "line") {
-        // Across the band (drawn three times the segment's height): a white-hot core, a
-        // yellow body over the segment itself and an orange glow fading out around it.
-        Canvas c(16, 48);
-        c.Fill([](P2) { return -100.0f; },
-               [](P2 p) {
-                   const float d = std::fabs(p.y - 24.0f) / 24.0f;  // 1/3 is the segment's edge
-                   if (d < 0.12f) return Rgba::Hex(0xffffff);
-                   if (d < 0.34f) return Mix(Rgba::Hex(0xffffff), Rgba::Hex(0xffd21f), (d - 0.12f) / 0.22f);
-                   const float t = (d - 0.34f) / 0.66f;
-                   return Mix(Rgba::Hex(0xff9a00, 0.75f), Rgba::Hex(0xff5a00, 0.0f), std::sqrt(t));
-               });
-        o.m_pSurface = c.ToSurface();
-    } else if (p_sName == "panel") {
-        Canvas c(128, 128);
-        c.Fill([](P2 p) { return sdf::RoundRect(p, {64, 67}, 58, 58, 30); }, Rgba{0, 0, 0.1f, 0.4f}, 8.0f);
-        c.Fill(
-            [](P2 p) {
-                return sdf::RoundRect(p, {64, 63}, 58, 58, 30);
-            },
-            VerticalGradient(4, 124, Rgba::Hex(0xe0a45c), Rgba::Hex(0xb26f35)));
-        c.Fill(
-            [](P2 p) {
-                return sdf::RoundRect(p, {64, 63}, 51, 51, 24);
-            },
-            VerticalGradient(12, 116, Rgba::Hex(0xfff8ea), Rgba::Hex(0xf5e2c2)));
-        c.Fill(
-            [](P2 p) {
-                return std::fabs(sdf::RoundRect(p, {64, 63}, 55, 55, 27)) - 0.8f;
-            },
-            Rgba{1, 1, 1, 0.45f});
-        o.m_pSurface = c.ToSurface();
-    } else if (p_sName == "panel_dark") {
-        Canvas c(128, 128);
-        c.Fill(
-            [](P2 p) {
-                return sdf::RoundRect(p, {64, 64}, 60, 60, 28);
-            },
-            VerticalGradient(0, 128, Rgba::Hex(0x0a1430, 0.62f), Rgba::Hex(0x050b1e, 0.72f)));
-        c.Fill(
-            [](P2 p) {
-                return std::fabs(sdf::RoundRect(p, {64, 64}, 59, 59, 27)) - 1.5f;
-            },
-            VerticalGradient(0, 128, Rgba::Hex(0x9fc1ff, 0.75f), Rgba::Hex(0x4a6cc2, 0.45f)));
-        o.m_pSurface = c.ToSurface();
-    } else if (p_sName.rfind("button_", 0) == 0 && p_sName != "button_round") {
-        unsigned nBase = 0x4cc94a;
-        if (p_sName == "button_blue") nBase = 0x3b8cf0;
-        if (p_sName == "button_red") nBase = 0xef4b4b;
-        if (p_sName == "button_orange") nBase = 0xff9d2e;
-        if (p_sName == "button_green" || p_sName == "button_blue" || p_sName == "button_red" ||
-            p_sName == "button_orange") {
-            Canvas c(128, 128);
-            CandyBody(c, 4, 4, 124, 124, 34, Rgba::Hex(nBase));
-            o.m_pSurface = c.ToSurface();
-        }
-    } else if (p_sName == "button_round") {
-        Canvas c(128, 128);
-        c.Fill([](P2 p) { return sdf::Circle(p, {64, 69}, 58); }, Rgba{0, 0, 0.1f, 0.35f}, 6.0f);
-        c.Fill([](P2 p) { return sdf::Circle(p, {64, 67}, 58); }, Rgba::Hex(0x5a2ea6));
-        c.Fill(
-            [](P2 p) {
-                return sdf::Circle(p, {64, 62}, 57);
-            },
-            VerticalGradient(6, 118, Rgba::Hex(0xb07cff), Rgba::Hex(0x6a36d6)));
-        c.Fill([](P2 p) { return std::fabs(sdf::Circle(p, {64, 62}, 55)) - 1.5f; }, Rgba{1, 1, 1, 0.6f});
-        c.Fill(
-            [](P2 p) {
-                return sdf::RoundRect(p, {64, 34}, 36, 18, 18);
-            },
-            VerticalGradient(16, 52, Rgba{1, 1, 1, 0.45f}, Rgba{1, 1, 1, 0.02f}), 2.0f);
-        o.m_pSurface = c.ToSurface();
-    } else if (p_sName == "bar_bg") {
-        Canvas c(128, 48);
-        c.Fill([](P2 p) { return sdf::RoundRect(p, {64, 24}, 62, 22, 22); }, Rgba::Hex(0x0b1230, 0.85f));
-        c.Fill([](P2 p) { return sdf::RoundRect(p, {64, 21}, 58, 15, 15); }, Rgba{0, 0, 0, 0.3f}, 4.0f);
-        c.Fill(
-            [](P2 p) {
-                return std::fabs(sdf::RoundRect(p, {64, 24}, 61, 21, 21)) - 1.5f;
-            },
-            Rgba::Hex(0x8fb0ff, 0.7f));
-        o.m_pSurface = c.ToSurface();
-    } else if (p_sName == "bar_fill") {
-        Canvas c(128, 48);
-        c.Fill(
-            [](P2 p) {
-                return sdf::RoundRect(p, {64, 24}, 62, 22, 22);
-            },
-            VerticalGradient(2, 46, Rgba::Hex(0xd4ff5a), Rgba::Hex(0x35b53a)));
-        c.Fill(
-            [](P2 p) {
-                return sdf::RoundRect(p, {64, 14}, 52, 7, 7);
-            },
-            VerticalGradient(6, 22, Rgba{1, 1, 1, 0.65f}, Rgba{1, 1, 1, 0.1f}), 2.0f);
-        o.m_pSurface = c.ToSurface();
-    } else if (p_sName == "toast_bg") {
-        Canvas c(128, 80);
-        c.Fill([](P2 p) { return sdf::RoundRect(p, {64, 40}, 62, 38, 30); }, Rgba::Hex(0x101935, 0.85f));
-        c.Fill(
-            [](P2 p) {
-                return std::fabs(sdf::RoundRect(p, {64, 40}, 61, 37, 29)) - 1.2f;
-            },
-            Rgba::Hex(0xffffff, 0.35f));
-        o.m_pSurface = c.ToSurface();
-    } else if (p_sName == "badge") {
-        Canvas c(64, 64);
-        c.Fill([](P2 p) { return sdf::Circle(p, {32, 34}, 29); }, Rgba{0, 0, 0, 0.3f}, 4.0f);
-        c.Fill([](P2 p) { return sdf::Circle(p, {32, 32}, 29); }, Rgba::Hex(0xffffff));
-        c.Fill(
-            [](P2 p) {
-                return sdf::Circle(p, {32, 32}, 24);
-            },
-            VerticalGradient(8, 56, Rgba::Hex(0xff6b6b), Rgba::Hex(0xd62839)));
-        o.m_pSurface = c.ToSurface();
-    }
-    if (o.m_pSurface == nullptr) {
-        o.m_bKnown = false;
-        o.m_pSurface = Placeholder();
-        o.m_nSlicePixels = 0;
-    }
-    return o;
+    if (p_oFonts.Text(96, true) != nullptr) return PictureBook::ItemStyle::Symbol;
+    return PictureBook::ItemStyle::Shape;
 }
 
-SDL_Surface* PictureBook::Item(int k, bool p_bElement) {
+// Tile kind k: a coloured badge with the kind's picture on it; the new-kind challenge's
+// "element" shows it on a golden medal instead.
+SurfacePtr Item(FontBook& p_oFonts, int k, bool p_bElement) {
     Canvas c(128, 128);
     const P2 oC{64, 64};
-    const Rgba oFill = Rgba::Hex(BADGE_FILL[BadgeColour(k)]);
-    const Rgba oEdge = Rgba::Hex(BADGE_EDGE[BadgeColour(k)]);
+    const Color oFill = Color::Hex(BADGE_FILL[BadgeColour(k)]);
+    const Color oEdge = Color::Hex(BADGE_EDGE[BadgeColour(k)]);
     const int nShape = BadgeShape(k);
     if (p_bElement) {
         // The new-kind challenge shows the kind on a round medal with a golden rim.
-        c.Fill([](P2 p) { return sdf::Circle(p, {64, 67}, 61); }, Rgba{0, 0, 0, 0.3f}, 5.0f);
+        c.Fill([](P2 p) { return sdf::Circle(p, {64, 67}, 61); }, Color{0, 0, 0, 0.3f}, 5.0f);
         c.Fill(
             [](P2 p) {
                 return sdf::Circle(p, {64, 64}, 61);
             },
-            VerticalGradient(2, 126, Rgba::Hex(0xffe27a), Rgba::Hex(0xe09a1a)));
+            VerticalGradient(2, 126, Color::Hex(0xffe27a), Color::Hex(0xe09a1a)));
         c.Fill(
             [](P2 p) {
                 return sdf::Circle(p, {64, 64}, 53);
             },
-            RadialGradient({64, 54}, 64, Rgba::Hex(0xffffff), Rgba::Hex(0xf3ead8)));
+            RadialGradient({64, 54}, 64, Color::Hex(0xffffff), Color::Hex(0xf3ead8)));
     }
     const float fBadge = p_bElement ? 40.0f : 50.0f;
     const Canvas::Shape oBadge = BadgeShapeOf(nShape, oC, fBadge);
@@ -453,27 +171,28 @@ SDL_Surface* PictureBook::Item(int k, bool p_bElement) {
     c.Fill([&](P2 p) { return oBadge(p) + 4.5f; },
            RadialGradient({64, 44}, fBadge * 1.5f, Lighter(oFill, 0.15f), oFill), 1.0f, oBox);
 
-    const ItemStyle eStyle = ItemStyleInUse();
+    const PictureBook::ItemStyle eStyle = ItemStyleOf(p_oFonts);
     const float fArt = p_bElement ? 66.0f : 84.0f;
-    if (eStyle == ItemStyle::Emoji) {
-        if (SDL_Surface* pGlyph = Glyph(m_oFonts.Emoji(), EMOJI[k])) {
+    if (eStyle == PictureBook::ItemStyle::Emoji) {
+        if (SurfacePtr pGlyph = Glyph(p_oFonts.Emoji(), EMOJI[k])) {
             const float h = fArt, w = h * static_cast<float>(pGlyph->w) / static_cast<float>(pGlyph->h);
-            c.Paste(pGlyph, 64 - w / 2, 64 - h / 2 + 3, w, h, Rgba{0, 0, 0, 0.25f});
-            c.Paste(pGlyph, 64 - w / 2, 64 - h / 2, w, h);
-            SDL_FreeSurface(pGlyph);
+            c.Paste(pGlyph.get(), 64 - w / 2, 64 - h / 2 + 3, w, h, Color{0, 0, 0, 0.25f});
+            c.Paste(pGlyph.get(), 64 - w / 2, 64 - h / 2, w, h);
             return c.ToSurface();
         }
     }
-    if (eStyle != ItemStyle::Shape) {
-        TTF_Font* pFont = m_oFonts.Text(96, true);
-        SDL_Surface* pGlyph = Glyph(pFont, SYMBOLS[k]);
-        if (pGlyph == nullptr) pGlyph = Glyph(pFont, static_cast<char32_t>('A' + k % 26));
-        if (pGlyph != nullptr) {
+    if (eStyle != PictureBook::ItemStyle::Shape) {
+        TTF_Font* pFont = p_oFonts.Text(96, true);
+        SurfacePtr pGlyph = Glyph(pFont, SYMBOLS[k]);
+        if (!pGlyph) pGlyph = Glyph(pFont, static_cast<char32_t>('A' + k % 26));
+        if (pGlyph) {
             const float h = fArt * 0.95f,
                         w = h * static_cast<float>(pGlyph->w) / static_cast<float>(pGlyph->h);
-            c.Stencil(pGlyph, 64 - w / 2, 64 - h / 2 + 3, w, h, [](P2) { return Rgba{0, 0, 0, 0.3f}; });
-            c.Stencil(pGlyph, 64 - w / 2, 64 - h / 2, w, h, [oEdge](P2) { return Darker(oEdge, 0.55f); });
-            SDL_FreeSurface(pGlyph);
+            c.Stencil(pGlyph.get(), 64 - w / 2, 64 - h / 2 + 3, w, h, [](P2) {
+                return Color{0, 0, 0, 0.3f};
+            });
+            c.Stencil(pGlyph.get(), 64 - w / 2, 64 - h / 2, w, h,
+                      [oEdge](P2) { return Darker(oEdge, 0.55f); });
             return c.ToSurface();
         }
     }
@@ -489,69 +208,60 @@ SDL_Surface* PictureBook::Item(int k, bool p_bElement) {
     return c.ToSurface();
 }
 
-SDL_Surface* PictureBook::Word(const std::string& p_sText, unsigned p_nTop, unsigned p_nBottom,
-                               unsigned p_nOutline) {
-    TTF_Font* pFont = m_oFonts.Text(104, true);
+// A praise word in outlined, gradient-filled bold letters.
+SurfacePtr Word(FontBook& p_oFonts, const std::string& p_sText, unsigned p_nTop, unsigned p_nBottom,
+                unsigned p_nOutline) {
+    TTF_Font* pFont = p_oFonts.Text(104, true);
     if (pFont == nullptr) {
         Canvas c(480, 140);
         c.Fill(
             [](P2 p) {
                 return sdf::RoundRect(p, {240, 70}, 230, 60, 60);
             },
-            VerticalGradient(10, 130, Rgba::Hex(p_nTop), Rgba::Hex(p_nBottom)));
+            VerticalGradient(10, 130, Color::Hex(p_nTop), Color::Hex(p_nBottom)));
         return c.ToSurface();
     }
     constexpr int OUTLINE = 9;
-    SDL_Surface* pFill = TTF_RenderUTF8_Blended(pFont, p_sText.c_str(), SDL_Color{255, 255, 255, 255});
+    SurfacePtr pFill(TTF_RenderUTF8_Blended(pFont, p_sText.c_str(), SDL_Color{255, 255, 255, 255}));
     TTF_SetFontOutline(pFont, OUTLINE);
-    SDL_Surface* pEdge = TTF_RenderUTF8_Blended(pFont, p_sText.c_str(), SDL_Color{255, 255, 255, 255});
+    SurfacePtr pEdge(TTF_RenderUTF8_Blended(pFont, p_sText.c_str(), SDL_Color{255, 255, 255, 255}));
     TTF_SetFontOutline(pFont, 0);
-    if (pFill == nullptr || pEdge == nullptr) {
-        if (pFill != nullptr) SDL_FreeSurface(pFill);
-        if (pEdge != nullptr) SDL_FreeSurface(pEdge);
-        return nullptr;
-    }
+    if (!pFill || !pEdge) return nullptr;
     const int nMargin = 14;
     Canvas c(pEdge->w + 2 * nMargin, pEdge->h + 2 * nMargin);
     const float x = nMargin, y = nMargin;
     const float fw = static_cast<float>(pEdge->w), fh = static_cast<float>(pEdge->h);
-    c.Stencil(pEdge, x, y + 7, fw, fh, [](P2) { return Rgba{0, 0, 0, 0.45f}; });
-    c.Stencil(pEdge, x, y, fw, fh, [p_nOutline](P2) { return Rgba::Hex(p_nOutline); });
+    c.Stencil(pEdge.get(), x, y + 7, fw, fh, [](P2) { return Color{0, 0, 0, 0.45f}; });
+    c.Stencil(pEdge.get(), x, y, fw, fh, [p_nOutline](P2) { return Color::Hex(p_nOutline); });
     const float top = y + OUTLINE + fh * 0.18f, bottom = y + fh - OUTLINE - fh * 0.12f;
-    c.Stencil(pFill, x + OUTLINE, y + OUTLINE, static_cast<float>(pFill->w), static_cast<float>(pFill->h),
-              [=](P2 p) {
+    c.Stencil(pFill.get(), x + OUTLINE, y + OUTLINE, static_cast<float>(pFill->w),
+              static_cast<float>(pFill->h), [=](P2 p) {
                   const float t = (p.y - top) / (bottom - top);
-                  Rgba o = Mix(Lighter(Rgba::Hex(p_nTop), 0.35f), Rgba::Hex(p_nBottom), t);
+                  Color o = Mix(Lighter(Color::Hex(p_nTop), 0.35f), Color::Hex(p_nBottom), t);
                   // A glossy band across the upper half.
                   if (t > 0.08f && t < 0.42f) o = Lighter(o, 0.25f);
                   return o;
               });
-    SDL_FreeSurface(pFill);
-    SDL_FreeSurface(pEdge);
     return c.ToSurface();
 }
 
-SDL_Surface* PictureBook::Logo() {
-    TTF_Font* pFont = m_oFonts.Text(120, true);
-    if (pFont == nullptr) return Word("TwoTurn", 0xffe066, 0xff8a3d, 0x2a1460);
+// The game's name in two coloured halves.
+SurfacePtr Logo(FontBook& p_oFonts) {
+    TTF_Font* pFont = p_oFonts.Text(120, true);
+    if (pFont == nullptr) return Word(p_oFonts, "TwoTurn", 0xffe066, 0xff8a3d, 0x2a1460);
     constexpr int OUTLINE = 10;
     const char* arParts[2] = {"Two", "Turn"};
     const unsigned arTop[2] = {0xfff27a, 0x9ef3ff}, arBottom[2] = {0xff8a1a, 0x2a8cff};
-    SDL_Surface* arFill[2];
-    SDL_Surface* arEdge[2];
+    SurfacePtr arFill[2];
+    SurfacePtr arEdge[2];
     for (int i = 0; i < 2; ++i)
-        arFill[i] = TTF_RenderUTF8_Blended(pFont, arParts[i], SDL_Color{255, 255, 255, 255});
+        arFill[i].reset(TTF_RenderUTF8_Blended(pFont, arParts[i], SDL_Color{255, 255, 255, 255}));
     TTF_SetFontOutline(pFont, OUTLINE);
     for (int i = 0; i < 2; ++i)
-        arEdge[i] = TTF_RenderUTF8_Blended(pFont, arParts[i], SDL_Color{255, 255, 255, 255});
+        arEdge[i].reset(TTF_RenderUTF8_Blended(pFont, arParts[i], SDL_Color{255, 255, 255, 255}));
     TTF_SetFontOutline(pFont, 0);
-    if (!arFill[0] || !arFill[1] || !arEdge[0] || !arEdge[1]) {
-        for (int i = 0; i < 2; ++i) {
-            if (arFill[i]) SDL_FreeSurface(arFill[i]);
-            if (arEdge[i]) SDL_FreeSurface(arEdge[i]);
-        }
-        return Word("TwoTurn", 0xffe066, 0xff8a3d, 0x2a1460);
-    }
+    if (!arFill[0] || !arFill[1] || !arEdge[0] || !arEdge[1])
+        return Word(p_oFonts, "TwoTurn", 0xffe066, 0xff8a3d, 0x2a1460);
     const int nGap = -OUTLINE;
     const int nMargin = 16;
     const int w = arEdge[0]->w + arEdge[1]->w + nGap + 2 * nMargin;
@@ -561,230 +271,24 @@ SDL_Surface* PictureBook::Logo() {
     for (int i = 0; i < 2; ++i) {
         const float fw = static_cast<float>(arEdge[i]->w), fh = static_cast<float>(arEdge[i]->h);
         const float y = nMargin;
-        c.Stencil(arEdge[i], x, y + 9, fw, fh, [](P2) { return Rgba{0, 0, 0.1f, 0.5f}; });
-        c.Stencil(arEdge[i], x, y, fw, fh, [](P2) { return Rgba::Hex(0x22104f); });
+        c.Stencil(arEdge[i].get(), x, y + 9, fw, fh, [](P2) { return Color{0, 0, 0.1f, 0.5f}; });
+        c.Stencil(arEdge[i].get(), x, y, fw, fh, [](P2) { return Color::Hex(0x22104f); });
         const float top = y + fh * 0.22f, bottom = y + fh * 0.82f;
         const unsigned t0 = arTop[i], b0 = arBottom[i];
-        c.Stencil(arFill[i], x + OUTLINE, y + OUTLINE, static_cast<float>(arFill[i]->w),
+        c.Stencil(arFill[i].get(), x + OUTLINE, y + OUTLINE, static_cast<float>(arFill[i]->w),
                   static_cast<float>(arFill[i]->h), [=](P2 p) {
                       const float t = (p.y - top) / (bottom - top);
-                      Rgba o = Mix(Lighter(Rgba::Hex(t0), 0.3f), Rgba::Hex(b0), t);
+                      Color o = Mix(Lighter(Color::Hex(t0), 0.3f), Color::Hex(b0), t);
                       if (t > 0.05f && t < 0.4f) o = Lighter(o, 0.22f);
                       return o;
                   });
         x += fw + static_cast<float>(nGap);
     }
-    for (int i = 0; i < 2; ++i) {
-        SDL_FreeSurface(arFill[i]);
-        SDL_FreeSurface(arEdge[i]);
-    }
     return c.ToSurface();
 }
 
-SDL_Surface* PictureBook::Icon(const std::string& n) {
-    Canvas c(128, 128);
-    if (n == "icon_pause") {
-        WhiteShape(c, [](P2 p) {
-            return std::min(sdf::RoundRect(p, {44, 64}, 13, 40, 7), sdf::RoundRect(p, {84, 64}, 13, 40, 7));
-        });
-    } else if (n == "icon_play") {
-        const auto v = sdf::RegularPolygon({58, 64}, 44, 3, 90);
-        WhiteShape(c, [v](P2 p) { return sdf::Polygon(p, v) - 6.0f; });
-    } else if (n == "icon_close") {
-        WhiteShape(c, [](P2 p) {
-            return std::min(sdf::Segment(p, {32, 32}, {96, 96}, 11), sdf::Segment(p, {96, 32}, {32, 96}, 11));
-        });
-    } else if (n == "icon_shuffle") {
-        const auto arrowA = sdf::RegularPolygon({100, 40}, 20, 3, 90);
-        const auto arrowB = sdf::RegularPolygon({100, 88}, 20, 3, 90);
-        WhiteShape(c, [=](P2 p) {
-            float d = sdf::Segment(p, {18, 40}, {46, 40}, 7);
-            d = std::min(d, sdf::Segment(p, {46, 40}, {72, 88}, 7));
-            d = std::min(d, sdf::Segment(p, {72, 88}, {92, 88}, 7));
-            d = std::min(d, sdf::Segment(p, {18, 88}, {46, 88}, 7));
-            d = std::min(d, sdf::Segment(p, {46, 88}, {72, 40}, 7));
-            d = std::min(d, sdf::Segment(p, {72, 40}, {92, 40}, 7));
-            d = std::min(d, sdf::Polygon(p, arrowA) - 2.0f);
-            return std::min(d, sdf::Polygon(p, arrowB) - 2.0f);
-        });
-    } else if (n == "icon_hint") {
-        // A light bulb: glowing glass, a screw base and a few rays.
-        c.Fill([](P2 p) { return sdf::Circle(p, {64, 52}, 40); }, Rgba::Hex(0xfff59d, 0.5f), 16.0f);
-        c.Fill([](P2 p) { return sdf::Circle(p, {64, 54}, 33) + 0; }, Rgba{0, 0, 0.1f, 0.25f}, 5.0f);
-        c.Fill(
-            [](P2 p) {
-                return std::min(sdf::Circle(p, {64, 50}, 32),
-                                sdf::Polygon(p, {{44, 66}, {84, 66}, {76, 90}, {52, 90}}));
-            },
-            VerticalGradient(18, 90, Rgba::Hex(0xfffde0), Rgba::Hex(0xffc400)));
-        c.Fill([](P2 p) { return sdf::Circle(p, {52, 40}, 9); }, Rgba{1, 1, 1, 0.85f}, 3.0f);
-        c.Fill(
-            [](P2 p) {
-                return std::min({sdf::RoundRect(p, {64, 96}, 15, 5, 3),
-                                 sdf::RoundRect(p, {64, 106}, 13, 4, 3),
-                                 sdf::RoundRect(p, {64, 114}, 8, 4, 3)});
-            },
-            Rgba::Hex(0xdfe6f2));
-        c.Fill([](P2 p) { return sdf::Segment(p, {58, 62}, {64, 74}, 2.5f); }, Rgba::Hex(0xff8f00));
-        c.Fill([](P2 p) { return sdf::Segment(p, {70, 62}, {64, 74}, 2.5f); }, Rgba::Hex(0xff8f00));
-    } else if (n == "icon_help") {
-        TTF_Font* pFont = m_oFonts.Text(110, true);
-        SDL_Surface* pGlyph = Glyph(pFont, '?');
-        if (pGlyph != nullptr) {
-            const float h = 112, w = h * static_cast<float>(pGlyph->w) / static_cast<float>(pGlyph->h);
-            c.Stencil(pGlyph, 64 - w / 2, 8 + 4, w, h, [](P2) { return Rgba{0.05f, 0.05f, 0.2f, 0.3f}; });
-            c.Stencil(pGlyph, 64 - w / 2, 8, w, h, [](P2) { return Rgba::Hex(0xffffff); });
-            SDL_FreeSurface(pGlyph);
-        } else {
-            WhiteShape(c, [](P2 p) {
-                return std::min(
-                    sdf::Arc(p, {64, 46}, 22, 8, 270, 540),
-                    std::min(sdf::Segment(p, {64, 68}, {64, 80}, 8), sdf::Circle(p, {64, 102}, 9)));
-            });
-        }
-    } else if (n == "icon_settings") {
-        WhiteShape(c, [](P2 p) {
-            // Turn the point to the nearest of the eight teeth, which then stands upright.
-            const float dx = p.x - 64, dy = p.y - 64;
-            const float a = std::atan2(dx, -dy);
-            const float k = std::round(a / (PI / 4)) * (PI / 4);
-            const float cs = std::cos(-k), sn = std::sin(-k);
-            const P2 q{64 + dx * cs - dy * sn, 64 + dx * sn + dy * cs};
-            const float d = std::min(sdf::Circle(p, {64, 64}, 36), sdf::RoundRect(q, {64, 22}, 11, 10, 3));
-            return std::max(d, -sdf::Circle(p, {64, 64}, 15));
-        });
-    } else if (n == "icon_music") {
-        WhiteShape(c, [](P2 p) {
-            float d = sdf::Circle(p, {40, 94}, 15);
-            d = std::min(d, sdf::Circle(p, {88, 84}, 15));
-            d = std::min(d, sdf::Segment(p, {52, 94}, {52, 30}, 5));
-            d = std::min(d, sdf::Segment(p, {100, 84}, {100, 20}, 5));
-            return std::min(d, sdf::Polygon(p, {{50, 26}, {102, 14}, {102, 32}, {50, 44}}) - 2.0f);
-        });
-    } else if (n == "icon_sound") {
-        WhiteShape(c, [](P2 p) {
-            float d = sdf::RoundRect(p, {30, 64}, 12, 17, 4);
-            d = std::min(d, sdf::Polygon(p, {{36, 48}, {66, 22}, {66, 106}, {36, 80}}) - 3.0f);
-            d = std::min(d, sdf::Arc(p, {66, 64}, 22, 5, 45, 135));
-            return std::min(d, sdf::Arc(p, {66, 64}, 42, 5, 45, 135));
-        });
-    } else if (n == "icon_no") {
-        c.Fill(
-            [](P2 p) {
-                return std::min(std::fabs(sdf::Circle(p, {64, 64}, 50)) - 12.0f,
-                                sdf::Segment(p, {30, 30}, {98, 98}, 12));
-            },
-            Rgba::Hex(0xffffff));
-        c.Fill(
-            [](P2 p) {
-                return std::min(std::fabs(sdf::Circle(p, {64, 64}, 50)) - 8.0f,
-                                sdf::Segment(p, {30, 30}, {98, 98}, 8));
-            },
-            Rgba::Hex(0xe53935));
-    } else if (n == "icon_clock") {
-        c.Fill([](P2 p) { return sdf::Circle(p, {64, 68}, 56); }, Rgba{0, 0, 0.1f, 0.35f}, 5.0f);
-        c.Fill(
-            [](P2 p) {
-                return sdf::Circle(p, {64, 64}, 56);
-            },
-            VerticalGradient(8, 120, Rgba::Hex(0xff8a65), Rgba::Hex(0xe53935)));
-        c.Fill(
-            [](P2 p) {
-                return sdf::Circle(p, {64, 64}, 44);
-            },
-            RadialGradient({58, 54}, 60, Rgba::Hex(0xffffff), Rgba::Hex(0xe3e9f5)));
-        for (int i = 0; i < 12; ++i) {
-            const float a = static_cast<float>(i) * PI / 6;
-            const P2 a0{64 + 36 * std::sin(a), 64 - 36 * std::cos(a)},
-                a1{64 + 40 * std::sin(a), 64 - 40 * std::cos(a)};
-            c.Fill([=](P2 p) { return sdf::Segment(p, a0, a1, i % 3 == 0 ? 2.5f : 1.5f); },
-                   Rgba::Hex(0x5b6478));
-        }
-        c.Fill([](P2 p) { return sdf::Segment(p, {64, 64}, {64, 32}, 4.5f); }, Rgba::Hex(0x26304a));
-        c.Fill([](P2 p) { return sdf::Segment(p, {64, 64}, {86, 74}, 4.5f); }, Rgba::Hex(0x26304a));
-        c.Fill([](P2 p) { return sdf::Circle(p, {64, 64}, 6); }, Rgba::Hex(0xe53935));
-    } else if (n == "icon_star") {
-        const auto v = sdf::Star({64, 67}, 60, 27, 5, 0);
-        c.Fill([v](P2 p) { return sdf::Polygon(p, v) - 2.0f; }, Rgba{0, 0, 0.1f, 0.3f}, 6.0f);
-        c.Fill([v](P2 p) { return sdf::Polygon(p, v) - 3.0f; }, Rgba::Hex(0xd98200));
-        c.Fill([v](P2 p) { return sdf::Polygon(p, v) + 3.0f; },
-               VerticalGradient(8, 118, Rgba::Hex(0xfff59d), Rgba::Hex(0xffb300)));
-        c.Fill([](P2 p) { return sdf::Circle(p, {54, 46}, 10); }, Rgba{1, 1, 1, 0.6f}, 6.0f);
-    } else if (n == "loading_spinner") {
-        // A three-quarter arc whose tail fades out.
-        c.Fill(
-            [](P2 p) {
-                return sdf::Arc(p, {64, 64}, 48, 9, 0, 290);
-            },
-            [](P2 p) {
-                float a = std::atan2(p.x - 64, -(p.y - 64)) * 180.0f / PI;
-                if (a < 0) a += 360.0f;
-                return Rgba{1, 1, 1, 0.15f + 0.85f * std::clamp(a / 290.0f, 0.0f, 1.0f)};
-            });
-    } else {
-        return nullptr;
-    }
-    return c.ToSurface();
-}
-
-SDL_Surface* PictureBook::Background(const std::string& n) {
-    constexpr int W = 384, H = 216;
-    Canvas c(W, H);
-    const Canvas::Shape everywhere = [](P2) { return -1000.0f; };
-    if (n == "background_game") {
-        c.Fill(everywhere, VerticalGradient(0, H, Rgba::Hex(0x2456a8), Rgba::Hex(0x0d1a45)));
-        // A quiet pattern of tilted rounded squares.
-        for (int gy = -1; gy < H / 24 + 2; ++gy) {
-            for (int gx = -1; gx < W / 24 + 2; ++gx) {
-                if ((gx + gy) % 2 != 0) continue;
-                const P2 oC{static_cast<float>(gx) * 24.0f + 12.0f, static_cast<float>(gy) * 24.0f + 12.0f};
-                const auto v = sdf::RegularPolygon(oC, 8, 4, 0);
-                c.Fill([v](P2 p) { return sdf::Polygon(p, v) - 1.6f; }, Rgba{1, 1, 1, 0.035f}, 1.2f,
-                       {oC.x - 11, oC.y - 11, oC.x + 11, oC.y + 11});
-            }
-        }
-        c.Fill(everywhere, [](P2 p) {
-            const float dx = (p.x - W / 2.0f) / (W / 2.0f), dy = (p.y - H / 2.0f) / (H / 2.0f);
-            return Rgba{0.02f, 0.03f, 0.1f, std::clamp((dx * dx + dy * dy) * 0.22f, 0.0f, 0.5f)};
-        });
-    } else if (n == "background_menu") {
-        c.Fill(everywhere, VerticalGradient(0, H, Rgba::Hex(0x6a3fc2), Rgba::Hex(0x1b2a78)));
-        const std::array<std::array<float, 4>, 9> arBokeh = {{{60, 50, 34, 0.07f},
-                                                              {400, 40, 46, 0.06f},
-                                                              {300, 200, 60, 0.05f},
-                                                              {120, 220, 28, 0.08f},
-                                                              {440, 170, 24, 0.08f},
-                                                              {220, 90, 18, 0.09f},
-                                                              {30, 150, 16, 0.08f},
-                                                              {350, 110, 12, 0.1f},
-                                                              {180, 30, 10, 0.1f}}};
-        for (const auto& b : arBokeh) {
-            const float f = static_cast<float>(W) / 480.0f;  // laid out on a 480-wide canvas
-            const P2 oC{b[0] * f, b[1] * f};
-            const float r = b[2] * f;
-            c.Fill([=](P2 p) { return sdf::Circle(p, oC, r); }, Rgba{1, 0.9f, 1, b[3]}, 3.0f,
-                   {oC.x - r - 4, oC.y - r - 4, oC.x + r + 4, oC.y + r + 4});
-        }
-    } else if (n == "background_intro") {
-        c.Fill(everywhere, VerticalGradient(0, H, Rgba::Hex(0xffb347), Rgba::Hex(0xff4f81)));
-        // Soft rays from above the centre.
-        c.Fill(everywhere, [](P2 p) {
-            const float a = std::atan2(p.x - W / 2.0f, p.y + 60.0f);
-            const float ray = 0.5f + 0.5f * std::cos(a * 18.0f);
-            return Rgba{1, 1, 0.9f, 0.07f * ray};
-        });
-        c.Fill(
-            [](P2 p) {
-                return sdf::Circle(p, {W / 2.0f, H * 0.42f}, 150);
-            },
-            Rgba{1, 1, 0.85f, 0.18f}, 120.0f);
-    } else {
-        return nullptr;
-    }
-    return c.ToSurface();
-}
-
-SDL_Surface* PictureBook::Placeholder() {
+// What an unknown name gets.
+SurfacePtr Placeholder() {
     // Magenta and black checks: plainly missing art.
     Canvas c(32, 32);
     c.Fill(
@@ -792,14 +296,594 @@ SDL_Surface* PictureBook::Placeholder() {
             const bool bOdd = ((static_cast<int>(p.x) / 8) + (static_cast<int>(p.y) / 8)) % 2 != 0;
             return bOdd ? -10.0f : 10.0f;
         },
-        Rgba::Hex(0xff00ff));
+        Color::Hex(0xff00ff));
     c.Fill(
         [](P2 p) {
             const bool bOdd = ((static_cast<int>(p.x) / 8) + (static_cast<int>(p.y) / 8)) % 2 != 0;
             return bOdd ? 10.0f : -10.0f;
         },
-        Rgba::Hex(0x000000));
+        Color::Hex(0x000000));
     return c.ToSurface();
+}
+
+// The named pictures. Painters that need no font ignore the book.
+
+SurfacePtr TileFace(FontBook&) {
+    Canvas c(128, 128);
+    // Shadow, the tile's side (its thickness), then the face with a soft rim.
+    c.Fill([](P2 p) { return sdf::RoundRect(p, {64, 68}, 60, 58, 22); }, Color{0, 0, 0.1f, 0.35f}, 6.0f);
+    c.Fill(
+        [](P2 p) {
+            return sdf::RoundRect(p, {64, 67}, 59, 57, 22);
+        },
+        VerticalGradient(20, 124, Color::Hex(0xd9c6a3), Color::Hex(0xa88a5e)));
+    c.Fill(
+        [](P2 p) {
+            return sdf::RoundRect(p, {64, 59}, 59, 55, 21);
+        },
+        VerticalGradient(4, 114, Color::Hex(0xfffdf6), Color::Hex(0xf1e6cf)));
+    c.Fill(
+        [](P2 p) {
+            return std::fabs(sdf::RoundRect(p, {64, 59}, 57, 53, 19)) - 1.2f;
+        },
+        Color{1, 1, 1, 0.9f}, 1.5f);
+    c.Fill(
+        [](P2 p) {
+            return sdf::RoundRect(p, {64, 24}, 44, 12, 10);
+        },
+        VerticalGradient(12, 36, Color{1, 1, 1, 0.55f}, Color{1, 1, 1, 0}), 3.0f);
+    return c.ToSurface();
+}
+
+SurfacePtr TileSelected(FontBook&) {
+    Canvas c(128, 128);
+    c.Fill(
+        [](P2 p) {
+            return std::fabs(sdf::RoundRect(p, {64, 64}, 56, 56, 24)) - 5.0f;
+        },
+        Color::Hex(0xffb300, 0.55f), 10.0f);
+    c.Fill(
+        [](P2 p) {
+            return std::fabs(sdf::RoundRect(p, {64, 64}, 56, 56, 24)) - 4.0f;
+        },
+        VerticalGradient(6, 122, Color::Hex(0xfff176), Color::Hex(0xff8f00)), 1.5f);
+    c.Fill(
+        [](P2 p) {
+            return std::fabs(sdf::RoundRect(p, {64, 64}, 50, 50, 20)) - 5.0f;
+        },
+        Color::Hex(0xffe082, 0.35f), 6.0f);
+    return c.ToSurface();
+}
+
+SurfacePtr TileGlow(FontBook&) {
+    Canvas c(128, 128);
+    c.Fill(
+        [](P2 p) {
+            return std::fabs(sdf::RoundRect(p, {64, 64}, 50, 50, 22)) - 6.0f;
+        },
+        Color::Hex(0x7cf7ff, 0.9f), 18.0f);
+    c.Fill(
+        [](P2 p) {
+            return std::fabs(sdf::RoundRect(p, {64, 64}, 50, 50, 22)) - 2.5f;
+        },
+        Color::Hex(0xe8fdff, 0.95f), 2.0f);
+    return c.ToSurface();
+}
+
+SurfacePtr Marker(FontBook&) {
+    Canvas c(128, 128);
+    c.Fill(
+        [](P2 p) {
+            return sdf::Circle(p, {64, 64}, 54);
+        },
+        RadialGradient({64, 58}, 60, Color{1, 1, 1, 0.45f}, Color{0.7f, 0.85f, 1, 0.2f}));
+    c.Fill([](P2 p) { return std::fabs(sdf::Circle(p, {64, 64}, 54)) - 2.0f; }, Color{1, 1, 1, 0.8f});
+    return c.ToSurface();
+}
+
+SurfacePtr Ring(FontBook&) {
+    Canvas c(128, 128);
+    c.Fill(
+        [](P2 p) {
+            return std::fabs(sdf::Circle(p, {64, 64}, 56)) - 6.0f;
+        },
+        Color{0.1f, 0.1f, 0.25f, 0.35f});
+    return c.ToSurface();
+}
+
+SurfacePtr RingFill(FontBook&) {
+    Canvas c(128, 128);
+    c.Fill(
+        [](P2 p) {
+            return std::fabs(sdf::Circle(p, {64, 64}, 56)) - 6.0f;
+        },
+        VerticalGradient(0, 128, Color::Hex(0xfff176), Color::Hex(0xff7043)));
+    c.Fill([](P2 p) { return std::fabs(sdf::Circle(p, {64, 64}, 58)) - 1.5f; }, Color{1, 1, 1, 0.55f});
+    return c.ToSurface();
+}
+
+SurfacePtr Line(FontBook&) {
+    // Across the band (drawn three times the segment's height): a white-hot core, a
+    // yellow body over the segment itself and an orange glow fading out around it.
+    Canvas c(16, 48);
+    c.Fill([](P2) { return -100.0f; },
+           [](P2 p) {
+               const float d = std::fabs(p.y - 24.0f) / 24.0f;  // 1/3 is the segment's edge
+               if (d < 0.12f) return Color::Hex(0xffffff);
+               if (d < 0.34f) return Mix(Color::Hex(0xffffff), Color::Hex(0xffd21f), (d - 0.12f) / 0.22f);
+               const float t = (d - 0.34f) / 0.66f;
+               return Mix(Color::Hex(0xff9a00, 0.75f), Color::Hex(0xff5a00, 0.0f), std::sqrt(t));
+           });
+    return c.ToSurface();
+}
+
+SurfacePtr Panel(FontBook&) {
+    Canvas c(128, 128);
+    c.Fill([](P2 p) { return sdf::RoundRect(p, {64, 67}, 58, 58, 30); }, Color{0, 0, 0.1f, 0.4f}, 8.0f);
+    c.Fill(
+        [](P2 p) {
+            return sdf::RoundRect(p, {64, 63}, 58, 58, 30);
+        },
+        VerticalGradient(4, 124, Color::Hex(0xe0a45c), Color::Hex(0xb26f35)));
+    c.Fill(
+        [](P2 p) {
+            return sdf::RoundRect(p, {64, 63}, 51, 51, 24);
+        },
+        VerticalGradient(12, 116, Color::Hex(0xfff8ea), Color::Hex(0xf5e2c2)));
+    c.Fill(
+        [](P2 p) {
+            return std::fabs(sdf::RoundRect(p, {64, 63}, 55, 55, 27)) - 0.8f;
+        },
+        Color{1, 1, 1, 0.45f});
+    return c.ToSurface();
+}
+
+SurfacePtr PanelDark(FontBook&) {
+    Canvas c(128, 128);
+    c.Fill(
+        [](P2 p) {
+            return sdf::RoundRect(p, {64, 64}, 60, 60, 28);
+        },
+        VerticalGradient(0, 128, Color::Hex(0x0a1430, 0.62f), Color::Hex(0x050b1e, 0.72f)));
+    c.Fill(
+        [](P2 p) {
+            return std::fabs(sdf::RoundRect(p, {64, 64}, 59, 59, 27)) - 1.5f;
+        },
+        VerticalGradient(0, 128, Color::Hex(0x9fc1ff, 0.75f), Color::Hex(0x4a6cc2, 0.45f)));
+    return c.ToSurface();
+}
+
+SurfacePtr ButtonRound(FontBook&) {
+    Canvas c(128, 128);
+    c.Fill([](P2 p) { return sdf::Circle(p, {64, 69}, 58); }, Color{0, 0, 0.1f, 0.35f}, 6.0f);
+    c.Fill([](P2 p) { return sdf::Circle(p, {64, 67}, 58); }, Color::Hex(0x5a2ea6));
+    c.Fill(
+        [](P2 p) {
+            return sdf::Circle(p, {64, 62}, 57);
+        },
+        VerticalGradient(6, 118, Color::Hex(0xb07cff), Color::Hex(0x6a36d6)));
+    c.Fill([](P2 p) { return std::fabs(sdf::Circle(p, {64, 62}, 55)) - 1.5f; }, Color{1, 1, 1, 0.6f});
+    c.Fill(
+        [](P2 p) {
+            return sdf::RoundRect(p, {64, 34}, 36, 18, 18);
+        },
+        VerticalGradient(16, 52, Color{1, 1, 1, 0.45f}, Color{1, 1, 1, 0.02f}), 2.0f);
+    return c.ToSurface();
+}
+
+SurfacePtr BarBg(FontBook&) {
+    Canvas c(128, 48);
+    c.Fill([](P2 p) { return sdf::RoundRect(p, {64, 24}, 62, 22, 22); }, Color::Hex(0x0b1230, 0.85f));
+    c.Fill([](P2 p) { return sdf::RoundRect(p, {64, 21}, 58, 15, 15); }, Color{0, 0, 0, 0.3f}, 4.0f);
+    c.Fill(
+        [](P2 p) {
+            return std::fabs(sdf::RoundRect(p, {64, 24}, 61, 21, 21)) - 1.5f;
+        },
+        Color::Hex(0x8fb0ff, 0.7f));
+    return c.ToSurface();
+}
+
+SurfacePtr BarFill(FontBook&) {
+    Canvas c(128, 48);
+    c.Fill(
+        [](P2 p) {
+            return sdf::RoundRect(p, {64, 24}, 62, 22, 22);
+        },
+        VerticalGradient(2, 46, Color::Hex(0xd4ff5a), Color::Hex(0x35b53a)));
+    c.Fill(
+        [](P2 p) {
+            return sdf::RoundRect(p, {64, 14}, 52, 7, 7);
+        },
+        VerticalGradient(6, 22, Color{1, 1, 1, 0.65f}, Color{1, 1, 1, 0.1f}), 2.0f);
+    return c.ToSurface();
+}
+
+SurfacePtr ToastBg(FontBook&) {
+    Canvas c(128, 80);
+    c.Fill([](P2 p) { return sdf::RoundRect(p, {64, 40}, 62, 38, 30); }, Color::Hex(0x101935, 0.85f));
+    c.Fill(
+        [](P2 p) {
+            return std::fabs(sdf::RoundRect(p, {64, 40}, 61, 37, 29)) - 1.2f;
+        },
+        Color::Hex(0xffffff, 0.35f));
+    return c.ToSurface();
+}
+
+SurfacePtr Badge(FontBook&) {
+    Canvas c(64, 64);
+    c.Fill([](P2 p) { return sdf::Circle(p, {32, 34}, 29); }, Color{0, 0, 0, 0.3f}, 4.0f);
+    c.Fill([](P2 p) { return sdf::Circle(p, {32, 32}, 29); }, Color::Hex(0xffffff));
+    c.Fill(
+        [](P2 p) {
+            return sdf::Circle(p, {32, 32}, 24);
+        },
+        VerticalGradient(8, 56, Color::Hex(0xff6b6b), Color::Hex(0xd62839)));
+    return c.ToSurface();
+}
+
+// The coloured buttons: one candy body in the button's colour.
+SurfacePtr CandyButton(unsigned p_nBase) {
+    Canvas c(128, 128);
+    CandyBody(c, 4, 4, 124, 124, 34, Color::Hex(p_nBase));
+    return c.ToSurface();
+}
+
+// The icons: white shapes for the coloured buttons, and a few coloured ones.
+
+SurfacePtr IconPause(FontBook&) {
+    Canvas c(128, 128);
+    WhiteShape(c, [](P2 p) {
+        return std::min(sdf::RoundRect(p, {44, 64}, 13, 40, 7), sdf::RoundRect(p, {84, 64}, 13, 40, 7));
+    });
+    return c.ToSurface();
+}
+
+SurfacePtr IconPlay(FontBook&) {
+    Canvas c(128, 128);
+    const auto v = sdf::RegularPolygon({58, 64}, 44, 3, 90);
+    WhiteShape(c, [v](P2 p) { return sdf::Polygon(p, v) - 6.0f; });
+    return c.ToSurface();
+}
+
+SurfacePtr IconClose(FontBook&) {
+    Canvas c(128, 128);
+    WhiteShape(c, [](P2 p) {
+        return std::min(sdf::Segment(p, {32, 32}, {96, 96}, 11), sdf::Segment(p, {96, 32}, {32, 96}, 11));
+    });
+    return c.ToSurface();
+}
+
+SurfacePtr IconShuffle(FontBook&) {
+    Canvas c(128, 128);
+    const auto arrowA = sdf::RegularPolygon({100, 40}, 20, 3, 90);
+    const auto arrowB = sdf::RegularPolygon({100, 88}, 20, 3, 90);
+    WhiteShape(c, [=](P2 p) {
+        float d = sdf::Segment(p, {18, 40}, {46, 40}, 7);
+        d = std::min(d, sdf::Segment(p, {46, 40}, {72, 88}, 7));
+        d = std::min(d, sdf::Segment(p, {72, 88}, {92, 88}, 7));
+        d = std::min(d, sdf::Segment(p, {18, 88}, {46, 88}, 7));
+        d = std::min(d, sdf::Segment(p, {46, 88}, {72, 40}, 7));
+        d = std::min(d, sdf::Segment(p, {72, 40}, {92, 40}, 7));
+        d = std::min(d, sdf::Polygon(p, arrowA) - 2.0f);
+        return std::min(d, sdf::Polygon(p, arrowB) - 2.0f);
+    });
+    return c.ToSurface();
+}
+
+SurfacePtr IconHint(FontBook&) {
+    Canvas c(128, 128);
+    // A light bulb: glowing glass, a screw base and a few rays.
+    c.Fill([](P2 p) { return sdf::Circle(p, {64, 52}, 40); }, Color::Hex(0xfff59d, 0.5f), 16.0f);
+    c.Fill([](P2 p) { return sdf::Circle(p, {64, 54}, 33) + 0; }, Color{0, 0, 0.1f, 0.25f}, 5.0f);
+    c.Fill(
+        [](P2 p) {
+            return std::min(sdf::Circle(p, {64, 50}, 32),
+                            sdf::Polygon(p, {{44, 66}, {84, 66}, {76, 90}, {52, 90}}));
+        },
+        VerticalGradient(18, 90, Color::Hex(0xfffde0), Color::Hex(0xffc400)));
+    c.Fill([](P2 p) { return sdf::Circle(p, {52, 40}, 9); }, Color{1, 1, 1, 0.85f}, 3.0f);
+    c.Fill(
+        [](P2 p) {
+            return std::min({sdf::RoundRect(p, {64, 96}, 15, 5, 3), sdf::RoundRect(p, {64, 106}, 13, 4, 3),
+                             sdf::RoundRect(p, {64, 114}, 8, 4, 3)});
+        },
+        Color::Hex(0xdfe6f2));
+    c.Fill([](P2 p) { return sdf::Segment(p, {58, 62}, {64, 74}, 2.5f); }, Color::Hex(0xff8f00));
+    c.Fill([](P2 p) { return sdf::Segment(p, {70, 62}, {64, 74}, 2.5f); }, Color::Hex(0xff8f00));
+    return c.ToSurface();
+}
+
+SurfacePtr IconHelp(FontBook& p_oFonts) {
+    Canvas c(128, 128);
+    TTF_Font* pFont = p_oFonts.Text(110, true);
+    SurfacePtr pGlyph = Glyph(pFont, '?');
+    if (pGlyph) {
+        const float h = 112, w = h * static_cast<float>(pGlyph->w) / static_cast<float>(pGlyph->h);
+        c.Stencil(pGlyph.get(), 64 - w / 2, 8 + 4, w, h, [](P2) { return Color{0.05f, 0.05f, 0.2f, 0.3f}; });
+        c.Stencil(pGlyph.get(), 64 - w / 2, 8, w, h, [](P2) { return Color::Hex(0xffffff); });
+    } else {
+        WhiteShape(c, [](P2 p) {
+            return std::min(sdf::Arc(p, {64, 46}, 22, 8, 270, 540),
+                            std::min(sdf::Segment(p, {64, 68}, {64, 80}, 8), sdf::Circle(p, {64, 102}, 9)));
+        });
+    }
+    return c.ToSurface();
+}
+
+SurfacePtr IconSettings(FontBook&) {
+    Canvas c(128, 128);
+    WhiteShape(c, [](P2 p) {
+        // Turn the point to the nearest of the eight teeth, which then stands upright.
+        const float dx = p.x - 64, dy = p.y - 64;
+        const float a = std::atan2(dx, -dy);
+        const float k = std::round(a / (PI / 4)) * (PI / 4);
+        const float cs = std::cos(-k), sn = std::sin(-k);
+        const P2 q{64 + dx * cs - dy * sn, 64 + dx * sn + dy * cs};
+        const float d = std::min(sdf::Circle(p, {64, 64}, 36), sdf::RoundRect(q, {64, 22}, 11, 10, 3));
+        return std::max(d, -sdf::Circle(p, {64, 64}, 15));
+    });
+    return c.ToSurface();
+}
+
+SurfacePtr IconMusic(FontBook&) {
+    Canvas c(128, 128);
+    WhiteShape(c, [](P2 p) {
+        float d = sdf::Circle(p, {40, 94}, 15);
+        d = std::min(d, sdf::Circle(p, {88, 84}, 15));
+        d = std::min(d, sdf::Segment(p, {52, 94}, {52, 30}, 5));
+        d = std::min(d, sdf::Segment(p, {100, 84}, {100, 20}, 5));
+        return std::min(d, sdf::Polygon(p, {{50, 26}, {102, 14}, {102, 32}, {50, 44}}) - 2.0f);
+    });
+    return c.ToSurface();
+}
+
+SurfacePtr IconSound(FontBook&) {
+    Canvas c(128, 128);
+    WhiteShape(c, [](P2 p) {
+        float d = sdf::RoundRect(p, {30, 64}, 12, 17, 4);
+        d = std::min(d, sdf::Polygon(p, {{36, 48}, {66, 22}, {66, 106}, {36, 80}}) - 3.0f);
+        d = std::min(d, sdf::Arc(p, {66, 64}, 22, 5, 45, 135));
+        return std::min(d, sdf::Arc(p, {66, 64}, 42, 5, 45, 135));
+    });
+    return c.ToSurface();
+}
+
+SurfacePtr IconNo(FontBook&) {
+    Canvas c(128, 128);
+    c.Fill(
+        [](P2 p) {
+            return std::min(std::fabs(sdf::Circle(p, {64, 64}, 50)) - 12.0f,
+                            sdf::Segment(p, {30, 30}, {98, 98}, 12));
+        },
+        Color::Hex(0xffffff));
+    c.Fill(
+        [](P2 p) {
+            return std::min(std::fabs(sdf::Circle(p, {64, 64}, 50)) - 8.0f,
+                            sdf::Segment(p, {30, 30}, {98, 98}, 8));
+        },
+        Color::Hex(0xe53935));
+    return c.ToSurface();
+}
+
+SurfacePtr IconClock(FontBook&) {
+    Canvas c(128, 128);
+    c.Fill([](P2 p) { return sdf::Circle(p, {64, 68}, 56); }, Color{0, 0, 0.1f, 0.35f}, 5.0f);
+    c.Fill(
+        [](P2 p) {
+            return sdf::Circle(p, {64, 64}, 56);
+        },
+        VerticalGradient(8, 120, Color::Hex(0xff8a65), Color::Hex(0xe53935)));
+    c.Fill(
+        [](P2 p) {
+            return sdf::Circle(p, {64, 64}, 44);
+        },
+        RadialGradient({58, 54}, 60, Color::Hex(0xffffff), Color::Hex(0xe3e9f5)));
+    for (int i = 0; i < 12; ++i) {
+        const float a = static_cast<float>(i) * PI / 6;
+        const P2 a0{64 + 36 * std::sin(a), 64 - 36 * std::cos(a)},
+            a1{64 + 40 * std::sin(a), 64 - 40 * std::cos(a)};
+        c.Fill([=](P2 p) { return sdf::Segment(p, a0, a1, i % 3 == 0 ? 2.5f : 1.5f); }, Color::Hex(0x5b6478));
+    }
+    c.Fill([](P2 p) { return sdf::Segment(p, {64, 64}, {64, 32}, 4.5f); }, Color::Hex(0x26304a));
+    c.Fill([](P2 p) { return sdf::Segment(p, {64, 64}, {86, 74}, 4.5f); }, Color::Hex(0x26304a));
+    c.Fill([](P2 p) { return sdf::Circle(p, {64, 64}, 6); }, Color::Hex(0xe53935));
+    return c.ToSurface();
+}
+
+SurfacePtr IconStar(FontBook&) {
+    Canvas c(128, 128);
+    const auto v = sdf::Star({64, 67}, 60, 27, 5, 0);
+    c.Fill([v](P2 p) { return sdf::Polygon(p, v) - 2.0f; }, Color{0, 0, 0.1f, 0.3f}, 6.0f);
+    c.Fill([v](P2 p) { return sdf::Polygon(p, v) - 3.0f; }, Color::Hex(0xd98200));
+    c.Fill([v](P2 p) { return sdf::Polygon(p, v) + 3.0f; },
+           VerticalGradient(8, 118, Color::Hex(0xfff59d), Color::Hex(0xffb300)));
+    c.Fill([](P2 p) { return sdf::Circle(p, {54, 46}, 10); }, Color{1, 1, 1, 0.6f}, 6.0f);
+    return c.ToSurface();
+}
+
+SurfacePtr LoadingSpinner(FontBook&) {
+    Canvas c(128, 128);
+    // A three-quarter arc whose tail fades out.
+    c.Fill(
+        [](P2 p) {
+            return sdf::Arc(p, {64, 64}, 48, 9, 0, 290);
+        },
+        [](P2 p) {
+            float a = std::atan2(p.x - 64, -(p.y - 64)) * 180.0f / PI;
+            if (a < 0) a += 360.0f;
+            return Color{1, 1, 1, 0.15f + 0.85f * std::clamp(a / 290.0f, 0.0f, 1.0f)};
+        });
+    return c.ToSurface();
+}
+
+SurfacePtr BackgroundGame(FontBook&) {
+    constexpr int W = BACKDROP_WIDTH, H = BACKDROP_HEIGHT;
+    Canvas c(W, H);
+    c.Fill(Everywhere, VerticalGradient(0, H, Color::Hex(0x2456a8), Color::Hex(0x0d1a45)));
+    // A quiet pattern of tilted rounded squares.
+    for (int gy = -1; gy < H / 24 + 2; ++gy) {
+        for (int gx = -1; gx < W / 24 + 2; ++gx) {
+            if ((gx + gy) % 2 != 0) continue;
+            const P2 oC{static_cast<float>(gx) * 24.0f + 12.0f, static_cast<float>(gy) * 24.0f + 12.0f};
+            const auto v = sdf::RegularPolygon(oC, 8, 4, 0);
+            c.Fill([v](P2 p) { return sdf::Polygon(p, v) - 1.6f; }, Color{1, 1, 1, 0.035f}, 1.2f,
+                   {oC.x - 11, oC.y - 11, oC.x + 11, oC.y + 11});
+        }
+    }
+    c.Fill(Everywhere, [](P2 p) {
+        const float dx = (p.x - W / 2.0f) / (W / 2.0f), dy = (p.y - H / 2.0f) / (H / 2.0f);
+        return Color{0.02f, 0.03f, 0.1f, std::clamp((dx * dx + dy * dy) * 0.22f, 0.0f, 0.5f)};
+    });
+    return c.ToSurface();
+}
+
+SurfacePtr BackgroundMenu(FontBook&) {
+    constexpr int W = BACKDROP_WIDTH, H = BACKDROP_HEIGHT;
+    Canvas c(W, H);
+    c.Fill(Everywhere, VerticalGradient(0, H, Color::Hex(0x6a3fc2), Color::Hex(0x1b2a78)));
+    const std::array<std::array<float, 4>, 9> arBokeh = {{{60, 50, 34, 0.07f},
+                                                          {400, 40, 46, 0.06f},
+                                                          {300, 200, 60, 0.05f},
+                                                          {120, 220, 28, 0.08f},
+                                                          {440, 170, 24, 0.08f},
+                                                          {220, 90, 18, 0.09f},
+                                                          {30, 150, 16, 0.08f},
+                                                          {350, 110, 12, 0.1f},
+                                                          {180, 30, 10, 0.1f}}};
+    for (const auto& b : arBokeh) {
+        const float f = static_cast<float>(W) / 480.0f;  // laid out on a 480-wide canvas
+        const P2 oC{b[0] * f, b[1] * f};
+        const float r = b[2] * f;
+        c.Fill([=](P2 p) { return sdf::Circle(p, oC, r); }, Color{1, 0.9f, 1, b[3]}, 3.0f,
+               {oC.x - r - 4, oC.y - r - 4, oC.x + r + 4, oC.y + r + 4});
+    }
+    return c.ToSurface();
+}
+
+SurfacePtr BackgroundIntro(FontBook&) {
+    constexpr int W = BACKDROP_WIDTH, H = BACKDROP_HEIGHT;
+    Canvas c(W, H);
+    c.Fill(Everywhere, VerticalGradient(0, H, Color::Hex(0xffb347), Color::Hex(0xff4f81)));
+    // Soft rays from above the centre.
+    c.Fill(Everywhere, [](P2 p) {
+        const float a = std::atan2(p.x - W / 2.0f, p.y + 60.0f);
+        const float ray = 0.5f + 0.5f * std::cos(a * 18.0f);
+        return Color{1, 1, 0.9f, 0.07f * ray};
+    });
+    c.Fill(
+        [](P2 p) {
+            return sdf::Circle(p, {W / 2.0f, H * 0.42f}, 150);
+        },
+        Color{1, 1, 0.85f, 0.18f}, 120.0f);
+    return c.ToSurface();
+}
+
+// Every picture of the game: its name, its painter and, for the stretchable ones, the
+// nine-slice border (texture pixels, layout units).
+struct Entry {
+    std::string m_sName;
+    std::function<SurfacePtr(FontBook&)> m_fnPaint;
+    int m_nSlicePixels = 0;
+    float m_fSliceUnits = 0.0f;
+};
+
+const std::vector<Entry>& Entries() {
+    static const std::vector<Entry> s_vEntries = [] {
+        std::vector<Entry> v;
+        for (int i = 0; i < KINDS; ++i)
+            v.push_back({"item_" + std::to_string(i), [i](FontBook& f) { return Item(f, i, false); }});
+        for (int i = 0; i < KINDS; ++i)
+            v.push_back({"element_" + std::to_string(i), [i](FontBook& f) { return Item(f, i, true); }});
+        for (const WordStyle& w : WORDS) {
+            v.push_back({w.m_sName, [w](FontBook& f) {
+                             return Word(f, w.m_sText, w.m_nTop, w.m_nBottom, w.m_nOutline);
+                         }});
+        }
+        const Entry arNamed[] = {
+            {"tile_face", TileFace},
+            {"tile_selected", TileSelected, 40, 26},
+            {"tile_glow", TileGlow},
+            {"marker", Marker},
+            {"ring", Ring},
+            {"ring_fill", RingFill},
+            {"line", Line},
+            {"white", [](FontBook&) { return Solid(8, 8, Color::Hex(0xffffff)); }},
+            {"panel", Panel, 46, 38},
+            {"panel_dark", PanelDark, 40, 30},
+            {"button_green", [](FontBook&) { return CandyButton(0x4cc94a); }, 46, 34},
+            {"button_blue", [](FontBook&) { return CandyButton(0x3b8cf0); }, 46, 34},
+            {"button_red", [](FontBook&) { return CandyButton(0xef4b4b); }, 46, 34},
+            {"button_orange", [](FontBook&) { return CandyButton(0xff9d2e); }, 46, 34},
+            {"button_round", ButtonRound},
+            {"bar_bg", BarBg, 24, 20},
+            {"bar_fill", BarFill, 24, 20},
+            {"toast_bg", ToastBg, 32, 24},
+            {"background_game", BackgroundGame},
+            {"background_intro", BackgroundIntro},
+            {"background_menu", BackgroundMenu},
+            {"logo", Logo},
+            {"loading_spinner", LoadingSpinner},
+            {"badge", Badge},
+            {"icon_hint", IconHint},
+            {"icon_shuffle", IconShuffle},
+            {"icon_pause", IconPause},
+            {"icon_play", IconPlay},
+            {"icon_help", IconHelp},
+            {"icon_settings", IconSettings},
+            {"icon_close", IconClose},
+            {"icon_music", IconMusic},
+            {"icon_sound", IconSound},
+            {"icon_no", IconNo},
+            {"icon_clock", IconClock},
+            {"icon_star", IconStar},
+        };
+        v.insert(v.end(), std::begin(arNamed), std::end(arNamed));
+        return v;
+    }();
+    return s_vEntries;
+}
+
+const Entry* Find(const std::string& p_sName) {
+    static const std::unordered_map<std::string, size_t> s_mIndex = [] {
+        std::unordered_map<std::string, size_t> m;
+        for (size_t i = 0; i < Entries().size(); ++i)
+            m.emplace(Entries()[i].m_sName, i);
+        return m;
+    }();
+    auto it = s_mIndex.find(p_sName);
+    return it == s_mIndex.end() ? nullptr : &Entries()[it->second];
+}
+
+}  // namespace
+
+const std::vector<std::string>& PictureBook::Names() {
+    static const std::vector<std::string> s_vNames = [] {
+        std::vector<std::string> v;
+        for (const Entry& o : Entries())
+            v.push_back(o.m_sName);
+        return v;
+    }();
+    return s_vNames;
+}
+
+bool PictureBook::IsKnown(const std::string& p_sName) { return Find(p_sName) != nullptr; }
+
+PictureBook::ItemStyle PictureBook::ItemStyleInUse() { return ItemStyleOf(m_oFonts); }
+
+Picture PictureBook::Make(const std::string& p_sName) {
+    Picture o;
+    if (const Entry* pEntry = Find(p_sName)) {
+        o.m_pSurface = pEntry->m_fnPaint(m_oFonts);
+        o.m_nSlicePixels = pEntry->m_nSlicePixels;
+        o.m_fSliceUnits = pEntry->m_fSliceUnits;
+    }
+    if (!o.m_pSurface) {
+        o.m_bKnown = false;
+        o.m_pSurface = Placeholder();
+        o.m_nSlicePixels = 0;
+        o.m_fSliceUnits = 0.0f;
+    }
+    return o;
 }
 
 }  // namespace tt::sdl

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/ui/Effects.h"
 #include "platform/ui/Markup.h"
 #include "platform/ui/Widgets.h"
 
@@ -11,19 +12,28 @@ namespace tt::sdl {
 
 namespace {
 
-constexpr float PI = 3.14159265358979f;
-// A tile removal shrinks and fades the tile over this long.
-constexpr float DISAPPEAR_SECONDS = 0.2f;
-// Never fired: Animator reports a huge age.
-constexpr float NEVER = 1e8f;
 // Texts not drawn for this many frames are dropped from the cache.
 constexpr uint64_t TEXT_KEEP_FRAMES = 240;
 constexpr size_t TEXT_CACHE_SOFT_LIMIT = 256;
+// Screen-size copies of cut pictures (see DrawPart) not used for this many frames go, and
+// together they hold at most this many screens of pixels.
+constexpr uint64_t STRETCH_KEEP_FRAMES = 120;
+constexpr long long STRETCH_BUDGET_SCREENS = 4;
 
 Uint8 To8(float f) { return static_cast<Uint8>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f)); }
 SDL_Color ToColour(Color c, float p_fAlpha) { return {To8(c.r), To8(c.g), To8(c.b), To8(c.a * p_fAlpha)}; }
 
 bool Near(float a, float b) { return std::fabs(a - b) < 0.01f; }
+
+// A texture of the surface, blended and smoothly scaled.
+TexturePtr MakeTexture(SDL_Renderer* p_pRenderer, SDL_Surface* p_pSurface) {
+    TexturePtr pTexture(SDL_CreateTextureFromSurface(p_pRenderer, p_pSurface));
+    if (pTexture) {
+        SDL_SetTextureBlendMode(pTexture.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(pTexture.get(), SDL_ScaleModeLinear);
+    }
+    return pTexture;
+}
 
 }  // namespace
 
@@ -46,14 +56,7 @@ bool DrawCommand::operator==(const DrawCommand& o) const {
 Renderer::Renderer(SDL_Renderer* p_pRenderer, FontBook& p_oFonts)
     : m_pRenderer(p_pRenderer), m_oFonts(p_oFonts), m_oBook(p_oFonts) {}
 
-Renderer::~Renderer() {
-    for (auto& [s, e] : m_mPictures) {
-        if (e.m_pTexture != nullptr) SDL_DestroyTexture(e.m_pTexture);
-    }
-    for (auto& [s, e] : m_mTexts) {
-        if (e.m_pTexture != nullptr) SDL_DestroyTexture(e.m_pTexture);
-    }
-}
+Renderer::~Renderer() = default;
 
 const Renderer::PictureEntry* Renderer::Picture(const std::string& p_sName) {
     if (auto it = m_mPictures.find(p_sName); it != m_mPictures.end()) return &it->second;
@@ -62,19 +65,14 @@ const Renderer::PictureEntry* Renderer::Picture(const std::string& p_sName) {
         std::fprintf(stderr, "twoturn: no picture named \"%s\"; drawing a placeholder\n", p_sName.c_str());
     }
     PictureEntry e;
-    if (oPicture.m_pSurface != nullptr) {
-        e.m_pTexture = SDL_CreateTextureFromSurface(m_pRenderer, oPicture.m_pSurface);
+    if (oPicture.m_pSurface) {
+        e.m_pTexture = MakeTexture(m_pRenderer, oPicture.m_pSurface.get());
         e.m_nWidth = oPicture.m_pSurface->w;
         e.m_nHeight = oPicture.m_pSurface->h;
-        SDL_FreeSurface(oPicture.m_pSurface);
-        if (e.m_pTexture != nullptr) {
-            SDL_SetTextureBlendMode(e.m_pTexture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(e.m_pTexture, SDL_ScaleModeLinear);
-        }
     }
     e.m_nSlicePixels = oPicture.m_nSlicePixels;
     e.m_fSliceUnits = oPicture.m_fSliceUnits;
-    return &(m_mPictures[p_sName] = e);
+    return &(m_mPictures[p_sName] = std::move(e));
 }
 
 bool Renderer::WarmUpOne() {
@@ -89,7 +87,9 @@ bool Renderer::WarmUpOne() {
     return false;
 }
 
-SDL_Texture* Renderer::PictureTexture(const std::string& p_sName) { return Picture(p_sName)->m_pTexture; }
+SDL_Texture* Renderer::PictureTexture(const std::string& p_sName) {
+    return Picture(p_sName)->m_pTexture.get();
+}
 
 const Renderer::TextEntry* Renderer::Text(const std::string& p_sText, int p_nPixelSize, bool p_bBold,
                                           bool p_bEmoji) {
@@ -101,21 +101,16 @@ const Renderer::TextEntry* Renderer::Text(const std::string& p_sText, int p_nPix
     if (it == m_mTexts.end()) {
         TextEntry e;
         TTF_Font* pFont = p_bEmoji ? m_oFonts.Emoji() : m_oFonts.Text(p_nPixelSize, p_bBold);
-        SDL_Surface* pSurface = nullptr;
+        SurfacePtr pSurface;
         if (pFont != nullptr && !p_sText.empty()) {
-            pSurface = TTF_RenderUTF8_Blended(pFont, p_sText.c_str(), SDL_Color{255, 255, 255, 255});
+            pSurface.reset(TTF_RenderUTF8_Blended(pFont, p_sText.c_str(), SDL_Color{255, 255, 255, 255}));
         }
-        if (pSurface != nullptr) {
-            e.m_pTexture = SDL_CreateTextureFromSurface(m_pRenderer, pSurface);
+        if (pSurface) {
+            e.m_pTexture = MakeTexture(m_pRenderer, pSurface.get());
             e.m_nWidth = pSurface->w;
             e.m_nHeight = pSurface->h;
-            SDL_FreeSurface(pSurface);
-            if (e.m_pTexture != nullptr) {
-                SDL_SetTextureBlendMode(e.m_pTexture, SDL_BLENDMODE_BLEND);
-                SDL_SetTextureScaleMode(e.m_pTexture, SDL_ScaleModeLinear);
-            }
         }
-        it = m_mTexts.emplace(std::move(sKey), e).first;
+        it = m_mTexts.emplace(std::move(sKey), std::move(e)).first;
     }
     it->second.m_nLastUsed = m_nBuild;
     return &it->second;
@@ -129,7 +124,7 @@ void Renderer::EvictOldTexts() {
     if (m_mTexts.size() <= TEXT_CACHE_SOFT_LIMIT) return;
     for (auto it = m_mTexts.begin(); it != m_mTexts.end();) {
         if (m_nBuild - it->second.m_nLastUsed > TEXT_KEEP_FRAMES) {
-            if (it->second.m_pTexture != nullptr) SDL_DestroyTexture(it->second.m_pTexture);
+            ForgetStretched(it->second.m_pTexture.get());
             it = m_mTexts.erase(it);
         } else {
             ++it;
@@ -152,39 +147,59 @@ bool Renderer::Prepare(const Engine& p_oEngine, int p_nWidth, int p_nHeight) {
            m_vCommands != m_vDrawn;
 }
 
-namespace {
-struct Bounds {
-    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    bool Empty() const { return x1 < x0 || y1 < y0; }
-    void Add(const Bounds& o) {
+// A box of whole pixels, [x0, x1) x [y0, y1).
+struct PixelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    long long Area() const { return Empty() ? 0 : static_cast<long long>(x1 - x0) * (y1 - y0); }
+    void Add(const PixelBox& o) {
+        if (o.Empty()) return;
+        if (Empty()) {
+            *this = o;
+            return;
+        }
         x0 = std::min(x0, o.x0);
         y0 = std::min(y0, o.y0);
         x1 = std::max(x1, o.x1);
         y1 = std::max(y1, o.y1);
     }
-    void Add(const DrawCommand& o) {
-        for (const Vec2& v : o.m_arCorners) {
-            x0 = std::min(x0, v.x);
-            y0 = std::min(y0, v.y);
-            x1 = std::max(x1, v.x);
-            y1 = std::max(y1, v.y);
-        }
+    bool Meets(const PixelBox& o) const {
+        return !Empty() && !o.Empty() && o.x0 < x1 && x0 < o.x1 && o.y0 < y1 && y0 < o.y1;
     }
-    bool Touches(const DrawCommand& o) const {
-        Bounds b;
-        b.Add(o);
-        return !(b.x1 < x0 || b.x0 > x1 || b.y1 < y0 || b.y0 > y1);
+    bool Holds(const PixelBox& o) const { return o.x0 >= x0 && o.x1 <= x1 && o.y0 >= y0 && o.y1 <= y1; }
+    PixelBox Within(int w, int h) const {
+        PixelBox o{std::max(x0, 0), std::max(y0, 0), std::min(x1, w), std::min(y1, h)};
+        return o.Empty() ? PixelBox{} : o;
     }
+    SDL_Rect Rect() const { return {x0, y0, x1 - x0, y1 - y0}; }
 };
 
-// What changed between two frames, as one box in pixels (empty when nothing did).
-Bounds Changed(const std::vector<DrawCommand>& p_vOld, const std::vector<DrawCommand>& p_vNew) {
-    Bounds b;
+namespace {
+
+// Every pixel a command may paint: its corners rounded outward, and two more pixels for
+// the software renderer's rounding of turned and mirrored copies.
+PixelBox Reach(const DrawCommand& o) {
+    float fx0 = o.m_arCorners[0].x, fy0 = o.m_arCorners[0].y, fx1 = fx0, fy1 = fy0;
+    for (const Vec2& v : o.m_arCorners) {
+        fx0 = std::min(fx0, v.x);
+        fy0 = std::min(fy0, v.y);
+        fx1 = std::max(fx1, v.x);
+        fy1 = std::max(fy1, v.y);
+    }
+    constexpr int SPILL = 2;
+    return {static_cast<int>(std::floor(fx0)) - SPILL, static_cast<int>(std::floor(fy0)) - SPILL,
+            static_cast<int>(std::ceil(fx1)) + SPILL, static_cast<int>(std::ceil(fy1)) + SPILL};
+}
+
+// The pixels that differ between two frames: everything the changed commands painted
+// before and paint now (empty when nothing changed).
+PixelBox Changed(const std::vector<DrawCommand>& p_vOld, const std::vector<DrawCommand>& p_vNew) {
+    PixelBox b;
     if (p_vOld.size() == p_vNew.size()) {
         for (size_t i = 0; i < p_vOld.size(); ++i) {
             if (!(p_vOld[i] == p_vNew[i])) {
-                b.Add(p_vOld[i]);
-                b.Add(p_vNew[i]);
+                b.Add(Reach(p_vOld[i]));
+                b.Add(Reach(p_vNew[i]));
             }
         }
         return b;
@@ -198,70 +213,169 @@ Bounds Changed(const std::vector<DrawCommand>& p_vOld, const std::vector<DrawCom
         ++nTail;
     }
     for (size_t i = nHead; i < p_vOld.size() - nTail; ++i)
-        b.Add(p_vOld[i]);
+        b.Add(Reach(p_vOld[i]));
     for (size_t i = nHead; i < p_vNew.size() - nTail; ++i)
-        b.Add(p_vNew[i]);
+        b.Add(Reach(p_vNew[i]));
     return b;
 }
+
+// An upright command (maybe mirrored) is one stretched copy: the part of the texture, where
+// it lands and the mirroring. The software renderer takes the target's corner and size cut
+// to whole pixels toward zero.
+bool UprightCopy(const DrawCommand& o, SDL_Rect& p_oSource, SDL_FRect& p_oDest, SDL_RendererFlip& p_eFlip) {
+    const Vec2 tl = o.m_arCorners[0], tr = o.m_arCorners[1], br = o.m_arCorners[2], bl = o.m_arCorners[3];
+    if (o.m_bRadial || !Near(tl.y, tr.y) || !Near(bl.y, br.y) || !Near(tl.x, bl.x) || !Near(tr.x, br.x)) {
+        return false;
+    }
+    int nFlip = SDL_FLIP_NONE;
+    if (tr.x < tl.x) nFlip |= SDL_FLIP_HORIZONTAL;
+    if (bl.y < tl.y) nFlip |= SDL_FLIP_VERTICAL;
+    p_eFlip = static_cast<SDL_RendererFlip>(nFlip);
+    p_oDest = {std::min(tl.x, tr.x), std::min(tl.y, bl.y), std::fabs(tr.x - tl.x), std::fabs(bl.y - tl.y)};
+    p_oSource = {static_cast<int>(o.m_oSource.x), static_cast<int>(o.m_oSource.y),
+                 static_cast<int>(std::lround(o.m_oSource.w)), static_cast<int>(std::lround(o.m_oSource.h))};
+    return true;
+}
+
 }  // namespace
 
 SDL_Rect Renderer::Execute() {
-    const SDL_Rect oWhole{0, 0, m_nWidth, m_nHeight};
     SDL_SetRenderDrawColor(m_pRenderer, 8, 11, 24, 255);
-    Bounds b;
-    bool bPartial = m_bPartial && m_bHaveDrawn && m_nDrawnWidth == m_nWidth && m_nDrawnHeight == m_nHeight;
-    if (bPartial) {
-        b = Changed(m_vDrawn, m_vCommands);
-        // Small pictures that the box cuts are drawn whole (a scaled picture cut by the
-        // clip would be resampled a fraction of a pixel off); large smooth layers
-        // (backgrounds, panels, covers) may be cut.
-        const float fLarge = 0.2f * static_cast<float>(m_nWidth * m_nHeight);
-        for (int nPass = 0; nPass < 4 && !b.Empty(); ++nPass) {
-            Bounds oGrown = b;
-            for (const DrawCommand& o : m_vCommands) {
-                if (!b.Touches(o)) continue;
-                Bounds c;
-                c.Add(o);
-                if ((c.x1 - c.x0) * (c.y1 - c.y0) < fLarge) oGrown.Add(c);
-            }
-            if (oGrown.x0 == b.x0 && oGrown.y0 == b.y0 && oGrown.x1 == b.x1 && oGrown.y1 == b.y1) break;
-            b = oGrown;
-        }
-        // Smooth scaling reaches a pixel or two past a picture's edge.
-        b.x0 = std::max(0.0f, std::floor(b.x0) - 2);
-        b.y0 = std::max(0.0f, std::floor(b.y0) - 2);
-        b.x1 = std::min(static_cast<float>(m_nWidth), std::ceil(b.x1) + 2);
-        b.y1 = std::min(static_cast<float>(m_nHeight), std::ceil(b.y1) + 2);
-        // A change over most of the screen: just draw it all.
-        if (!b.Empty() && (b.x1 - b.x0) * (b.y1 - b.y0) > 0.6f * static_cast<float>(m_nWidth * m_nHeight)) {
-            bPartial = false;
-        }
+    const bool bSameSize = m_bHaveDrawn && m_nDrawnWidth == m_nWidth && m_nDrawnHeight == m_nHeight;
+    if (!bSameSize) {
+        m_mStretched.clear();
+        m_nStretchedPixels = 0;
     }
-    SDL_Rect oDrawn = oWhole;
+    SDL_Rect oDrawn{0, 0, m_nWidth, m_nHeight};
+    PixelBox b;
+    bool bPartial = m_bPartial && bSameSize;
     if (bPartial) {
-        if (b.Empty()) {
-            oDrawn = {0, 0, 0, 0};
-        } else {
-            oDrawn = {static_cast<int>(b.x0), static_cast<int>(b.y0), static_cast<int>(b.x1 - b.x0),
-                      static_cast<int>(b.y1 - b.y0)};
-            SDL_RenderSetClipRect(m_pRenderer, &oDrawn);
-            SDL_RenderFillRect(m_pRenderer, &oDrawn);
-            for (const DrawCommand& o : m_vCommands) {
-                if (b.Touches(o)) ExecuteOne(o);
-            }
-            SDL_RenderSetClipRect(m_pRenderer, nullptr);
-        }
+        b = Changed(m_vDrawn, m_vCommands).Within(m_nWidth, m_nHeight);
+        // A change over most of the screen: just draw it all.
+        if (static_cast<double>(b.Area()) > 0.6 * m_nWidth * m_nHeight) bPartial = false;
+    }
+    if (bPartial) {
+        oDrawn = b.Rect();
+        if (!b.Empty()) DrawPart(b);
     } else {
         SDL_RenderClear(m_pRenderer);
         for (const DrawCommand& o : m_vCommands)
             ExecuteOne(o);
     }
     m_vDrawn = m_vCommands;
+    for (DrawCommand& o : m_vDrawn)
+        o.m_pNode = nullptr;
     m_bHaveDrawn = true;
     m_nDrawnWidth = m_nWidth;
     m_nDrawnHeight = m_nHeight;
     EvictOldTexts();
+    EvictStretched();
     return oDrawn;
+}
+
+void Renderer::DrawPart(const PixelBox& p_oBox) {
+    // A stretched picture that the box cuts would be resampled from a source part rounded
+    // to the box by the software renderer, a fraction of a pixel off the rest of it left
+    // on screen: a seam along the box. Those are drawn from a copy made at their size on
+    // screen, which the box cuts without resampling. The copies are made first: making
+    // one draws into a texture of its own, outside the clip.
+    struct Job {
+        const DrawCommand* m_pCommand;
+        SDL_Texture* m_pCopy;
+        SDL_Rect m_oDest;
+    };
+    std::vector<Job> vJobs;
+    for (const DrawCommand& o : m_vCommands) {
+        const PixelBox oReach = Reach(o);
+        if (!p_oBox.Meets(oReach)) continue;
+        Job j{&o, nullptr, {}};
+        if (!p_oBox.Holds(oReach)) j.m_pCopy = Stretched(o, j.m_oDest);
+        vJobs.push_back(j);
+    }
+    const SDL_Rect oClip = p_oBox.Rect();
+    SDL_RenderSetClipRect(m_pRenderer, &oClip);
+    SDL_RenderFillRect(m_pRenderer, &oClip);
+    for (const Job& j : vJobs) {
+        if (j.m_pCopy == nullptr) {
+            ExecuteOne(*j.m_pCommand);
+            continue;
+        }
+        const SDL_Color c = j.m_pCommand->m_oColour;
+        SDL_SetTextureColorMod(j.m_pCopy, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(j.m_pCopy, c.a);
+        const SDL_Rect oAll{0, 0, j.m_oDest.w, j.m_oDest.h};
+        SDL_RenderCopy(m_pRenderer, j.m_pCopy, &oAll, &j.m_oDest);
+    }
+    SDL_RenderSetClipRect(m_pRenderer, nullptr);
+}
+
+SDL_Texture* Renderer::Stretched(const DrawCommand& p_oCommand, SDL_Rect& p_oDest) {
+    // Turned, mirrored and pie-shaped copies are made whole by the renderer before it
+    // cuts them: those come out the same.
+    SDL_Rect oSource;
+    SDL_FRect oDest;
+    SDL_RendererFlip eFlip = SDL_FLIP_NONE;
+    if (!UprightCopy(p_oCommand, oSource, oDest, eFlip) || eFlip != SDL_FLIP_NONE) return nullptr;
+    p_oDest = {static_cast<int>(oDest.x), static_cast<int>(oDest.y), static_cast<int>(oDest.w),
+               static_cast<int>(oDest.h)};
+    if (p_oDest.w <= 0 || p_oDest.h <= 0 || (p_oDest.w == oSource.w && p_oDest.h == oSource.h))
+        return nullptr;
+    const StretchKey oKey{
+        p_oCommand.m_pTexture, oSource.x, oSource.y, oSource.w, oSource.h, p_oDest.w, p_oDest.h};
+    if (auto it = m_mStretched.find(oKey); it != m_mStretched.end()) {
+        it->second.m_nLastUsed = m_nBuild;
+        return it->second.m_pTexture.get();
+    }
+    Uint32 nFormat = 0;
+    if (SDL_QueryTexture(p_oCommand.m_pTexture, &nFormat, nullptr, nullptr, nullptr) != 0) return nullptr;
+    TexturePtr pCopy(SDL_CreateTexture(m_pRenderer, nFormat, SDL_TEXTUREACCESS_TARGET, p_oDest.w, p_oDest.h));
+    if (!pCopy) return nullptr;
+    // The same stretch the renderer makes for a whole copy, kept: the source as it is, no
+    // tint, no blending.
+    SDL_BlendMode eMode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(p_oCommand.m_pTexture, &eMode);
+    SDL_SetTextureBlendMode(p_oCommand.m_pTexture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(p_oCommand.m_pTexture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(p_oCommand.m_pTexture, 255);
+    SDL_Texture* pTarget = SDL_GetRenderTarget(m_pRenderer);
+    const bool bMade = SDL_SetRenderTarget(m_pRenderer, pCopy.get()) == 0 &&
+                       SDL_RenderCopy(m_pRenderer, p_oCommand.m_pTexture, &oSource, nullptr) == 0;
+    SDL_SetRenderTarget(m_pRenderer, pTarget);
+    SDL_SetTextureBlendMode(p_oCommand.m_pTexture, eMode);
+    if (!bMade) return nullptr;
+    SDL_SetTextureBlendMode(pCopy.get(), eMode);
+    SDL_Texture* pRaw = pCopy.get();
+    m_nStretchedPixels += static_cast<long long>(p_oDest.w) * p_oDest.h;
+    m_mStretched.emplace(oKey, StretchEntry{std::move(pCopy), m_nBuild});
+    return pRaw;
+}
+
+void Renderer::EvictStretched() {
+    // Copies unused for a while go; so do the oldest while they hold more than a few
+    // screens of pixels.
+    const long long nBudget = STRETCH_BUDGET_SCREENS * static_cast<long long>(m_nWidth) * m_nHeight;
+    while (!m_mStretched.empty()) {
+        auto itOldest = m_mStretched.begin();
+        for (auto it = m_mStretched.begin(); it != m_mStretched.end(); ++it) {
+            if (it->second.m_nLastUsed < itOldest->second.m_nLastUsed) itOldest = it;
+        }
+        const bool bStale = m_nBuild - itOldest->second.m_nLastUsed > STRETCH_KEEP_FRAMES;
+        const bool bOver = m_nStretchedPixels > nBudget && itOldest->second.m_nLastUsed != m_nBuild;
+        if (!bStale && !bOver) break;
+        m_nStretchedPixels -= static_cast<long long>(itOldest->first.m_nWidth) * itOldest->first.m_nHeight;
+        m_mStretched.erase(itOldest);
+    }
+}
+
+void Renderer::ForgetStretched(SDL_Texture* p_pSource) {
+    for (auto it = m_mStretched.begin(); it != m_mStretched.end();) {
+        if (it->first.m_pSource == p_pSource) {
+            m_nStretchedPixels -= static_cast<long long>(it->first.m_nWidth) * it->first.m_nHeight;
+            it = m_mStretched.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void Renderer::Draw(const Engine& p_oEngine, int p_nWidth, int p_nHeight) {
@@ -269,52 +383,54 @@ void Renderer::Draw(const Engine& p_oEngine, int p_nWidth, int p_nHeight) {
     Execute();
 }
 
+namespace {
+// The same transform turned or scaled about the centre of the node's rectangle.
+Affine AboutCentre(const Node& p_oNode, const Affine& p_oPixels, float p_fDegrees, float p_fScale) {
+    const Vec2 v2Size = p_oNode.Size(), v2Pivot = p_oNode.Pivot();
+    const Vec2 v2Centre{(0.5f - v2Pivot.x) * v2Size.x, (0.5f - v2Pivot.y) * v2Size.y};
+    return p_oPixels * Affine::Trs(v2Centre, p_fDegrees, p_fScale, p_fScale) *
+           Affine::Trs({-v2Centre.x, -v2Centre.y}, 0, 1, 1);
+}
+}  // namespace
+
 void Renderer::Visit(const Node& p_oNode, const Affine& p_oParentWorld, float p_fParentAlpha, float p_fTime) {
     if (!p_oNode.ActiveSelf()) return;
     float fAlpha = p_fParentAlpha * p_oNode.Alpha();
     if (fAlpha <= 0.0f) return;
     Affine oWorld = p_oParentWorld * p_oNode.LocalTransform();
 
-    const Animator* pAnimator = p_oNode.GetComponent<Animator>();
-    bool bGlow = false;
-    if (pAnimator != nullptr) {
-        const float fAge = pAnimator->SecondsSinceTrigger("tDisappear");
-        if (fAge < NEVER) {
-            if (fAge >= DISAPPEAR_SECONDS) return;  // gone
-            // Shrink toward the centre with a slight overshoot first, fading out.
-            const float t = std::clamp(fAge / DISAPPEAR_SECONDS, 0.0f, 1.0f);
-            const float fScale = t < 0.25f ? 1.0f + 0.4f * t : (1.1f * (1.0f - t) / 0.75f);
-            oWorld = oWorld * Affine::Trs({0, 0}, 0, std::max(fScale, 0.0f), std::max(fScale, 0.0f));
-            fAlpha *= 1.0f - t * t;
+    if (const auto* pShrink = p_oNode.GetComponent<ShrinkAway>()) {
+        const ShrinkAway::Phase ePhase = pShrink->Now();
+        if (ePhase == ShrinkAway::Phase::Done) return;  // gone
+        if (ePhase == ShrinkAway::Phase::Running) {
+            const float fScale = pShrink->Scale();
+            oWorld = oWorld * Affine::Trs({0, 0}, 0, fScale, fScale);
+            fAlpha *= pShrink->Opacity();
             m_bAnimating = true;
         }
-        bGlow = pAnimator->GetBool("bHighLight");
     }
     const float fDet = oWorld.a * oWorld.d - oWorld.b * oWorld.c;
     if (std::fabs(fDet) < 1e-9f) return;  // squashed flat: nothing of it shows
-    const Affine oPixels = m_oBox.WorldToPixels() * oWorld;
+    Affine oPixels = m_oBox.WorldToPixels() * oWorld;
+    const Affine oNodePixels = oPixels;
+    if (const auto* pSpin = p_oNode.GetComponent<Spin>()) {
+        oPixels = AboutCentre(p_oNode, oPixels, pSpin->AngleAt(p_fTime), 1.0f);
+        m_bAnimating = true;
+    }
+    Vec2 v2Overhang{0, 0};
+    if (const auto* pOverhang = p_oNode.GetComponent<Overhang>()) v2Overhang = pOverhang->Extent();
 
     for (const auto& pComponent : p_oNode.Components()) {
         const Component* c = pComponent.get();
         if (const auto* pSprite = dynamic_cast<const Sprite*>(c)) {
             if (pSprite->SpriteName().empty()) continue;
-            if (pSprite->SpriteName() == "loading_spinner") {
-                // The spinner turns by itself while it is shown.
-                const Vec2 v2Size = p_oNode.Size(), v2Pivot = p_oNode.Pivot();
-                const Vec2 v2Centre{(0.5f - v2Pivot.x) * v2Size.x, (0.5f - v2Pivot.y) * v2Size.y};
-                const Affine oSpin = Affine::Trs(v2Centre, -std::fmod(p_fTime * 300.0f, 360.0f), 1, 1) *
-                                     Affine::Trs({-v2Centre.x, -v2Centre.y}, 0, 1, 1);
-                DrawSpriteLike(p_oNode, oPixels * oSpin, pSprite->SpriteName(), pSprite->Tint(), fAlpha, 1.0f,
-                               false, false);
-                m_bAnimating = true;
-                continue;
-            }
             DrawSpriteLike(p_oNode, oPixels, pSprite->SpriteName(), pSprite->Tint(), fAlpha, 1.0f, false,
-                           false);
+                           false, v2Overhang);
         } else if (const auto* pFill = dynamic_cast<const FilledImage*>(c)) {
             if (pFill->SpriteName().empty()) continue;
             DrawSpriteLike(p_oNode, oPixels, pFill->SpriteName(), pFill->Tint(), fAlpha, pFill->Fill(),
-                           pFill->Method() == FillMethod::Radial, pFill->Method() == FillMethod::Horizontal);
+                           pFill->Method() == FillMethod::Radial, pFill->Method() == FillMethod::Horizontal,
+                           v2Overhang);
         } else if (const auto* pLabel = dynamic_cast<const Label*>(c)) {
             DrawLabel(p_oNode, oPixels, pLabel->Text(), pLabel->FontSize(), pLabel->Bold(),
                       pLabel->TextColor(), pLabel->Align(), fAlpha);
@@ -330,16 +446,10 @@ void Renderer::Visit(const Node& p_oNode, const Affine& p_oParentWorld, float p_
     for (const auto& pChild : p_oNode.Children())
         Visit(*pChild, oWorld, fAlpha, p_fTime);
 
-    if (bGlow) {
-        // The hint glow: a soft frame over the tile, pulsing about once a second.
-        const float fPulse = 0.5f + 0.5f * std::sin(p_fTime * 2.0f * PI / 0.9f);
-        const float fGrow = 1.16f + 0.06f * fPulse;
-        const Vec2 v2Size = p_oNode.Size(), v2Pivot = p_oNode.Pivot();
-        const Vec2 v2Centre{(0.5f - v2Pivot.x) * v2Size.x, (0.5f - v2Pivot.y) * v2Size.y};
-        const Affine oGlow = oPixels * Affine::Trs(v2Centre, 0, fGrow, fGrow) *
-                             Affine::Trs({-v2Centre.x, -v2Centre.y}, 0, 1, 1);
-        DrawSpriteLike(p_oNode, oGlow, "tile_glow", Color{1, 1, 1, 1}, fAlpha * (0.55f + 0.45f * fPulse),
-                       1.0f, false, false);
+    if (const auto* pGlow = p_oNode.GetComponent<Glow>(); pGlow != nullptr && pGlow->On()) {
+        const Affine oGlow = AboutCentre(p_oNode, oNodePixels, 0, pGlow->SizeAt(p_fTime));
+        DrawSpriteLike(p_oNode, oGlow, pGlow->Picture(), Color{1, 1, 1, 1},
+                       fAlpha * pGlow->OpacityAt(p_fTime), 1.0f, false, false, {0, 0});
         m_bAnimating = true;
     }
 }
@@ -361,28 +471,32 @@ void Renderer::Quad(const Node& p_oNode, const Affine& p_oPixels, SDL_Texture* p
 
 void Renderer::DrawSpriteLike(const Node& p_oNode, const Affine& p_oPixels, const std::string& p_sSprite,
                               Color p_oTint, float p_fAlpha, float p_fFill, bool p_bRadial,
-                              bool p_bHorizontal) {
+                              bool p_bHorizontal, Vec2 p_v2Overhang) {
     const Vec2 v2Size = p_oNode.Size(), v2Pivot = p_oNode.Pivot();
     if (v2Size.x <= 0.0f || v2Size.y <= 0.0f || p_fFill <= 0.0f) return;
     const PictureEntry* pPicture = Picture(p_sSprite);
     if (pPicture->m_pTexture == nullptr) return;
     const SDL_Color oColour = ToColour(p_oTint, p_fAlpha);
     if (oColour.a == 0) return;
-    const float x0 = -v2Pivot.x * v2Size.x;
+    float x0 = -v2Pivot.x * v2Size.x;
     float y0 = -v2Pivot.y * v2Size.y;
     float x1 = x0 + v2Size.x;
     float y1 = y0 + v2Size.y;
-    if (p_sSprite == "line") {
-        // The connection line's glow reaches beyond its band, one band's height each side.
-        const float fBand = y1 - y0;
-        y0 -= fBand;
-        y1 += fBand;
+    if (p_v2Overhang.x != 0.0f) {
+        const float fWidth = x1 - x0;
+        x0 -= fWidth * p_v2Overhang.x;
+        x1 += fWidth * p_v2Overhang.x;
+    }
+    if (p_v2Overhang.y != 0.0f) {
+        const float fHeight = y1 - y0;
+        y0 -= fHeight * p_v2Overhang.y;
+        y1 += fHeight * p_v2Overhang.y;
     }
     const float tw = static_cast<float>(pPicture->m_nWidth), th = static_cast<float>(pPicture->m_nHeight);
 
     if (p_bRadial && p_fFill < 1.0f) {
         DrawCommand o;
-        o.m_pTexture = pPicture->m_pTexture;
+        o.m_pTexture = pPicture->m_pTexture.get();
         o.m_oSource = {0, 0, tw, th};
         o.m_arCorners[0] = p_oPixels.Apply({x0, y1});
         o.m_arCorners[1] = p_oPixels.Apply({x1, y1});
@@ -396,15 +510,16 @@ void Renderer::DrawSpriteLike(const Node& p_oNode, const Affine& p_oPixels, cons
         return;
     }
     if (p_bHorizontal && p_fFill < 1.0f) {
-        x1 = x0 + v2Size.x * p_fFill;
+        x1 = x0 + (p_v2Overhang.x != 0.0f ? x1 - x0 : v2Size.x) * p_fFill;
         if (pPicture->m_nSlicePixels == 0) {
-            Quad(p_oNode, p_oPixels, pPicture->m_pTexture, {0, 0, tw * p_fFill, th}, x0, y0, x1, y1, oColour);
+            Quad(p_oNode, p_oPixels, pPicture->m_pTexture.get(), {0, 0, tw * p_fFill, th}, x0, y0, x1, y1,
+                 oColour);
             return;
         }
         // A sliced bar keeps its round ends: the whole picture over the shorter rectangle.
     }
     if (pPicture->m_nSlicePixels == 0) {
-        Quad(p_oNode, p_oPixels, pPicture->m_pTexture, {0, 0, tw, th}, x0, y0, x1, y1, oColour);
+        Quad(p_oNode, p_oPixels, pPicture->m_pTexture.get(), {0, 0, tw, th}, x0, y0, x1, y1, oColour);
         return;
     }
     // Nine pieces: corners keep their size, edges stretch one way, the middle both ways.
@@ -416,7 +531,7 @@ void Renderer::DrawSpriteLike(const Node& p_oNode, const Affine& p_oPixels, cons
     const float arV[4] = {0, fSrc, th - fSrc, th};
     for (int r = 0; r < 3; ++r) {
         for (int k = 0; k < 3; ++k) {
-            Quad(p_oNode, p_oPixels, pPicture->m_pTexture,
+            Quad(p_oNode, p_oPixels, pPicture->m_pTexture.get(),
                  {arU[k], arV[r], arU[k + 1] - arU[k], arV[r + 1] - arV[r]}, arX[k], arY[r + 1], arX[k + 1],
                  arY[r], oColour);
         }
@@ -450,7 +565,7 @@ void Renderer::DrawLabel(const Node& p_oNode, const Affine& p_oPixels, const std
         auto flush = [&]() {
             if (sSegment.empty()) return;
             const TextEntry* pEntry = Text(sSegment, nPixels, bBold, bSegmentEmoji);
-            if (pEntry->m_pTexture != nullptr) {
+            if (pEntry->m_pTexture) {
                 float w = static_cast<float>(pEntry->m_nWidth), h = static_cast<float>(pEntry->m_nHeight);
                 if (bSegmentEmoji && h > 0) {  // emoji come at one size: fit them to the line
                     w *= fLineHeight * 0.92f / h;
@@ -507,10 +622,11 @@ void Renderer::DrawLabel(const Node& p_oNode, const Affine& p_oPixels, const std
                 if (nPass == 0) {
                     if (o.m_bEmoji) continue;
                     SDL_Color oShade{10, 14, 40, static_cast<Uint8>(o.m_oColour.a * 0.45f)};
-                    Quad(p_oNode, p_oPixels, o.m_pEntry->m_pTexture, oSource, x0, y0 - fShadow, x1,
+                    Quad(p_oNode, p_oPixels, o.m_pEntry->m_pTexture.get(), oSource, x0, y0 - fShadow, x1,
                          y1 - fShadow, oShade);
                 } else {
-                    Quad(p_oNode, p_oPixels, o.m_pEntry->m_pTexture, oSource, x0, y0, x1, y1, o.m_oColour);
+                    Quad(p_oNode, p_oPixels, o.m_pEntry->m_pTexture.get(), oSource, x0, y0, x1, y1,
+                         o.m_oColour);
                 }
             }
         }
@@ -559,21 +675,14 @@ void Renderer::ExecuteOne(const DrawCommand& o) {
                            vIndices.data(), static_cast<int>(vIndices.size()));
         return;
     }
-    if (Near(tl.y, tr.y) && Near(bl.y, br.y) && Near(tl.x, bl.x) && Near(tr.x, br.x)) {
-        // Upright (maybe mirrored): a plain stretched copy.
-        int nFlip = SDL_FLIP_NONE;
-        if (tr.x < tl.x) nFlip |= SDL_FLIP_HORIZONTAL;
-        if (bl.y < tl.y) nFlip |= SDL_FLIP_VERTICAL;
-        const SDL_FRect oDest{std::min(tl.x, tr.x), std::min(tl.y, bl.y), std::fabs(tr.x - tl.x),
-                              std::fabs(bl.y - tl.y)};
-        const SDL_Rect oSrc{static_cast<int>(o.m_oSource.x), static_cast<int>(o.m_oSource.y),
-                            static_cast<int>(std::lround(o.m_oSource.w)),
-                            static_cast<int>(std::lround(o.m_oSource.h))};
-        if (nFlip == SDL_FLIP_NONE) {
-            SDL_RenderCopyF(m_pRenderer, o.m_pTexture, &oSrc, &oDest);
+    SDL_Rect oUprightSource;
+    SDL_FRect oUprightDest;
+    SDL_RendererFlip eFlip = SDL_FLIP_NONE;
+    if (UprightCopy(o, oUprightSource, oUprightDest, eFlip)) {
+        if (eFlip == SDL_FLIP_NONE) {
+            SDL_RenderCopyF(m_pRenderer, o.m_pTexture, &oUprightSource, &oUprightDest);
         } else {
-            SDL_RenderCopyExF(m_pRenderer, o.m_pTexture, &oSrc, &oDest, 0.0, nullptr,
-                              static_cast<SDL_RendererFlip>(nFlip));
+            SDL_RenderCopyExF(m_pRenderer, o.m_pTexture, &oUprightSource, &oUprightDest, 0.0, nullptr, eFlip);
         }
         return;
     }

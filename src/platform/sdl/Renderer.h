@@ -10,19 +10,24 @@
 #include "platform/sdl/Fonts.h"
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/Pictures.h"
+#include "platform/sdl/SdlHandles.h"
 
 namespace tt::sdl {
 
+struct PixelBox;
+
 // One textured quad (or a pie-shaped part of one) in output pixels.
 struct DrawCommand {
-    SDL_Texture* m_pTexture = nullptr;
-    SDL_FRect m_oSource{0, 0, 0, 0};  // part of the texture, in texture pixels
+    SDL_Texture* m_pTexture = nullptr;  // one of the renderer's cached textures
+    SDL_FRect m_oSource{0, 0, 0, 0};    // part of the texture, in texture pixels
     // Where the source's top-left, top-right, bottom-right and bottom-left corners land.
     Vec2 m_arCorners[4];
     SDL_Color m_oColour{255, 255, 255, 255};
     bool m_bRadial = false;  // draw only a pie of m_fFill turns, clockwise from the top
     float m_fFill = 1.0f;
-    const Node* m_pNode = nullptr;  // the node it was made for (not part of equality)
+    // The node it was made for, in the frame just prepared (not part of equality; the
+    // frame drawn before keeps none: its nodes may be gone).
+    const Node* m_pNode = nullptr;
 
     bool operator==(const DrawCommand& o) const;
 };
@@ -32,6 +37,7 @@ struct DrawCommand {
 // first use and stay cached.
 class Renderer {
 public:
+    // Draws with the SDL renderer, which must outlive this one (it stays the caller's).
     explicit Renderer(SDL_Renderer* p_pRenderer, FontBook& p_oFonts = FontBook::Default());
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -51,9 +57,9 @@ public:
     void Draw(const Engine& p_oEngine, int p_nWidth, int p_nHeight);
 
     const std::vector<DrawCommand>& Commands() const { return m_vCommands; }
-    // True when the prepared frame has effects that move with time (hint glow, tiles
-    // disappearing, the loading spinner): the next frame must be drawn even if nothing
-    // in the scene changed.
+    // True when the prepared frame has effects that move with time (a glow, a node
+    // shrinking away, a spin): the next frame must be drawn even if nothing in the scene
+    // changed.
     bool Animating() const { return m_bAnimating; }
     const Letterbox& Box() const { return m_oBox; }
 
@@ -67,14 +73,14 @@ public:
 
 private:
     struct PictureEntry {
-        SDL_Texture* m_pTexture = nullptr;
+        TexturePtr m_pTexture;
         int m_nWidth = 0;
         int m_nHeight = 0;
         int m_nSlicePixels = 0;
         float m_fSliceUnits = 0.0f;
     };
     struct TextEntry {
-        SDL_Texture* m_pTexture = nullptr;
+        TexturePtr m_pTexture;
         int m_nWidth = 0;
         int m_nHeight = 0;
         uint64_t m_nLastUsed = 0;
@@ -90,8 +96,10 @@ private:
     const TextEntry* Text(const std::string& p_sText, int p_nPixelSize, bool p_bBold, bool p_bEmoji);
 
     void Visit(const Node& p_oNode, const Affine& p_oParentWorld, float p_fParentAlpha, float p_fTime);
+    // A picture over the node's rectangle, reaching p_v2Overhang of its size past each side.
     void DrawSpriteLike(const Node& p_oNode, const Affine& p_oPixels, const std::string& p_sSprite,
-                        Color p_oTint, float p_fAlpha, float p_fFill, bool p_bRadial, bool p_bHorizontal);
+                        Color p_oTint, float p_fAlpha, float p_fFill, bool p_bRadial, bool p_bHorizontal,
+                        Vec2 p_v2Overhang);
     void DrawLabel(const Node& p_oNode, const Affine& p_oPixels, const std::string& p_sText, int p_nFontSize,
                    bool p_bBold, Color p_oColour, TextAlign p_eAlign, float p_fAlpha);
     // A texture part stretched over a local rectangle (layout units, y up).
@@ -99,6 +107,25 @@ private:
               float x0, float y0, float x1, float y1, SDL_Color p_oColour);
     void ExecuteOne(const DrawCommand& p_oCommand);
     void EvictOldTexts();
+
+    // A partial redraw: the prepared frame inside the box (whole pixels) only.
+    void DrawPart(const PixelBox& p_oBox);
+    // A copy of the command's texture part stretched to its size on screen, and where it
+    // lands; null when the command is not one stretched copy.
+    SDL_Texture* Stretched(const DrawCommand& p_oCommand, SDL_Rect& p_oDest);
+    void EvictStretched();
+    void ForgetStretched(SDL_Texture* p_pSource);  // before that texture is destroyed
+
+    struct StretchKey {
+        SDL_Texture* m_pSource;
+        int m_nX, m_nY, m_nSourceWidth, m_nSourceHeight;  // the texture part
+        int m_nWidth, m_nHeight;                          // its size on screen
+        auto operator<=>(const StretchKey&) const = default;
+    };
+    struct StretchEntry {
+        TexturePtr m_pTexture;
+        uint64_t m_nLastUsed = 0;
+    };
 
     SDL_Renderer* m_pRenderer;
     FontBook& m_oFonts;
@@ -118,6 +145,8 @@ private:
     int m_nDrawnHeight = 0;
     int m_nWidth = 0;
     int m_nHeight = 0;
+    std::map<StretchKey, StretchEntry> m_mStretched;
+    long long m_nStretchedPixels = 0;
 };
 
 }  // namespace tt::sdl

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/sdl/Renderer.h"
+#include "platform/sdl/SdlHandles.h"
 
 namespace tt::sdl {
 
@@ -14,15 +15,10 @@ namespace {
 // A software renderer on a memory surface, kept between screenshots of the same size so
 // that pictures and texts are made only once per run.
 struct Offscreen {
-    SDL_Surface* m_pSurface = nullptr;
-    SDL_Renderer* m_pRenderer = nullptr;
+    // In this order, so that they go in the reverse: the drawer, its renderer, the surface.
+    SurfacePtr m_pSurface;
+    RendererPtr m_pRenderer;
     std::unique_ptr<Renderer> m_pDrawer;
-
-    ~Offscreen() {
-        m_pDrawer.reset();
-        if (m_pRenderer != nullptr) SDL_DestroyRenderer(m_pRenderer);
-        if (m_pSurface != nullptr) SDL_FreeSurface(m_pSurface);
-    }
 };
 
 std::unique_ptr<Offscreen>& Cached() {
@@ -46,20 +42,19 @@ bool RenderToPng(const tt::Engine& p_oEngine, const std::string& p_sPath, int p_
     if (!pCached || pCached->m_pSurface->w != p_nWidth || pCached->m_pSurface->h != p_nHeight) {
         pCached.reset();
         auto pNew = std::make_unique<Offscreen>();
-        pNew->m_pSurface =
-            SDL_CreateRGBSurfaceWithFormat(0, p_nWidth, p_nHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (pNew->m_pSurface == nullptr)
-            return Fail(p_pError, std::string("cannot make a surface: ") + SDL_GetError());
-        pNew->m_pRenderer = SDL_CreateSoftwareRenderer(pNew->m_pSurface);
-        if (pNew->m_pRenderer == nullptr) {
+        pNew->m_pSurface.reset(
+            SDL_CreateRGBSurfaceWithFormat(0, p_nWidth, p_nHeight, 32, SDL_PIXELFORMAT_ARGB8888));
+        if (!pNew->m_pSurface) return Fail(p_pError, std::string("cannot make a surface: ") + SDL_GetError());
+        pNew->m_pRenderer.reset(SDL_CreateSoftwareRenderer(pNew->m_pSurface.get()));
+        if (!pNew->m_pRenderer) {
             return Fail(p_pError, std::string("cannot make a software renderer: ") + SDL_GetError());
         }
-        pNew->m_pDrawer = std::make_unique<Renderer>(pNew->m_pRenderer);
+        pNew->m_pDrawer = std::make_unique<Renderer>(pNew->m_pRenderer.get());
         pCached = std::move(pNew);
     }
     pCached->m_pDrawer->Draw(p_oEngine, p_nWidth, p_nHeight);
-    SDL_RenderFlush(pCached->m_pRenderer);
-    if (IMG_SavePNG(pCached->m_pSurface, p_sPath.c_str()) != 0) {
+    SDL_RenderFlush(pCached->m_pRenderer.get());
+    if (IMG_SavePNG(pCached->m_pSurface.get(), p_sPath.c_str()) != 0) {
         return Fail(p_pError, "cannot write " + p_sPath + ": " + IMG_GetError());
     }
     return true;

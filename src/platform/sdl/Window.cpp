@@ -7,12 +7,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/sdl/Fonts.h"
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/Renderer.h"
+#include "platform/sdl/SdlHandles.h"
 #include "platform/ui/Widgets.h"
 
 namespace tt::sdl {
@@ -65,9 +67,10 @@ private:
 
     Engine& m_oEngine;
     const WindowOptions& m_oOptions;
-    SDL_Window* m_pWindow = nullptr;
-    SDL_Renderer* m_pSdlRenderer = nullptr;
-    Renderer* m_pRenderer = nullptr;
+    // In this order, so that they go in the reverse: the drawer, its SDL renderer, the window.
+    WindowPtr m_pWindow;
+    RendererPtr m_pSdlRenderer;
+    std::unique_ptr<Renderer> m_pRenderer;
     bool m_bRunning = true;
     bool m_bForceDraw = true;
     bool m_bMinimized = false;
@@ -140,15 +143,15 @@ bool Loop::Open() {
     }
     Uint32 nFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (m_oOptions.m_bFullscreen) nFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    m_pWindow = SDL_CreateWindow(m_oOptions.m_sTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 w, h, nFlags);
-    if (m_pWindow == nullptr) {
+    m_pWindow.reset(SDL_CreateWindow(m_oOptions.m_sTitle.c_str(), SDL_WINDOWPOS_CENTERED,
+                                     SDL_WINDOWPOS_CENTERED, w, h, nFlags));
+    if (!m_pWindow) {
         std::fprintf(stderr,
                      "twoturn: cannot open a window: %s (no display? try: xvfb-run -a scripts/play)\n",
                      SDL_GetError());
         return false;
     }
-    SDL_SetWindowMinimumSize(m_pWindow, 320, 180);
+    SDL_SetWindowMinimumSize(m_pWindow.get(), 320, 180);
     Mark("window");
     const bool bSoftware = EnvIs("TWOTURN_RENDERER", "software") ||
                            (m_oOptions.m_bSoftwareRenderer && !EnvIs("TWOTURN_RENDERER", "accelerated"));
@@ -157,17 +160,17 @@ bool Loop::Open() {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     }
-    if (!bSoftware) m_pSdlRenderer = SDL_CreateRenderer(m_pWindow, -1, SDL_RENDERER_ACCELERATED);
-    if (m_pSdlRenderer == nullptr) m_pSdlRenderer = SDL_CreateRenderer(m_pWindow, -1, SDL_RENDERER_SOFTWARE);
-    if (m_pSdlRenderer == nullptr) {
+    if (!bSoftware) m_pSdlRenderer.reset(SDL_CreateRenderer(m_pWindow.get(), -1, SDL_RENDERER_ACCELERATED));
+    if (!m_pSdlRenderer) m_pSdlRenderer.reset(SDL_CreateRenderer(m_pWindow.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!m_pSdlRenderer) {
         std::fprintf(stderr, "twoturn: cannot draw into the window: %s\n", SDL_GetError());
         return false;
     }
     Mark("renderer");
-    m_pRenderer = new Renderer(m_pSdlRenderer);
+    m_pRenderer = std::make_unique<Renderer>(m_pSdlRenderer.get());
     SDL_RendererInfo oInfo;
     m_bSoftware =
-        SDL_GetRendererInfo(m_pSdlRenderer, &oInfo) == 0 && (oInfo.flags & SDL_RENDERER_SOFTWARE) != 0;
+        SDL_GetRendererInfo(m_pSdlRenderer.get(), &oInfo) == 0 && (oInfo.flags & SDL_RENDERER_SOFTWARE) != 0;
     // The software renderer draws straight into the window's pixels, which stay between
     // frames: only what changed needs drawing again.
     m_pRenderer->SetPartialRedraw(m_bSoftware);
@@ -181,18 +184,15 @@ bool Loop::Open() {
 
 void Loop::Close() {
     if (m_bTextInputOn) SDL_StopTextInput();
-    delete m_pRenderer;
-    m_pRenderer = nullptr;
-    if (m_pSdlRenderer != nullptr) SDL_DestroyRenderer(m_pSdlRenderer);
-    if (m_pWindow != nullptr) SDL_DestroyWindow(m_pWindow);
-    m_pSdlRenderer = nullptr;
-    m_pWindow = nullptr;
+    m_pRenderer.reset();
+    m_pSdlRenderer.reset();
+    m_pWindow.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 void Loop::Down(float x, float y) {
     int w = 0, h = 0;
-    SDL_GetWindowSize(m_pWindow, &w, &h);
+    SDL_GetWindowSize(m_pWindow.get(), &w, &h);
     const Vec2 v2World = WindowToWorld(w, h, x, y);
     // A tap anywhere but on a text field ends its editing.
     Node* pHit = m_oEngine.HitTest(v2World);
@@ -210,7 +210,7 @@ void Loop::Up(float x, float y) {
     if (!m_bPointerDown) return;
     m_bPointerDown = false;
     int w = 0, h = 0;
-    SDL_GetWindowSize(m_pWindow, &w, &h);
+    SDL_GetWindowSize(m_pWindow.get(), &w, &h);
     m_oEngine.PointerUp(WindowToWorld(w, h, x, y));
     SyncTextInput();
 }
@@ -271,7 +271,7 @@ void Loop::Handle(const SDL_Event& e) {
         case SDL_FINGERDOWN: {
             if (m_bFingerDown || m_bPointerDown) break;  // one pointer at a time
             int w = 0, h = 0;
-            SDL_GetWindowSize(m_pWindow, &w, &h);
+            SDL_GetWindowSize(m_pWindow.get(), &w, &h);
             m_bFingerDown = true;
             m_nFinger = e.tfinger.fingerId;
             Down(e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h));
@@ -280,7 +280,7 @@ void Loop::Handle(const SDL_Event& e) {
         case SDL_FINGERUP: {
             if (!m_bFingerDown || e.tfinger.fingerId != m_nFinger) break;
             int w = 0, h = 0;
-            SDL_GetWindowSize(m_pWindow, &w, &h);
+            SDL_GetWindowSize(m_pWindow.get(), &w, &h);
             m_bFingerDown = false;
             Up(e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h));
             break;
@@ -290,8 +290,8 @@ void Loop::Handle(const SDL_Event& e) {
             break;
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_F11 && e.key.repeat == 0) {
-                const bool bFull = (SDL_GetWindowFlags(m_pWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-                SDL_SetWindowFullscreen(m_pWindow, bFull ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                const bool bFull = (SDL_GetWindowFlags(m_pWindow.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+                SDL_SetWindowFullscreen(m_pWindow.get(), bFull ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
                 m_bForceDraw = true;
             } else if (e.key.keysym.sym == SDLK_BACKSPACE) {
                 if (TextInput* p = FocusedInput(m_oEngine)) p->Backspace();
@@ -355,7 +355,7 @@ int Loop::Run() {
             const uint64_t nRevision = SceneRevision();
             if (m_bForceDraw || nRevision != nDrawnRevision || m_pRenderer->Animating()) {
                 int w = 0, h = 0;
-                SDL_GetRendererOutputSize(m_pSdlRenderer, &w, &h);
+                SDL_GetRendererOutputSize(m_pSdlRenderer.get(), &w, &h);
                 if (nDrawn == 0) Mark("step");
                 const bool bChanged = m_pRenderer->Prepare(m_oEngine, w, h);
                 if (nDrawn == 0) Mark("prepare");
@@ -367,10 +367,11 @@ int Loop::Run() {
                     m_pRenderer->SetPartialRedraw(m_bSoftware);
                     if (m_bSoftware && !m_bForceDraw) {
                         // Send only the changed part to the screen.
-                        SDL_RenderFlush(m_pSdlRenderer);
-                        if (oDrawn.w > 0 && oDrawn.h > 0) SDL_UpdateWindowSurfaceRects(m_pWindow, &oDrawn, 1);
+                        SDL_RenderFlush(m_pSdlRenderer.get());
+                        if (oDrawn.w > 0 && oDrawn.h > 0)
+                            SDL_UpdateWindowSurfaceRects(m_pWindow.get(), &oDrawn, 1);
                     } else {
-                        SDL_RenderPresent(m_pSdlRenderer);
+                        SDL_RenderPresent(m_pSdlRenderer.get());
                     }
                     if (nDrawn == 0 && m_bTiming) {
                         Mark("present");
