@@ -235,7 +235,7 @@ void GameSceneController::SetSelected(TileController* p_pTile, bool p_bOn) {
 void GameSceneController::SetHighLight(TileController* p_pTile, bool p_bOn) {
     if (p_pTile == nullptr) return;
     if (auto* pAnimator = p_pTile->GetNode()->GetComponent<tt::Animator>())
-        pAnimator->SetBool("bHighLight", p_bOn);
+        pAnimator->SetBool(TileController::HIGHLIGHT_SWITCH, p_bOn);
 }
 
 bool GameSceneController::GetMoveableForHint() {
@@ -325,8 +325,8 @@ void GameSceneController::HandleCorrectMoveTiles() {
         pTile->MarkRemoved();
         SetSelected(pTile, false);
         if (auto* pAnimator = pTile->GetNode()->GetComponent<tt::Animator>())
-            pAnimator->SetTrigger("tDisappear");
-        tt::Destroy(pTile->GetNode(), 0.2f);
+            pAnimator->SetTrigger(TileController::DISAPPEAR_TRIGGER);
+        tt::Destroy(pTile->GetNode(), TileController::DISAPPEAR_SECONDS);
     }
     m_oFirstTile.Reset();
     m_oSecondTile.Reset();

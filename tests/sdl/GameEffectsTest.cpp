@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "SdlTestUtil.h"
-#include "game/GameFixture.h"
-#include "game/shell_Fixture.h"
+#include "play/GameFixture.h"
+#include "shell/ShellFixture.h"
 
 using namespace tt;
 using namespace tt::sdl;
