@@ -210,6 +210,15 @@ private:
             } else if (!m_oApp.Engine().Press(pTile->GetNode())) {
                 std::cerr << "warning: the tile at (" << x << ", " << y << ") is covered\n";
             }
+        } else if (sCommand == "key") {
+            Arity(v, 1, 1, "key up|down|left|right|confirm|escape|hint|shuffle|pause");
+            RequireRun();
+            tt::Key eKey;
+            if (!tt::ParseKey(v[1], eKey)) {
+                throw LineError{"unknown key '" + v[1] +
+                                "' (up, down, left, right, confirm, escape, hint, shuffle, pause)"};
+            }
+            if (!m_oApp.Engine().KeyDown(eKey)) std::cerr << "warning: nothing took the key " << v[1] << "\n";
         } else if (sCommand == "press") {
             Arity(v, 1, 1, "press NAME");
             RequireRun();

@@ -230,6 +230,13 @@ void GameSceneController::Update(float p_fDeltaTime) {
     const float fDelta = std::max(0.0f, p_fDeltaTime);
 
     UpdateTileAnimation(fDelta);
+    // A mouse or touch in use puts the keyboard cursor away.
+    if (CursorShown()) {
+        if (const tt::Engine* pEngine = tt::Engine::Current();
+            pEngine != nullptr && pEngine->PointerPresses() != m_nPointerPresses) {
+            ShowCursor(false);
+        }
+    }
 
     if (m_oState == PLAYING || m_oState == SHOW_CONNECT) {
         for (int32_t i = 0; i < MAX_ADD_TILE && i < static_cast<int32_t>(m_ListGoAddTile.size()); ++i) {
@@ -285,6 +292,7 @@ void GameSceneController::Update(float p_fDeltaTime) {
             UpdateEndGame(fDelta);
             break;
     }
+    UpdateClockLabel();
 }
 
 void GameSceneController::UpdateTileAnimation(float p_fDeltaTime) {
@@ -316,6 +324,25 @@ void GameSceneController::UpdatePlaying(float p_fDeltaTime) {
         m_Factor = std::min(10, static_cast<int32_t>(m_TotalTime / 20.0f));
         UpdateEndless(p_fDeltaTime);
     }
+}
+
+void GameSceneController::UpdateClockLabel() {
+    // Whole seconds, rounded up: "1s" until the clock is out.
+    const int32_t nSeconds = std::max(0, static_cast<int32_t>(std::ceil(m_fTimeLeft)));
+    if (nSeconds == m_nTimeLeftShown) return;
+    const bool bWarning = nSeconds < 10;
+    if (m_nTimeLeftShown < 0 || bWarning != (m_nTimeLeftShown < 10)) {
+        if (tt::Node* pFill = g_uiTimeFill.Get()) {
+            if (auto* pImage = pFill->GetComponent<tt::FilledImage>())
+                pImage->SetTint(bWarning ? tt::Color::Hex(0xff5a4a) : tt::Color::Hex(0xffffff));
+        }
+        if (tt::Node* pLabel = g_uiTimeLeftLabel.Get()) {
+            if (auto* p = pLabel->GetComponent<tt::Label>())
+                p->SetColor(bWarning ? tt::Color::Hex(0xff7a6a) : tt::Color::Hex(0xffffff));
+        }
+    }
+    m_nTimeLeftShown = nSeconds;
+    SetLabel(g_uiTimeLeftLabel, std::to_string(nSeconds) + "s");
 }
 
 void GameSceneController::UpdateComboCountdown(float p_fDeltaTime) {

@@ -29,7 +29,7 @@ struct BonusRewardVideo {
 
 // The one controller of the game scene: the board, the state machine of a running game
 // and every per-frame rule of play in the three modes.
-class GameSceneController final : public tt::Component {
+class GameSceneController final : public tt::Component, public tt::IKeyHandler {
 public:
     enum STATE : int32_t {
         GENERATE = 0,
@@ -60,8 +60,19 @@ public:
     // pause cover), in that order.
     std::vector<std::string> OpenCovers() const;
 
+    // Keys: H hint, S shuffle, P pause and resume, Escape closes the topmost panel (or
+    // pauses), the arrows move the board cursor and Confirm taps the tile under it.
+    bool OnKeyDown(tt::Key p_eKey) override;
+    // The board cursor's cell, and whether it shows.
+    IntVector2 CursorCell() const { return m_v2Cursor; }
+    bool CursorShown() const;
+
     // Buttons.
     void OnPauseGame();
+    // The pause panel's other buttons: a new deal of the same level (or quest chain, or
+    // Endless game), and back to the menu. Leaving records nothing and shows no advert.
+    void OnRestartGame();
+    void OnLeaveGame();
     void OnResumeGame();
     void GoToMenuScene();
     void OnHint();
@@ -196,8 +207,10 @@ public:
     tt::Handle<tt::Node> g_uiQuestLabel;
     tt::Handle<tt::Node> g_uiNumberHint;
     tt::Handle<tt::Node> g_uiNumberShuffle;
-    tt::Handle<tt::Node> g_uiLevelLabel;  // the Classic level shown in the head-up display
-    tt::Handle<tt::Node> g_goPausePanel;  // the board cover shown while the pause button holds the game
+    tt::Handle<tt::Node> g_uiLevelLabel;     // the Classic level shown in the head-up display
+    tt::Handle<tt::Node> g_goPausePanel;     // the board cover shown while the pause button holds the game
+    tt::Handle<tt::Node> g_goKeyCursor;      // the keyboard cursor over a board cell
+    tt::Handle<tt::Node> g_uiTimeLeftLabel;  // the clock's seconds left, beside its bar
     std::vector<std::string> g_arItems;
     std::vector<std::string> g_arWords;
 
@@ -217,6 +230,7 @@ private:
     void UpdateNextQuest(float p_fDeltaTime);
     void UpdateEndGame(float p_fDeltaTime);
     void UpdateComboCountdown(float p_fDeltaTime);
+    void UpdateClockLabel();
     void UpdateEndless(float p_fDeltaTime);
     bool AnyKindTwice() const;
     // Both tiles of the recorded hint pair still stand on the board.
@@ -283,6 +297,13 @@ private:
     tt::Handle<TileController> m_oSecondHintTile;
 
     bool m_bResumeAfterCovers = false;  // play on when the last cover closes
+    // Keys.
+    void MoveCursor(int32_t p_nDx, int32_t p_nDy);
+    void ShowCursor(bool p_bShown);
+    bool CloseTopCover();
+    IntVector2 m_v2Cursor{1, 1};
+    uint64_t m_nPointerPresses = 0;  // the engine's count when the cursor last showed
+    int32_t m_nTimeLeftShown = -1;   // the whole seconds the clock label shows
     static constexpr size_t MAX_TRANSITIONS = 32;
     std::vector<std::string> m_vTransitions;
 

@@ -90,6 +90,9 @@ void BuildGameScene(Node& p_oRoot) {
     pField->SetPivot({40.0f / 960.0f, 40.0f / 560.0f});
     Node* pZone = MakeNode(p_oRoot, "EffectZone", CELL_ORIGIN, {880, 480});
     pZone->SetPivot({0, 0});
+    // The keyboard cursor, above the tiles.
+    Node* pCursor = MakeSprite(*pZone, "KeyCursor", "key_cursor", {0, 0}, {92, 92});
+    pCursor->SetActive(false);
     for (const char* sName : {"FirstLine", "SecondLine", "ThirdLine"}) {
         Node* pLine = MakeSprite(*pZone, sName, "line", {0, 0}, {0, 0});
         pLine->SetPivot({0, 0.5f});
@@ -104,12 +107,16 @@ void BuildGameScene(Node& p_oRoot) {
     auto* pFill = pTimeFill->AddComponent<FilledImage>();
     pFill->SetSprite("bar_fill");
     pFill->SetMethod(FillMethod::Horizontal);
+    // The seconds left, beside the bar.
+    Node* pTimeLeft = MakeLabel(*pTimeBar, "TimeLeftLabel", "", {330, 0}, 28, Color::Hex(0xffffff), true);
 
     Node* pClassic = MakeNode(p_oRoot, "ClassicMode", {-500, 300}, {240, 100});
     Node* pLevel = MakeLabel(*pClassic, "LevelLabel", "LEVEL 1", {0, 22}, 28, Color::Hex(0xffffff), true);
     Node* pScore = MakeLabel(*pClassic, "ScoreLabel", "0", {0, -18}, 38, Color::Hex(0xffe066), true);
     Node* pTimer = MakeNode(p_oRoot, "TimerMode", {-500, 300}, {240, 100});
     Node* pTimerTime = MakeLabel(*pTimer, "TimeLabelTimer", "0s", {0, 22}, 28, Color::Hex(0xffffff), true);
+    // The bar counts down the quest; this figure is the time of the whole run.
+    MakeLabel(*pTimer, "TotalCaption", "TOTAL TIME", {0, 50}, 18, Color::Hex(0xb8c7e6), true);
     Node* pTimerScore = MakeLabel(*pTimer, "ScoreLabelTimer", "0", {0, -18}, 38, Color::Hex(0xffe066), true);
     Node* pQuestInfo = MakeNode(p_oRoot, "QuestInfo", {0, 250}, {300, 40});
     Node* pQuest = MakeLabel(*pQuestInfo, "QuestLabel", "QUEST 1/8", {0, 0}, 26, Color::Hex(0xffffff), true);
@@ -281,8 +288,19 @@ void BuildGameScene(Node& p_oRoot) {
         Node* pDim = MakeSprite(*pPausePanel, "Dim", "white", {0, 0}, {1280, 720});
         pDim->GetComponent<Sprite>()->SetTint(Color{0.02f, 0.04f, 0.10f, 0.7f});
         pDim->SetBlocksTaps(true);
-        MakeLabel(*pPausePanel, "PausedLabel", "PAUSED", {0, 90}, 72, Color::Hex(0xffffff), true);
-        MakeIconButton(*pPausePanel, "ButtonResume", "button_green", "icon_play", {0, -40}, 130);
+        Node* pPanel = MakeSprite(*pPausePanel, "Panel", "panel", {0, 0}, {600, 440});
+        pPanel->SetBlocksTaps(true);
+        MakeLabel(*pPanel, "PausedLabel", "PAUSED", {0, 140}, 64, Color::Hex(0x5a3a1a), true);
+        MakeIconButton(*pPanel, "ButtonResume", "button_green", "icon_play", {0, 20}, 130);
+        Node* pRestart =
+            MakeTextButton(*pPanel, "ButtonRestart", "button_orange", "Restart", {-135, -140}, {230, 80});
+        Node* pLeave = MakeTextButton(*pPanel, "ButtonLeave", "button_blue", "Menu", {135, -140}, {230, 80});
+        pRestart->GetComponent<Button>()->SetOnClick([hGame](Node*) {
+            if (GameSceneController* p = hGame.Get()) p->OnRestartGame();
+        });
+        pLeave->GetComponent<Button>()->SetOnClick([hGame](Node*) {
+            if (GameSceneController* p = hGame.Get()) p->OnLeaveGame();
+        });
         pPausePanel->SetActive(false);
     }
 
@@ -324,6 +342,8 @@ void BuildGameScene(Node& p_oRoot) {
     pGame->g_uiNumberShuffle = pNumberShuffle;
     pGame->g_uiLevelLabel = pLevel;
     pGame->g_goPausePanel = pPausePanel;
+    pGame->g_goKeyCursor = pCursor;
+    pGame->g_uiTimeLeftLabel = pTimeLeft;
     for (int i = 0; i < 32; ++i)
         pGame->g_arItems.push_back("item_" + std::to_string(i));
     pGame->g_arWords = {"word_0", "word_1", "word_2", "word_3", "word_4"};
@@ -346,7 +366,7 @@ void BuildGameScene(Node& p_oRoot) {
     pPause->GetComponent<Button>()->SetOnClick([hGame](Node*) {
         if (GameSceneController* p = hGame.Get()) p->OnPauseGame();
     });
-    pPausePanel->FindChild("ButtonResume")->GetComponent<Button>()->SetOnClick([hGame](Node*) {
+    pPausePanel->FindDescendant("ButtonResume")->GetComponent<Button>()->SetOnClick([hGame](Node*) {
         if (GameSceneController* p = hGame.Get()) p->OnResumeGame();
     });
 }

@@ -285,6 +285,7 @@ Node* Engine::HitTest(Vec2 p_v2World) const {
 Node* Engine::HandlerNodeAt(Vec2 p_v2World) const { return HandlerOf(HitTest(p_v2World)); }
 
 void Engine::PointerDown(Vec2 p_v2World) {
+    ++m_nPointerPresses;
     Node* pNode = HandlerNodeAt(p_v2World);
     m_hPressed = pNode;
     ForEachHandler(pNode, [](IPointerHandler& h) { h.OnPointerDown(); });
@@ -312,6 +313,46 @@ bool Engine::Press(Node* p_pNode) {
     PointerDown(v2Centre);
     PointerUp(v2Centre);
     return true;
+}
+
+bool Engine::KeyDown(Key p_eKey) {
+    if (!m_pSceneRoot || m_bScenePaused) return false;
+    std::vector<Handle<Component>> vComponents;
+    CollectComponents(*m_pSceneRoot, vComponents);
+    for (auto& h : vComponents) {
+        Component* p = h.Get();
+        if (p == nullptr || !p->HasStarted() || !p->GetNode()->ActiveInHierarchy()) continue;
+        if (auto* pHandler = dynamic_cast<IKeyHandler*>(p);
+            pHandler != nullptr && pHandler->OnKeyDown(p_eKey))
+            return true;
+    }
+    return false;
+}
+
+namespace {
+constexpr struct {
+    Key m_eKey;
+    const char* m_sName;
+} KEY_NAMES[] = {{Key::Up, "up"},       {Key::Down, "down"},       {Key::Left, "left"},
+                 {Key::Right, "right"}, {Key::Confirm, "confirm"}, {Key::Escape, "escape"},
+                 {Key::Hint, "hint"},   {Key::Shuffle, "shuffle"}, {Key::Pause, "pause"}};
+}  // namespace
+
+const char* KeyName(Key p_eKey) {
+    for (const auto& o : KEY_NAMES) {
+        if (o.m_eKey == p_eKey) return o.m_sName;
+    }
+    return "?";
+}
+
+bool ParseKey(const std::string& p_sName, Key& p_eOut) {
+    for (const auto& o : KEY_NAMES) {
+        if (p_sName == o.m_sName) {
+            p_eOut = o.m_eKey;
+            return true;
+        }
+    }
+    return false;
 }
 
 Node* Engine::FindNode(const std::string& p_sName) const {

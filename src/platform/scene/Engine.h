@@ -18,6 +18,20 @@ public:
     virtual void OnPointerClick() {}
 };
 
+// The keys the game reacts to, whatever the front end calls them.
+enum class Key { Up, Down, Left, Right, Confirm, Escape, Hint, Shuffle, Pause };
+// "up", "down", "left", "right", "confirm", "escape", "hint", "shuffle", "pause".
+const char* KeyName(Key p_eKey);
+bool ParseKey(const std::string& p_sName, Key& p_eOut);
+
+// Receives key presses while its component is active in the running scene; the first
+// handler that takes a key (returns true) ends its journey.
+class IKeyHandler {
+public:
+    virtual ~IKeyHandler() = default;
+    virtual bool OnKeyDown(Key p_eKey) = 0;
+};
+
 // Opacity and input switches for a whole subtree (the fade cover, the end-game panel).
 // The opacity is the node's own alpha, so it multiplies into everything below.
 class FadingGroup final : public CopyableComponent<FadingGroup> {
@@ -122,6 +136,11 @@ public:
     // Taps, in world layout units (origin at the screen centre, y up).
     Node* HitTest(Vec2 p_v2World) const;
     void PointerDown(Vec2 p_v2World);
+    // How many pointer presses the engine has seen: a mouse or touch in use.
+    uint64_t PointerPresses() const { return m_nPointerPresses; }
+    // A key press, offered to the scene's key handlers (not while the scene is paused);
+    // true when one took it.
+    bool KeyDown(Key p_eKey);
     void PointerUp(Vec2 p_v2World);
     // A tap on the node's centre as a player would make it; false when the node is
     // inactive or something else would receive the tap.
@@ -160,6 +179,7 @@ private:
     float m_fDeltaTime = 0.0f;
     double m_dTime = 0.0;
     bool m_bInFrame = false;
+    uint64_t m_nPointerPresses = 0;
     bool m_bActionsCounted = false;  // this frame's delayed actions have been counted down
     int m_nTargetFrameRate = 60;
     bool m_bRunInBackground = false;

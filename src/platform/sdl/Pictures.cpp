@@ -335,6 +335,22 @@ SurfacePtr TileFace(FontBook&) {
     return c.ToSurface();
 }
 
+// The keyboard cursor over a board cell: a cool blue frame, clear of the selection's gold.
+SurfacePtr KeyCursor(FontBook&) {
+    Canvas c(128, 128);
+    c.Fill(
+        [](P2 p) {
+            return std::fabs(sdf::RoundRect(p, {64, 64}, 58, 58, 22)) - 6.0f;
+        },
+        Color::Hex(0x40c4ff, 0.45f), 8.0f);
+    c.Fill(
+        [](P2 p) {
+            return std::fabs(sdf::RoundRect(p, {64, 64}, 58, 58, 22)) - 3.5f;
+        },
+        VerticalGradient(4, 124, Color::Hex(0xe1f5fe), Color::Hex(0x0091ea)), 1.5f);
+    return c.ToSurface();
+}
+
 SurfacePtr TileSelected(FontBook&) {
     Canvas c(128, 128);
     c.Fill(
@@ -803,6 +819,7 @@ const std::vector<Entry>& Entries() {
             {"tile_face", TileFace},
             {"tile_selected", TileSelected, 40, 26},
             {"tile_glow", TileGlow},
+            {"key_cursor", KeyCursor},
             {"marker", Marker},
             {"ring", Ring},
             {"ring_fill", RingFill},

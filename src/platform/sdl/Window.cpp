@@ -45,6 +45,44 @@ std::vector<TextInput*> TextInputs(const Engine& p_oEngine) {
     return v;
 }
 
+// The keys the game plays with: arrows move the board cursor, Space or Enter taps, H hint,
+// S shuffle, P pause, Escape closes the topmost panel (or pauses).
+bool GameKey(SDL_Keycode p_nKey, Key& p_eOut) {
+    switch (p_nKey) {
+        case SDLK_UP:
+            p_eOut = Key::Up;
+            return true;
+        case SDLK_DOWN:
+            p_eOut = Key::Down;
+            return true;
+        case SDLK_LEFT:
+            p_eOut = Key::Left;
+            return true;
+        case SDLK_RIGHT:
+            p_eOut = Key::Right;
+            return true;
+        case SDLK_SPACE:
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            p_eOut = Key::Confirm;
+            return true;
+        case SDLK_ESCAPE:
+            p_eOut = Key::Escape;
+            return true;
+        case SDLK_h:
+            p_eOut = Key::Hint;
+            return true;
+        case SDLK_s:
+            p_eOut = Key::Shuffle;
+            return true;
+        case SDLK_p:
+            p_eOut = Key::Pause;
+            return true;
+        default:
+            return false;
+    }
+}
+
 TextInput* FocusedInput(const Engine& p_oEngine) {
     for (TextInput* p : TextInputs(p_oEngine)) {
         if (p->Focused() && p->GetNode() != nullptr && p->GetNode()->ActiveInHierarchy()) return p;
@@ -295,11 +333,13 @@ void Loop::Handle(const SDL_Event& e) {
                 m_bForceDraw = true;
             } else if (e.key.keysym.sym == SDLK_BACKSPACE) {
                 if (TextInput* p = FocusedInput(m_oEngine)) p->Backspace();
-            } else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) {
-                if (TextInput* p = FocusedInput(m_oEngine)) {
-                    p->SetFocused(false);
-                    SyncTextInput();
-                }
+            } else if ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
+                       FocusedInput(m_oEngine) != nullptr) {
+                FocusedInput(m_oEngine)->SetFocused(false);
+                SyncTextInput();
+            } else if (FocusedInput(m_oEngine) == nullptr) {
+                Key eKey;
+                if (GameKey(e.key.keysym.sym, eKey)) m_oEngine.KeyDown(eKey);
             }
             break;
         default:

@@ -1,0 +1,118 @@
+// The game scene with a keyboard: the board cursor, the shortcut keys, and the pause
+// panel's way out.
+#include <algorithm>
+
+#include "board/Board.h"
+#include "levels/Constants.h"
+#include "play/GameSceneController.h"
+#include "shell/SceneController.h"
+
+bool GameSceneController::OnKeyDown(tt::Key p_eKey) {
+    switch (p_eKey) {
+        case tt::Key::Hint:
+            OnHint();
+            return true;
+        case tt::Key::Shuffle:
+            OnShuffle();
+            return true;
+        case tt::Key::Pause:
+            if (tt::Node* pCover = g_goPausePanel.Get(); pCover != nullptr && pCover->ActiveSelf()) {
+                OnResumeGame();
+            } else {
+                OnPauseGame();
+            }
+            return true;
+        case tt::Key::Escape:
+            if (!CloseTopCover()) OnPauseGame();
+            return true;
+        case tt::Key::Up:
+            MoveCursor(0, 1);
+            return true;
+        case tt::Key::Down:
+            MoveCursor(0, -1);
+            return true;
+        case tt::Key::Left:
+            MoveCursor(-1, 0);
+            return true;
+        case tt::Key::Right:
+            MoveCursor(1, 0);
+            return true;
+        case tt::Key::Confirm:
+            if (!CursorShown()) {
+                MoveCursor(0, 0);
+            } else if (TileController* pTile = TileAt(m_v2Cursor.X, m_v2Cursor.Y)) {
+                pTile->OnClickTile();
+            }
+            return true;
+    }
+    return false;
+}
+
+bool GameSceneController::CursorShown() const {
+    const tt::Node* pCursor = g_goKeyCursor.Get();
+    return pCursor != nullptr && pCursor->ActiveSelf();
+}
+
+void GameSceneController::ShowCursor(bool p_bShown) {
+    tt::Node* pCursor = g_goKeyCursor.Get();
+    if (pCursor == nullptr) return;
+    if (p_bShown) {
+        if (const tt::Engine* pEngine = tt::Engine::Current()) m_nPointerPresses = pEngine->PointerPresses();
+        pCursor->SetPosition(tt::CellPosition(m_v2Cursor.X, m_v2Cursor.Y));
+    }
+    if (pCursor->ActiveSelf() != p_bShown) pCursor->SetActive(p_bShown);
+}
+
+void GameSceneController::MoveCursor(int32_t p_nDx, int32_t p_nDy) {
+    if (!CursorShown()) {
+        // A cursor that comes back starts on the first tile of the board.
+        const std::vector<TileController*> vTiles = LiveTiles();
+        if (!vTiles.empty())
+            m_v2Cursor = IntVector2(vTiles.front()->g_nPositionX, vTiles.front()->g_nPositionY);
+        ShowCursor(true);
+        return;
+    }
+    // Cell by cell over the whole board, empty cells included, round at the edges.
+    auto Wrap = [](int32_t p_nValue, int32_t p_nSize) {
+        return ((p_nValue - 1) % p_nSize + p_nSize) % p_nSize + 1;
+    };
+    m_v2Cursor.X = Wrap(m_v2Cursor.X + p_nDx, m_nFieldWidth);
+    m_v2Cursor.Y = Wrap(m_v2Cursor.Y + p_nDy, m_nFieldHeight);
+    ShowCursor(true);
+}
+
+bool GameSceneController::CloseTopCover() {
+    // The panel drawn on top goes first: the pause cover, then the guide, the rate board,
+    // help and the shop.
+    if (tt::Node* pCover = g_goPausePanel.Get(); pCover != nullptr && pCover->ActiveSelf()) {
+        OnResumeGame();
+        return true;
+    }
+    const struct {
+        size_t m_nChild;
+        void (GameSceneController::*m_fnClose)(tt::Node*);
+    } arPanels[] = {{ROOT_GUIDE, &GameSceneController::OnHideGuideEndless},
+                    {ROOT_RATE, &GameSceneController::OnHideRateBoard},
+                    {ROOT_HELP, &GameSceneController::OnHideHelp},
+                    {ROOT_SHOP, &GameSceneController::OnHideShop}};
+    for (const auto& o : arPanels) {
+        tt::Node* pPanel = RootPanelChild(o.m_nChild);
+        if (pPanel != nullptr && pPanel->ActiveSelf()) {
+            (this->*o.m_fnClose)(nullptr);
+            return true;
+        }
+    }
+    return false;
+}
+
+void GameSceneController::OnRestartGame() {
+    PlaySound(g_acSoundClick);
+    // The game scene again: a new deal of the stored mode and level; nothing of this game
+    // is recorded.
+    if (SceneController* pScenes = SceneController::Instance()) pScenes->GotoScene(SceneName::GAME_SCENE);
+}
+
+void GameSceneController::OnLeaveGame() {
+    PlaySound(g_acSoundClick);
+    GoToMenuScene();
+}
