@@ -9,6 +9,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/store/SettingsStore.h"
 #include "play/GameSceneController.h"
+#include "play/GameSceneTestAccess.h"
 #include "progress/Singleton.h"
 #include "scenes/GameScene.h"
 
@@ -69,7 +70,7 @@ BENCHMARK(BM_GetMoveableForHintBlocked);
 void BM_GameFrameStepIdle(benchmark::State& p_oState) {
     GameBench oBench;
     for (auto _ : p_oState) {
-        oBench.Game().m_fTimeLeft = 100.0f;  // never time out
+        GameSceneTestAccess::Clock(oBench.Game()).m_fTimeLeft = 100.0f;  // never time out
         oBench.Engine().Step(1.0f / 60.0f);
     }
 }
@@ -83,14 +84,14 @@ void BM_GameFrameStepPlaying(benchmark::State& p_oState) {
     oBench.Game().SetMoveType(Constants::TYPE_SPECIAL_RIGHT_AND_LEFT);
     for (auto _ : p_oState) {
         GameSceneController& oGame = oBench.Game();
-        oGame.m_fTimeLeft = 100.0f;
-        if (oGame.m_oState == GameSceneController::END_GAME) {
+        GameSceneTestAccess::Clock(oGame).m_fTimeLeft = 100.0f;
+        if (oGame.State() == GameSceneController::END_GAME) {
             p_oState.PauseTiming();
             oGame.SetBoard(tt::AssignPairs(bench::FullLayout(), 32));
-            oGame.m_oState = GameSceneController::PLAYING;
+            oGame.SetState(GameSceneController::PLAYING);
             p_oState.ResumeTiming();
         }
-        if (oGame.m_oState == GameSceneController::PLAYING && oGame.FirstTile() == nullptr &&
+        if (oGame.State() == GameSceneController::PLAYING && oGame.FirstTile() == nullptr &&
             oGame.FirstHintTile() != nullptr && oGame.SecondHintTile() != nullptr) {
             oGame.FirstHintTile()->OnClickTile();
             oGame.SecondHintTile()->OnClickTile();

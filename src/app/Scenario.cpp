@@ -185,12 +185,12 @@ private:
             const std::string sWanted = v[1];
             auto fnReached = [&]() {
                 GameSceneController* p = GameSceneController::Instance();
-                return p != nullptr && sWanted == GameSceneController::StateName(p->m_oState);
+                return p != nullptr && sWanted == GameSceneController::StateName(p->State());
             };
             if (!fnReached() && !Advance(dMax, fnReached)) {
                 GameSceneController* p = GameSceneController::Instance();
                 const std::string sNow =
-                    p != nullptr ? GameSceneController::StateName(p->m_oState) : "no game scene";
+                    p != nullptr ? GameSceneController::StateName(p->State()) : "no game scene";
                 throw WaitFailed{"state " + sWanted + " not reached within " + (v.size() > 2 ? v[2] : "30") +
                                  " s (state is " + sNow + ")"};
             }
@@ -256,7 +256,7 @@ private:
                 dMax,
                 []() {
                     GameSceneController* p = GameSceneController::Instance();
-                    return p == nullptr || p->m_oState == GameSceneController::END_GAME;
+                    return p == nullptr || p->State() == GameSceneController::END_GAME;
                 },
                 [&]() {
                     if (bPlayingFrame) {
@@ -264,13 +264,13 @@ private:
                         ++nPlayingFrames;
                     }
                     GameSceneController* p = GameSceneController::Instance();
-                    bPlayingFrame = p != nullptr && p->m_oState == GameSceneController::PLAYING;
+                    bPlayingFrame = p != nullptr && p->State() == GameSceneController::PLAYING;
                     if (!bPlayingFrame || p->FirstTile() != nullptr) return;
                     if (nPlayingFrames < 1 || dThought + 1e-9 < dThink) return;
                     PlayHint(*p);
                     dThought = 0.0;
                     nPlayingFrames = 0;
-                    bPlayingFrame = p->m_oState == GameSceneController::PLAYING;
+                    bPlayingFrame = p->State() == GameSceneController::PLAYING;
                 });
         } else if (sCommand == "screenshot") {
             Arity(v, 1, 1, "screenshot FILE");
@@ -486,29 +486,31 @@ private:
 
     static void DumpGame(GameSceneController& g, JsonWriter& j) {
         int32_t nKinds = 0;
-        if (g.m_GameMode == Constants::CLASSIC_MODE) nKinds = Maps::GetNumberItem(g.m_CurrentLevel);
-        if (g.m_GameMode == Constants::TIME_MODE) nKinds = Quests::GetQuestNumberItem(g.m_CurrentQuest);
-        if (g.m_GameMode == Constants::ENDLESS_MODE && g.GetEndless() != nullptr) {
+        if (g.BoardState().m_GameMode == Constants::CLASSIC_MODE)
+            nKinds = Maps::GetNumberItem(g.BoardState().m_CurrentLevel);
+        if (g.BoardState().m_GameMode == Constants::TIME_MODE)
+            nKinds = Quests::GetQuestNumberItem(g.BoardState().m_CurrentQuest);
+        if (g.BoardState().m_GameMode == Constants::ENDLESS_MODE && g.GetEndless() != nullptr) {
             nKinds = g.GetEndless()->GetCurrentNumberItem();
         }
         PlayerRole& oPlayer = *PlayerRole::Instance();
         j.BeginObject();
-        j.Key("state").String(GameSceneController::StateName(g.m_oState));
-        j.Key("mode").Int(g.m_GameMode);
-        j.Key("level").Int(g.m_CurrentLevel);
-        j.Key("quest").Int(g.m_CurrentQuest);
-        j.Key("moveType").Int(g.moveType);
+        j.Key("state").String(GameSceneController::StateName(g.State()));
+        j.Key("mode").Int(g.BoardState().m_GameMode);
+        j.Key("level").Int(g.BoardState().m_CurrentLevel);
+        j.Key("quest").Int(g.BoardState().m_CurrentQuest);
+        j.Key("moveType").Int(g.BoardState().moveType);
         j.Key("kinds").Int(nKinds);
-        j.Key("score").Int(g.m_nScore);
-        j.Key("combo").Int(g.m_nCombo);
-        j.Key("maxCombo").Int(g.m_nMaxCombo);
-        j.Key("timeLeft").Number(g.m_fTimeLeft);
-        j.Key("timeOfTheGame").Number(g.m_fTimeOfTheGame);
-        j.Key("timerClock").Number(g.m_fTimeTimerMode);
+        j.Key("score").Int(g.Combo().m_nScore);
+        j.Key("combo").Int(g.Combo().m_nCombo);
+        j.Key("maxCombo").Int(g.Combo().m_nMaxCombo);
+        j.Key("timeLeft").Number(g.Clock().m_fTimeLeft);
+        j.Key("timeOfTheGame").Number(g.Clock().m_fTimeOfTheGame);
+        j.Key("timerClock").Number(g.Clock().m_fTimeTimerMode);
         j.Key("hints").Int(oPlayer.GetHint());
         j.Key("shuffles").Int(oPlayer.GetShuffle());
         j.Key("map").BeginArray();
-        for (const auto& arColumn : g.m_arMap) {
+        for (const auto& arColumn : g.BoardState().m_arMap) {
             j.BeginArray();
             for (int32_t n : arColumn)
                 j.Int(n);
@@ -556,9 +558,9 @@ private:
             j.EndObject();
         }
         j.EndArray();
-        j.Key("ableToShuffle").Bool(g.ableToShuffle);
+        j.Key("ableToShuffle").Bool(g.BoardState().ableToShuffle);
         j.Key("endless");
-        if (g.m_GameMode == Constants::ENDLESS_MODE) {
+        if (g.BoardState().m_GameMode == Constants::ENDLESS_MODE) {
             DumpEndless(g, j);
         } else {
             j.Null();
@@ -576,12 +578,12 @@ private:
 
     static void DumpEndless(const GameSceneController& g, JsonWriter& j) {
         j.BeginObject();
-        j.Key("factor").Int(g.m_Factor);
-        j.Key("totalTime").Number(g.m_TotalTime);
+        j.Key("factor").Int(g.Clock().m_Factor);
+        j.Key("totalTime").Number(g.Clock().m_TotalTime);
         j.Key("kindsInPlay").Int(g.GetEndless() != nullptr ? g.GetEndless()->GetCurrentNumberItem() : 0);
-        j.Key("waitAddItem").Number(g.m_TimeWaitAddItem);
-        j.Key("timeAddItem").Number(g.m_TimeAddItem);
-        j.Key("acceleration").Int(g.acceleration);
+        j.Key("waitAddItem").Number(g.EndlessState().m_TimeWaitAddItem);
+        j.Key("timeAddItem").Number(g.EndlessState().m_TimeAddItem);
+        j.Key("acceleration").Int(g.EndlessState().acceleration);
         j.Key("markers").BeginArray();
         for (const AddTileController* pMarker : g.ActiveMarkers()) {
             j.BeginArray()

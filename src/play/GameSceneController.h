@@ -27,6 +27,72 @@ struct BonusRewardVideo {
     BonusRewardVideo(int32_t p_Hint, int32_t p_Shuffle) : hint(p_Hint), shuffle(p_Shuffle) {}
 };
 
+// The run-time state of a game, by topic.
+
+// The board: mode, level or quest, the grid and its tiles' rules.
+struct GameBoardState {
+    int32_t m_GameMode = 0;
+    int32_t m_CurrentLevel = 1;
+    int32_t m_CurrentQuest = 1;
+    int32_t moveType = 1;
+    int32_t m_nFieldWidth = tt::FIELD_WIDTH;
+    int32_t m_nFieldHeight = tt::FIELD_HEIGHT;
+    float m_fTileWidth = tt::TILE_SIZE;
+    float m_fTileHeight = tt::TILE_SIZE;
+    tt::Grid m_arMap{};
+    tt::Grid m_arSampleMap{};
+    tt::Vec2 m_v2FirstAngle;
+    tt::Vec2 m_v2SecondAngle;
+    bool ableToShuffle = true;  // no tile is sliding
+    float m_fTimeDelayShuffle = 0.0f;
+    bool m_bForceShuffle = false;
+};
+
+// The clocks: the countdown, the connection display, the quest pause, Timer's and
+// Endless's elapsed play time, and the end-of-game sequence.
+struct GameClockState {
+    float m_fTimeOfTheGame = 0.0f;
+    float m_fTimeLeft = 0.0f;
+    float m_fShowConnectTimeLeft = 0.0f;
+    float m_fTimeNextQuest = 0.0f;
+    float m_fTimeTimerMode = 0.0f;
+    float m_TotalTime = 0.0f;
+    int32_t m_Factor = 0;
+    float m_fEndGameDataPercent = 0.0f;
+    float m_fDelayOnEndGame = 2.0f;
+    float m_fDelayOnEndGameAds = 1.0f;
+    bool m_bShowAds = false;
+};
+
+// Score and the combo chain.
+struct GameComboState {
+    int32_t m_nScore = 0;
+    int32_t m_nCombo = 0;
+    int32_t m_nMaxCombo = 0;
+    float m_fTimeCombo = 0.0f;
+    float m_fTimeComboLeft = 0.0f;
+};
+
+// Endless mode's additions.
+struct GameEndlessState {
+    int32_t MAX_ADD_TILE = 16;
+    float m_TimeAddItem = 4.0f;
+    float m_TimeWaitAddItem = 10.0f;
+    bool bAddItem = false;
+    bool bWaitAddItem = false;
+    std::vector<IntVector2> m_ListVecPosCanAdd;
+    int32_t acceleration = -1;
+    int32_t m_CountNumberMinimum = 0;
+};
+
+// The reward shop.
+struct GameShopState {
+    int32_t m_VideoFinishStatus = 0;
+    int32_t m_ShopType = 0;
+    BonusRewardVideo m_BonusHint;
+    BonusRewardVideo m_BonusShuffle;
+};
+
 // The one controller of the game scene: the board, the state machine of a running game
 // and every per-frame rule of play in the three modes.
 class GameSceneController final : public tt::Component, public tt::IKeyHandler {
@@ -112,7 +178,7 @@ public:
     // column, selection cleared, hint pair searched; the state is left alone), and set the
     // move type.
     void SetBoard(const tt::Grid& p_arMap);
-    void SetMoveType(int32_t p_nMoveType) { moveType = p_nMoveType; }
+    void SetMoveType(int32_t p_nMoveType) { m_oBoard.moveType = p_nMoveType; }
     // The live tiles in list order (dead handles skipped).
     std::vector<TileController*> LiveTiles() const;
     TileController* TileAt(int32_t p_nX, int32_t p_nY) const;
@@ -126,51 +192,14 @@ public:
     std::vector<const AddTileController*> ActiveMarkers() const;
     const NewElementController* Challenge() const { return ChallengeWidget(); }
 
-    // --- Run-time state (read by the scenario runner and tests). ---
-    STATE m_oState = GENERATE;
-    int32_t m_GameMode = 0;
-    int32_t m_CurrentLevel = 1;
-    int32_t m_CurrentQuest = 1;
-    int32_t moveType = 1;
-    int32_t m_nFieldWidth = tt::FIELD_WIDTH;
-    int32_t m_nFieldHeight = tt::FIELD_HEIGHT;
-    float m_fTileWidth = tt::TILE_SIZE;
-    float m_fTileHeight = tt::TILE_SIZE;
-    tt::Grid m_arMap{};
-    tt::Grid m_arSampleMap{};
-    tt::Vec2 m_v2FirstAngle;
-    tt::Vec2 m_v2SecondAngle;
-    bool ableToShuffle = true;
-    float m_fTimeOfTheGame = 0.0f;
-    float m_fTimeLeft = 0.0f;
-    float m_fShowConnectTimeLeft = 0.0f;
-    float m_fTimeDelayShuffle = 0.0f;
-    bool m_bForceShuffle = false;
-    float m_fTimeNextQuest = 0.0f;
-    float m_fTimeTimerMode = 0.0f;
-    float m_TotalTime = 0.0f;
-    int32_t m_Factor = 0;
-    int32_t m_nScore = 0;
-    int32_t m_nCombo = 0;
-    int32_t m_nMaxCombo = 0;
-    float m_fTimeCombo = 0.0f;
-    float m_fTimeComboLeft = 0.0f;
-    float m_fEndGameDataPercent = 0.0f;
-    float m_fDelayOnEndGame = 2.0f;
-    float m_fDelayOnEndGameAds = 1.0f;
-    bool m_bShowAds = false;
-    int32_t MAX_ADD_TILE = 16;
-    float m_TimeAddItem = 4.0f;
-    float m_TimeWaitAddItem = 10.0f;
-    bool bAddItem = false;
-    bool bWaitAddItem = false;
-    std::vector<IntVector2> m_ListVecPosCanAdd;
-    int32_t acceleration = -1;
-    int32_t m_CountNumberMinimum = 0;
-    int32_t m_VideoFinishStatus = 0;
-    int32_t m_ShopType = 0;
-    BonusRewardVideo m_BonusHint;
-    BonusRewardVideo m_BonusShuffle;
+    // --- Run-time state: the controller alone changes it; tests, the scenario runner and
+    // benchmarks read it here (and tests set up positions through GameSceneTestAccess). ---
+    STATE State() const { return m_oState; }
+    const GameBoardState& BoardState() const { return m_oBoard; }
+    const GameClockState& Clock() const { return m_oClock; }
+    const GameComboState& Combo() const { return m_oCombo; }
+    const GameEndlessState& EndlessState() const { return m_oEndless; }
+    const GameShopState& Shop() const { return m_oShop; }
 
     // --- Scene assets, wired by the scene builder. ---
     tt::Handle<tt::Node> g_goTile;
@@ -296,6 +325,12 @@ private:
     tt::Handle<TileController> m_oFirstHintTile;
     tt::Handle<TileController> m_oSecondHintTile;
 
+    STATE m_oState = GENERATE;
+    GameBoardState m_oBoard;
+    GameClockState m_oClock;
+    GameComboState m_oCombo;
+    GameEndlessState m_oEndless;
+    GameShopState m_oShop;
     bool m_bResumeAfterCovers = false;  // play on when the last cover closes
     // Keys.
     void MoveCursor(int32_t p_nDx, int32_t p_nDy);
@@ -308,4 +343,6 @@ private:
     std::vector<std::string> m_vTransitions;
 
     static inline tt::Handle<GameSceneController> s_hInstance;
+
+    friend struct GameSceneTestAccess;
 };

@@ -9,10 +9,6 @@
 #include "ads/BuildSettings.h"
 #include "board/Board.h"
 #include "board/Common.h"
-#include "board/Compaction.h"
-#include "board/Connect.h"
-#include "board/Line.h"
-#include "board/Slide.h"
 #include "levels/Constants.h"
 #include "levels/Maps.h"
 #include "levels/Quests.h"
@@ -30,26 +26,26 @@
 // Timer quests
 
 void GameSceneController::AdvanceQuest() {
-    ++m_CurrentQuest;
-    if (m_CurrentQuest <= Quests::MAX_QUEST) {
+    ++m_oBoard.m_CurrentQuest;
+    if (m_oBoard.m_CurrentQuest <= Quests::MAX_QUEST) {
         SetState(NEXT_QUEST);
-        m_fTimeNextQuest = 0.5f * static_cast<float>(m_CurrentQuest) + 1.0f;
+        m_oClock.m_fTimeNextQuest = 0.5f * static_cast<float>(m_oBoard.m_CurrentQuest) + 1.0f;
     } else {
         OnTimerComplete();
     }
 }
 
 void GameSceneController::ResetQuest() {
-    m_nMaxCombo = 0;
-    ableToShuffle = true;
-    m_fTimeOfTheGame = m_fTimeLeft = Quests::GetQuestTime(m_CurrentQuest);
-    m_fTimeComboLeft = 0.0f;
+    m_oCombo.m_nMaxCombo = 0;
+    m_oBoard.ableToShuffle = true;
+    m_oClock.m_fTimeOfTheGame = m_oClock.m_fTimeLeft = Quests::GetQuestTime(m_oBoard.m_CurrentQuest);
+    m_oCombo.m_fTimeComboLeft = 0.0f;
     SetActive(g_goComboBar, false);
 }
 
 void GameSceneController::SetQuestLabel() {
     SetLabel(g_uiQuestLabel,
-             "QUEST " + std::to_string(m_CurrentQuest) + "/" + std::to_string(Quests::MAX_QUEST));
+             "QUEST " + std::to_string(m_oBoard.m_CurrentQuest) + "/" + std::to_string(Quests::MAX_QUEST));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -61,18 +57,18 @@ NewElementController* GameSceneController::ChallengeWidget() const {
 }
 
 void GameSceneController::UpdateEndless(float p_fDeltaTime) {
-    if (m_TimeWaitAddItem > 0.0f) {
-        m_TimeWaitAddItem -= p_fDeltaTime;
+    if (m_oEndless.m_TimeWaitAddItem > 0.0f) {
+        m_oEndless.m_TimeWaitAddItem -= p_fDeltaTime;
     } else {
-        if (!bWaitAddItem) {
+        if (!m_oEndless.bWaitAddItem) {
             SetState(GENERATE_ADD_ITEM);
-            bWaitAddItem = true;
+            m_oEndless.bWaitAddItem = true;
         }
-        if (m_TimeAddItem > 0.0f) {
-            m_TimeAddItem -= p_fDeltaTime;
-        } else if (!bAddItem) {
+        if (m_oEndless.m_TimeAddItem > 0.0f) {
+            m_oEndless.m_TimeAddItem -= p_fDeltaTime;
+        } else if (!m_oEndless.bAddItem) {
             SetState(ADD_ITEM);
-            bAddItem = true;
+            m_oEndless.bAddItem = true;
         }
     }
 
@@ -83,7 +79,7 @@ void GameSceneController::UpdateEndless(float p_fDeltaTime) {
     switch (pWidget->status) {
         case NewElementController::STATUS_WAIT_DONE:
             if (m_Endless->CanAddItem()) {
-                float fTime = 12.0f - 0.5f * static_cast<float>(m_Factor);
+                float fTime = 12.0f - 0.5f * static_cast<float>(m_oClock.m_Factor);
                 if (oPlayer.g_ShowGuideEndless == 0) fTime += 4.0f;
                 pWidget->SetValue(m_Endless->GetCurrentNumberItem() + 1, 3, fTime);
                 if (oPlayer.g_ShowGuideEndless == 0) {
@@ -94,11 +90,11 @@ void GameSceneController::UpdateEndless(float p_fDeltaTime) {
             }
             break;
         case NewElementController::STATUS_LOSE:
-            pWidget->SetWaitValue(15.0f - 0.5f * static_cast<float>(m_Factor));
+            pWidget->SetWaitValue(15.0f - 0.5f * static_cast<float>(m_oClock.m_Factor));
             m_Endless->AddItem();
             break;
         case NewElementController::STATUS_WIN:
-            pWidget->SetWaitValue(15.0f - 0.5f * static_cast<float>(m_Factor));
+            pWidget->SetWaitValue(15.0f - 0.5f * static_cast<float>(m_oClock.m_Factor));
             break;
         default:
             break;
@@ -106,43 +102,43 @@ void GameSceneController::UpdateEndless(float p_fDeltaTime) {
 }
 
 void GameSceneController::GenerateAddItem() {
-    m_ListVecPosCanAdd.clear();
-    for (int32_t x = 2; x <= m_nFieldWidth - 1; ++x) {
-        for (int32_t y = 1; y <= m_nFieldHeight - 1; ++y) {
-            if (m_arMap[static_cast<size_t>(x)][static_cast<size_t>(y)] == 0)
-                m_ListVecPosCanAdd.emplace_back(x, y);
+    m_oEndless.m_ListVecPosCanAdd.clear();
+    for (int32_t x = 2; x <= m_oBoard.m_nFieldWidth - 1; ++x) {
+        for (int32_t y = 1; y <= m_oBoard.m_nFieldHeight - 1; ++y) {
+            if (m_oBoard.m_arMap[static_cast<size_t>(x)][static_cast<size_t>(y)] == 0)
+                m_oEndless.m_ListVecPosCanAdd.emplace_back(x, y);
         }
     }
     for (auto& hMarker : m_ListGoAddTile) {
         if (tt::Node* p = hMarker.Get()) p->SetActive(false);
     }
-    const int32_t c = static_cast<int32_t>(m_ListVecPosCanAdd.size());
+    const int32_t c = static_cast<int32_t>(m_oEndless.m_ListVecPosCanAdd.size());
     if (c >= 50) {
-        acceleration = 1;
+        m_oEndless.acceleration = 1;
     } else if (c <= 20) {
-        acceleration = -1;
+        m_oEndless.acceleration = -1;
     }
-    const int32_t m = m_CountNumberMinimum + (c > 50 ? 1 : 0);
+    const int32_t m = m_oEndless.m_CountNumberMinimum + (c > 50 ? 1 : 0);
     const bool bBonus = m >= 5;
-    if (c > 50) m_CountNumberMinimum = bBonus ? 0 : m;
+    if (c > 50) m_oEndless.m_CountNumberMinimum = bBonus ? 0 : m;
 
     int32_t p = 0;
     if (c >= 2) {
-        Common::Shuffle(m_ListVecPosCanAdd);
+        Common::Shuffle(m_oEndless.m_ListVecPosCanAdd);
         if (c >= 40) {
-            p = acceleration + 4;
+            p = m_oEndless.acceleration + 4;
         } else if (c >= 30) {
-            p = acceleration + 3;
+            p = m_oEndless.acceleration + 3;
         } else if (c >= 20) {
-            p = acceleration + 2;
+            p = m_oEndless.acceleration + 2;
         } else {
             p = 1;
         }
     }
     if (bBonus) p += 3;
-    m_TimeAddItem = 4.0f - static_cast<float>(acceleration) - 0.1f * static_cast<float>(m_Factor) -
-                    (bBonus ? 1.0f : 0.0f);
-    if (2 * p > MAX_ADD_TILE) p = MAX_ADD_TILE / 2;
+    m_oEndless.m_TimeAddItem = 4.0f - static_cast<float>(m_oEndless.acceleration) -
+                               0.1f * static_cast<float>(m_oClock.m_Factor) - (bBonus ? 1.0f : 0.0f);
+    if (2 * p > m_oEndless.MAX_ADD_TILE) p = m_oEndless.MAX_ADD_TILE / 2;
     // Never more pairs than candidate cells allow, nor more than there are markers.
     p = std::min({p, c / 2, static_cast<int32_t>(m_ListGoAddTile.size()) / 2});
 
@@ -150,13 +146,13 @@ void GameSceneController::GenerateAddItem() {
         const int32_t v = GetRandomItem();
         for (int32_t j = 0; j < 2; ++j) {
             const size_t nIndex = static_cast<size_t>(2 * k + j);
-            const IntVector2 v2Cell = m_ListVecPosCanAdd[nIndex];
+            const IntVector2 v2Cell = m_oEndless.m_ListVecPosCanAdd[nIndex];
             tt::Node* pMarker = m_ListGoAddTile[nIndex].Get();
             if (pMarker == nullptr) continue;
             pMarker->SetActive(true);
             pMarker->SetPosition(tt::CellPosition(v2Cell.X, v2Cell.Y));
             if (auto* pAdd = pMarker->GetComponent<AddTileController>()) {
-                pAdd->SetValue(v, v2Cell.X, v2Cell.Y, ItemSprite(v), m_TimeAddItem);
+                pAdd->SetValue(v, v2Cell.X, v2Cell.Y, ItemSprite(v), m_oEndless.m_TimeAddItem);
             }
         }
     }
@@ -167,11 +163,12 @@ void GameSceneController::AddItem() {
         tt::Node* pMarker = hMarker.Get();
         if (pMarker == nullptr || !pMarker->ActiveSelf()) continue;
         auto* pAdd = pMarker->GetComponent<AddTileController>();
-        if (pAdd == nullptr || pAdd->g_PosX < 1 || pAdd->g_PosX > m_nFieldWidth || pAdd->g_PosY < 1 ||
-            pAdd->g_PosY > m_nFieldHeight) {
+        if (pAdd == nullptr || pAdd->g_PosX < 1 || pAdd->g_PosX > m_oBoard.m_nFieldWidth ||
+            pAdd->g_PosY < 1 || pAdd->g_PosY > m_oBoard.m_nFieldHeight) {
             continue;
         }
-        int32_t& nCell = m_arMap[static_cast<size_t>(pAdd->g_PosX)][static_cast<size_t>(pAdd->g_PosY)];
+        int32_t& nCell =
+            m_oBoard.m_arMap[static_cast<size_t>(pAdd->g_PosX)][static_cast<size_t>(pAdd->g_PosY)];
         if (nCell != 0) continue;
         nCell = pAdd->g_nValue;
         CreateTile(pAdd->g_nValue, pAdd->g_PosX, pAdd->g_PosY);
@@ -199,9 +196,9 @@ int32_t GameSceneController::GetRandomItem() {
     const int32_t nKinds = std::max(1, m_Endless->GetCurrentNumberItem());
     if (oRandom.Value() <= 0.3f) return oRandom.Range(1, nKinds + 1);
     std::vector<int32_t> vCounts(static_cast<size_t>(nKinds) + 1, 0);
-    for (int32_t x = 1; x <= m_nFieldWidth; ++x) {
-        for (int32_t y = 1; y <= m_nFieldHeight; ++y) {
-            const int32_t v = m_arMap[static_cast<size_t>(x)][static_cast<size_t>(y)];
+    for (int32_t x = 1; x <= m_oBoard.m_nFieldWidth; ++x) {
+        for (int32_t y = 1; y <= m_oBoard.m_nFieldHeight; ++y) {
+            const int32_t v = m_oBoard.m_arMap[static_cast<size_t>(x)][static_cast<size_t>(y)];
             if (v > 0 && v <= nKinds) ++vCounts[static_cast<size_t>(v)];
         }
     }
@@ -221,27 +218,27 @@ int32_t GameSceneController::GetRandomItem() {
 
 void GameSceneController::OnTimeOut() {
     SetState(END_GAME);
-    MissionManager::Instance()->Handle(m_GameMode, false);
-    if (m_GameMode == Constants::ENDLESS_MODE) {
+    MissionManager::Instance()->Handle(m_oBoard.m_GameMode, false);
+    if (m_oBoard.m_GameMode == Constants::ENDLESS_MODE) {
         if (tt::Node* pWidget = RootPanelChild(ROOT_CHALLENGE)) pWidget->SetActive(false);
         tt::ISettingsStore& oStore = tt::Services::Store();
-        if (Config::GetClamped(Config::ENDLESS_BEST_SCORE, 0, 0, INT32_MAX) < m_nScore)
-            oStore.SetInt(Config::ENDLESS_BEST_SCORE, m_nScore);
+        if (Config::GetClamped(Config::ENDLESS_BEST_SCORE, 0, 0, INT32_MAX) < m_oCombo.m_nScore)
+            oStore.SetInt(Config::ENDLESS_BEST_SCORE, m_oCombo.m_nScore);
     }
 }
 
 void GameSceneController::OnWinClassic() {
     SetState(END_GAME);
     SaveScore();
-    ++m_CurrentLevel;
-    if (m_CurrentLevel > Maps::MAX_LEVEL) m_CurrentLevel = 1;
-    tt::Services::Store().SetInt(Config::CLASSIC_LEVEL, m_CurrentLevel);
-    MissionManager::Instance()->Handle(m_GameMode, true);
+    ++m_oBoard.m_CurrentLevel;
+    if (m_oBoard.m_CurrentLevel > Maps::MAX_LEVEL) m_oBoard.m_CurrentLevel = 1;
+    tt::Services::Store().SetInt(Config::CLASSIC_LEVEL, m_oBoard.m_CurrentLevel);
+    MissionManager::Instance()->Handle(m_oBoard.m_GameMode, true);
 }
 
 void GameSceneController::OnTimerComplete() {
     SetState(END_GAME);
-    const double dMillis = static_cast<double>(m_fTimeTimerMode) * 1000.0;
+    const double dMillis = static_cast<double>(m_oClock.m_fTimeTimerMode) * 1000.0;
     const int32_t t = static_cast<int32_t>(std::clamp(dMillis, 0.0, 2147483647.0));
     // A run of no time is no result: it never becomes a best time. A stored time of 0 or
     // below is no best either.
@@ -252,8 +249,8 @@ void GameSceneController::OnTimerComplete() {
 
 void GameSceneController::SaveScore() {
     tt::ISettingsStore& oStore = tt::Services::Store();
-    const int32_t L = m_CurrentLevel;
-    const int32_t S = m_nScore;
+    const int32_t L = m_oBoard.m_CurrentLevel;
+    const int32_t S = m_oCombo.m_nScore;
     if (L < 1 || L > Maps::MAX_LEVEL) return;
     const int32_t nTotal = Config::GetClamped(Config::CLASSIC_TOTAL_SCORE, 0, 0, INT32_MAX);
     if (oStore.HasKey(Config::CLASSIC_LEVEL_SCORE)) {
@@ -277,9 +274,9 @@ void GameSceneController::SaveScore() {
 }
 
 void GameSceneController::UpdateEndGame(float p_fDeltaTime) {
-    if (m_fDelayOnEndGame > 0.0f) {
-        m_fDelayOnEndGame -= p_fDeltaTime;
-        if (m_fDelayOnEndGame <= 0.0f) {
+    if (m_oClock.m_fDelayOnEndGame > 0.0f) {
+        m_oClock.m_fDelayOnEndGame -= p_fDeltaTime;
+        if (m_oClock.m_fDelayOnEndGame <= 0.0f) {
             if (SettingManager* pSound = SettingManager::Instance()) {
                 pSound->StopMusic();
                 PlaySound(m_lTiles.empty() ? g_acSoundWin : g_acSoundTimeOut);
@@ -306,24 +303,25 @@ void GameSceneController::UpdateEndGame(float p_fDeltaTime) {
         } else {
             pPanel->SetAlpha(fNew);
         }
-    } else if (m_fEndGameDataPercent < 1.0f) {
-        m_fEndGameDataPercent = std::min(1.0f, m_fEndGameDataPercent + p_fDeltaTime);
-        const float p = m_fEndGameDataPercent;
+    } else if (m_oClock.m_fEndGameDataPercent < 1.0f) {
+        m_oClock.m_fEndGameDataPercent = std::min(1.0f, m_oClock.m_fEndGameDataPercent + p_fDeltaTime);
+        const float p = m_oClock.m_fEndGameDataPercent;
         SetLabel(g_uiEndGameScoreLabel,
-                 std::to_string(static_cast<int32_t>(p * static_cast<float>(m_nScore))));
+                 std::to_string(static_cast<int32_t>(p * static_cast<float>(m_oCombo.m_nScore))));
         SetLabel(g_uiEndGameMaxComboLabel,
-                 std::to_string(static_cast<int32_t>(p * static_cast<float>(m_nMaxCombo))));
+                 std::to_string(static_cast<int32_t>(p * static_cast<float>(m_oCombo.m_nMaxCombo))));
         std::string sTime;
-        if (m_GameMode == Constants::CLASSIC_MODE) sTime = FixedText((m_fTimeOfTheGame - m_fTimeLeft) * p, 0);
-        if (m_GameMode == Constants::TIME_MODE) sTime = FixedText(m_fTimeTimerMode * p, 2);
-        if (m_GameMode == Constants::ENDLESS_MODE) sTime = FixedText(m_TotalTime * p, 0);
+        if (m_oBoard.m_GameMode == Constants::CLASSIC_MODE)
+            sTime = FixedText((m_oClock.m_fTimeOfTheGame - m_oClock.m_fTimeLeft) * p, 0);
+        if (m_oBoard.m_GameMode == Constants::TIME_MODE) sTime = FixedText(m_oClock.m_fTimeTimerMode * p, 2);
+        if (m_oBoard.m_GameMode == Constants::ENDLESS_MODE) sTime = FixedText(m_oClock.m_TotalTime * p, 0);
         SetLabel(g_uiEndGameTimeLabel, sTime + "s");
-    } else if (m_fDelayOnEndGameAds > 0.0f) {
-        m_fDelayOnEndGameAds -= p_fDeltaTime;
-    } else if (!m_bShowAds) {
-        m_bShowAds = true;
+    } else if (m_oClock.m_fDelayOnEndGameAds > 0.0f) {
+        m_oClock.m_fDelayOnEndGameAds -= p_fDeltaTime;
+    } else if (!m_oClock.m_bShowAds) {
+        m_oClock.m_bShowAds = true;
         SetActive(g_goButtonGoToMenu, true);
-        if (m_GameMode != Constants::CLASSIC_MODE || m_CurrentLevel >= 7) ShowAds(bWin);
+        if (m_oBoard.m_GameMode != Constants::CLASSIC_MODE || m_oBoard.m_CurrentLevel >= 7) ShowAds(bWin);
     }
 }
 

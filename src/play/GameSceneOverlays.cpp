@@ -6,17 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "board/Board.h"
-#include "board/Common.h"
-#include "board/Compaction.h"
-#include "board/Connect.h"
-#include "board/Line.h"
-#include "board/Slide.h"
 #include "levels/Constants.h"
-#include "levels/Maps.h"
-#include "levels/Quests.h"
-#include "platform/core/Services.h"
-#include "platform/store/SettingsStore.h"
 #include "platform/ui/Widgets.h"
 #include "progress/PlayerRole.h"
 #include "shell/ScaleOnPointer.h"
@@ -76,8 +66,9 @@ void GameSceneController::OnShowShop(int32_t p_nShopType) {
     tt::Node* pBoard = pPanel->Child(1);
     if (pBoard == nullptr) return;
     if (p_nShopType == Constants::SHOP_HINT || p_nShopType == Constants::SHOP_SHUFFLE) {
-        m_ShopType = p_nShopType;
-        const BonusRewardVideo& oBundle = p_nShopType == Constants::SHOP_HINT ? m_BonusHint : m_BonusShuffle;
+        m_oShop.m_ShopType = p_nShopType;
+        const BonusRewardVideo& oBundle =
+            p_nShopType == Constants::SHOP_HINT ? m_oShop.m_BonusHint : m_oShop.m_BonusShuffle;
         const std::string sHint = "[c][ffcc00][b]+" + std::to_string(oBundle.hint) + "[/b][-][/c]  hint!";
         const std::string sShuffle =
             "[c][ffcc00][b]+" + std::to_string(oBundle.shuffle) + "[/b][-][/c]  shuffle!";
@@ -116,7 +107,7 @@ void GameSceneController::OnClickWatchVideo(tt::Node* p_pGo) {
 }
 
 void GameSceneController::OnVideoFinished(VIDEO_TYPE p_eType) {
-    if (const std::optional<int32_t> nStatus = ShopStatusFor(p_eType)) m_VideoFinishStatus = *nStatus;
+    if (const std::optional<int32_t> nStatus = ShopStatusFor(p_eType)) m_oShop.m_VideoFinishStatus = *nStatus;
 }
 
 void GameSceneController::OnHideShop(tt::Node* p_pGo) {
@@ -126,21 +117,21 @@ void GameSceneController::OnHideShop(tt::Node* p_pGo) {
 
 void GameSceneController::OnProcessRewarded() {
     PlayerRole& oPlayer = *PlayerRole::Instance();
-    if (m_VideoFinishStatus == 3) {
+    if (m_oShop.m_VideoFinishStatus == 3) {
         BonusRewardVideo oBundle(0, 0);
-        if (m_ShopType == Constants::SHOP_HINT) oBundle = m_BonusHint;
-        if (m_ShopType == Constants::SHOP_SHUFFLE) oBundle = m_BonusShuffle;
+        if (m_oShop.m_ShopType == Constants::SHOP_HINT) oBundle = m_oShop.m_BonusHint;
+        if (m_oShop.m_ShopType == Constants::SHOP_SHUFFLE) oBundle = m_oShop.m_BonusShuffle;
         oPlayer.UpdateHint(oBundle.hint);
         oPlayer.UpdateShuffle(oBundle.shuffle);
         SetLabel(g_uiNumberHint, std::to_string(oPlayer.GetHint()));
         SetLabel(g_uiNumberShuffle, std::to_string(oPlayer.GetShuffle()));
-        if (m_ShopType == Constants::SHOP_HINT) OnHint();
-    } else if (m_VideoFinishStatus == 2) {
+        if (m_oShop.m_ShopType == Constants::SHOP_HINT) OnHint();
+    } else if (m_oShop.m_VideoFinishStatus == 2) {
         Toast("Sorry, currently unable to load ads, please try again!");
-    } else if (m_VideoFinishStatus == 1) {
+    } else if (m_oShop.m_VideoFinishStatus == 1) {
         Toast("You have not completed the ads!");
     }
-    m_VideoFinishStatus = 0;
+    m_oShop.m_VideoFinishStatus = 0;
 }
 
 // ---------------------------------------------------------------------------------------

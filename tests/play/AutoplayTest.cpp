@@ -17,8 +17,8 @@ float Autoplay(GameFixture& p_oFixture, GameSceneController& p_oGame, float p_fL
                const std::function<void()>& p_fnStep) {
     float fUsed = 0.0f;
     bool bLooked = false;
-    while (p_oGame.m_oState != GameSceneController::END_GAME && fUsed < p_fLimit) {
-        const bool bPlaying = p_oGame.m_oState == GameSceneController::PLAYING;
+    while (p_oGame.State() != GameSceneController::END_GAME && fUsed < p_fLimit) {
+        const bool bPlaying = p_oGame.State() == GameSceneController::PLAYING;
         const bool bTap = bPlaying && bLooked;
         bLooked = bPlaying;
         if (bTap && p_oGame.FirstTile() == nullptr && p_oGame.FirstHintTile() != nullptr &&
@@ -49,7 +49,7 @@ TEST_F(AutoplayTest, EveryClassicLevelIsClearedWithinItsTime) {
         for (uint64_t nSeed : {1u, 2u, 3u}) {
             GameSceneController& oGame = StartGame(Constants::CLASSIC_MODE, nLevel, nSeed * 1000 + nLevel);
             const float fUsed = Play(oGame, Maps::GetTime(nLevel) + 1.0f);
-            ASSERT_EQ(oGame.m_oState, GameSceneController::END_GAME)
+            ASSERT_EQ(oGame.State(), GameSceneController::END_GAME)
                 << "level " << nLevel << " seed " << nSeed;
             ASSERT_TRUE(oGame.LiveTiles().empty())
                 << "level " << nLevel << " seed " << nSeed << " ran out of time";
@@ -70,8 +70,8 @@ TEST_F(AutoplayTest, AWholeTimerRunClearsAllEightQuests) {
         m_oStore.DeleteKey(Config::TIMER_BEST_TIME);
         GameSceneController& oGame = StartGame(Constants::TIME_MODE, 1, nSeed);
         Play(oGame, 600.0f);
-        ASSERT_EQ(oGame.m_oState, GameSceneController::END_GAME);
-        EXPECT_EQ(oGame.m_CurrentQuest, 9);
+        ASSERT_EQ(oGame.State(), GameSceneController::END_GAME);
+        EXPECT_EQ(oGame.BoardState().m_CurrentQuest, 9);
         EXPECT_TRUE(oGame.LiveTiles().empty());
         EXPECT_GT(m_oStore.GetInt(Config::TIMER_BEST_TIME), 0);
     }

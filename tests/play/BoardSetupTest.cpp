@@ -31,11 +31,11 @@ TEST_F(GameFixture, ClassicLevelsBuildTheirLayoutInPairs) {
         const tt::Grid& arLayout = Maps::GetMap(nLevel);
         for (int x = 0; x < tt::GRID_WIDTH; ++x) {
             for (int y = 0; y < tt::GRID_HEIGHT; ++y) {
-                EXPECT_EQ(oGame.m_arMap[x][y] != 0, arLayout[x][y] != 0) << x << "," << y;
+                EXPECT_EQ(oGame.BoardState().m_arMap[x][y] != 0, arLayout[x][y] != 0) << x << "," << y;
             }
         }
         std::vector<int> vPerKind;
-        CountKinds(oGame.m_arMap, vPerKind);
+        CountKinds(oGame.BoardState().m_arMap, vPerKind);
         const int nKinds = Maps::GetNumberItem(nLevel);
         for (int k = 1; k <= 32; ++k) {
             EXPECT_EQ(vPerKind[static_cast<size_t>(k)] % 2, 0) << "kind " << k;
@@ -43,10 +43,10 @@ TEST_F(GameFixture, ClassicLevelsBuildTheirLayoutInPairs) {
                 EXPECT_EQ(vPerKind[static_cast<size_t>(k)], 0) << "kind " << k;
             }
         }
-        EXPECT_EQ(oGame.moveType, Maps::GetMoveType(nLevel));
-        EXPECT_FLOAT_EQ(oGame.m_fTimeLeft, Maps::GetTime(nLevel));
+        EXPECT_EQ(oGame.BoardState().moveType, Maps::GetMoveType(nLevel));
+        EXPECT_FLOAT_EQ(oGame.Clock().m_fTimeLeft, Maps::GetTime(nLevel));
         EXPECT_TRUE(BoardIsConsistent());
-        EXPECT_NE(oGame.m_oState, GameSceneController::GENERATE);
+        EXPECT_NE(oGame.State(), GameSceneController::GENERATE);
     }
 }
 
@@ -69,9 +69,9 @@ TEST_F(GameFixture, TilesArePlacedOnTheirCellsUnderTheFieldInColumnOrder) {
 }
 
 TEST_F(GameFixture, TheSameSeedGivesTheSameBoardAndAnotherSeedAnother) {
-    const tt::Grid arFirst = StartGame(Constants::CLASSIC_MODE, 100, 42).m_arMap;
-    const tt::Grid arAgain = StartGame(Constants::CLASSIC_MODE, 100, 42).m_arMap;
-    const tt::Grid arOther = StartGame(Constants::CLASSIC_MODE, 100, 43).m_arMap;
+    const tt::Grid arFirst = StartGame(Constants::CLASSIC_MODE, 100, 42).BoardState().m_arMap;
+    const tt::Grid arAgain = StartGame(Constants::CLASSIC_MODE, 100, 42).BoardState().m_arMap;
+    const tt::Grid arOther = StartGame(Constants::CLASSIC_MODE, 100, 43).BoardState().m_arMap;
     EXPECT_EQ(arFirst, arAgain);
     EXPECT_NE(arFirst, arOther);
 }
@@ -79,18 +79,18 @@ TEST_F(GameFixture, TheSameSeedGivesTheSameBoardAndAnotherSeedAnother) {
 TEST_F(GameFixture, TimerAndEndlessStartsUseTheirOwnTables) {
     GameSceneController& oTimer = StartGame(Constants::TIME_MODE);
     std::vector<int> vPerKind;
-    EXPECT_EQ(CountKinds(oTimer.m_arMap, vPerKind), 8);  // quest 1: layout D
-    EXPECT_EQ(oTimer.moveType, Constants::TYPE_NORMAL);
-    EXPECT_FLOAT_EQ(oTimer.m_fTimeOfTheGame, 12.0f);
+    EXPECT_EQ(CountKinds(oTimer.BoardState().m_arMap, vPerKind), 8);  // quest 1: layout D
+    EXPECT_EQ(oTimer.BoardState().moveType, Constants::TYPE_NORMAL);
+    EXPECT_FLOAT_EQ(oTimer.Clock().m_fTimeOfTheGame, 12.0f);
     EXPECT_EQ(oTimer.g_uiQuestLabel->GetComponent<tt::Label>()->Text(), "QUEST 1/8");
     EXPECT_TRUE(oTimer.g_uiTimerMode->ActiveSelf());
     EXPECT_FALSE(oTimer.g_uiClassicMode->ActiveSelf());
 
     GameSceneController& oEndless = StartGame(Constants::ENDLESS_MODE);
-    EXPECT_EQ(CountKinds(oEndless.m_arMap, vPerKind), 24);
+    EXPECT_EQ(CountKinds(oEndless.BoardState().m_arMap, vPerKind), 24);
     for (int k = 17; k <= 32; ++k)
         EXPECT_EQ(vPerKind[static_cast<size_t>(k)], 0);
-    EXPECT_FLOAT_EQ(oEndless.m_fTimeOfTheGame, 120.0f);
+    EXPECT_FLOAT_EQ(oEndless.Clock().m_fTimeOfTheGame, 120.0f);
     EXPECT_TRUE(oEndless.g_uiEndlessMode->ActiveSelf());
 }
 
@@ -99,8 +99,8 @@ TEST_F(GameFixture, SetUpShowsTheStockAndLevel) {
     GameSceneController& oGame = StartGame(Constants::CLASSIC_MODE, 17);
     EXPECT_EQ(oGame.g_uiNumberHint->GetComponent<tt::Label>()->Text(), "3");
     EXPECT_EQ(oGame.g_uiNumberShuffle->GetComponent<tt::Label>()->Text(), "5");
-    EXPECT_EQ(oGame.m_CurrentLevel, 17);
-    EXPECT_FLOAT_EQ(oGame.m_fTimeOfTheGame, 120.0f);
+    EXPECT_EQ(oGame.BoardState().m_CurrentLevel, 17);
+    EXPECT_FLOAT_EQ(oGame.Clock().m_fTimeOfTheGame, 120.0f);
     // The 16 pending-tile markers exist, hidden, from the start.
     int nMarkers = 0;
     for (const auto& pChild : oGame.g_tfField->Children()) {
@@ -115,14 +115,14 @@ TEST_F(GameFixture, SetUpShowsTheStockAndLevel) {
 TEST_F(GameFixture, AMissingOrUnknownModePlaysClassic) {
     for (int32_t nStored : {0, 4, -1}) {
         GameSceneController& oGame = StartGame(nStored, 5);
-        EXPECT_EQ(oGame.m_GameMode, Constants::CLASSIC_MODE) << nStored;
+        EXPECT_EQ(oGame.BoardState().m_GameMode, Constants::CLASSIC_MODE) << nStored;
         EXPECT_EQ(oGame.LiveTiles().size(), 24u) << nStored;  // level 5's layout
-        EXPECT_EQ(oGame.m_oState, GameSceneController::PLAYING);
+        EXPECT_EQ(oGame.State(), GameSceneController::PLAYING);
     }
     m_oStore.DeleteKey(Config::GAME_MODE);
     m_pEngine = std::make_unique<tt::Engine>();
     RegisterGameScene(*m_pEngine);
     m_pEngine->LoadScene(SceneName::GAME_SCENE);
     Step();
-    EXPECT_EQ(Game().m_GameMode, Constants::CLASSIC_MODE);
+    EXPECT_EQ(Game().BoardState().m_GameMode, Constants::CLASSIC_MODE);
 }

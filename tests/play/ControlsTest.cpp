@@ -36,13 +36,13 @@ TEST_F(ControlsTest, AFailedSearchKeepsThePreviousPairEvenOnceItsTilesAreGone) {
     ASSERT_TRUE(Tap(1, 7));
     ASSERT_TRUE(Tap(2, 7));
     Wait(0.22f);
-    ASSERT_EQ(Game().m_oState, GameSceneController::SHUFFLING);  // the search failed
+    ASSERT_EQ(Game().State(), GameSceneController::SHUFFLING);  // the search failed
     EXPECT_EQ(Game().FirstHintTile(), hFirst.Get());
     Wait(0.3f);
     EXPECT_FALSE(hFirst);
     EXPECT_EQ(Game().FirstHintTile(), nullptr) << "a destroyed hint tile reads as empty";
     // The hint button with a dead pair spends nothing it can't show and breaks nothing.
-    Game().m_oState = GameSceneController::PLAYING;
+    Game().SetState(GameSceneController::PLAYING);
     Game().OnHint();
     EXPECT_TRUE(BoardIsConsistent());
 }
@@ -55,7 +55,7 @@ TEST_F(ControlsTest, AHintIsSpentStoredAndLightsThePairUntilTheNextMatch) {
     EXPECT_EQ(Game().g_uiNumberHint->GetComponent<tt::Label>()->Text(), "9");
     EXPECT_TRUE(Glows(2, 2));
     EXPECT_TRUE(Glows(5, 2));
-    EXPECT_EQ(Game().m_oState, GameSceneController::PLAYING);
+    EXPECT_EQ(Game().State(), GameSceneController::PLAYING);
     ASSERT_TRUE(Tap(9, 6));
     ASSERT_TRUE(Tap(10, 6));
     EXPECT_FALSE(Glows(2, 2));
@@ -69,10 +69,10 @@ TEST_F(ControlsTest, ButtonsDoNothingOutsidePlayingWhateverTheStock) {
         for (auto eState :
              {GameSceneController::PAUSE, GameSceneController::SHOW_CONNECT, GameSceneController::SHUFFLING,
               GameSceneController::NEXT_QUEST, GameSceneController::END_GAME}) {
-            Game().m_oState = eState;
+            Game().SetState(eState);
             Game().OnHint();
             Game().OnShuffle();
-            EXPECT_EQ(Game().m_oState, eState);
+            EXPECT_EQ(Game().State(), eState);
             EXPECT_EQ(PlayerRole::Instance()->GetHint(), nStock);
             EXPECT_EQ(PlayerRole::Instance()->GetShuffle(), nStock);
             EXPECT_FALSE(ShopOpen());
@@ -90,35 +90,35 @@ TEST_F(ControlsTest, AnEmptyStockOpensTheShopAndPauses) {
     EXPECT_FALSE(ShopOpen());
     Game().OnHint();
     EXPECT_TRUE(ShopOpen());
-    EXPECT_EQ(Game().m_oState, GameSceneController::PAUSE);
-    EXPECT_EQ(Game().m_ShopType, Constants::SHOP_HINT);
+    EXPECT_EQ(Game().State(), GameSceneController::PAUSE);
+    EXPECT_EQ(Game().Shop().m_ShopType, Constants::SHOP_HINT);
     const tt::Node* pOffer = Game().g_UIRootPanel->Child(2)->Child(1)->Child(2);
     EXPECT_EQ(pOffer->GetComponent<tt::Label>()->Text(), "Get extra [c][ffcc00][b]+4[/b][-][/c]  hint!");
     ASSERT_TRUE(Press("ButtonCloseShop"));
     EXPECT_FALSE(ShopOpen());
-    EXPECT_EQ(Game().m_oState, GameSceneController::PLAYING);
+    EXPECT_EQ(Game().State(), GameSceneController::PLAYING);
     Game().OnShuffle();
     EXPECT_TRUE(ShopOpen());
-    EXPECT_EQ(Game().m_ShopType, Constants::SHOP_SHUFFLE);
-    EXPECT_EQ(Game().m_oState, GameSceneController::PAUSE);
+    EXPECT_EQ(Game().Shop().m_ShopType, Constants::SHOP_SHUFFLE);
+    EXPECT_EQ(Game().State(), GameSceneController::PAUSE);
 }
 
 TEST_F(ControlsTest, APlayerShuffleKeepsTheCellsAndShowsNoNotice) {
-    const tt::Grid arBefore = Game().m_arMap;
+    const tt::Grid arBefore = Game().BoardState().m_arMap;
     Game().OnHint();
     ASSERT_TRUE(Press("ButtonShuffle"));
-    EXPECT_EQ(Game().m_oState, GameSceneController::SHUFFLING);
+    EXPECT_EQ(Game().State(), GameSceneController::SHUFFLING);
     EXPECT_EQ(m_oStore.GetInt(Config::SHUFFLE), 4);
     EXPECT_EQ(Game().g_uiNumberShuffle->GetComponent<tt::Label>()->Text(), "4");
     for (const TileController* p : Game().LiveTiles()) {
         EXPECT_FALSE(p->GetNode()->GetComponent<tt::Animator>()->GetBool("bHighLight"));
     }
     Step();
-    EXPECT_EQ(Game().m_oState, GameSceneController::PLAYING);
-    EXPECT_NE(Game().m_arMap, arBefore);
+    EXPECT_EQ(Game().State(), GameSceneController::PLAYING);
+    EXPECT_NE(Game().BoardState().m_arMap, arBefore);
     for (int x = 0; x < tt::GRID_WIDTH; ++x) {
         for (int y = 0; y < tt::GRID_HEIGHT; ++y)
-            EXPECT_EQ(Game().m_arMap[x][y] != 0, arBefore[x][y] != 0);
+            EXPECT_EQ(Game().BoardState().m_arMap[x][y] != 0, arBefore[x][y] != 0);
     }
     EXPECT_TRUE(BoardIsConsistent());
     for (const auto& pChild : m_pEngine->SceneRoot()->Children())
@@ -143,12 +143,12 @@ TEST_F(ControlsTest, AShuffleAskedForDuringASlideWaitsForTheSlide) {
     ASSERT_TRUE(Tap(4, 6));
     ASSERT_TRUE(Tap(4, 7));
     Wait(0.22f);
-    ASSERT_EQ(Game().m_oState, GameSceneController::PLAYING);
+    ASSERT_EQ(Game().State(), GameSceneController::PLAYING);
     Game().OnShuffle();
-    const tt::Grid arBefore = Game().m_arMap;
+    const tt::Grid arBefore = Game().BoardState().m_arMap;
     Step();
     // A pair is joinable already: back to play at once, with no reshuffle.
-    EXPECT_EQ(Game().m_oState, GameSceneController::PLAYING);
-    EXPECT_EQ(Game().m_arMap, arBefore);
+    EXPECT_EQ(Game().State(), GameSceneController::PLAYING);
+    EXPECT_EQ(Game().BoardState().m_arMap, arBefore);
     EXPECT_EQ(PlayerRole::Instance()->GetShuffle(), 4);
 }

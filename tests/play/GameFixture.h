@@ -69,7 +69,7 @@ protected:
     void SetBoard(const std::vector<Cell>& p_vCells, int32_t p_nMoveType = Constants::TYPE_NORMAL) {
         Game().SetBoard(Board(p_vCells));
         Game().SetMoveType(p_nMoveType);
-        Game().m_oState = GameSceneController::PLAYING;
+        Game().SetState(GameSceneController::PLAYING);
     }
 
     // A player's tap on the tile of a cell (through the hit test). False when no tile is
@@ -83,7 +83,7 @@ protected:
     // Every live tile stands on a cell holding its kind, and every occupied playable cell
     // has exactly one live tile; the border is empty.
     ::testing::AssertionResult BoardIsConsistent() {
-        const tt::Grid& arMap = Game().m_arMap;
+        const tt::Grid& arMap = Game().BoardState().m_arMap;
         int nOccupied = 0;
         for (int x = 0; x < tt::GRID_WIDTH; ++x) {
             for (int y = 0; y < tt::GRID_HEIGHT; ++y) {

@@ -4,6 +4,7 @@
 #include "ads/AdsController.h"
 #include "board/Board.h"
 #include "platform/ui/Widgets.h"
+#include "play/GameSceneTestAccess.h"
 #include "progress/PlayerRole.h"
 #include "shell/SceneController.h"
 
@@ -48,7 +49,7 @@ TEST_F(KeysTest, ConfirmTapsTheTileUnderTheCursorAndAPairJoins) {
     EXPECT_EQ(Game().FirstTile(), Game().TileAt(3, 2));
     Key(tt::Key::Right);
     Key(tt::Key::Confirm);
-    EXPECT_EQ(Game().m_oState, S::SHOW_CONNECT);
+    EXPECT_EQ(Game().State(), S::SHOW_CONNECT);
     // On an empty cell nothing happens.
     Wait(0.25f);
     Key(tt::Key::Confirm);
@@ -75,13 +76,13 @@ TEST_F(KeysTest, ShortcutsSpendAHintShuffleAndPauseAndResume) {
     Key(tt::Key::Shuffle);
     EXPECT_EQ(PlayerRole::Instance()->GetShuffle(), nShuffles - 1);
     Step(3);
-    ASSERT_EQ(Game().m_oState, S::PLAYING);
+    ASSERT_EQ(Game().State(), S::PLAYING);
     Key(tt::Key::Pause);
     EXPECT_EQ(Game().OpenCovers(), (std::vector<std::string>{"PausePanel"}));
-    EXPECT_EQ(Game().m_oState, S::PAUSE);
+    EXPECT_EQ(Game().State(), S::PAUSE);
     Key(tt::Key::Pause);
     EXPECT_TRUE(Game().OpenCovers().empty());
-    EXPECT_EQ(Game().m_oState, S::PLAYING);
+    EXPECT_EQ(Game().State(), S::PLAYING);
 }
 
 TEST_F(KeysTest, EscapeClosesTheTopmostPanelThenPauses) {
@@ -96,11 +97,11 @@ TEST_F(KeysTest, EscapeClosesTheTopmostPanelThenPauses) {
     EXPECT_EQ(Game().OpenCovers(), (std::vector<std::string>{"ShopPanel"}));
     Key(tt::Key::Escape);
     EXPECT_TRUE(Game().OpenCovers().empty());
-    EXPECT_EQ(Game().m_oState, S::PLAYING);
+    EXPECT_EQ(Game().State(), S::PLAYING);
     Key(tt::Key::Escape);
     EXPECT_EQ(Game().OpenCovers(), (std::vector<std::string>{"PausePanel"}));
     Key(tt::Key::Escape);
-    EXPECT_EQ(Game().m_oState, S::PLAYING);
+    EXPECT_EQ(Game().State(), S::PLAYING);
 }
 
 TEST_F(KeysTest, LeavingOrRestartingFromThePausePanelRecordsNothing) {
@@ -113,7 +114,7 @@ TEST_F(KeysTest, LeavingOrRestartingFromThePausePanelRecordsNothing) {
         StartGame(Constants::ENDLESS_MODE);
         const auto mBefore = m_oStore.Entries();
         const int32_t nRequests = AdsController::Instance()->Requests();
-        Game().m_nScore = 500;
+        GameSceneTestAccess::Combo(Game()).m_nScore = 500;
         ASSERT_TRUE(Press("ButtonPause"));
         ASSERT_TRUE(Press(c.m_sButton));
         EXPECT_EQ(SceneController::Instance()->DestinationSceneName(), c.m_sScene);
@@ -124,15 +125,15 @@ TEST_F(KeysTest, LeavingOrRestartingFromThePausePanelRecordsNothing) {
 }
 
 TEST_F(KeysTest, TheClockShowsItsSecondsAndWarnsBelowTen) {
-    Game().m_fTimeLeft = 12.5f;
+    GameSceneTestAccess::Clock(Game()).m_fTimeLeft = 12.5f;
     Step();
     tt::Node* pLabel = m_pEngine->FindNode("TimeLeftLabel");
     EXPECT_EQ(pLabel->GetComponent<tt::Label>()->Text(), "13s");
     const tt::Color oNormal = m_pEngine->FindNode("TimeFill")->GetComponent<tt::FilledImage>()->Tint();
-    Game().m_fTimeLeft = 9.2f;
+    GameSceneTestAccess::Clock(Game()).m_fTimeLeft = 9.2f;
     Step();
     EXPECT_EQ(pLabel->GetComponent<tt::Label>()->Text(), "10s");
-    Game().m_fTimeLeft = 8.9f;
+    GameSceneTestAccess::Clock(Game()).m_fTimeLeft = 8.9f;
     Step();
     EXPECT_EQ(pLabel->GetComponent<tt::Label>()->Text(), "9s");
     const tt::Color oWarning = m_pEngine->FindNode("TimeFill")->GetComponent<tt::FilledImage>()->Tint();

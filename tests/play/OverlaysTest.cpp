@@ -12,9 +12,9 @@ protected:
     void PlayOnePairBoard() { SetBoard({{2, 2, 1}, {3, 2, 1}, {6, 6, 4}, {7, 6, 4}, {9, 3, 5}, {11, 5, 5}}); }
     // The clock over p_fSeconds of frames: how much it lost.
     float ClockLostOver(float p_fSeconds) {
-        const float fBefore = Game().m_fTimeLeft;
+        const float fBefore = Game().Clock().m_fTimeLeft;
         Wait(p_fSeconds);
-        return fBefore - Game().m_fTimeLeft;
+        return fBefore - Game().Clock().m_fTimeLeft;
     }
 };
 
@@ -23,15 +23,15 @@ TEST_F(OverlaysTest, HelpOpenedDuringTheConnectionLineHoldsThePlayWhenTheLineEnd
     PlayOnePairBoard();
     ASSERT_TRUE(Tap(2, 2));
     ASSERT_TRUE(Tap(3, 2));
-    ASSERT_EQ(Game().m_oState, S::SHOW_CONNECT);
+    ASSERT_EQ(Game().State(), S::SHOW_CONNECT);
     ASSERT_TRUE(Press("HelpButton"));
-    EXPECT_EQ(Game().m_oState, S::SHOW_CONNECT) << "the line plays out under the board";
+    EXPECT_EQ(Game().State(), S::SHOW_CONNECT) << "the line plays out under the board";
     Wait(0.25f);
-    EXPECT_EQ(Game().m_oState, S::PAUSE);
+    EXPECT_EQ(Game().State(), S::PAUSE);
     EXPECT_FLOAT_EQ(ClockLostOver(2.0f), 0.0f);
     EXPECT_FALSE(Tap(6, 6)) << "the help board covers the tiles";
     ASSERT_TRUE(Press("ButtonCloseHelp"));
-    EXPECT_EQ(Game().m_oState, S::PLAYING);
+    EXPECT_EQ(Game().State(), S::PLAYING);
     EXPECT_GT(ClockLostOver(0.5f), 0.4f);
 }
 
@@ -40,14 +40,14 @@ TEST_F(OverlaysTest, TheGuideArrivingUnderThePauseCoverKeepsTheGamePausedAfterRe
     PlayOnePairBoard();
     Game().OnShowGuideEndless();  // due in 1 s
     ASSERT_TRUE(Press("ButtonPause"));
-    ASSERT_EQ(Game().m_oState, S::PAUSE);
+    ASSERT_EQ(Game().State(), S::PAUSE);
     Wait(1.1f);
     ASSERT_EQ(Game().OpenCovers(), (std::vector<std::string>{"GuideEndless", "PausePanel"}));
     ASSERT_TRUE(Press("ButtonResume"));
-    EXPECT_EQ(Game().m_oState, S::PAUSE) << "the guide still covers the board";
+    EXPECT_EQ(Game().State(), S::PAUSE) << "the guide still covers the board";
     EXPECT_FLOAT_EQ(ClockLostOver(2.0f), 0.0f);
     ASSERT_TRUE(Press("ButtonCloseGuide"));
-    EXPECT_EQ(Game().m_oState, S::PLAYING);
+    EXPECT_EQ(Game().State(), S::PLAYING);
     EXPECT_TRUE(Game().OpenCovers().empty());
 }
 
@@ -63,10 +63,10 @@ TEST_F(OverlaysTest, HelpOverTheShopClosesBackToTheShopStillPausedAndTheHelpButt
     Game().OnShowHelp(nullptr);
     ASSERT_EQ(Game().OpenCovers(), (std::vector<std::string>{"ShopPanel", "HelpBoard"}));
     ASSERT_TRUE(Press("ButtonCloseHelp"));
-    EXPECT_EQ(Game().m_oState, S::PAUSE) << "the shop still covers the board";
+    EXPECT_EQ(Game().State(), S::PAUSE) << "the shop still covers the board";
     EXPECT_FLOAT_EQ(ClockLostOver(5.0f), 0.0f);
     ASSERT_TRUE(Press("ButtonCloseShop"));
-    EXPECT_EQ(Game().m_oState, S::PLAYING);
+    EXPECT_EQ(Game().State(), S::PLAYING);
     EXPECT_TRUE(Press("HelpButton")) << "the help button is back once the shop closed";
 }
 
@@ -84,11 +84,11 @@ TEST_F(OverlaysTest, PanelsOpenedWhenTheGameWasNotPlayingNeverStartIt) {
         SCOPED_TRACE(c.m_sWhat);
         StartGame(Constants::CLASSIC_MODE, 30);
         PlayOnePairBoard();
-        Game().m_oState = c.m_eState;
+        Game().SetState(c.m_eState);
         Game().OnShowHelp(nullptr);
-        EXPECT_EQ(Game().m_oState, c.m_eState == S::PLAYING ? S::PAUSE : c.m_eState);
+        EXPECT_EQ(Game().State(), c.m_eState == S::PLAYING ? S::PAUSE : c.m_eState);
         Game().OnHideHelp(nullptr);
-        EXPECT_EQ(Game().m_oState, c.m_eAfterClose);
+        EXPECT_EQ(Game().State(), c.m_eAfterClose);
     }
 }
 

@@ -35,8 +35,8 @@ TEST_F(PlayTest, LinesForStraightOneTurnAndTwoTurnPaths) {
     SetBoard({{2, 3, 5}, {3, 3, 5}, {8, 6, 9}, {9, 6, 9}});
     ASSERT_TRUE(Tap(2, 3));
     ASSERT_TRUE(Tap(3, 3));
-    EXPECT_EQ(Game().m_oState, GameSceneController::SHOW_CONNECT);
-    EXPECT_FLOAT_EQ(Game().m_fShowConnectTimeLeft, 0.2f);
+    EXPECT_EQ(Game().State(), GameSceneController::SHOW_CONNECT);
+    EXPECT_FLOAT_EQ(Game().Clock().m_fShowConnectTimeLeft, 0.2f);
     ExpectSegment(Game().LineSegment(0), {80, 160, 80, 0});
 
     // Corners: candidate A, the turning point above the first tile.
@@ -53,8 +53,8 @@ TEST_F(PlayTest, LinesForStraightOneTurnAndTwoTurnPaths) {
     ExpectSegment(Game().LineSegment(0), {0, 160, 55, 180});
     ExpectSegment(Game().LineSegment(1), {-50, 160, 165, 90});
     ExpectSegment(Game().LineSegment(2), {-50, 320, 50, 0});
-    EXPECT_EQ(Game().m_v2FirstAngle, (tt::Vec2{-50, 160}));
-    EXPECT_EQ(Game().m_v2SecondAngle, (tt::Vec2{-50, 320}));
+    EXPECT_EQ(Game().BoardState().m_v2FirstAngle, (tt::Vec2{-50, 160}));
+    EXPECT_EQ(Game().BoardState().m_v2SecondAngle, (tt::Vec2{-50, 320}));
 
     // When the display ends every segment shrinks to nothing.
     Wait(0.25f);
@@ -77,19 +77,19 @@ TEST_F(PlayTest, SelectionFollowsTheTaps) {
     EXPECT_EQ(Game().SecondTile(), nullptr);
     EXPECT_FALSE(pA->GetNode()->FindChild("Selected")->ActiveSelf());
     EXPECT_TRUE(pB->GetNode()->FindChild("Selected")->ActiveSelf());
-    EXPECT_EQ(Game().m_oState, GameSceneController::PLAYING);
-    EXPECT_EQ(Game().m_nScore, 0);
+    EXPECT_EQ(Game().State(), GameSceneController::PLAYING);
+    EXPECT_EQ(Game().Combo().m_nScore, 0);
 }
 
 TEST_F(PlayTest, TapsAreIgnoredOutsidePlaying) {
     SetBoard({{2, 2, 1}, {3, 2, 1}, {6, 6, 4}, {7, 6, 4}});
     ASSERT_TRUE(Tap(2, 2));
     ASSERT_TRUE(Tap(3, 2));
-    ASSERT_EQ(Game().m_oState, GameSceneController::SHOW_CONNECT);
+    ASSERT_EQ(Game().State(), GameSceneController::SHOW_CONNECT);
     Tap(6, 6);
     EXPECT_EQ(Game().FirstTile(), Game().TileAt(2, 2));
     Wait(0.25f);
-    ASSERT_EQ(Game().m_oState, GameSceneController::PLAYING);
+    ASSERT_EQ(Game().State(), GameSceneController::PLAYING);
     Game().OnPauseGame();
     Game().OnClickTile(Game().TileAt(6, 6));
     EXPECT_EQ(Game().FirstTile(), nullptr);
@@ -101,11 +101,11 @@ TEST_F(PlayTest, TheRemovedPairFadesOutForAFifthOfASecondAndCannotBePicked) {
     ASSERT_TRUE(Tap(2, 2));
     ASSERT_TRUE(Tap(3, 2));
     Wait(0.22f);  // the display (0.2 s) is over: the pair is removed
-    ASSERT_EQ(Game().m_oState, GameSceneController::PLAYING);
+    ASSERT_EQ(Game().State(), GameSceneController::PLAYING);
     ASSERT_TRUE(hA);
     EXPECT_TRUE(hA->IsRemoved());
     EXPECT_EQ(Game().TileAt(2, 2), nullptr);
-    EXPECT_EQ(Game().m_arMap[2][2], 0);
+    EXPECT_EQ(Game().BoardState().m_arMap[2][2], 0);
     auto* pAnimator = hA->GetNode()->GetComponent<tt::Animator>();
     ASSERT_EQ(pAnimator->Triggers().size(), 1u);
     EXPECT_EQ(pAnimator->Triggers()[0], "tDisappear");
@@ -125,22 +125,22 @@ TEST_F(PlayTest, ColumnsCloseUpTowardTheTopAndTilesSlideAt1000UnitsASecond) {
     ASSERT_TRUE(Tap(4, 6));
     ASSERT_TRUE(Tap(9, 7));
     Wait(0.22f);
-    ASSERT_EQ(Game().m_oState, GameSceneController::PLAYING);
-    EXPECT_EQ(Game().m_arMap[4][4], 0);
-    EXPECT_EQ(Game().m_arMap[4][5], 1);
-    EXPECT_EQ(Game().m_arMap[4][6], 2);
-    EXPECT_EQ(Game().m_arMap[4][7], 4);
+    ASSERT_EQ(Game().State(), GameSceneController::PLAYING);
+    EXPECT_EQ(Game().BoardState().m_arMap[4][4], 0);
+    EXPECT_EQ(Game().BoardState().m_arMap[4][5], 1);
+    EXPECT_EQ(Game().BoardState().m_arMap[4][6], 2);
+    EXPECT_EQ(Game().BoardState().m_arMap[4][7], 4);
     EXPECT_TRUE(BoardIsConsistent());
     // The slide's first step happened in the removal frame.
     ASSERT_TRUE(hLow);
     EXPECT_TRUE(hLow->isMoving);
     EXPECT_NEAR(hLow->GetNode()->Position().y, 240.0f + 1000.0f * DT, 1e-3f);
     Step(1);
-    EXPECT_FALSE(Game().ableToShuffle) << "a tile is still on its way";
+    EXPECT_FALSE(Game().BoardState().ableToShuffle) << "a tile is still on its way";
     Step(3);  // 80 units take 0.08 s: five frames at 60 a second
     EXPECT_FALSE(hLow->isMoving);
     EXPECT_EQ(hLow->GetNode()->Position(), (tt::Vec2{240, 320}));
-    EXPECT_TRUE(Game().ableToShuffle);
+    EXPECT_TRUE(Game().BoardState().ableToShuffle);
 }
 
 TEST_F(PlayTest, ATileThatSlidIntoARemovedTilesCellTakesTapsAtOnce) {
@@ -153,7 +153,7 @@ TEST_F(PlayTest, ATileThatSlidIntoARemovedTilesCellTakesTapsAtOnce) {
     ASSERT_TRUE(Tap(12, 3));
     ASSERT_TRUE(Tap(12, 5));
     Wait(0.22f);
-    ASSERT_EQ(Game().m_oState, GameSceneController::PLAYING);
+    ASSERT_EQ(Game().State(), GameSceneController::PLAYING);
     ASSERT_EQ(Game().TileAt(12, 3), hSliding.Get());
     // While it slides, it is a live tile like any other.
     ASSERT_TRUE(hSliding->isMoving);
@@ -164,7 +164,7 @@ TEST_F(PlayTest, ATileThatSlidIntoARemovedTilesCellTakesTapsAtOnce) {
     ASSERT_TRUE(hRemoved) << "the removed tile still fades on that cell";
     EXPECT_TRUE(Tap(12, 3)) << "the fading tile covers the one that arrived";
     EXPECT_TRUE(Tap(3, 6));
-    EXPECT_EQ(Game().m_oState, GameSceneController::SHOW_CONNECT);
+    EXPECT_EQ(Game().State(), GameSceneController::SHOW_CONNECT);
 }
 
 TEST_F(PlayTest, EveryMoveTypeKeepsGridAndTilesTogetherThroughAWholeGame) {
@@ -175,15 +175,15 @@ TEST_F(PlayTest, EveryMoveTypeKeepsGridAndTilesTogetherThroughAWholeGame) {
         StartGame(Constants::CLASSIC_MODE, 240, static_cast<uint64_t>(nMoveType));
         Game().SetMoveType(nMoveType);
         int nPairs = 0;
-        while (Game().m_oState != GameSceneController::END_GAME && nPairs < 60) {
-            if (Game().m_oState == GameSceneController::PLAYING && Game().FirstTile() == nullptr) {
+        while (Game().State() != GameSceneController::END_GAME && nPairs < 60) {
+            if (Game().State() == GameSceneController::PLAYING && Game().FirstTile() == nullptr) {
                 TileController* pFirst = Game().FirstHintTile();
                 TileController* pSecond = Game().SecondHintTile();
                 ASSERT_NE(pFirst, nullptr);
                 ASSERT_NE(pSecond, nullptr);
                 pFirst->OnClickTile();
                 pSecond->OnClickTile();
-                ASSERT_EQ(Game().m_oState, GameSceneController::SHOW_CONNECT);
+                ASSERT_EQ(Game().State(), GameSceneController::SHOW_CONNECT);
                 ++nPairs;
                 Wait(0.22f);
                 ASSERT_TRUE(BoardIsConsistent()) << "after pair " << nPairs;
@@ -192,7 +192,7 @@ TEST_F(PlayTest, EveryMoveTypeKeepsGridAndTilesTogetherThroughAWholeGame) {
             }
         }
         EXPECT_EQ(nPairs, 42);
-        EXPECT_EQ(Game().m_oState, GameSceneController::END_GAME);
+        EXPECT_EQ(Game().State(), GameSceneController::END_GAME);
     }
 }
 
@@ -222,10 +222,10 @@ TEST_F(PlayTest, ScoreAndComboFollowTheChain) {
         ASSERT_TRUE(Tap(x, y));
         ASSERT_TRUE(Tap(x + 1, y));
         Wait(0.22f);
-        EXPECT_EQ(Game().m_nCombo, i + 1);
-        EXPECT_EQ(Game().m_nMaxCombo, i + 1);
-        EXPECT_EQ(Game().m_nScore, arSteps[i].m_nScore);
-        EXPECT_NEAR(Game().m_fTimeCombo, arSteps[i].m_fWindow, 1e-4f);
+        EXPECT_EQ(Game().Combo().m_nCombo, i + 1);
+        EXPECT_EQ(Game().Combo().m_nMaxCombo, i + 1);
+        EXPECT_EQ(Game().Combo().m_nScore, arSteps[i].m_nScore);
+        EXPECT_NEAR(Game().Combo().m_fTimeCombo, arSteps[i].m_fWindow, 1e-4f);
         EXPECT_EQ(Game().g_uiScoreLabel->GetComponent<tt::Label>()->Text(),
                   std::to_string(arSteps[i].m_nScore));
         EXPECT_EQ(Game().g_uiComboLabel->GetComponent<tt::Label>()->Text(),
@@ -257,15 +257,15 @@ TEST_F(PlayTest, TheComboWindowRunsOnlyWhilePlaying) {
     ASSERT_TRUE(Tap(2, 2));
     ASSERT_TRUE(Tap(3, 2));
     Wait(0.22f);
-    ASSERT_EQ(Game().m_nCombo, 1);
+    ASSERT_EQ(Game().Combo().m_nCombo, 1);
     Game().OnPauseGame();
     Wait(10.0f);
-    EXPECT_EQ(Game().m_nCombo, 1) << "the window ran while paused";
-    EXPECT_NEAR(Game().m_fTimeComboLeft, 6.2f, 1e-4f);
+    EXPECT_EQ(Game().Combo().m_nCombo, 1) << "the window ran while paused";
+    EXPECT_NEAR(Game().Combo().m_fTimeComboLeft, 6.2f, 1e-4f);
     Game().OnResumeGame();
     Wait(6.1f);
-    EXPECT_EQ(Game().m_nCombo, 1);
+    EXPECT_EQ(Game().Combo().m_nCombo, 1);
     Wait(0.22f);
-    EXPECT_EQ(Game().m_nCombo, 0);
+    EXPECT_EQ(Game().Combo().m_nCombo, 0);
     EXPECT_FALSE(Game().g_goComboBar->ActiveSelf());
 }

@@ -3,6 +3,7 @@
 #include "GameFixture.h"
 #include "levels/Maps.h"
 #include "platform/ui/Widgets.h"
+#include "play/GameSceneTestAccess.h"
 #include "progress/PlayerRole.h"
 #include "progress/Record.h"
 
@@ -28,15 +29,15 @@ protected:
     void WinClassic(int32_t p_nLevel) {
         StartGame(Constants::CLASSIC_MODE, p_nLevel);
         ClearWithOnePair();
-        ASSERT_EQ(Game().m_oState, GameSceneController::END_GAME);
+        ASSERT_EQ(Game().State(), GameSceneController::END_GAME);
     }
     // The eighth quest cleared with the Timer clock at p_fSeconds.
     void FinishTimer(float p_fSeconds) {
         StartGame(Constants::TIME_MODE);
-        Game().m_CurrentQuest = 8;
-        Game().m_fTimeTimerMode = p_fSeconds;
+        GameSceneTestAccess::BoardState(Game()).m_CurrentQuest = 8;
+        GameSceneTestAccess::Clock(Game()).m_fTimeTimerMode = p_fSeconds;
         ClearWithOnePair();
-        ASSERT_EQ(Game().m_oState, GameSceneController::END_GAME);
+        ASSERT_EQ(Game().State(), GameSceneController::END_GAME);
     }
     // An Endless game of 10 points that runs out of time.
     void EndEndless() {
@@ -45,10 +46,10 @@ protected:
         ASSERT_TRUE(Tap(3, 3));
         ASSERT_TRUE(Tap(4, 3));
         Wait(0.25f);
-        Game().m_fTimeLeft = 0.0f;
+        GameSceneTestAccess::Clock(Game()).m_fTimeLeft = 0.0f;
         Step();
-        ASSERT_EQ(Game().m_oState, GameSceneController::END_GAME);
-        ASSERT_EQ(Game().m_nScore, 10);
+        ASSERT_EQ(Game().State(), GameSceneController::END_GAME);
+        ASSERT_EQ(Game().Combo().m_nScore, 10);
     }
 };
 
@@ -140,11 +141,11 @@ TEST_F(ResultsTest, StoredLevelsOutOfRangeReadAsTheNearestLevel) {
         SCOPED_TRACE("qz_cl " + std::to_string(c.m_nStored));
         m_oStore.DeleteKey(Config::CLASSIC_LEVEL_SCORE);
         GameSceneController& oGame = StartGame(Constants::CLASSIC_MODE, c.m_nStored);
-        EXPECT_EQ(oGame.m_CurrentLevel, c.m_nPlayed);
+        EXPECT_EQ(oGame.BoardState().m_CurrentLevel, c.m_nPlayed);
         EXPECT_EQ(oGame.g_uiLevelLabel->GetComponent<tt::Label>()->Text(),
                   "LEVEL " + std::to_string(c.m_nPlayed));
-        EXPECT_EQ(oGame.moveType, Maps::GetMoveType(c.m_nPlayed));
-        EXPECT_FLOAT_EQ(oGame.m_fTimeOfTheGame, Maps::GetTime(c.m_nPlayed));
+        EXPECT_EQ(oGame.BoardState().moveType, Maps::GetMoveType(c.m_nPlayed));
+        EXPECT_FLOAT_EQ(oGame.Clock().m_fTimeOfTheGame, Maps::GetTime(c.m_nPlayed));
         ClearWithOnePair();
         EXPECT_EQ(m_oStore.GetInt(Config::CLASSIC_LEVEL), c.m_nNext);
         EXPECT_EQ(m_oStore.GetText(Config::CLASSIC_LEVEL_SCORE), LevelScores(c.m_nPlayed, "10"));

@@ -6,6 +6,7 @@
 #include "platform/ads/ScriptedAds.h"
 #include "platform/core/Links.h"
 #include "platform/ui/Widgets.h"
+#include "play/GameSceneTestAccess.h"
 #include "progress/PlayerRole.h"
 
 class RewardsTest : public GameFixture {
@@ -42,13 +43,13 @@ protected:
         ASSERT_TRUE(Tap(2, 2));
         ASSERT_TRUE(Tap(3, 2));
         Wait(0.22f);
-        ASSERT_EQ(Game().m_oState, S::END_GAME);
+        ASSERT_EQ(Game().State(), S::END_GAME);
     }
     void TimeOut() {
         SetBoard({{2, 2, 1}, {5, 5, 1}, {7, 3, 2}, {9, 6, 2}});
-        Game().m_fTimeLeft = 0.0f;
+        GameSceneTestAccess::Clock(Game()).m_fTimeLeft = 0.0f;
         Step();
-        ASSERT_EQ(Game().m_oState, S::END_GAME);
+        ASSERT_EQ(Game().State(), S::END_GAME);
     }
     // The shop opened from an empty hint stock.
     void OpenHintShop() {
@@ -60,7 +61,7 @@ protected:
         SetBoard({{2, 2, 1}, {3, 2, 1}, {6, 6, 4}, {7, 6, 4}});
         ASSERT_TRUE(Press("ButtonHint"));
         ASSERT_TRUE(Shown("ShopPanel"));
-        ASSERT_EQ(Game().m_oState, S::PAUSE);
+        ASSERT_EQ(Game().State(), S::PAUSE);
     }
     tt::ScriptedAds m_oAds;
 };
@@ -205,7 +206,7 @@ TEST_F(RewardsTest, TheShopTurnsEachOutcomeIntoItsBundleOrMessageOnTheNextFrame)
         EXPECT_EQ(m_oStore.GetInt(Config::HINT, -1), c.m_nHints);
         EXPECT_EQ(LabelText("NumberHint"), std::to_string(c.m_nHints));
         EXPECT_EQ(Shown("ShopPanel"), c.m_bShopOpen);
-        EXPECT_EQ(Game().m_oState, c.m_bShopOpen ? S::PAUSE : S::PLAYING);
+        EXPECT_EQ(Game().State(), c.m_bShopOpen ? S::PAUSE : S::PLAYING);
         if (c.m_sToast != nullptr) {
             EXPECT_TRUE(Shown("Toast"));
             EXPECT_EQ(ToastText(), c.m_sToast);
@@ -247,7 +248,7 @@ TEST_F(RewardsTest, AShuffleRewardAddsItsBundleAndDoesNotShuffle) {
     m_oAds.SetRewardLoaded(true);
     StartGame(Constants::CLASSIC_MODE, 30);
     SetBoard({{2, 2, 1}, {3, 2, 1}, {6, 6, 4}, {7, 6, 4}});
-    const tt::Grid arBefore = Game().m_arMap;
+    const tt::Grid arBefore = Game().BoardState().m_arMap;
     ASSERT_TRUE(Press("ButtonShuffle"));
     Ads().ForceNextDraw(0);
     ASSERT_TRUE(Press("ButtonWatch"));
@@ -256,8 +257,8 @@ TEST_F(RewardsTest, AShuffleRewardAddsItsBundleAndDoesNotShuffle) {
     EXPECT_EQ(PlayerRole::Instance()->GetHint(), 11);
     EXPECT_EQ(PlayerRole::Instance()->GetShuffle(), 3);
     EXPECT_EQ(LabelText("NumberShuffle"), "3");
-    EXPECT_EQ(Game().m_arMap, arBefore);
-    EXPECT_EQ(Game().m_oState, S::PLAYING);
+    EXPECT_EQ(Game().BoardState().m_arMap, arBefore);
+    EXPECT_EQ(Game().State(), S::PLAYING);
 }
 
 TEST_F(RewardsTest, AnOutcomeAfterTheGameSceneIsGoneOnlyRestartsTheWait) {

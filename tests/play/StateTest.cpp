@@ -2,44 +2,45 @@
 #include "GameFixture.h"
 #include "levels/Quests.h"
 #include "platform/ui/Widgets.h"
+#include "play/GameSceneTestAccess.h"
 
 class StateTest : public GameFixture {};
 
 TEST_F(StateTest, TheLevelClockRunsOnlyWhilePlaying) {
     GameSceneController& oGame = StartGame(Constants::CLASSIC_MODE, 30);
     SetBoard({{2, 2, 1}, {3, 2, 1}, {6, 6, 4}, {7, 6, 4}});
-    const float fStart = oGame.m_fTimeLeft;
+    const float fStart = oGame.Clock().m_fTimeLeft;
     Wait(1.0f);
-    EXPECT_NEAR(oGame.m_fTimeLeft, fStart - 1.0f, 1e-3f);
-    EXPECT_NEAR(oGame.g_uiTimeFill->GetComponent<tt::FilledImage>()->Fill(), oGame.m_fTimeLeft / 150.0f,
-                1e-5f);
+    EXPECT_NEAR(oGame.Clock().m_fTimeLeft, fStart - 1.0f, 1e-3f);
+    EXPECT_NEAR(oGame.g_uiTimeFill->GetComponent<tt::FilledImage>()->Fill(),
+                oGame.Clock().m_fTimeLeft / 150.0f, 1e-5f);
 
-    const float fBefore = oGame.m_fTimeLeft;
+    const float fBefore = oGame.Clock().m_fTimeLeft;
     oGame.OnPauseGame();
     Wait(5.0f);
-    EXPECT_FLOAT_EQ(oGame.m_fTimeLeft, fBefore) << "PAUSE";
+    EXPECT_FLOAT_EQ(oGame.Clock().m_fTimeLeft, fBefore) << "PAUSE";
     oGame.OnResumeGame();
     ASSERT_TRUE(Tap(2, 2));
     ASSERT_TRUE(Tap(3, 2));
     Step(5);
-    EXPECT_EQ(oGame.m_oState, GameSceneController::SHOW_CONNECT);
-    EXPECT_FLOAT_EQ(oGame.m_fTimeLeft, fBefore) << "SHOW_CONNECT";
+    EXPECT_EQ(oGame.State(), GameSceneController::SHOW_CONNECT);
+    EXPECT_FLOAT_EQ(oGame.Clock().m_fTimeLeft, fBefore) << "SHOW_CONNECT";
     Wait(0.22f);
-    const float fAfterRemoval = oGame.m_fTimeLeft;
-    oGame.m_oState = GameSceneController::SHUFFLING;
-    oGame.m_fTimeDelayShuffle = 0.8f;
+    const float fAfterRemoval = oGame.Clock().m_fTimeLeft;
+    oGame.SetState(GameSceneController::SHUFFLING);
+    GameSceneTestAccess::BoardState(oGame).m_fTimeDelayShuffle = 0.8f;
     Step(10);
-    EXPECT_FLOAT_EQ(oGame.m_fTimeLeft, fAfterRemoval) << "SHUFFLING";
+    EXPECT_FLOAT_EQ(oGame.Clock().m_fTimeLeft, fAfterRemoval) << "SHUFFLING";
 }
 
 TEST_F(StateTest, TheClockRunningOutEndsTheGameOnTheNextPlayingFrame) {
     GameSceneController& oGame = StartGame(Constants::CLASSIC_MODE, 1);
-    oGame.m_fTimeLeft = 0.01f;
+    GameSceneTestAccess::Clock(oGame).m_fTimeLeft = 0.01f;
     Step();
-    EXPECT_EQ(oGame.m_oState, GameSceneController::PLAYING);
-    EXPECT_LT(oGame.m_fTimeLeft, 0.0f);
+    EXPECT_EQ(oGame.State(), GameSceneController::PLAYING);
+    EXPECT_LT(oGame.Clock().m_fTimeLeft, 0.0f);
     Step();
-    EXPECT_EQ(oGame.m_oState, GameSceneController::END_GAME);
+    EXPECT_EQ(oGame.State(), GameSceneController::END_GAME);
     // The end sequence: 2 s pause, the panel fades in, figures count up, then the button.
     EXPECT_FALSE(oGame.g_goButtonGoToMenu->ActiveInHierarchy());
     Wait(2.0f + 0.3f + 1.0f + 1.0f + 0.2f);
@@ -49,27 +50,27 @@ TEST_F(StateTest, TheClockRunningOutEndsTheGameOnTheNextPlayingFrame) {
     EXPECT_TRUE(Press("ButtonGoToMenu"));
     // END_GAME is final.
     Wait(2.0f);
-    EXPECT_EQ(oGame.m_oState, GameSceneController::END_GAME);
+    EXPECT_EQ(oGame.State(), GameSceneController::END_GAME);
 }
 
 TEST_F(StateTest, PauseAndResumeChangeOnlyTheirOwnStates) {
     GameSceneController& oGame = StartGame(Constants::CLASSIC_MODE, 30);
     for (auto eState : {GameSceneController::SHOW_CONNECT, GameSceneController::SHUFFLING,
                         GameSceneController::NEXT_QUEST, GameSceneController::END_GAME}) {
-        oGame.m_oState = eState;
+        oGame.SetState(eState);
         oGame.OnPauseGame();
-        EXPECT_EQ(oGame.m_oState, eState);
+        EXPECT_EQ(oGame.State(), eState);
         oGame.OnResumeGame();
-        EXPECT_EQ(oGame.m_oState, eState);
+        EXPECT_EQ(oGame.State(), eState);
     }
-    oGame.m_oState = GameSceneController::PLAYING;
+    oGame.SetState(GameSceneController::PLAYING);
     ASSERT_TRUE(Press("ButtonPause"));
-    EXPECT_EQ(oGame.m_oState, GameSceneController::PAUSE);
+    EXPECT_EQ(oGame.State(), GameSceneController::PAUSE);
     EXPECT_TRUE(oGame.g_goPausePanel->ActiveSelf());
     // The pause cover swallows taps on the board.
     EXPECT_FALSE(Tap(oGame.LiveTiles()[0]->g_nPositionX, oGame.LiveTiles()[0]->g_nPositionY));
     ASSERT_TRUE(Press("ButtonResume"));
-    EXPECT_EQ(oGame.m_oState, GameSceneController::PLAYING);
+    EXPECT_EQ(oGame.State(), GameSceneController::PLAYING);
     EXPECT_FALSE(oGame.g_goPausePanel->ActiveSelf());
 }
 
@@ -85,7 +86,7 @@ TEST_F(StateTest, FrameTimesOfZeroOrSeveralSecondsKeepTheBoardSound) {
         Step(20);
         EXPECT_TRUE(BoardIsConsistent()) << "frame time " << fDelta;
     }
-    EXPECT_NE(oGame.m_oState, GameSceneController::END_GAME);
+    EXPECT_NE(oGame.State(), GameSceneController::END_GAME);
 }
 
 TEST_F(StateTest, ABlockedBoardAfterARemovalIsReshuffledOnceWithTheNotice) {
@@ -95,14 +96,14 @@ TEST_F(StateTest, ABlockedBoardAfterARemovalIsReshuffledOnceWithTheNotice) {
     ASSERT_TRUE(Tap(1, 7));
     ASSERT_TRUE(Tap(2, 7));
     Wait(0.22f);
-    ASSERT_EQ(oGame.m_oState, GameSceneController::SHUFFLING);
-    EXPECT_TRUE(oGame.m_bForceShuffle);
-    EXPECT_NEAR(oGame.m_fTimeDelayShuffle, 0.8f, 1e-5f);
-    const tt::Grid arBefore = oGame.m_arMap;
+    ASSERT_EQ(oGame.State(), GameSceneController::SHUFFLING);
+    EXPECT_TRUE(oGame.BoardState().m_bForceShuffle);
+    EXPECT_NEAR(oGame.BoardState().m_fTimeDelayShuffle, 0.8f, 1e-5f);
+    const tt::Grid arBefore = oGame.BoardState().m_arMap;
     Wait(0.7f);
-    EXPECT_EQ(oGame.m_arMap, arBefore) << "reshuffled before the delay";
+    EXPECT_EQ(oGame.BoardState().m_arMap, arBefore) << "reshuffled before the delay";
     int nNotices = 0;
-    for (int i = 0; i < 600 && oGame.m_oState == GameSceneController::SHUFFLING; ++i) {
+    for (int i = 0; i < 600 && oGame.State() == GameSceneController::SHUFFLING; ++i) {
         Step();
         for (const auto& pChild : m_pEngine->SceneRoot()->Children()) {
             if (pChild->Name() == "EffectWord" &&
@@ -119,8 +120,8 @@ TEST_F(StateTest, ABlockedBoardAfterARemovalIsReshuffledOnceWithTheNotice) {
     }
     EXPECT_EQ(nNotices, 1);
     EXPECT_LE(nNow, 1);
-    EXPECT_EQ(oGame.m_oState, GameSceneController::PLAYING);
-    EXPECT_FALSE(oGame.m_bForceShuffle);
+    EXPECT_EQ(oGame.State(), GameSceneController::PLAYING);
+    EXPECT_FALSE(oGame.BoardState().m_bForceShuffle);
     EXPECT_TRUE(BoardIsConsistent());
 }
 
@@ -129,17 +130,17 @@ TEST_F(StateTest, TimerQuestsChainWithGrowingPausesAndRecordTheBestTime) {
     int nLastScore = 0;
     for (int nQuest = 1; nQuest <= 8; ++nQuest) {
         SCOPED_TRACE("quest " + std::to_string(nQuest));
-        ASSERT_EQ(oGame.m_CurrentQuest, nQuest);
+        ASSERT_EQ(oGame.BoardState().m_CurrentQuest, nQuest);
         EXPECT_EQ(oGame.g_uiQuestLabel->GetComponent<tt::Label>()->Text(),
                   "QUEST " + std::to_string(nQuest) + "/8");
-        EXPECT_FLOAT_EQ(oGame.m_fTimeOfTheGame, Quests::GetQuestTime(nQuest));
+        EXPECT_FLOAT_EQ(oGame.Clock().m_fTimeOfTheGame, Quests::GetQuestTime(nQuest));
         // Clear the board.
         // Each pair is tapped after one PLAYING frame, so the Timer clock sees play time.
         bool bLooked = false;
-        for (int i = 0;
-             i < 2000 && oGame.m_CurrentQuest == nQuest && oGame.m_oState != GameSceneController::END_GAME;
+        for (int i = 0; i < 2000 && oGame.BoardState().m_CurrentQuest == nQuest &&
+                        oGame.State() != GameSceneController::END_GAME;
              ++i) {
-            const bool bPlaying = oGame.m_oState == GameSceneController::PLAYING;
+            const bool bPlaying = oGame.State() == GameSceneController::PLAYING;
             const bool bTap = bPlaying && bLooked;
             bLooked = bPlaying;
             if (bTap && oGame.FirstTile() == nullptr) {
@@ -148,23 +149,23 @@ TEST_F(StateTest, TimerQuestsChainWithGrowingPausesAndRecordTheBestTime) {
             }
             Step();
         }
-        EXPECT_GT(oGame.m_nScore, nLastScore);
-        nLastScore = oGame.m_nScore;
+        EXPECT_GT(oGame.Combo().m_nScore, nLastScore);
+        nLastScore = oGame.Combo().m_nScore;
         if (nQuest < 8) {
-            ASSERT_EQ(oGame.m_oState, GameSceneController::NEXT_QUEST);
-            EXPECT_NEAR(oGame.m_fTimeNextQuest, 0.5f * (nQuest + 1) + 1.0f, 1e-5f);
-            const float fClock = oGame.m_fTimeTimerMode;
+            ASSERT_EQ(oGame.State(), GameSceneController::NEXT_QUEST);
+            EXPECT_NEAR(oGame.Clock().m_fTimeNextQuest, 0.5f * (nQuest + 1) + 1.0f, 1e-5f);
+            const float fClock = oGame.Clock().m_fTimeTimerMode;
             EXPECT_GT(fClock, 0.0f);
             Wait(0.5f * (nQuest + 1) + 0.9f);
-            EXPECT_EQ(oGame.m_oState, GameSceneController::NEXT_QUEST);
-            EXPECT_FLOAT_EQ(oGame.m_fTimeTimerMode, fClock) << "the Timer clock ran during the pause";
-            EXPECT_EQ(oGame.m_nMaxCombo, 0);
+            EXPECT_EQ(oGame.State(), GameSceneController::NEXT_QUEST);
+            EXPECT_FLOAT_EQ(oGame.Clock().m_fTimeTimerMode, fClock) << "the Timer clock ran during the pause";
+            EXPECT_EQ(oGame.Combo().m_nMaxCombo, 0);
             Wait(0.2f);
-            EXPECT_NE(oGame.m_oState, GameSceneController::NEXT_QUEST);
+            EXPECT_NE(oGame.State(), GameSceneController::NEXT_QUEST);
         }
     }
-    ASSERT_EQ(oGame.m_oState, GameSceneController::END_GAME);
-    const int32_t nMillis = static_cast<int32_t>(oGame.m_fTimeTimerMode * 1000.0f);
+    ASSERT_EQ(oGame.State(), GameSceneController::END_GAME);
+    const int32_t nMillis = static_cast<int32_t>(oGame.Clock().m_fTimeTimerMode * 1000.0f);
     EXPECT_NEAR(m_oStore.GetInt(Config::TIMER_BEST_TIME, -1), nMillis, 1);
     EXPECT_EQ(oGame.g_uiTimeLabelTimerMode->GetComponent<tt::Label>()->Text().back(), 's');
 }
@@ -182,7 +183,7 @@ TEST_F(StateTest, AClassicWinStoresTheNextLevelAndTheLevelScore) {
         ASSERT_TRUE(Tap(2, 2));
         ASSERT_TRUE(Tap(3, 2));
         Wait(0.22f);
-        ASSERT_EQ(oGame.m_oState, GameSceneController::END_GAME);
+        ASSERT_EQ(oGame.State(), GameSceneController::END_GAME);
         EXPECT_EQ(m_oStore.GetInt(Config::CLASSIC_LEVEL), c.m_nNext);
         EXPECT_EQ(m_oStore.GetInt(Config::CLASSIC_TOTAL_SCORE), 10);
         const std::string sScores = m_oStore.GetText(Config::CLASSIC_LEVEL_SCORE);
@@ -209,16 +210,16 @@ TEST_F(StateTest, ABoardNoShuffleCanHelpGoesBackToPlayInsteadOfShufflingForEver)
     ASSERT_TRUE(Tap(6, 6));
     ASSERT_TRUE(Tap(7, 6));
     Wait(0.22f);
-    ASSERT_EQ(oGame.m_oState, GameSceneController::SHUFFLING);
+    ASSERT_EQ(oGame.State(), GameSceneController::SHUFFLING);
     Wait(1.0f);
-    EXPECT_EQ(oGame.m_oState, GameSceneController::PLAYING);
-    const float fTime = oGame.m_fTimeLeft;
+    EXPECT_EQ(oGame.State(), GameSceneController::PLAYING);
+    const float fTime = oGame.Clock().m_fTimeLeft;
     Wait(1.0f);
-    EXPECT_LT(oGame.m_fTimeLeft, fTime) << "the clock must run again";
+    EXPECT_LT(oGame.Clock().m_fTimeLeft, fTime) << "the clock must run again";
 
     // The same for a player's shuffle of an empty board.
     SetBoard({});
     oGame.OnShuffle();
     Step(2);
-    EXPECT_EQ(oGame.m_oState, GameSceneController::PLAYING);
+    EXPECT_EQ(oGame.State(), GameSceneController::PLAYING);
 }

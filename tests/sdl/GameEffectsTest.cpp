@@ -94,7 +94,7 @@ TEST_F(GameEffectsTest, TheConnectionLineGlowsOneBandBeyondEachSide) {
     SetBoard({{2, 2, 1}, {5, 2, 1}, {9, 6, 3}, {10, 6, 3}});
     ASSERT_TRUE(Tap(2, 2));
     ASSERT_TRUE(Tap(5, 2));
-    ASSERT_EQ(Game().m_oState, GameSceneController::SHOW_CONNECT);
+    ASSERT_EQ(Game().State(), GameSceneController::SHOW_CONNECT);
     const Node* pLine = m_pEngine->FindNode("FirstLine");
     ASSERT_NE(pLine, nullptr);
     ASSERT_GT(pLine->Size().x, 0.0f);
