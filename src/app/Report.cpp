@@ -606,12 +606,12 @@ const char* const TABLE_HEAD =
 
 std::string Markdown(const std::vector<LevelSummary>& p_vLevels, const ReportOptions& p_oOptions,
                      bool p_bChart) {
-    const std::string sRange = p_oOptions.m_nFirstLevel == 1 && p_oOptions.m_nLastLevel == Maps::MAX_LEVEL
-                                   ? "every Classic level"
-                                   : "Classic levels " + std::to_string(p_oOptions.m_nFirstLevel) + " to " +
-                                         std::to_string(p_oOptions.m_nLastLevel);
+    const bool bEveryLevel = p_oOptions.m_nFirstLevel == 1 && p_oOptions.m_nLastLevel == Maps::MAX_LEVEL;
+    const std::string sRange = bEveryLevel ? "every Classic level"
+                                           : "Classic levels " + std::to_string(p_oOptions.m_nFirstLevel) +
+                                                 " to " + std::to_string(p_oOptions.m_nLastLevel);
     std::string sCommand = "twoturn --report levels --seeds " + std::to_string(p_oOptions.m_nSeeds);
-    if (sRange != "every Classic level") {
+    if (!bEveryLevel) {
         sCommand += " --levels " + std::to_string(p_oOptions.m_nFirstLevel) + "-" +
                     std::to_string(p_oOptions.m_nLastLevel);
     }

@@ -150,13 +150,13 @@ bool Loop::Open() {
         return false;
     }
     SDL_SetWindowMinimumSize(m_pWindow, 320, 180);
+    Mark("window");
     // The icon the desktop shows for the window: the installed icon's picture. Without it
     // the window just has the desktop's default icon.
     if (SDL_Surface* pIcon = DrawAppIcon(64)) {
         SDL_SetWindowIcon(m_pWindow, pIcon);
         SDL_FreeSurface(pIcon);
     }
-    Mark("window");
     const bool bSoftware = EnvIs("TWOTURN_RENDERER", "software") ||
                            (m_oOptions.m_bSoftwareRenderer && !EnvIs("TWOTURN_RENDERER", "accelerated"));
     if (bSoftware) {
