@@ -48,7 +48,7 @@ struct Options {
 };
 
 int Fail(const std::string& p_sMessage) {
-    std::cerr << "twoturn: " << p_sMessage << " (twoturn --help lists the options)\n";
+    std::cerr << "twoturn: " << p_sMessage << "\n";
     return 2;
 }
 
@@ -111,9 +111,9 @@ int main(int argc, char** argv) {
             if (!fnValue(sValue)) return Fail(sArg + " needs a value");
             if (!oOptions.m_oReport.Set(sArg, sValue, sError)) return Fail(sError);
         } else if (sArg.empty() || sArg[0] != '-') {
-            return Fail("unexpected argument '" + sArg + "'");
+            return Fail("unexpected argument '" + sArg + "' (twoturn --help lists the options)");
         } else {
-            return Fail("unknown option '" + sArg + "'");
+            return Fail("unknown option '" + sArg + "' (twoturn --help lists the options)");
         }
     }
 
