@@ -9,6 +9,7 @@
 
 #include "ads/AdsController.h"
 #include "app/App.h"
+#include "app/Autoplay.h"
 #include "app/Json.h"
 #include "app/Screenshot.h"
 #include "levels/Constants.h"
@@ -239,39 +240,15 @@ private:
             oGame.SetMoveType(static_cast<int32_t>(n));
         } else if (sCommand == "play-hint") {
             Arity(v, 0, 0, "play-hint");
-            PlayHint(RequireGame());
+            PlayHintPair(RequireGame());
         } else if (sCommand == "autoplay") {
             Arity(v, 1, 2, "autoplay MAXSECONDS [THINK]");
             RequireGame();
             const double dMax = ToNumber(v[1], "the time limit");
             const double dThink = v.size() > 2 ? ToNumber(v[2], "the thinking time") : 0.0;
             if (dThink < 0.0 || dThink > 60.0) throw LineError{"the thinking time must be 0 to 60 seconds"};
-            // Before each pair the player thinks: at least one frame of play, and THINK
-            // seconds of PLAYING frames, so the clocks and the combo window run as they
-            // would for a quick player.
-            double dThought = 0.0;
-            int64_t nPlayingFrames = 0;
-            bool bPlayingFrame = false;
-            Advance(
-                dMax,
-                []() {
-                    GameSceneController* p = GameSceneController::Instance();
-                    return p == nullptr || p->State() == GameSceneController::END_GAME;
-                },
-                [&]() {
-                    if (bPlayingFrame) {
-                        dThought += m_fDelta;
-                        ++nPlayingFrames;
-                    }
-                    GameSceneController* p = GameSceneController::Instance();
-                    bPlayingFrame = p != nullptr && p->State() == GameSceneController::PLAYING;
-                    if (!bPlayingFrame || p->FirstTile() != nullptr) return;
-                    if (nPlayingFrames < 1 || dThought + 1e-9 < dThink) return;
-                    PlayHint(*p);
-                    dThought = 0.0;
-                    nPlayingFrames = 0;
-                    bPlayingFrame = p->State() == GameSceneController::PLAYING;
-                });
+            Autoplayer oPlayer(dThink);
+            Advance(dMax, &Autoplayer::Finished, [&]() { oPlayer.BeforeFrame(m_fDelta); });
         } else if (sCommand == "screenshot") {
             Arity(v, 1, 1, "screenshot FILE");
             RequireRun();
@@ -385,15 +362,6 @@ private:
             Frame();
         }
         return p_fnDone();
-    }
-
-    static void PlayHint(GameSceneController& p_oGame) {
-        TileController* pFirst = p_oGame.FirstHintTile();
-        TileController* pSecond = p_oGame.SecondHintTile();
-        if (pFirst == nullptr || pSecond == nullptr || pFirst->IsRemoved() || pSecond->IsRemoved()) return;
-        tt::Handle<TileController> hSecond(pSecond);
-        pFirst->OnClickTile();
-        if (TileController* p = hSecond.Get()) p->OnClickTile();
     }
 
     static bool IsStateName(const std::string& p_sName) {

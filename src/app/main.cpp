@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/App.h"
+#include "app/Report.h"
 #include "app/Screenshot.h"
 #include "app/Window.h"
 #include "platform/store/SqliteStore.h"
@@ -24,15 +25,18 @@ const char* const USAGE =
     "\n"
     "Options:\n"
     "  --scenario FILE   run a scenario script headless and print its dumps (see docs/scenarios.md)\n"
-    "  --store FILE      keep progress in this settings file (default: the per-user data folder;\n"
-    "                    a scenario without --store keeps everything in memory)\n"
+    "  --store FILE      keep progress in this settings file (default: the per-user data folder)\n"
     "  --seed N          seed the random source (default: from the OS; 0 for scenarios)\n"
     "  --scene NAME      open the window in this scene (IntroScene, MenuScene, GameScene)\n"
     "  --fullscreen      open the window full screen (F11 toggles)\n"
-    "  --ads MODE        our own house adverts find an advert always, never or at random\n"
-    "                    (default random, most of the time; a scenario without --ads uses\n"
-    "                    scripted adverts that its 'ads' lines control)\n"
-    "  --help            show this help and exit\n"
+    "  --ads MODE        house adverts: always, never or random (default; scenarios: scripted)\n"
+    "  --report levels   play the Classic levels headless by autoplay and write a report\n"
+    "  --seeds N         report: games per level, from seeds 1 to N (default 5)\n"
+    "  --levels A-B      report: only levels A to B, or one level A (default 1-240)\n"
+    "  --out DIR         report: write report.md, report.csv and chart.png there (default .)\n"
+    "  --jobs N          report: games played at once, one process each (default: one per core)\n"
+    "  --think SECONDS   report: the player's thinking time before each pair (default 1.2)\n"
+    "  -h, --help        show this help and exit\n"
     "  --version         show the version and exit\n";
 
 struct Options {
@@ -42,6 +46,7 @@ struct Options {
     std::string m_sScene = "IntroScene";
     bool m_bFullscreen = false;
     std::optional<tt::AdFill> m_eAds;
+    ReportOptions m_oReport;
 };
 
 // The house adverts draw from a random source of their own, so whether an advert is
@@ -49,7 +54,7 @@ struct Options {
 constexpr uint64_t HOUSE_ADS_SEED_MIX = 0x9e3779b97f4a7c15ULL;
 
 int Fail(const std::string& p_sMessage) {
-    std::cerr << "twoturn: " << p_sMessage << "\nTry 'twoturn --help' for the options.\n";
+    std::cerr << "twoturn: " << p_sMessage << "\n";
     return 2;
 }
 
@@ -114,9 +119,23 @@ int main(int argc, char** argv) {
             oOptions.m_eAds = eFill;
         } else if (sArg == "--fullscreen") {
             oOptions.m_bFullscreen = true;
+        } else if (ReportOptions::IsOption(sArg)) {
+            std::string sValue, sError;
+            if (!fnValue(sValue)) return Fail(sArg + " needs a value");
+            if (!oOptions.m_oReport.Set(sArg, sValue, sError)) return Fail(sError);
+        } else if (sArg.empty() || sArg[0] != '-') {
+            return Fail("unexpected argument '" + sArg + "' (twoturn --help lists the options)");
         } else {
-            return Fail("unknown option '" + sArg + "'");
+            return Fail("unknown option '" + sArg + "' (twoturn --help lists the options)");
         }
+    }
+
+    if (std::string sError; !oOptions.m_oReport.Complete(sError)) return Fail(sError);
+    if (!oOptions.m_oReport.m_sKind.empty()) {
+        if (!oOptions.m_sScenario.empty() || !oOptions.m_sStore.empty() || oOptions.m_nSeed ||
+            oOptions.m_bFullscreen)
+            return Fail("--report plays on its own: leave out --scenario, --store, --seed and --fullscreen");
+        return RunReport(oOptions.m_oReport);
     }
 
     if (!oOptions.m_sScenario.empty()) {

@@ -6,14 +6,27 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 out=$("$bin" --help) || fail "--help exits non-zero"
 grep -q -- "--scenario FILE" <<<"$out" || fail "--help does not list --scenario"
+# Every option on exactly one line of its own; no option's text runs onto a second line.
+for opt in --scenario --store --seed --scene --fullscreen --report --seeds --levels --out --jobs --think \
+  --help --version; do
+  [ "$(grep -cE -- "^  (-h, )?$opt( |$)" <<<"$out")" -eq 1 ] || fail "--help does not list $opt on one line"
+done
+extra=$(sed -n '/^Options:/,$p' <<<"$out" | tail -n +2 | grep -vE '^  -' || true)
+[ -z "$extra" ] || fail "--help has lines that are not an option: $extra"
 out=$("$bin" --version) || fail "--version exits non-zero"
 grep -Eq '^twoturn [0-9]+\.[0-9]+\.[0-9]+$' <<<"$out" || fail "--version prints '$out'"
 
-for args in "--bogus" "--seed" "--seed abc" "--scenario" "--scene Nowhere" "extra"; do
+# Anything the program does not take: exit status 2 and one line saying what, before any work.
+for args in "--bogus" "-x" "--seed" "--seed abc" "--scenario" "--scene Nowhere" "extra" \
+  "--report" "--report bogus" "--seeds 3" "--levels 1-2" "--report levels --seeds 0" \
+  "--report levels --seeds x" "--report levels --levels 5-3" "--report levels --levels 0-2" \
+  "--report levels --levels 1-241" "--report levels --levels 2-" "--report levels --jobs 0" \
+  "--report levels --think -1" "--report levels --seed 3" "--report levels --scenario x.scn"; do
   # shellcheck disable=SC2086
   err=$("$bin" $args 2>&1 >/dev/null); rc=$?
   [ "$rc" -eq 2 ] || fail "'$args' exits $rc, not 2"
-  grep -q "twoturn: " <<<"$err" || fail "'$args' gives no clear message: $err"
+  [ "$(grep -c . <<<"$err")" -eq 1 ] || fail "'$args' gives more than one line: $err"
+  grep -q "^twoturn: " <<<"$err" || fail "'$args' gives no clear message: $err"
 done
 err=$("$bin" --scenario /nonexistent/file.scn 2>&1); rc=$?
 [ "$rc" -eq 2 ] || fail "a missing scenario file exits $rc"

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/AppIcon.h"
 #include "platform/sdl/Fonts.h"
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/Renderer.h"
@@ -191,6 +192,9 @@ bool Loop::Open() {
     }
     SDL_SetWindowMinimumSize(m_pWindow.get(), 320, 180);
     Mark("window");
+    // The icon the desktop shows for the window: the installed icon's picture. Without it
+    // the window just has the desktop's default icon.
+    if (SurfacePtr pIcon = DrawAppIcon(64)) SDL_SetWindowIcon(m_pWindow.get(), pIcon.get());
     const bool bSoftware = EnvIs("TWOTURN_RENDERER", "software") ||
                            (m_oOptions.m_bSoftwareRenderer && !EnvIs("TWOTURN_RENDERER", "accelerated"));
     if (bSoftware) {
