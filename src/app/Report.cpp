@@ -17,11 +17,11 @@
 #include <type_traits>
 
 #include "app/App.h"
-#include "app/Autoplay.h"
 #include "board/Connect.h"
 #include "levels/Constants.h"
 #include "levels/Maps.h"
 #include "platform/store/SettingsStore.h"
+#include "play/Autoplay.h"
 #include "play/GameSceneController.h"
 
 #if defined(__unix__) || defined(__APPLE__)
@@ -150,7 +150,8 @@ int CountJoinablePairs(const GameSceneController& p_oGame, int p_nEnough) {
         for (size_t j = i + 1; j < vTiles.size(); ++j) {
             if (vTiles[i].value != vTiles[j].value) continue;
             tt::TurnCells oTurns;
-            if (tt::FindConnection(p_oGame.BoardState().m_arMap, vTiles[i], vTiles[j], oTurns) && ++n >= p_nEnough)
+            if (tt::FindConnection(p_oGame.BoardState().m_arMap, vTiles[i], vTiles[j], oTurns) &&
+                ++n >= p_nEnough)
                 return n;
         }
     }
@@ -190,8 +191,7 @@ LevelRun PlayLevel(int32_t p_nLevel, int32_t p_nSeed, double p_dThink) {
         if (const GameSceneController* p = GameSceneController::Instance()) {
             // The autoplayer never presses the shuffle button: every reshuffle is the
             // game's own, for a board on which nothing can be joined.
-            if (p->State() == GameSceneController::SHUFFLING &&
-                ePrevious != GameSceneController::SHUFFLING) {
+            if (p->State() == GameSceneController::SHUFFLING && ePrevious != GameSceneController::SHUFFLING) {
                 ++o.m_nReshuffles;
             }
             ePrevious = p->State();
@@ -201,7 +201,8 @@ LevelRun PlayLevel(int32_t p_nLevel, int32_t p_nSeed, double p_dThink) {
         o.m_bFinished = p->State() == GameSceneController::END_GAME;
         o.m_bCleared = o.m_bFinished && p->LiveTiles().empty();
         o.m_fTimeLimit = p->Clock().m_fTimeOfTheGame;
-        o.m_fTimeUsed = std::clamp(p->Clock().m_fTimeOfTheGame - p->Clock().m_fTimeLeft, 0.0f, p->Clock().m_fTimeOfTheGame);
+        o.m_fTimeUsed = std::clamp(p->Clock().m_fTimeOfTheGame - p->Clock().m_fTimeLeft, 0.0f,
+                                   p->Clock().m_fTimeOfTheGame);
         o.m_nMaxCombo = p->Combo().m_nMaxCombo;
     }
     return o;

@@ -3,42 +3,24 @@
 // seeds, and a Timer run must clear all eight quests.
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 
 #include "GameFixture.h"
 #include "levels/Maps.h"
-
-namespace {
-
-// Plays until END_GAME or p_fLimit seconds; returns the seconds of frame time used. Like
-// a (very quick) player it looks at the board for one PLAYING frame before each pair, so
-// the clocks see play time.
-float Autoplay(GameFixture& p_oFixture, GameSceneController& p_oGame, float p_fLimit,
-               const std::function<void()>& p_fnStep) {
-    float fUsed = 0.0f;
-    bool bLooked = false;
-    while (p_oGame.State() != GameSceneController::END_GAME && fUsed < p_fLimit) {
-        const bool bPlaying = p_oGame.State() == GameSceneController::PLAYING;
-        const bool bTap = bPlaying && bLooked;
-        bLooked = bPlaying;
-        if (bTap && p_oGame.FirstTile() == nullptr && p_oGame.FirstHintTile() != nullptr &&
-            p_oGame.SecondHintTile() != nullptr) {
-            p_oGame.FirstHintTile()->OnClickTile();
-            if (p_oGame.SecondHintTile() != nullptr) p_oGame.SecondHintTile()->OnClickTile();
-        }
-        p_fnStep();
-        fUsed += 1.0f / 60.0f;
-    }
-    (void)p_oFixture;
-    return fUsed;
-}
-
-}  // namespace
+#include "play/Autoplay.h"
 
 class AutoplayTest : public GameFixture {
 protected:
+    // Plays as the scenario runner's autoplay does (one PLAYING frame before each pair)
+    // until END_GAME or p_fLimit seconds; the seconds of frame time used.
     float Play(GameSceneController& p_oGame, float p_fLimit) {
-        return Autoplay(*this, p_oGame, p_fLimit, [this]() { Step(); });
+        Autoplayer oPlayer(0.0);
+        float fUsed = 0.0f;
+        while (p_oGame.State() != GameSceneController::END_GAME && fUsed < p_fLimit) {
+            oPlayer.BeforeFrame(DT);
+            Step();
+            fUsed += DT;
+        }
+        return fUsed;
     }
 };
 

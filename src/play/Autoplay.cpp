@@ -1,4 +1,4 @@
-#include "app/Autoplay.h"
+#include "play/Autoplay.h"
 
 #include "play/GameSceneController.h"
 
