@@ -84,8 +84,7 @@ void BuildGameScene(Node& p_oRoot) {
     MakeBackground(p_oRoot, "background_game");
 
     // --- The board. ---
-    Node* pBoardFrame = MakeSprite(p_oRoot, "BoardFrame", "panel_dark", {0, FIELD_CENTRE_Y}, {1000, 600});
-    (void)pBoardFrame;
+    MakeSprite(p_oRoot, "BoardFrame", "panel_dark", {0, FIELD_CENTRE_Y}, {1000, 600});
     Node* pField = MakeNode(p_oRoot, "Field", CELL_ORIGIN, {960, 560});
     pField->SetPivot({40.0f / 960.0f, 40.0f / 560.0f});
     Node* pZone = MakeNode(p_oRoot, "EffectZone", CELL_ORIGIN, {880, 480});
