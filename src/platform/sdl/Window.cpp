@@ -296,8 +296,10 @@ void Loop::Handle(const SDL_Event& e) {
             } else if (e.key.keysym.sym == SDLK_BACKSPACE) {
                 if (TextInput* p = FocusedInput(m_oEngine)) p->Backspace();
             } else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) {
+                // Enter confirms the field when it has a confirm action (which may close
+                // it); a field without one just ends its editing.
                 if (TextInput* p = FocusedInput(m_oEngine)) {
-                    p->SetFocused(false);
+                    if (!p->Submit()) p->SetFocused(false);
                     SyncTextInput();
                 }
             }
