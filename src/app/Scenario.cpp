@@ -14,6 +14,7 @@
 #include "levels/Constants.h"
 #include "levels/Maps.h"
 #include "levels/Quests.h"
+#include "menu/MenuSceneController.h"
 #include "platform/ui/Widgets.h"
 #include "play/GameSceneController.h"
 #include "progress/PlayerRole.h"
@@ -48,6 +49,7 @@ public:
             if (!sLine.empty() && sLine.back() == '\r') sLine.pop_back();
             const std::string sTrimmed = Trim(StripComment(sLine));
             if (sTrimmed.empty()) continue;
+            m_sRawLine = sLine;
             try {
                 Execute(sTrimmed);
                 // Between two lines no frame is running: what the advert services
@@ -70,7 +72,7 @@ private:
         // comment, so "#" inside a text value (as in stored records) is kept.
         const std::string sTrim = Trim(p_sLine);
         if (!sTrim.empty() && sTrim[0] == '#') return "";
-        if (sTrim.rfind("store-text", 0) == 0) return p_sLine;
+        if (sTrim.rfind("store-text", 0) == 0 || sTrim.rfind("type ", 0) == 0) return p_sLine;
         const size_t nAt = p_sLine.find(" #");
         return nAt == std::string::npos ? p_sLine : p_sLine.substr(0, nAt);
     }
@@ -196,7 +198,7 @@ private:
         } else if (sCommand == "ads") {
             Ads(v);
         } else if (sCommand == "dump") {
-            Arity(v, 1, 2, "dump store|game|scene|ads|node NAME");
+            Arity(v, 1, 2, "dump store|game|scene|ads|node NAME|ui PATH");
             Dump(v);
         } else if (sCommand == "tap-cell") {
             Arity(v, 2, 2, "tap-cell X Y");
@@ -262,6 +264,32 @@ private:
                     nPlayingFrames = 0;
                     bPlayingFrame = p->m_oState == GameSceneController::PLAYING;
                 });
+        } else if (sCommand == "tap-ui") {
+            Arity(v, 1, 1, "tap-ui PATH");
+            RequireRun();
+            tt::Node* pNode = UiNode(v[1]);
+            if (!m_oApp.Engine().Press(pNode)) {
+                std::cerr << "warning: ui node " << v[1] << " (" << pNode->Name()
+                          << ") did not take the tap (inactive or covered)\n";
+            }
+        } else if (sCommand == "type") {
+            RequireRun();
+            // The rest of the line after "type" and one space, exactly: spaces count.
+            const size_t nAt = m_sRawLine.find("type");
+            std::string sText = m_sRawLine.substr(nAt + 4);
+            if (!sText.empty() && (sText[0] == ' ' || sText[0] == '\t')) sText.erase(0, 1);
+            FocusedField().Type(sText);
+        } else if (sCommand == "key") {
+            Arity(v, 1, 1, "key backspace|enter");
+            RequireRun();
+            tt::TextInput& oField = FocusedField();
+            if (v[1] == "backspace") {
+                oField.Backspace();
+            } else if (v[1] == "enter") {
+                if (!oField.Submit()) oField.SetFocused(false);
+            } else {
+                throw LineError{"usage: key backspace|enter"};
+            }
         } else if (sCommand == "screenshot") {
             Arity(v, 1, 1, "screenshot FILE");
             RequireRun();
@@ -450,6 +478,10 @@ private:
         } else if (sWhat == "ads") {
             if (v.size() != 2) throw LineError{"usage: dump ads"};
             DumpAds(oJson);
+        } else if (sWhat == "ui") {
+            if (v.size() != 3) throw LineError{"usage: dump ui PATH"};
+            RequireRun();
+            DumpNode(*UiNode(v[2]), oJson);
         } else if (sWhat == "node") {
             if (v.size() != 3) throw LineError{"usage: dump node NAME"};
             RequireRun();
@@ -457,9 +489,54 @@ private:
             if (pNode == nullptr) throw WaitFailed{"no node named " + v[2]};
             DumpNode(*pNode, oJson);
         } else {
-            throw LineError{"dump what? store, game, scene, ads or node NAME"};
+            throw LineError{"dump what? store, game, scene, ads, node NAME or ui PATH"};
         }
         std::cout << oJson.Text() << "\n" << std::flush;
+    }
+
+    // The running scene's root panel: the menu's or the game's.
+    tt::Node& RootPanel() const {
+        if (MenuSceneController* pMenu = MenuSceneController::Instance()) {
+            if (tt::Node* p = pMenu->g_UIRootPanel.Get()) return *p;
+        }
+        if (GameSceneController* pGame = GameSceneController::Instance()) {
+            if (tt::Node* p = pGame->g_UIRootPanel.Get()) return *p;
+        }
+        throw LineError{"the running scene (" + m_oApp.Engine().ActiveSceneName() + ") has no root panel"};
+    }
+    // The node at PATH under the root panel: 0-based child positions joined by "/" ("4/5/1").
+    tt::Node* UiNode(const std::string& p_sPath) const {
+        tt::Node* pNode = &RootPanel();
+        std::string sWalked;
+        size_t nStart = 0;
+        while (true) {
+            const size_t nEnd = p_sPath.find('/', nStart);
+            const std::string sPart = p_sPath.substr(nStart, nEnd == std::string::npos ? nEnd : nEnd - nStart);
+            if (sPart.empty() || sPart.find_first_not_of("0123456789") != std::string::npos || sPart.size() > 6) {
+                throw LineError{"not a ui path (child positions joined by '/'): '" + p_sPath + "'"};
+            }
+            const size_t nChild = static_cast<size_t>(std::stoul(sPart));
+            tt::Node* pChild = pNode->Child(nChild);
+            if (pChild == nullptr) {
+                throw LineError{"no ui node " + p_sPath + ": " + (sWalked.empty() ? "the root panel" : sWalked) +
+                                " (" + pNode->Name() + ") has " + std::to_string(pNode->ChildCount()) +
+                                " children"};
+            }
+            pNode = pChild;
+            sWalked += (sWalked.empty() ? "" : "/") + sPart;
+            if (nEnd == std::string::npos) return pNode;
+            nStart = nEnd + 1;
+        }
+    }
+    // The text field being typed into.
+    tt::TextInput& FocusedField() const {
+        tt::TextInput* pFound = nullptr;
+        m_oApp.Engine().ForEachNode([&](tt::Node& n) {
+            auto* p = n.GetComponent<tt::TextInput>();
+            if (pFound == nullptr && p != nullptr && p->Focused() && n.ActiveInHierarchy()) pFound = p;
+        });
+        if (pFound == nullptr) throw LineError{"no text field is being typed into (tap one first)"};
+        return *pFound;
     }
 
     static void DumpCell(JsonWriter& p_oJson, const TileController* p_pTile) {
@@ -609,6 +686,7 @@ private:
     }
 
     App& m_oApp;
+    std::string m_sRawLine;  // the line being run, as written
     bool m_bStarted = false;
     float m_fDelta = 1.0f / 60.0f;
 };

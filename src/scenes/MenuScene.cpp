@@ -78,7 +78,7 @@ Node* MakeModeButton(Node& p_oParent, const std::string& p_sName, const std::str
                      float p_fY) {
     Node* pButton = MakeButton(p_oParent, p_sName, p_sSprite, {LEFT_X, p_fY}, {440, 116});
     MakeAlignedLabel(*pButton, "Caption", p_sMode, {-96, 14}, 44, WHITE, true, TextAlign::Left);  // 0
-    MakeAlignedLabel(*pButton, p_sName == "ButtonPlayClassic" ? "LevelLabel" : "Line", p_sLine, {-94, -28}, 24,
+    MakeAlignedLabel(*pButton, p_sName == "ButtonPlayClassic" ? "LevelLabel" : "Line", p_sLine, {-94, -28}, 22,
                      WHITE, false, TextAlign::Left);  // 1
     Node* pDisc = MakeSprite(*pButton, "IconDisc", "icon_disc", {-150, 0}, {90, 90});  // 2
     MakeSprite(*pDisc, "Icon", p_sIcon, {0, 0}, {60, 60});
@@ -137,7 +137,7 @@ Node* BuildTopRowTemplate(Node& p_oList) {
 
 // One tab's list: the grid of rows (child 0) and the hidden row template (child 1).
 Node* BuildTopList(Node& p_oTabs, const std::string& p_sName, Node& p_oBoard) {
-    Node* pList = MakeNode(p_oTabs, p_sName, {0, -22}, {500, TOP_ROW_HEIGHT * TOP_ROWS_PER_PAGE});
+    Node* pList = MakeNode(p_oTabs, p_sName, {0, -8}, {500, TOP_ROW_HEIGHT * TOP_ROWS_PER_PAGE});
     Node* pGrid = At(*pList, LIST_GRID, MakeNode(*pList, p_sName + "Grid", {0, 0}, pList->Size()));
     auto* pLayout = pGrid->AddComponent<GridLayout>();
     pLayout->SetCellSize({500, TOP_ROW_HEIGHT});
@@ -267,46 +267,52 @@ Node* BuildDailyMission(Node& p_oRootPanel) {
 }
 
 Node* BuildShop(Node& p_oRootPanel) {
-    Node* pPanel = MakeModal(p_oRootPanel, "ShopPanel", "ShopBoard", {0, 10}, {620, 440});
+    Node* pPanel = MakeModal(p_oRootPanel, "ShopPanel", "ShopBoard", {0, 10}, {640, 440});
     Node* pBoard = pPanel->Child(PANEL_BOARD);
+    // A board of its own colour: the gift stands out, and the gold amounts read on it.
+    pBoard->GetComponent<Sprite>()->SetSprite("panel_gift");
     At(*pBoard, SHOP_BOARD_CLOSE, MakeCloseButton(*pBoard, "ButtonCloseShop"));
-    At(*pBoard, SHOP_BOARD_TITLE, MakeLabel(*pBoard, "ShopTitle", "FREE GIFT", {0, 152}, 46, BROWN, true));
-    At(*pBoard, SHOP_BOARD_OFFER, MakeLabel(*pBoard, "OfferLabel", "", {0, 78}, 36, BROWN, false));
+    At(*pBoard, SHOP_BOARD_TITLE, MakeLabel(*pBoard, "ShopTitle", "FREE GIFT", {0, 150}, 46, GOLD, true));
+    At(*pBoard, SHOP_BOARD_OFFER, MakeLabel(*pBoard, "OfferLabel", "", {0, 74}, 36, WHITE, false));
     Node* pWatch = At(*pBoard, SHOP_BOARD_WATCH,
-                      MakeButton(*pBoard, "ButtonWatch", "button_green", {0, -96}, {340, 92}));
-    MakeSprite(*pWatch, "WatchIcon", "icon_video", {-118, 2}, {58, 58});
-    MakeAlignedLabel(*pWatch, "Caption", "Watch a video", {-78, 0}, 34, WHITE, true, TextAlign::Left);
-    At(*pBoard, SHOP_BOARD_BONUS, MakeLabel(*pBoard, "BonusLabel", "", {0, 22}, 28, SOFT_BROWN, false));
+                      MakeButton(*pBoard, "ButtonWatch", "button_green", {0, -98}, {400, 96}));
+    MakeSprite(*pWatch, "WatchIcon", "icon_video", {-148, 2}, {60, 60});
+    MakeLabel(*pWatch, "Caption", "Watch a video", {34, 0}, 32, WHITE, true);
+    At(*pBoard, SHOP_BOARD_BONUS, MakeLabel(*pBoard, "BonusLabel", "", {0, 18}, 28, Color::Hex(0xe4dcff), false));
     Node* pCountdown = At(*pBoard, SHOP_BOARD_COUNTDOWN,
-                          MakeSprite(*pBoard, "CountdownLabel", "badge", {160, -56}, {52, 52}));
+                          MakeSprite(*pBoard, "CountdownLabel", "badge", {196, -58}, {54, 54}));
     auto* pCountdownText = pCountdown->AddComponent<Label>();
     pCountdownText->SetFontSize(26);
     pCountdownText->SetBold(true);
     pCountdown->SetActive(false);
-    MakeSprite(*pBoard, "GiftLeft", "icon_gift", {-178, 154}, {64, 64});
-    MakeSprite(*pBoard, "GiftRight", "icon_gift", {178, 154}, {64, 64});
-    // The countdown is kept by the panel: the label it shows and hides is its child.
+    MakeSprite(*pBoard, "GiftLeft", "icon_gift", {-186, 152}, {64, 64});
+    MakeSprite(*pBoard, "GiftRight", "icon_gift", {186, 152}, {64, 64});
+    // The countdown is kept by the panel: the label it shows and hides is on the board.
     pPanel->AddComponent<CountdownTimeWaitAds>()->labelTime = pCountdownText;
     return pPanel;
 }
 
 Node* BuildHelp(Node& p_oRootPanel) {
-    Node* pPanel = MakeModal(p_oRootPanel, "HelpPanel", "HelpBoard", {0, -10}, {860, 600});
+    Node* pPanel = MakeModal(p_oRootPanel, "HelpPanel", "HelpBoard", {0, 0}, {860, 500});
     Node* pBoard = pPanel->Child(PANEL_BOARD);
     At(*pBoard, HELP_BOARD_CLOSE, MakeCloseButton(*pBoard, "ButtonCloseHelp"));
-    At(*pBoard, HELP_BOARD_TITLE, MakeLabel(*pBoard, "HelpTitle", "HOW TO PLAY", {0, 240}, 44, BROWN, true));
-    const char* arLines[] = {
-        "Tap two tiles with the same picture: they vanish",
-        "when a path with at most two turns joins them.",
-        "[c][3aa655][b]Classic[/b][-][/c]  clear 240 levels, one after another.",
-        "[c][ff8a1f][b]Timer[/b][-][/c]  race through eight quick quests.",
-        "[c][3b8cf0][b]Endless[/b][-][/c]  keep the board going as long as you can.",
-        "Daily missions and free gifts bring more",
-        "hints and shuffles.",
+    At(*pBoard, HELP_BOARD_TITLE, MakeLabel(*pBoard, "HelpTitle", "HOW TO PLAY", {0, 192}, 44, BROWN, true));
+    struct Line {
+        const char* m_sText;
+        float m_fY;
     };
-    const float arY[] = {160, 118, 50, 4, -42, -118, -160};
-    for (size_t i = 0; i < std::size(arLines); ++i) {
-        MakeLabel(*pBoard, "HelpLine" + std::to_string(i + 1), arLines[i], {0, arY[i]}, 28, BROWN, false);
+    const Line arLines[] = {
+        {"Tap two tiles with the same picture: they vanish", 118},
+        {"when a path with at most two turns joins them.", 78},
+        {"[c][3aa655][b]Classic[/b][-][/c]  clear 240 levels, one after another.", 16},
+        {"[c][ff8a1f][b]Timer[/b][-][/c]  race through eight quick quests.", -28},
+        {"[c][3b8cf0][b]Endless[/b][-][/c]  keep the board going as long as you can.", -72},
+        {"Daily missions and free gifts bring more", -136},
+        {"hints and shuffles.", -176},
+    };
+    int nLine = 0;
+    for (const Line& o : arLines) {
+        MakeLabel(*pBoard, "HelpLine" + std::to_string(++nLine), o.m_sText, {0, o.m_fY}, 28, BROWN, false);
     }
     return pPanel;
 }
@@ -330,11 +336,11 @@ void BuildMenuScene(Node& p_oRoot) {
     At(*pRoot, MENU_ROOT_LEADERBOARD, BuildLeaderBoard(*pRoot));
     At(*pRoot, MENU_ROOT_HEADER, BuildHeader(*pRoot));
     At(*pRoot, MENU_ROOT_TIMER,
-       MakeModeButton(*pRoot, "ButtonPlayTimer", "button_orange", "TIMER", "Eight quests against the clock",
+       MakeModeButton(*pRoot, "ButtonPlayTimer", "button_orange", "TIMER", "8 quests against the clock",
                       "icon_clock", -146));
     At(*pRoot, MENU_ROOT_EDIT_NAME, BuildEditName(*pRoot));
     At(*pRoot, MENU_ROOT_ENDLESS,
-       MakeModeButton(*pRoot, "ButtonPlayEndless", "button_blue", "ENDLESS", "How long can you keep going?",
+       MakeModeButton(*pRoot, "ButtonPlayEndless", "button_blue", "ENDLESS", "How long can you last?",
                       "icon_infinity", -274));
     At(*pRoot, MENU_ROOT_DAILY_MISSION, BuildDailyMission(*pRoot));
     At(*pRoot, MENU_ROOT_SHOP, BuildShop(*pRoot));

@@ -129,8 +129,14 @@ struct SliceInfo {
     int m_nPixels;
     float m_fUnits;
 };
-constexpr std::array<SliceInfo, 10> SLICES = {{
+constexpr std::array<SliceInfo, 16> SLICES = {{
     {"panel", 46, 38},
+    {"panel_gift", 46, 38},
+    {"item_bg_1", 30, 16},
+    {"item_bg_2", 30, 16},
+    {"tab_select", 40, 22},
+    {"tab_unselect", 40, 22},
+    {"field_bg", 34, 20},
     {"panel_dark", 40, 30},
     {"button_green", 46, 34},
     {"button_blue", 46, 34},
@@ -161,7 +167,11 @@ const std::vector<std::string>& PictureBook::Names() {
               "background_menu", "logo",          "loading_spinner", "badge",           "icon_hint",
               "icon_shuffle",    "icon_pause",    "icon_play",       "icon_help",       "icon_settings",
               "icon_close",      "icon_music",    "icon_sound",      "icon_no",         "icon_clock",
-              "icon_star"}) {
+              "icon_star",       "icon_plus",     "icon_up",         "icon_down",       "icon_check",
+              "icon_gift",       "icon_mission",  "icon_infinity",   "icon_avatar",     "icon_video",
+              "icon_disc",       "item_bg_1",     "item_bg_2",       "tab_select",      "tab_unselect",
+              "top_1",           "top_2",         "top_3",           "rank_badge",      "field_bg",
+              "panel_gift"}) {
             v.emplace_back(s);
         }
         return v;
@@ -407,6 +417,58 @@ Picture PictureBook::Make(const std::string& p_sName) {
             },
             Rgba::Hex(0xffffff, 0.35f));
         o.m_pSurface = c.ToSurface();
+    } else if (p_sName == "panel_gift") {
+        // The shop's board: deep violet with a golden rim, so gold amounts stand out.
+        Canvas c(128, 128);
+        c.Fill([](P2 p) { return sdf::RoundRect(p, {64, 67}, 58, 58, 30); }, Rgba{0, 0, 0.1f, 0.45f}, 8.0f);
+        c.Fill(
+            [](P2 p) {
+                return sdf::RoundRect(p, {64, 63}, 58, 58, 30);
+            },
+            VerticalGradient(4, 124, Rgba::Hex(0xffd36b), Rgba::Hex(0xd88a1e)));
+        c.Fill(
+            [](P2 p) {
+                return sdf::RoundRect(p, {64, 63}, 51, 51, 24);
+            },
+            VerticalGradient(12, 116, Rgba::Hex(0x5b34b8), Rgba::Hex(0x2c1a6e)));
+        c.Fill(
+            [](P2 p) {
+                return std::fabs(sdf::RoundRect(p, {64, 63}, 55, 55, 27)) - 0.8f;
+            },
+            Rgba{1, 1, 1, 0.45f});
+        o.m_pSurface = c.ToSurface();
+    } else if (p_sName == "item_bg_1" || p_sName == "item_bg_2") {
+        // Leaderboard and mission rows: light cards, every other one a little warmer.
+        const bool bOdd = p_sName == "item_bg_1";
+        Canvas c(96, 96);
+        c.Fill([](P2 p) { return sdf::RoundRect(p, {48, 50}, 44, 42, 18); }, Rgba{0.35f, 0.2f, 0.05f, 0.18f},
+               3.0f);
+        c.Fill([](P2 p) { return sdf::RoundRect(p, {48, 48}, 44, 42, 18); },
+               Rgba::Hex(bOdd ? 0xe9d2ae : 0xdcbf93));
+        c.Fill(
+            [](P2 p) {
+                return sdf::RoundRect(p, {48, 48}, 42, 40, 16);
+            },
+            VerticalGradient(8, 88, Rgba::Hex(bOdd ? 0xfffdf8 : 0xfbeed6), Rgba::Hex(bOdd ? 0xfbf3e4 : 0xf3e0bf)));
+        o.m_pSurface = c.ToSurface();
+    } else if (p_sName == "tab_select" || p_sName == "tab_unselect") {
+        Canvas c(128, 96);
+        CandyBody(c, 4, 4, 124, 92, 26, Rgba::Hex(p_sName == "tab_select" ? 0xff8a1f : 0xbc9a76));
+        o.m_pSurface = c.ToSurface();
+    } else if (p_sName == "field_bg") {
+        Canvas c(96, 96);
+        c.Fill([](P2 p) { return sdf::RoundRect(p, {48, 48}, 44, 44, 20); }, Rgba::Hex(0xc89a62));
+        c.Fill(
+            [](P2 p) {
+                return sdf::RoundRect(p, {48, 49}, 40, 40, 17);
+            },
+            VerticalGradient(8, 90, Rgba::Hex(0xf1e6d4), Rgba::Hex(0xffffff)));
+        c.Fill([](P2 p) { return sdf::RoundRect(p, {48, 14}, 36, 4, 4); }, Rgba{0.4f, 0.25f, 0.1f, 0.12f}, 4.0f);
+        o.m_pSurface = c.ToSurface();
+    } else if (p_sName == "top_1" || p_sName == "top_2" || p_sName == "top_3") {
+        o.m_pSurface = Medal(p_sName[4] - '0');
+    } else if (p_sName == "rank_badge") {
+        o.m_pSurface = Medal(0);
     } else if (p_sName == "badge") {
         Canvas c(64, 64);
         c.Fill([](P2 p) { return sdf::Circle(p, {32, 34}, 29); }, Rgba{0, 0, 0, 0.3f}, 4.0f);
@@ -710,6 +772,105 @@ SDL_Surface* PictureBook::Icon(const std::string& n) {
         c.Fill([v](P2 p) { return sdf::Polygon(p, v) + 3.0f; },
                VerticalGradient(8, 118, Rgba::Hex(0xfff59d), Rgba::Hex(0xffb300)));
         c.Fill([](P2 p) { return sdf::Circle(p, {54, 46}, 10); }, Rgba{1, 1, 1, 0.6f}, 6.0f);
+    } else if (n == "icon_plus") {
+        WhiteShape(c, [](P2 p) {
+            return std::min(sdf::Segment(p, {64, 30}, {64, 98}, 12), sdf::Segment(p, {30, 64}, {98, 64}, 12));
+        });
+    } else if (n == "icon_up" || n == "icon_down") {
+        const float fTip = n == "icon_up" ? 38.0f : 90.0f, fBase = n == "icon_up" ? 82.0f : 46.0f;
+        WhiteShape(c, [=](P2 p) {
+            return std::min(sdf::Segment(p, {30, fBase}, {64, fTip}, 11), sdf::Segment(p, {98, fBase}, {64, fTip}, 11));
+        });
+    } else if (n == "icon_check") {
+        c.Fill([](P2 p) { return sdf::Circle(p, {64, 68}, 56); }, Rgba{0, 0, 0.1f, 0.3f}, 5.0f);
+        c.Fill(
+            [](P2 p) {
+                return sdf::Circle(p, {64, 64}, 56);
+            },
+            VerticalGradient(8, 120, Rgba::Hex(0x8be36b), Rgba::Hex(0x2e9d3a)));
+        c.Fill([](P2 p) { return std::fabs(sdf::Circle(p, {64, 64}, 53)) - 1.5f; }, Rgba{1, 1, 1, 0.6f});
+        c.Fill([](P2 p) { return std::min(sdf::Segment(p, {36, 66}, {56, 86}, 9), sdf::Segment(p, {56, 86}, {94, 44}, 9)); },
+               Rgba::Hex(0xffffff));
+    } else if (n == "icon_gift") {
+        // A red box with a golden ribbon and bow.
+        c.Fill([](P2 p) { return sdf::RoundRect(p, {64, 86}, 44, 34, 6); }, Rgba{0, 0, 0.1f, 0.3f}, 6.0f);
+        c.Fill(
+            [](P2 p) {
+                return sdf::RoundRect(p, {64, 82}, 42, 34, 6);
+            },
+            VerticalGradient(48, 118, Rgba::Hex(0xff6b6b), Rgba::Hex(0xc62835)));
+        c.Fill(
+            [](P2 p) {
+                return sdf::RoundRect(p, {64, 50}, 50, 12, 5);
+            },
+            VerticalGradient(38, 62, Rgba::Hex(0xff8a80), Rgba::Hex(0xe53945)));
+        c.Fill([](P2 p) { return std::min(sdf::RoundRect(p, {64, 82}, 9, 36, 2), sdf::RoundRect(p, {64, 50}, 9, 12, 2)); },
+               VerticalGradient(38, 118, Rgba::Hex(0xfff176), Rgba::Hex(0xf0a500)));
+        c.Fill(
+            [](P2 p) {
+                return std::min(sdf::Circle(p, {48, 30}, 13), sdf::Circle(p, {80, 30}, 13));
+            },
+            Rgba::Hex(0xffca28));
+        c.Fill([](P2 p) { return std::min(sdf::Circle(p, {48, 30}, 6), sdf::Circle(p, {80, 30}, 6)); },
+               Rgba::Hex(0xf08c00));
+    } else if (n == "icon_mission") {
+        // A calendar page with a tick: the day's missions.
+        c.Fill([](P2 p) { return sdf::RoundRect(p, {64, 70}, 50, 50, 14); }, Rgba{0, 0, 0.1f, 0.35f}, 6.0f);
+        c.Fill([](P2 p) { return sdf::RoundRect(p, {64, 66}, 50, 50, 14); }, Rgba::Hex(0xffffff));
+        c.Fill(
+            [](P2 p) {
+                return sdf::RoundRect(p, {64, 70}, 46, 42, 11);
+            },
+            VerticalGradient(30, 112, Rgba::Hex(0xffffff), Rgba::Hex(0xe6ebf5)));
+        c.Fill(
+            [](P2 p) {
+                return std::max(sdf::RoundRect(p, {64, 66}, 50, 50, 14), p.y - 40.0f);
+            },
+            VerticalGradient(16, 40, Rgba::Hex(0xff6b6b), Rgba::Hex(0xd62839)));
+        c.Fill([](P2 p) { return std::min(sdf::RoundRect(p, {42, 18}, 6, 12, 5), sdf::RoundRect(p, {86, 18}, 6, 12, 5)); },
+               Rgba::Hex(0x5b6478));
+        c.Fill([](P2 p) { return std::min(sdf::Segment(p, {42, 76}, {58, 92}, 8), sdf::Segment(p, {58, 92}, {88, 58}, 8)); },
+               Rgba::Hex(0x2e9d3a));
+    } else if (n == "icon_infinity") {
+        // The lemniscate as a closed line of short strokes.
+        std::vector<P2> vCurve;
+        constexpr int STEPS = 72;
+        for (int i = 0; i <= STEPS; ++i) {
+            const float t = 2.0f * PI * static_cast<float>(i) / STEPS;
+            const float d = 1.0f + std::sin(t) * std::sin(t);
+            vCurve.push_back({64 + 48 * std::cos(t) / d, 64 + 48 * std::sin(t) * std::cos(t) / d});
+        }
+        WhiteShape(c, [vCurve](P2 p) {
+            float fDistance = 1e9f;
+            for (size_t i = 0; i + 1 < vCurve.size(); ++i)
+                fDistance = std::min(fDistance, sdf::Segment(p, vCurve[i], vCurve[i + 1], 8.5f));
+            return fDistance;
+        });
+    } else if (n == "icon_avatar") {
+        // A round portrait: head and shoulders on a light disc.
+        c.Fill([](P2 p) { return sdf::Circle(p, {64, 66}, 58); }, Rgba{0, 0, 0.1f, 0.3f}, 5.0f);
+        c.Fill([](P2 p) { return sdf::Circle(p, {64, 64}, 58); }, Rgba::Hex(0xffffff));
+        c.Fill(
+            [](P2 p) {
+                return sdf::Circle(p, {64, 64}, 52);
+            },
+            VerticalGradient(12, 116, Rgba::Hex(0xbfe3ff), Rgba::Hex(0x7fb2f0)));
+        c.Fill(
+            [](P2 p) {
+                const float d = std::min(sdf::Circle(p, {64, 52}, 20), sdf::RoundRect(p, {64, 104}, 34, 26, 24));
+                return std::max(d, sdf::Circle(p, {64, 64}, 52));
+            },
+            VerticalGradient(30, 116, Rgba::Hex(0x5a3fc0), Rgba::Hex(0x3a2490)));
+    } else if (n == "icon_video") {
+        const auto v = sdf::RegularPolygon({68, 64}, 22, 3, 90);
+        WhiteShape(c, [v](P2 p) {
+            const float fScreen = std::fabs(sdf::RoundRect(p, {64, 64}, 50, 38, 12)) - 6.0f;
+            return std::min(fScreen, sdf::Polygon(p, v) - 3.0f);
+        });
+    } else if (n == "icon_disc") {
+        // A soft inset for an icon on a coloured button.
+        c.Fill([](P2 p) { return sdf::Circle(p, {64, 64}, 58); }, Rgba{0.05f, 0.05f, 0.25f, 0.22f}, 2.0f);
+        c.Fill([](P2 p) { return std::fabs(sdf::Circle(p, {64, 64}, 57)) - 2.0f; }, Rgba{1, 1, 1, 0.45f});
     } else if (n == "loading_spinner") {
         // A three-quarter arc whose tail fades out.
         c.Fill(
@@ -723,6 +884,47 @@ SDL_Surface* PictureBook::Icon(const std::string& n) {
             });
     } else {
         return nullptr;
+    }
+    return c.ToSurface();
+}
+
+SDL_Surface* PictureBook::Medal(int p_nPlace) {
+    // Gold, silver and bronze for the first three places (with the number and a ribbon);
+    // place 0 is the plain golden disc behind the player's rank.
+    struct Metal {
+        unsigned m_nLight, m_nDark, m_nRim;
+    };
+    const Metal arMetals[4] = {{0xfff3b0, 0xf2b52b, 0xc98a10},
+                               {0xfff3b0, 0xf2b52b, 0xc98a10},
+                               {0xffffff, 0xb9c4d6, 0x8592a8},
+                               {0xffd2a6, 0xd98a4a, 0xa35a25}};
+    const Metal& m = arMetals[std::clamp(p_nPlace, 0, 3)];
+    Canvas c(128, 128);
+    const float fRadius = p_nPlace == 0 ? 58.0f : 46.0f;
+    const P2 oC{64, p_nPlace == 0 ? 64.0f : 56.0f};
+    if (p_nPlace > 0) {
+        c.Fill([](P2 p) { return sdf::Polygon(p, {{36, 80}, {56, 80}, {50, 124}, {40, 112}, {28, 120}}); },
+               Rgba::Hex(0xe53945));
+        c.Fill([](P2 p) { return sdf::Polygon(p, {{72, 80}, {92, 80}, {100, 120}, {88, 112}, {78, 124}}); },
+               Rgba::Hex(0x3f6fe0));
+    }
+    c.Fill([=](P2 p) { return sdf::Circle(p, {oC.x, oC.y + 4}, fRadius); }, Rgba{0, 0, 0.1f, 0.3f}, 5.0f);
+    c.Fill([=](P2 p) { return sdf::Circle(p, oC, fRadius); }, Rgba::Hex(m.m_nRim));
+    c.Fill(
+        [=](P2 p) {
+            return sdf::Circle(p, oC, fRadius - 6);
+        },
+        RadialGradient({oC.x - 12, oC.y - 14}, fRadius * 1.6f, Rgba::Hex(m.m_nLight), Rgba::Hex(m.m_nDark)));
+    c.Fill([=](P2 p) { return std::fabs(sdf::Circle(p, oC, fRadius - 10)) - 1.2f; }, Rgba{1, 1, 1, 0.55f});
+    if (p_nPlace > 0) {
+        TTF_Font* pFont = m_oFonts.Text(72, true);
+        if (SDL_Surface* pGlyph = Glyph(pFont, static_cast<char32_t>('0' + p_nPlace))) {
+            const float h = 66, w = h * static_cast<float>(pGlyph->w) / static_cast<float>(pGlyph->h);
+            const Rgba oInk = Mix(Rgba::Hex(m.m_nRim), Rgba::Hex(0x3a2410), 0.45f);
+            c.Stencil(pGlyph, oC.x - w / 2, oC.y - h / 2 + 2, w, h, [](P2) { return Rgba{1, 1, 1, 0.5f}; });
+            c.Stencil(pGlyph, oC.x - w / 2, oC.y - h / 2, w, h, [oInk](P2) { return oInk; });
+            SDL_FreeSurface(pGlyph);
+        }
     }
     return c.ToSurface();
 }

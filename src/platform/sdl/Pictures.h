@@ -39,6 +39,7 @@ private:
     SDL_Surface* Logo();
     SDL_Surface* Icon(const std::string& p_sName);
     SDL_Surface* Background(const std::string& p_sName);
+    SDL_Surface* Medal(int p_nPlace);
     SDL_Surface* Placeholder();
     SDL_Surface* Glyph(TTF_Font* p_pFont, char32_t p_nCode);
 
