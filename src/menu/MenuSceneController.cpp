@@ -145,7 +145,12 @@ bool MenuSceneController::PlaySound(const tt::ClipRef& p_acSound) {
 }
 
 void MenuSceneController::PlayClick(tt::Node* p_pGo) {
-    if (!ScaleOnPointer::Sounds(p_pGo)) PlaySound(g_acSoundClick);
+    // The press feedback clicks once it runs (from the button's first frame on); a tap
+    // that came before it gets the handler's click.
+    const auto* pFeedback = p_pGo != nullptr ? p_pGo->GetComponent<ScaleOnPointer>() : nullptr;
+    if (!ScaleOnPointer::Sounds(p_pGo) || pFeedback == nullptr || !pFeedback->HasStarted()) {
+        PlaySound(g_acSoundClick);
+    }
 }
 
 // ---------------------------------------------------------------------------------------
