@@ -511,16 +511,18 @@ private:
         size_t nStart = 0;
         while (true) {
             const size_t nEnd = p_sPath.find('/', nStart);
-            const std::string sPart = p_sPath.substr(nStart, nEnd == std::string::npos ? nEnd : nEnd - nStart);
-            if (sPart.empty() || sPart.find_first_not_of("0123456789") != std::string::npos || sPart.size() > 6) {
+            const std::string sPart =
+                p_sPath.substr(nStart, nEnd == std::string::npos ? nEnd : nEnd - nStart);
+            if (sPart.empty() || sPart.find_first_not_of("0123456789") != std::string::npos ||
+                sPart.size() > 6) {
                 throw LineError{"not a ui path (child positions joined by '/'): '" + p_sPath + "'"};
             }
             const size_t nChild = static_cast<size_t>(std::stoul(sPart));
             tt::Node* pChild = pNode->Child(nChild);
             if (pChild == nullptr) {
-                throw LineError{"no ui node " + p_sPath + ": " + (sWalked.empty() ? "the root panel" : sWalked) +
-                                " (" + pNode->Name() + ") has " + std::to_string(pNode->ChildCount()) +
-                                " children"};
+                throw LineError{"no ui node " + p_sPath + ": " +
+                                (sWalked.empty() ? "the root panel" : sWalked) + " (" + pNode->Name() +
+                                ") has " + std::to_string(pNode->ChildCount()) + " children"};
             }
             pNode = pChild;
             sWalked += (sWalked.empty() ? "" : "/") + sPart;

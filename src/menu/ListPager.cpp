@@ -34,7 +34,9 @@ void ListPager::ShowRow(int p_nRow) {
     SetFirst(p_nRow < 0 ? 0 : (p_nRow / nPage) * nPage);
 }
 
-bool ListPager::IsRowShown(int p_nRow) const { return p_nRow >= m_nFirst && p_nRow < m_nFirst + g_nRowsPerPage; }
+bool ListPager::IsRowShown(int p_nRow) const {
+    return p_nRow >= m_nFirst && p_nRow < m_nFirst + g_nRowsPerPage;
+}
 
 void ListPager::Apply() {
     tt::Node* pGrid = Grid();
@@ -75,8 +77,9 @@ void ListPager::Apply() {
         if (auto* pLabel = pLabelNode->GetComponent<tt::Label>()) {
             std::string sText;
             if (nCount > 0) {
-                sText = std::to_string(m_nFirst + 1) + " \u2013 " + std::to_string(std::min(nCount, m_nFirst + nPage)) +
-                        "  of  " + std::to_string(nCount);
+                sText = std::to_string(m_nFirst + 1) + " \u2013 " +
+                        std::to_string(std::min(nCount, m_nFirst + nPage)) + "  of  " +
+                        std::to_string(nCount);
             }
             pLabel->SetText(sText);
         }

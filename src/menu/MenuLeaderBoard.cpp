@@ -159,8 +159,9 @@ void MenuSceneController::ShowTop(int32_t p_nTab) {
         return "Best time : " + ThreeDecimals(static_cast<float>(p_nValue) / 1000.0f) + " s";
     };
     int32_t& nRank = p_nTab == TOP_CLASSIC ? rankClassic : (p_nTab == TOP_TIMER ? rankTimer : rankEndless);
-    bool& bBuilt = p_nTab == TOP_CLASSIC ? hadShowLeaderBoardClassic
-                                         : (p_nTab == TOP_TIMER ? hadShowLeaderBoardTimer : hadShowLeaderBoardEndless);
+    bool& bBuilt = p_nTab == TOP_CLASSIC
+                       ? hadShowLeaderBoardClassic
+                       : (p_nTab == TOP_TIMER ? hadShowLeaderBoardTimer : hadShowLeaderBoardEndless);
     auto fnHeader = [&]() {
         tt::Node* pRankBox = Header(HEADER_RANK);
         SetText(pRankBox != nullptr ? pRankBox->Child(0) : nullptr,
@@ -179,16 +180,19 @@ void MenuSceneController::ShowTop(int32_t p_nTab) {
 
     std::vector<ShownRow> vRows;
     if (p_nTab == TOP_CLASSIC) {
-        const auto vTop = PlacePlayer<TopClassic>(LeaderBoardClassic::Instance()->GetPlayers(), nPlayer, false,
-                                                  [](const LeaderClassic& e) { return e.g_Score; }, nRank);
+        const auto vTop = PlacePlayer<TopClassic>(
+            LeaderBoardClassic::Instance()->GetPlayers(), nPlayer, false,
+            [](const LeaderClassic& e) { return e.g_Score; }, nRank);
         vRows = Shown(vTop, [](const TopClassic& o) { return o.g_Score; });
     } else if (p_nTab == TOP_TIMER) {
-        const auto vTop = PlacePlayer<TopTimer>(LeaderBoardTimer::Instance()->GetPlayers(), nPlayer, true,
-                                                [](const LeaderTimer& e) { return e.g_Time; }, nRank);
+        const auto vTop = PlacePlayer<TopTimer>(
+            LeaderBoardTimer::Instance()->GetPlayers(), nPlayer, true,
+            [](const LeaderTimer& e) { return e.g_Time; }, nRank);
         vRows = Shown(vTop, [](const TopTimer& o) { return o.g_Time; });
     } else {
-        const auto vTop = PlacePlayer<TopEndless>(LeaderBoardEndless::Instance()->GetPlayers(), nPlayer, false,
-                                                  [](const LeaderEndless& e) { return e.g_Score; }, nRank);
+        const auto vTop = PlacePlayer<TopEndless>(
+            LeaderBoardEndless::Instance()->GetPlayers(), nPlayer, false,
+            [](const LeaderEndless& e) { return e.g_Score; }, nRank);
         vRows = Shown(vTop, [](const TopEndless& o) { return o.g_Score; });
     }
 
@@ -206,7 +210,8 @@ void MenuSceneController::ShowTop(int32_t p_nTab) {
             if (r <= 3) {
                 SetActive(pMedal, true);
                 if (pMedal != nullptr) {
-                    if (auto* pSprite = pMedal->GetComponent<tt::Sprite>()) pSprite->SetSprite("top_" + std::to_string(r));
+                    if (auto* pSprite = pMedal->GetComponent<tt::Sprite>())
+                        pSprite->SetSprite("top_" + std::to_string(r));
                 }
                 SetActive(pPlace, false);
             } else {

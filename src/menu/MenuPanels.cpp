@@ -70,7 +70,8 @@ void MenuSceneController::OnShowDailyMission(tt::Node* p_pGo) {
         const bool bShuffle = oItem.g_ShufflePrize != 0;
         SetActive(pRow->Child(MISSION_ROW_SHUFFLE_ICON), bShuffle);
         SetActive(pRow->Child(MISSION_ROW_SHUFFLE_PRIZE), bShuffle);
-        if (bShuffle) SetText(pRow->Child(MISSION_ROW_SHUFFLE_PRIZE), "+" + std::to_string(oItem.g_ShufflePrize));
+        if (bShuffle)
+            SetText(pRow->Child(MISSION_ROW_SHUFFLE_PRIZE), "+" + std::to_string(oItem.g_ShufflePrize));
 
         tt::Node* pCollect = pRow->Child(MISSION_ROW_COLLECT);
         tt::Node* pPlay = pRow->Child(MISSION_ROW_PLAY);

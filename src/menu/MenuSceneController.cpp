@@ -60,7 +60,8 @@ void MenuSceneController::InitButton() {
     // The level to play next, of all the Classic levels.
     if (tt::Node* pClassic = RootPanelChild(MENU_ROOT_CLASSIC)) {
         const int32_t nLevel = tt::Services::Store().GetInt(Config::CLASSIC_LEVEL, 1);
-        SetText(pClassic->Child(1), "Lv. " + std::to_string(nLevel) + " / " + std::to_string(Maps::MAX_LEVEL));
+        SetText(pClassic->Child(1),
+                "Lv. " + std::to_string(nLevel) + " / " + std::to_string(Maps::MAX_LEVEL));
     }
     Wire(RootPanelChild(MENU_ROOT_CLASSIC), &MenuSceneController::OnPlayClassicMode);
     Wire(RootPanelChild(MENU_ROOT_TIMER), &MenuSceneController::OnPlayTimerMode);
@@ -104,9 +105,10 @@ void MenuSceneController::ShowWelcome() {
     if (pWelcome == nullptr) return;
     tt::ISettingsStore& oStore = tt::Services::Store();
     // The name is the player's own text: shown as typed, never read as markup.
-    SetText(pWelcome, oStore.HasKey(Config::__KEY_NICK_NAME__)
-                          ? "Welcome, [b]" + tt::EscapeMarkup(oStore.GetText(Config::__KEY_NICK_NAME__)) + "[/b]"
-                          : "Welcome, you!");
+    SetText(pWelcome,
+            oStore.HasKey(Config::__KEY_NICK_NAME__)
+                ? "Welcome, [b]" + tt::EscapeMarkup(oStore.GetText(Config::__KEY_NICK_NAME__)) + "[/b]"
+                : "Welcome, you!");
     FitText(pWelcome, WELCOME_WIDTH, WELCOME_FONT_SIZE);
 }
 

@@ -51,8 +51,8 @@ void MenuSceneController::OnClickWatchVideo(tt::Node* p_pGo) {
     // Within the wait after the last outcome the countdown shows the seconds left.
     if (Constants::__WAITTING_TIME_FOR_ADS__ > 0.0f) return;
     AdsController& oAds = *AdsController::Instance();
-    oAds.OnVideoFinished =
-        AdsController::SceneListener(tt::Handle<MenuSceneController>(this), &MenuSceneController::OnVideoFinished);
+    oAds.OnVideoFinished = AdsController::SceneListener(tt::Handle<MenuSceneController>(this),
+                                                        &MenuSceneController::OnVideoFinished);
     oAds.ShowAdsReward();
 }
 
@@ -71,7 +71,8 @@ void MenuSceneController::OnProcessRewarded() {
         oPlayer.UpdateShuffle(oBundle.shuffle);
         ShowStock();
         Toast("Congratulations you received [c][ffcc00][b]+" + std::to_string(oBundle.hint) +
-              "[/b][-][/c] hint and [c][ffcc00][b]+" + std::to_string(oBundle.shuffle) + "[/b][-][/c] shuffle!");
+              "[/b][-][/c] hint and [c][ffcc00][b]+" + std::to_string(oBundle.shuffle) +
+              "[/b][-][/c] shuffle!");
     } else if (m_VideoFinishStatus == 2) {
         Toast("Sorry, currently unable to load ads, please try again!");
     } else if (m_VideoFinishStatus == 1) {

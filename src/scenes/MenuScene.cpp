@@ -59,7 +59,8 @@ Node* MakeModal(Node& p_oParent, const std::string& p_sName, const std::string& 
     Node* pDim = At(*pPanel, PANEL_DIM, MakeSprite(*pPanel, p_sName + "Dim", "white", {0, 0}, {1280, 720}));
     pDim->GetComponent<Sprite>()->SetTint(Color{0.02f, 0.04f, 0.10f, 0.62f});
     pDim->SetBlocksTaps(true);
-    Node* pBoard = At(*pPanel, PANEL_BOARD, MakeSprite(*pPanel, p_sBoardName, "panel", p_v2Board, p_v2BoardSize));
+    Node* pBoard =
+        At(*pPanel, PANEL_BOARD, MakeSprite(*pPanel, p_sBoardName, "panel", p_v2Board, p_v2BoardSize));
     pBoard->SetBlocksTaps(true);  // taps on the board's frame stop there
     pPanel->AddComponent<PanelMotion>();
     pPanel->SetActive(false);
@@ -69,8 +70,8 @@ Node* MakeModal(Node& p_oParent, const std::string& p_sName, const std::string& 
 // A red close button in the top right corner of a board.
 Node* MakeCloseButton(Node& p_oBoard, const std::string& p_sName) {
     const Vec2 v2Size = p_oBoard.Size();
-    return MakeIconButton(p_oBoard, p_sName, "button_red", "icon_close", {v2Size.x / 2 - 30, v2Size.y / 2 - 30},
-                          64);
+    return MakeIconButton(p_oBoard, p_sName, "button_red", "icon_close",
+                          {v2Size.x / 2 - 30, v2Size.y / 2 - 30}, 64);
 }
 
 Node* MakeModeButton(Node& p_oParent, const std::string& p_sName, const std::string& p_sSprite,
@@ -78,8 +79,8 @@ Node* MakeModeButton(Node& p_oParent, const std::string& p_sName, const std::str
                      float p_fY) {
     Node* pButton = MakeButton(p_oParent, p_sName, p_sSprite, {LEFT_X, p_fY}, {440, 116});
     MakeAlignedLabel(*pButton, "Caption", p_sMode, {-96, 14}, 44, WHITE, true, TextAlign::Left);  // 0
-    MakeAlignedLabel(*pButton, p_sName == "ButtonPlayClassic" ? "LevelLabel" : "Line", p_sLine, {-94, -28}, 22,
-                     WHITE, false, TextAlign::Left);  // 1
+    MakeAlignedLabel(*pButton, p_sName == "ButtonPlayClassic" ? "LevelLabel" : "Line", p_sLine, {-94, -28},
+                     22, WHITE, false, TextAlign::Left);                               // 1
     Node* pDisc = MakeSprite(*pButton, "IconDisc", "icon_disc", {-150, 0}, {90, 90});  // 2
     MakeSprite(*pDisc, "Icon", p_sIcon, {0, 0}, {60, 60});
     return pButton;
@@ -99,7 +100,8 @@ Node* MakeStockBox(Node& p_oHeader, const std::string& p_sName, const std::strin
 Node* BuildHeader(Node& p_oRootPanel) {
     Node* pHeader = MakeSprite(p_oRootPanel, "Header", "panel_dark", {0, HEADER_Y}, {1256, 92});
 
-    Node* pRank = At(*pHeader, HEADER_RANK, MakeSprite(*pHeader, "RankBox", "rank_badge", {-572, 0}, {82, 82}));
+    Node* pRank =
+        At(*pHeader, HEADER_RANK, MakeSprite(*pHeader, "RankBox", "rank_badge", {-572, 0}, {82, 82}));
     MakeLabel(*pRank, "RankLabel", "", {0, -5}, 28, BROWN, true);  // 0 of it
     MakeLabel(*pRank, "RankCaption", "RANK", {0, 21}, 12, SOFT_BROWN, true);
 
@@ -115,10 +117,12 @@ Node* BuildHeader(Node& p_oRootPanel) {
     MakeLabel(*pBadge, "MissionBadgeLabel", "0", {0, 0}, 20, WHITE, true);              // 0 of the badge
     pBadge->SetActive(false);
 
-    At(*pHeader, HEADER_HINT, MakeStockBox(*pHeader, "HintBox", "icon_hint", "ButtonHintShop", "HintCount", 130));
+    At(*pHeader, HEADER_HINT,
+       MakeStockBox(*pHeader, "HintBox", "icon_hint", "ButtonHintShop", "HintCount", 130));
     At(*pHeader, HEADER_SHUFFLE,
        MakeStockBox(*pHeader, "ShuffleBox", "icon_shuffle", "ButtonShuffleShop", "ShuffleCount", 324));
-    At(*pHeader, HEADER_HELP, MakeIconButton(*pHeader, "HelpButton", "button_round", "icon_help", {576, 0}, 72));
+    At(*pHeader, HEADER_HELP,
+       MakeIconButton(*pHeader, "HelpButton", "button_round", "icon_help", {576, 0}, 72));
     return pHeader;
 }
 
@@ -165,8 +169,9 @@ Node* BuildLeaderBoard(Node& p_oRootPanel) {
     const float fFooter = -BOARD_SIZE.y / 2 + 38;
     Node* pUp = At(*pBoard, BOARD_PAGE_UP,
                    MakeIconButton(*pBoard, "ButtonPageUp", "button_orange", "icon_up", {146, fFooter}, 50));
-    Node* pDown = At(*pBoard, BOARD_PAGE_DOWN,
-                     MakeIconButton(*pBoard, "ButtonPageDown", "button_orange", "icon_down", {206, fFooter}, 50));
+    Node* pDown =
+        At(*pBoard, BOARD_PAGE_DOWN,
+           MakeIconButton(*pBoard, "ButtonPageDown", "button_orange", "icon_down", {206, fFooter}, 50));
     At(*pBoard, BOARD_PAGE_LABEL, MakeLabel(*pBoard, "PageLabel", "", {-40, fFooter}, 22, SOFT_BROWN, true));
 
     At(*pTabs, TAB_CLASSIC_BUTTON, MakeTab(*pTabs, "TabClassic", "CLASSIC", -170));
@@ -205,10 +210,12 @@ Node* BuildEditName(Node& p_oRootPanel) {
     At(*pBoard, EDIT_NAME_CONFIRM,
        MakeTextButton(*pBoard, "ButtonConfirmName", "button_green", "OK", {0, -122}, {220, 80}));
     At(*pBoard, EDIT_NAME_NOTE,
-       MakeLabel(*pBoard, "EditNameNote",
-                 "Your name on the leaderboards: up to " + std::to_string(MAX_NICK_NAME_LENGTH) + " characters",
-                 {0, -46}, 20, SOFT_BROWN, false));
-    Node* pField = At(*pBoard, EDIT_NAME_FIELD, MakeSprite(*pBoard, "NameField", "field_bg", {0, 30}, {500, 76}));
+       MakeLabel(
+           *pBoard, "EditNameNote",
+           "Your name on the leaderboards: up to " + std::to_string(MAX_NICK_NAME_LENGTH) + " characters",
+           {0, -46}, 20, SOFT_BROWN, false));
+    Node* pField =
+        At(*pBoard, EDIT_NAME_FIELD, MakeSprite(*pBoard, "NameField", "field_bg", {0, 30}, {500, 76}));
     // The field's own label is the placeholder; its child 0 shows what is typed.
     auto* pPlaceholder = pField->AddComponent<Label>();
     pPlaceholder->SetFontSize(26);
@@ -222,21 +229,25 @@ Node* BuildEditName(Node& p_oRootPanel) {
 }
 
 Node* BuildMissionRowTemplate(Node& p_oList) {
-    Node* pRow = MakeSprite(p_oList, "MissionRowTemplate", "item_bg_1", {0, 0}, {860, MISSION_ROW_HEIGHT - 8});
-    Node* pBar = At(*pRow, MISSION_ROW_BAR, MakeSprite(*pRow, "ProgressBar", "bar_bg", {-186, -17}, {460, 30}));
-    Node* pFill = MakeNode(*pBar, "ProgressFill", {0, 0}, {448, 20});  // 0 of the bar
+    Node* pRow =
+        MakeSprite(p_oList, "MissionRowTemplate", "item_bg_1", {0, 0}, {860, MISSION_ROW_HEIGHT - 8});
+    Node* pBar =
+        At(*pRow, MISSION_ROW_BAR, MakeSprite(*pRow, "ProgressBar", "bar_bg", {-218, -17}, {392, 30}));
+    Node* pFill = MakeNode(*pBar, "ProgressFill", {0, 0}, {380, 20});  // 0 of the bar
     auto* pFillImage = pFill->AddComponent<FilledImage>();
     pFillImage->SetSprite("bar_fill");
     pFillImage->SetMethod(FillMethod::Horizontal);
-    At(*pRow, MISSION_ROW_PROGRESS, MakeLabel(*pRow, "ProgressLabel", "0/1", {-186, -17}, 20, WHITE, true));
+    At(*pRow, MISSION_ROW_PROGRESS,
+       MakeAlignedLabel(*pRow, "ProgressLabel", "0/1", {-8, -17}, 22, SOFT_BROWN, true, TextAlign::Left));
     At(*pRow, MISSION_ROW_CONTENT,
        MakeAlignedLabel(*pRow, "Content", "", {-414, 19}, 26, BROWN, true, TextAlign::Left));
-    Node* pHintDisc = At(*pRow, MISSION_ROW_HINT_ICON, MakeSprite(*pRow, "HintPrizeIcon", "icon_disc", {98, 0}, {52, 52}));
+    Node* pHintDisc = At(*pRow, MISSION_ROW_HINT_ICON,
+                         MakeSprite(*pRow, "HintPrizeIcon", "button_round", {98, 0}, {52, 52}));
     MakeSprite(*pHintDisc, "Icon", "icon_hint", {0, 0}, {40, 40});
     At(*pRow, MISSION_ROW_HINT_PRIZE,
        MakeAlignedLabel(*pRow, "HintPrize", "", {128, 0}, 26, BROWN, true, TextAlign::Left));
-    Node* pShuffleDisc =
-        At(*pRow, MISSION_ROW_SHUFFLE_ICON, MakeSprite(*pRow, "ShufflePrizeIcon", "icon_disc", {196, 0}, {52, 52}));
+    Node* pShuffleDisc = At(*pRow, MISSION_ROW_SHUFFLE_ICON,
+                            MakeSprite(*pRow, "ShufflePrizeIcon", "button_round", {196, 0}, {52, 52}));
     MakeSprite(*pShuffleDisc, "Icon", "icon_shuffle", {0, 0}, {38, 38});
     At(*pRow, MISSION_ROW_SHUFFLE_PRIZE,
        MakeAlignedLabel(*pRow, "ShufflePrize", "", {226, 0}, 26, BROWN, true, TextAlign::Left));
@@ -255,7 +266,8 @@ Node* BuildDailyMission(Node& p_oRootPanel) {
     Node* pPanel = MakeModal(p_oRootPanel, "DailyMissionPanel", "MissionBoard", {0, -14}, {920, 620});
     Node* pBoard = pPanel->Child(PANEL_BOARD);
     At(*pBoard, MISSION_BOARD_CLOSE, MakeCloseButton(*pBoard, "ButtonCloseDailyMission"));
-    At(*pBoard, MISSION_BOARD_TITLE, MakeLabel(*pBoard, "MissionTitle", "DAILY MISSIONS", {0, 250}, 42, BROWN, true));
+    At(*pBoard, MISSION_BOARD_TITLE,
+       MakeLabel(*pBoard, "MissionTitle", "DAILY MISSIONS", {0, 250}, 42, BROWN, true));
     Node* pList = At(*pBoard, MISSION_BOARD_LIST,
                      MakeNode(*pBoard, "MissionList", {0, -36}, {860, MISSION_ROW_HEIGHT * 5}));
     Node* pGrid = At(*pList, LIST_GRID, MakeNode(*pList, "MissionGrid", {0, 0}, pList->Size()));
@@ -278,7 +290,8 @@ Node* BuildShop(Node& p_oRootPanel) {
                       MakeButton(*pBoard, "ButtonWatch", "button_green", {0, -98}, {400, 96}));
     MakeSprite(*pWatch, "WatchIcon", "icon_video", {-148, 2}, {60, 60});
     MakeLabel(*pWatch, "Caption", "Watch a video", {34, 0}, 32, WHITE, true);
-    At(*pBoard, SHOP_BOARD_BONUS, MakeLabel(*pBoard, "BonusLabel", "", {0, 18}, 28, Color::Hex(0xe4dcff), false));
+    At(*pBoard, SHOP_BOARD_BONUS,
+       MakeLabel(*pBoard, "BonusLabel", "", {0, 18}, 28, Color::Hex(0xe4dcff), false));
     Node* pCountdown = At(*pBoard, SHOP_BOARD_COUNTDOWN,
                           MakeSprite(*pBoard, "CountdownLabel", "badge", {196, -58}, {54, 54}));
     auto* pCountdownText = pCountdown->AddComponent<Label>();
@@ -329,7 +342,8 @@ void BuildMenuScene(Node& p_oRoot) {
 
     At(*pRoot, MENU_ROOT_LOGO, MakeSprite(*pRoot, "Logo", "logo", {LEFT_X, 170}, {352, 176}));
     At(*pRoot, MENU_ROOT_CLASSIC,
-       MakeModeButton(*pRoot, "ButtonPlayClassic", "button_green", "CLASSIC", "Lv. 1 / 240", "icon_star", -18));
+       MakeModeButton(*pRoot, "ButtonPlayClassic", "button_green", "CLASSIC", "Lv. 1 / 240", "icon_star",
+                      -18));
     At(*pRoot, MENU_ROOT_TAGLINE,
        MakeLabel(*pRoot, "Tagline", "Match the pairs - two turns at most!", {LEFT_X, 68}, 22,
                  Color::Hex(0xf0e6ff), false));
@@ -347,6 +361,8 @@ void BuildMenuScene(Node& p_oRoot) {
     Node* pToast = At(*pRoot, MENU_ROOT_TOAST, MakeNode(*pRoot, "Toast", {0, -250}, {0, 0}));
     {
         Node* pBack = MakeSprite(*pToast, "ToastBackground", "toast_bg", {0, 0}, {400, 72});
+        // Twice over: the message reads on its own, not on the busy menu behind it.
+        pBack->AddComponent<Sprite>()->SetSprite("toast_bg");
         MakeLabel(*pBack, "ToastText", "", {0, 0}, 28, WHITE, false);
         pToast->SetActive(false);
     }

@@ -10,19 +10,19 @@ class Engine;
 // this order and the controller finds them this way. Later children are drawn over
 // earlier ones.
 enum MenuRootChild : size_t {
-    MENU_ROOT_LOGO = 0,            // the game's logo (decoration)
-    MENU_ROOT_CLASSIC = 1,         // Classic mode button; its child 1 is the level label
-    MENU_ROOT_TAGLINE = 2,         // the line under the logo (decoration)
-    MENU_ROOT_LEADERBOARD = 3,     // the leaderboard panel
-    MENU_ROOT_HEADER = 4,          // rank, greeting, result, missions, stock, help
-    MENU_ROOT_TIMER = 5,           // Timer mode button
-    MENU_ROOT_EDIT_NAME = 6,       // the nickname editor
-    MENU_ROOT_ENDLESS = 7,         // Endless mode button
-    MENU_ROOT_DAILY_MISSION = 8,   // the daily mission panel
-    MENU_ROOT_SHOP = 9,            // the reward shop
-    MENU_ROOT_TOAST = 10,          // the toast message
-    MENU_ROOT_HELP = 11,           // the help panel
-    MENU_ROOT_START_UP = 12,       // the start-up object: its child 0 goes after a second
+    MENU_ROOT_LOGO = 0,           // the game's logo (decoration)
+    MENU_ROOT_CLASSIC = 1,        // Classic mode button; its child 1 is the level label
+    MENU_ROOT_TAGLINE = 2,        // the line under the logo (decoration)
+    MENU_ROOT_LEADERBOARD = 3,    // the leaderboard panel
+    MENU_ROOT_HEADER = 4,         // rank, greeting, result, missions, stock, help
+    MENU_ROOT_TIMER = 5,          // Timer mode button
+    MENU_ROOT_EDIT_NAME = 6,      // the nickname editor
+    MENU_ROOT_ENDLESS = 7,        // Endless mode button
+    MENU_ROOT_DAILY_MISSION = 8,  // the daily mission panel
+    MENU_ROOT_SHOP = 9,           // the reward shop
+    MENU_ROOT_TOAST = 10,         // the toast message
+    MENU_ROOT_HELP = 11,          // the help panel
+    MENU_ROOT_START_UP = 12,      // the start-up object: its child 0 goes after a second
     MENU_ROOT_CHILD_COUNT = 13,
 };
 
@@ -57,10 +57,10 @@ enum MenuTopTabChild : size_t {
 
 // Children of the leaderboard panel (root child 3).
 enum MenuLeaderBoardChild : size_t {
-    BOARD_TABS = 0,       // the tab container
-    BOARD_PAGE_UP = 1,    // shows the rows above
-    BOARD_PAGE_DOWN = 2,  // shows the rows below
-    BOARD_PAGE_LABEL = 3, // which rows are on display
+    BOARD_TABS = 0,        // the tab container
+    BOARD_PAGE_UP = 1,     // shows the rows above
+    BOARD_PAGE_DOWN = 2,   // shows the rows below
+    BOARD_PAGE_LABEL = 3,  // which rows are on display
 };
 
 // Children of a list (a leaderboard list, the daily mission list).
@@ -80,11 +80,11 @@ enum MenuTopRowChild : size_t {
 
 // Children of a daily mission row.
 enum MenuMissionRowChild : size_t {
-    MISSION_ROW_BAR = 0,            // progress bar; its child 0 is the fill
-    MISSION_ROW_PROGRESS = 1,       // "1/2"
-    MISSION_ROW_CONTENT = 2,        // the mission's text
+    MISSION_ROW_BAR = 0,       // progress bar; its child 0 is the fill
+    MISSION_ROW_PROGRESS = 1,  // "1/2"
+    MISSION_ROW_CONTENT = 2,   // the mission's text
     MISSION_ROW_HINT_ICON = 3,
-    MISSION_ROW_HINT_PRIZE = 4,     // "+5"
+    MISSION_ROW_HINT_PRIZE = 4,  // "+5"
     MISSION_ROW_SHUFFLE_ICON = 5,
     MISSION_ROW_SHUFFLE_PRIZE = 6,  // "+2"
     MISSION_ROW_COLLECT = 7,        // collect button ("Mission_" + id)

@@ -11,8 +11,12 @@ protected:
     }
     bool OpenPanel() { return Tap({MENU_ROOT_HEADER, HEADER_DAILY_MISSION}); }
     tt::Node* Row(size_t p_nId) { return MissionGrid()->Child(p_nId); }
-    std::string RowText(size_t p_nId, MenuMissionRowChild p_eChild) { return Text(Row(p_nId)->Child(p_eChild)); }
-    bool RowShows(size_t p_nId, MenuMissionRowChild p_eChild) { return Row(p_nId)->Child(p_eChild)->ActiveSelf(); }
+    std::string RowText(size_t p_nId, MenuMissionRowChild p_eChild) {
+        return Text(Row(p_nId)->Child(p_eChild));
+    }
+    bool RowShows(size_t p_nId, MenuMissionRowChild p_eChild) {
+        return Row(p_nId)->Child(p_eChild)->ActiveSelf();
+    }
     float Fill(size_t p_nId) {
         return Row(p_nId)->Child(MISSION_ROW_BAR)->Child(0)->GetComponent<tt::FilledImage>()->Fill();
     }
@@ -132,7 +136,8 @@ struct PlayMissionCase {
     int32_t m_nMode;
 };
 
-class PlayMissionTest : public DailyMissionPanelTest, public ::testing::WithParamInterface<PlayMissionCase> {};
+class PlayMissionTest : public DailyMissionPanelTest,
+                        public ::testing::WithParamInterface<PlayMissionCase> {};
 
 TEST_P(PlayMissionTest, ThePlayButtonStartsTheMissionsMode) {
     StartMenuReady();

@@ -115,20 +115,27 @@ TEST_P(NameTextTest, IsStoredExactlyAsTypedAndShownLiterallyInTheBoldGreeting) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, NameTextTest,
-    ::testing::Values(NameCase{"Plain", "Tiler7", "Tiler7"},
-                      NameCase{"OneSpace", " ", " "},
-                      NameCase{"SpacesKept", "  Anh  ", "  Anh  "},
-                      NameCase{"Vietnamese", "Đạt", "Đạt"},
-                      NameCase{"Diaeresis", "Zoë", "Zoë"},
-                      NameCase{"Emoji", "Kim 🍎", "Kim 🍎"},
+    ::testing::Values(NameCase{"Plain", "Tiler7", "Tiler7"}, NameCase{"OneSpace", " ", " "},
+                      NameCase{"SpacesKept", "  Anh  ", "  Anh  "}, NameCase{"Vietnamese", "Đạt", "Đạt"},
+                      NameCase{"Diaeresis", "Zoë", "Zoë"}, NameCase{"Emoji", "Kim 🍎", "Kim 🍎"},
                       NameCase{"Markup", "[color=red]x[/b]", "[color=red]x[/b]"},
                       NameCase{"LabelTags", "[c][ff0000]Red[/c]", "[c][ff0000]Red[/c]"},
                       NameCase{"Brackets", "[[]]", "[[]]"},
                       NameCase{"TwentyKept", "abcdefghijklmnopqrst", "abcdefghijklmnopqrst"},
                       NameCase{"CutAtTwenty", "abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrst"},
                       NameCase{"TwentyCodePoints", "ĐạtĐạtĐạtĐạtĐạtĐạtĐạt", "ĐạtĐạtĐạtĐạtĐạtĐạtĐạ"},
-                      NameCase{"ControlsRefused", "a\tb\nc\x01\x7f" "d\xc2\x85" "e", "abcde"},
-                      NameCase{"NotUtf8Dropped", "a\xff" "b\xc3" "c\xe2\x82" "d\xed\xa0\x80" "e", "abcde"},
+                      NameCase{"ControlsRefused",
+                               "a\tb\nc\x01\x7f"
+                               "d\xc2\x85"
+                               "e",
+                               "abcde"},
+                      NameCase{"NotUtf8Dropped",
+                               "a\xff"
+                               "b\xc3"
+                               "c\xe2\x82"
+                               "d\xed\xa0\x80"
+                               "e",
+                               "abcde"},
                       NameCase{"LineSeparatorRefused", "a\u2028b", "ab"}),
     [](const ::testing::TestParamInfo<NameCase>& p) { return std::string(p.param.m_sCase); });
 

@@ -9,9 +9,9 @@
 namespace {
 
 size_t ListOf(int32_t p_nTab) {
-    return p_nTab == MenuSceneController::TOP_CLASSIC ? TAB_CLASSIC_LIST
-                                                       : (p_nTab == MenuSceneController::TOP_TIMER ? TAB_TIMER_LIST
-                                                                                                    : TAB_ENDLESS_LIST);
+    return p_nTab == MenuSceneController::TOP_CLASSIC
+               ? TAB_CLASSIC_LIST
+               : (p_nTab == MenuSceneController::TOP_TIMER ? TAB_TIMER_LIST : TAB_ENDLESS_LIST);
 }
 size_t ButtonOf(int32_t p_nTab) {
     return p_nTab == MenuSceneController::TOP_CLASSIC
@@ -28,7 +28,9 @@ protected:
         }
     }
     tt::Node* Row(int32_t p_nTab, int p_nPlace) { return TopGrid(ListOf(p_nTab))->Child(p_nPlace - 1); }
-    std::string Name(int32_t p_nTab, int p_nPlace) { return Text(Row(p_nTab, p_nPlace)->Child(TOP_ROW_NAME)); }
+    std::string Name(int32_t p_nTab, int p_nPlace) {
+        return Text(Row(p_nTab, p_nPlace)->Child(TOP_ROW_NAME));
+    }
     std::string Value(int32_t p_nTab, int p_nPlace) {
         return Text(Row(p_nTab, p_nPlace)->Child(TOP_ROW_VALUE));
     }
@@ -110,11 +112,14 @@ TEST_P(PlacementTest, PlacesThePlayerAheadOfEqualValuesAndKeepsFiftyRows) {
     std::vector<std::string> vNames;
     std::vector<int32_t> vValues;
     if (c.m_nTab == MenuSceneController::TOP_CLASSIC) {
-        for (const auto& e : LeaderBoardClassic::Instance()->GetPlayers()) vNames.push_back(e.g_Name);
+        for (const auto& e : LeaderBoardClassic::Instance()->GetPlayers())
+            vNames.push_back(e.g_Name);
     } else if (c.m_nTab == MenuSceneController::TOP_TIMER) {
-        for (const auto& e : LeaderBoardTimer::Instance()->GetPlayers()) vNames.push_back(e.g_Name);
+        for (const auto& e : LeaderBoardTimer::Instance()->GetPlayers())
+            vNames.push_back(e.g_Name);
     } else {
-        for (const auto& e : LeaderBoardEndless::Instance()->GetPlayers()) vNames.push_back(e.g_Name);
+        for (const auto& e : LeaderBoardEndless::Instance()->GetPlayers())
+            vNames.push_back(e.g_Name);
     }
     size_t nEntry = 0;
     for (int r = 1; r <= 50; ++r) {
@@ -131,29 +136,28 @@ TEST_P(PlacementTest, PlacesThePlayerAheadOfEqualValuesAndKeepsFiftyRows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlacementTest,
-    ::testing::Values(
-        PlacementCase{"ClassicEqualToTheFiftieth", MenuSceneController::TOP_CLASSIC, "qz_cts", 400270, 50, "50",
-                      "Total score : 400,270", "Total score : 400,270"},
-        PlacementCase{"ClassicJustBelowTheFiftieth", MenuSceneController::TOP_CLASSIC, "qz_cts", 400269,
-                      std::nullopt, "50+", "Total score : 400,269", ""},
-        PlacementCase{"ClassicAboveTheFirst", MenuSceneController::TOP_CLASSIC, "qz_cts", 500000, 1, "1",
-                      "Total score : 500,000", "Total score : 500,000"},
-        PlacementCase{"ClassicTiedWithTheSecond", MenuSceneController::TOP_CLASSIC, "qz_cts", 417200, 2, "2",
-                      "Total score : 417,200", "Total score : 417,200"},
-        PlacementCase{"TimerTiedWithTheFirst", MenuSceneController::TOP_TIMER, "qz_tbt", 83269, 1, "1",
-                      "Best time : 83.269 s", "Best time : 83.269 s"},
-        PlacementCase{"TimerEqualToTheFiftieth", MenuSceneController::TOP_TIMER, "qz_tbt", 97935, 50, "50",
-                      "Best time : 97.935 s", "Best time : 97.935 s"},
-        PlacementCase{"TimerJustSlowerThanTheFiftieth", MenuSceneController::TOP_TIMER, "qz_tbt", 97936,
-                      std::nullopt, "50+", "Best time : 97.936 s", ""},
-        PlacementCase{"TimerNoFinishedRun", MenuSceneController::TOP_TIMER, nullptr, 0, std::nullopt, "50+",
-                      "Best time : N/A", ""},
-        PlacementCase{"EndlessTiedWithTheFirst", MenuSceneController::TOP_ENDLESS, "qz_ebs", 34790, 1, "1",
-                      "Best score : 34,790", "Best score : 34,790"},
-        PlacementCase{"EndlessNothingStored", MenuSceneController::TOP_ENDLESS, nullptr, 0, std::nullopt, "50+",
-                      "Best score : 0", ""},
-        PlacementCase{"EndlessMidTable", MenuSceneController::TOP_ENDLESS, "qz_ebs", 33900, 19, "19",
-                      "Best score : 33,900", "Best score : 33,900"}),
+    ::testing::Values(PlacementCase{"ClassicEqualToTheFiftieth", MenuSceneController::TOP_CLASSIC, "qz_cts",
+                                    400270, 50, "50", "Total score : 400,270", "Total score : 400,270"},
+                      PlacementCase{"ClassicJustBelowTheFiftieth", MenuSceneController::TOP_CLASSIC, "qz_cts",
+                                    400269, std::nullopt, "50+", "Total score : 400,269", ""},
+                      PlacementCase{"ClassicAboveTheFirst", MenuSceneController::TOP_CLASSIC, "qz_cts",
+                                    500000, 1, "1", "Total score : 500,000", "Total score : 500,000"},
+                      PlacementCase{"ClassicTiedWithTheSecond", MenuSceneController::TOP_CLASSIC, "qz_cts",
+                                    417200, 2, "2", "Total score : 417,200", "Total score : 417,200"},
+                      PlacementCase{"TimerTiedWithTheFirst", MenuSceneController::TOP_TIMER, "qz_tbt", 83269,
+                                    1, "1", "Best time : 83.269 s", "Best time : 83.269 s"},
+                      PlacementCase{"TimerEqualToTheFiftieth", MenuSceneController::TOP_TIMER, "qz_tbt",
+                                    97935, 50, "50", "Best time : 97.935 s", "Best time : 97.935 s"},
+                      PlacementCase{"TimerJustSlowerThanTheFiftieth", MenuSceneController::TOP_TIMER,
+                                    "qz_tbt", 97936, std::nullopt, "50+", "Best time : 97.936 s", ""},
+                      PlacementCase{"TimerNoFinishedRun", MenuSceneController::TOP_TIMER, nullptr, 0,
+                                    std::nullopt, "50+", "Best time : N/A", ""},
+                      PlacementCase{"EndlessTiedWithTheFirst", MenuSceneController::TOP_ENDLESS, "qz_ebs",
+                                    34790, 1, "1", "Best score : 34,790", "Best score : 34,790"},
+                      PlacementCase{"EndlessNothingStored", MenuSceneController::TOP_ENDLESS, nullptr, 0,
+                                    std::nullopt, "50+", "Best score : 0", ""},
+                      PlacementCase{"EndlessMidTable", MenuSceneController::TOP_ENDLESS, "qz_ebs", 33900, 19,
+                                    "19", "Best score : 33,900", "Best score : 33,900"}),
     [](const ::testing::TestParamInfo<PlacementCase>& p) { return std::string(p.param.m_sName); });
 
 TEST_F(LeaderBoardPanelTest, TimerRowsShowSecondsWithThreeDecimals) {
@@ -250,7 +254,8 @@ TEST_F(LeaderBoardPanelTest, NamesAreShownAsTextNeverAsMarkup) {
     StartMenuReady();
     for (int r = 1; r <= 50; ++r) {
         const std::string sShown = Name(MenuSceneController::TOP_CLASSIC, r);
-        EXPECT_EQ(tt::StripMarkup(sShown), LeaderBoardClassic::Instance()->GetPlayers()[static_cast<size_t>(r - 1)].g_Name);
+        EXPECT_EQ(tt::StripMarkup(sShown),
+                  LeaderBoardClassic::Instance()->GetPlayers()[static_cast<size_t>(r - 1)].g_Name);
     }
 }
 
@@ -285,7 +290,8 @@ TEST(FormatNumberTest, GroupsOfThreeDigitsFromTheRight) {
     };
     const FormatNumber& oFormat = *FormatNumber::Instance();
     for (const FormatCase& c : arCases)
-        EXPECT_EQ(oFormat.FormatPlusChar(c.m_nNumber, c.m_sWedge), c.m_sText) << c.m_nNumber << " " << c.m_sWedge;
+        EXPECT_EQ(oFormat.FormatPlusChar(c.m_nNumber, c.m_sWedge), c.m_sText)
+            << c.m_nNumber << " " << c.m_sWedge;
     EXPECT_EQ(FormatNumber::Instance(), &oFormat);  // one object for the whole process
 }
 

@@ -107,7 +107,8 @@ protected:
         tt::Node* pToMenu = m_pEngine->FindNode("ButtonGoToMenu");
         for (int i = 0; i < 900 && pToMenu != nullptr && !pToMenu->ActiveInHierarchy(); ++i) {
             Step();
-            if (tt::Node* pRate = m_pEngine->FindNode("ButtonCloseRate"); pRate != nullptr && pRate->ActiveInHierarchy()) {
+            if (tt::Node* pRate = m_pEngine->FindNode("ButtonCloseRate");
+                pRate != nullptr && pRate->ActiveInHierarchy()) {
                 m_pEngine->Press(pRate);
             }
         }

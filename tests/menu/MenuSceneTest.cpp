@@ -64,11 +64,16 @@ TEST_F(MenuFixture, TheRootPanelHasItsChildrenInTheirPlaces) {
         MenuRootChild m_eChild;
         const char* m_sName;
     } arPlaces[] = {
-        {MENU_ROOT_CLASSIC, "ButtonPlayClassic"},   {MENU_ROOT_LEADERBOARD, "LeaderBoard"},
-        {MENU_ROOT_HEADER, "Header"},               {MENU_ROOT_TIMER, "ButtonPlayTimer"},
-        {MENU_ROOT_EDIT_NAME, "EditNamePanel"},     {MENU_ROOT_ENDLESS, "ButtonPlayEndless"},
-        {MENU_ROOT_DAILY_MISSION, "DailyMissionPanel"}, {MENU_ROOT_SHOP, "ShopPanel"},
-        {MENU_ROOT_TOAST, "Toast"},                 {MENU_ROOT_HELP, "HelpPanel"},
+        {MENU_ROOT_CLASSIC, "ButtonPlayClassic"},
+        {MENU_ROOT_LEADERBOARD, "LeaderBoard"},
+        {MENU_ROOT_HEADER, "Header"},
+        {MENU_ROOT_TIMER, "ButtonPlayTimer"},
+        {MENU_ROOT_EDIT_NAME, "EditNamePanel"},
+        {MENU_ROOT_ENDLESS, "ButtonPlayEndless"},
+        {MENU_ROOT_DAILY_MISSION, "DailyMissionPanel"},
+        {MENU_ROOT_SHOP, "ShopPanel"},
+        {MENU_ROOT_TOAST, "Toast"},
+        {MENU_ROOT_HELP, "HelpPanel"},
         {MENU_ROOT_START_UP, "StartUp"},
     };
     for (const Place& o : arPlaces)
@@ -99,11 +104,12 @@ TEST_F(MenuFixture, TheRootPanelHasItsChildrenInTheirPlaces) {
         EXPECT_NE(pNode->GetComponent<tt::Button>(), nullptr) << pNode->Name();
     }
     // Labels the controller writes.
-    for (tt::Node* pLabel : {Ui({MENU_ROOT_CLASSIC, 1}), Ui({MENU_ROOT_HEADER, HEADER_RANK, 0}),
-                             Ui({MENU_ROOT_HEADER, HEADER_WELCOME}), Ui({MENU_ROOT_HEADER, HEADER_RESULT}),
-                             Ui({MENU_ROOT_HEADER, HEADER_DAILY_MISSION, 0, 0}), Ui({MENU_ROOT_TOAST, 0, 0}),
-                             Ui({MENU_ROOT_SHOP, PANEL_BOARD, SHOP_BOARD_OFFER}),
-                             Ui({MENU_ROOT_SHOP, PANEL_BOARD, SHOP_BOARD_BONUS}), Ui({MENU_ROOT_EDIT_NAME, 1, 3, 0})}) {
+    for (tt::Node* pLabel :
+         {Ui({MENU_ROOT_CLASSIC, 1}), Ui({MENU_ROOT_HEADER, HEADER_RANK, 0}),
+          Ui({MENU_ROOT_HEADER, HEADER_WELCOME}), Ui({MENU_ROOT_HEADER, HEADER_RESULT}),
+          Ui({MENU_ROOT_HEADER, HEADER_DAILY_MISSION, 0, 0}), Ui({MENU_ROOT_TOAST, 0, 0}),
+          Ui({MENU_ROOT_SHOP, PANEL_BOARD, SHOP_BOARD_OFFER}),
+          Ui({MENU_ROOT_SHOP, PANEL_BOARD, SHOP_BOARD_BONUS}), Ui({MENU_ROOT_EDIT_NAME, 1, 3, 0})}) {
         ASSERT_NE(pLabel, nullptr);
         EXPECT_NE(pLabel->GetComponent<tt::Label>(), nullptr) << pLabel->Name();
     }

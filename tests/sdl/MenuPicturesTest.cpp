@@ -42,11 +42,13 @@ protected:
 TEST_F(MenuPicturesTest, EveryPictureOfTheMenuAndItsPanelsIsOneThePicturesKnow) {
     StartMenu();
     tt::Node* pRoot = MenuSceneController::Instance()->g_UIRootPanel.Get();
-    for (size_t n : {MENU_ROOT_EDIT_NAME, MENU_ROOT_DAILY_MISSION, MENU_ROOT_SHOP, MENU_ROOT_TOAST, MENU_ROOT_HELP})
+    for (size_t n :
+         {MENU_ROOT_EDIT_NAME, MENU_ROOT_DAILY_MISSION, MENU_ROOT_SHOP, MENU_ROOT_TOAST, MENU_ROOT_HELP})
         pRoot->Child(n)->SetActive(true);
     std::set<std::string> sNames;
     m_pEngine->ForEachNode([&](tt::Node& n) {
-        if (auto* p = n.GetComponent<tt::Sprite>(); p != nullptr && !p->SpriteName().empty()) sNames.insert(p->SpriteName());
+        if (auto* p = n.GetComponent<tt::Sprite>(); p != nullptr && !p->SpriteName().empty())
+            sNames.insert(p->SpriteName());
         if (auto* p = n.GetComponent<tt::FilledImage>()) sNames.insert(p->SpriteName());
     });
     // The sprites the menu switches to at run time too.

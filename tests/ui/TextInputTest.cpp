@@ -16,18 +16,18 @@ struct DecodeCase {
 TEST(Utf8, DecodesWellFormedSequencesAndRefusesTheRest) {
     const DecodeCase arCases[] = {
         {"A", 1, 'A'},
-        {"\xc3\xab", 2, 0xEB},                // ë
-        {"\xc4\x90", 2, 0x110},               // Đ
-        {"\xe1\xba\xa1", 3, 0x1EA1},          // ạ
-        {"\xf0\x9f\x8d\x8e", 4, 0x1F34E},     // an apple
-        {"\xf4\x8f\xbf\xbf", 4, 0x10FFFF},    // the last code point
-        {"\x80", 0, 0},                       // a lone continuation byte
-        {"\xc3", 0, 0},                       // cut short
-        {"\xc3\x28", 0, 0},                   // not a continuation
-        {"\xc0\xaf", 0, 0},                   // overlong "/"
-        {"\xe0\x80\xaf", 0, 0},               // overlong "/"
-        {"\xed\xa0\x80", 0, 0},               // a surrogate
-        {"\xf4\x90\x80\x80", 0, 0},           // past U+10FFFF
+        {"\xc3\xab", 2, 0xEB},              // ë
+        {"\xc4\x90", 2, 0x110},             // Đ
+        {"\xe1\xba\xa1", 3, 0x1EA1},        // ạ
+        {"\xf0\x9f\x8d\x8e", 4, 0x1F34E},   // an apple
+        {"\xf4\x8f\xbf\xbf", 4, 0x10FFFF},  // the last code point
+        {"\x80", 0, 0},                     // a lone continuation byte
+        {"\xc3", 0, 0},                     // cut short
+        {"\xc3\x28", 0, 0},                 // not a continuation
+        {"\xc0\xaf", 0, 0},                 // overlong "/"
+        {"\xe0\x80\xaf", 0, 0},             // overlong "/"
+        {"\xed\xa0\x80", 0, 0},             // a surrogate
+        {"\xf4\x90\x80\x80", 0, 0},         // past U+10FFFF
         {"\xff", 0, 0},
     };
     for (const DecodeCase& c : arCases) {
@@ -40,7 +40,8 @@ TEST(Utf8, DecodesWellFormedSequencesAndRefusesTheRest) {
 }
 
 TEST(Utf8, ControlCharactersAreTheCategoryCcAndTheSeparators) {
-    for (char32_t c : {0x00u, 0x09u, 0x0Au, 0x0Du, 0x1Bu, 0x1Fu, 0x7Fu, 0x80u, 0x85u, 0x9Fu, 0x2028u, 0x2029u})
+    for (char32_t c :
+         {0x00u, 0x09u, 0x0Au, 0x0Du, 0x1Bu, 0x1Fu, 0x7Fu, 0x80u, 0x85u, 0x9Fu, 0x2028u, 0x2029u})
         EXPECT_TRUE(IsControlCharacter(c)) << static_cast<uint32_t>(c);
     for (char32_t c : {0x20u, 0x61u, 0xA0u, 0xEBu, 0x110u, 0x1EA1u, 0x1F34Eu})
         EXPECT_FALSE(IsControlCharacter(c)) << static_cast<uint32_t>(c);
@@ -83,8 +84,12 @@ TEST(TextInputTest, SubmitRunsItsListenerOnlyWhenItHasOne) {
 TEST(TextInputTest, TheLengthIsCountedInCharacters) {
     TextInput oInput;
     oInput.SetMaxLength(3);
-    oInput.Type("\xf0\x9f\x8d\x8e" "Đạt");  // four characters, ten bytes
-    EXPECT_EQ(oInput.Value(), "\xf0\x9f\x8d\x8e" "Đạ");
+    oInput.Type(
+        "\xf0\x9f\x8d\x8e"
+        "Đạt");  // four characters, ten bytes
+    EXPECT_EQ(oInput.Value(),
+              "\xf0\x9f\x8d\x8e"
+              "Đạ");
     EXPECT_EQ(Utf8Length(oInput.Value()), 3u);
     oInput.Backspace();
     oInput.Backspace();

@@ -441,15 +441,22 @@ Picture PictureBook::Make(const std::string& p_sName) {
         // Leaderboard and mission rows: light cards, every other one a little warmer.
         const bool bOdd = p_sName == "item_bg_1";
         Canvas c(96, 96);
-        c.Fill([](P2 p) { return sdf::RoundRect(p, {48, 50}, 44, 42, 18); }, Rgba{0.35f, 0.2f, 0.05f, 0.18f},
-               3.0f);
-        c.Fill([](P2 p) { return sdf::RoundRect(p, {48, 48}, 44, 42, 18); },
-               Rgba::Hex(bOdd ? 0xe9d2ae : 0xdcbf93));
+        c.Fill(
+            [](P2 p) {
+                return sdf::RoundRect(p, {48, 50}, 44, 42, 18);
+            },
+            Rgba{0.35f, 0.2f, 0.05f, 0.18f}, 3.0f);
+        c.Fill(
+            [](P2 p) {
+                return sdf::RoundRect(p, {48, 48}, 44, 42, 18);
+            },
+            Rgba::Hex(bOdd ? 0xe9d2ae : 0xdcbf93));
         c.Fill(
             [](P2 p) {
                 return sdf::RoundRect(p, {48, 48}, 42, 40, 16);
             },
-            VerticalGradient(8, 88, Rgba::Hex(bOdd ? 0xfffdf8 : 0xfbeed6), Rgba::Hex(bOdd ? 0xfbf3e4 : 0xf3e0bf)));
+            VerticalGradient(8, 88, Rgba::Hex(bOdd ? 0xfffdf8 : 0xfbeed6),
+                             Rgba::Hex(bOdd ? 0xfbf3e4 : 0xf3e0bf)));
         o.m_pSurface = c.ToSurface();
     } else if (p_sName == "tab_select" || p_sName == "tab_unselect") {
         Canvas c(128, 96);
@@ -463,7 +470,11 @@ Picture PictureBook::Make(const std::string& p_sName) {
                 return sdf::RoundRect(p, {48, 49}, 40, 40, 17);
             },
             VerticalGradient(8, 90, Rgba::Hex(0xf1e6d4), Rgba::Hex(0xffffff)));
-        c.Fill([](P2 p) { return sdf::RoundRect(p, {48, 14}, 36, 4, 4); }, Rgba{0.4f, 0.25f, 0.1f, 0.12f}, 4.0f);
+        c.Fill(
+            [](P2 p) {
+                return sdf::RoundRect(p, {48, 14}, 36, 4, 4);
+            },
+            Rgba{0.4f, 0.25f, 0.1f, 0.12f}, 4.0f);
         o.m_pSurface = c.ToSurface();
     } else if (p_sName == "top_1" || p_sName == "top_2" || p_sName == "top_3") {
         o.m_pSurface = Medal(p_sName[4] - '0');
@@ -779,7 +790,8 @@ SDL_Surface* PictureBook::Icon(const std::string& n) {
     } else if (n == "icon_up" || n == "icon_down") {
         const float fTip = n == "icon_up" ? 38.0f : 90.0f, fBase = n == "icon_up" ? 82.0f : 46.0f;
         WhiteShape(c, [=](P2 p) {
-            return std::min(sdf::Segment(p, {30, fBase}, {64, fTip}, 11), sdf::Segment(p, {98, fBase}, {64, fTip}, 11));
+            return std::min(sdf::Segment(p, {30, fBase}, {64, fTip}, 11),
+                            sdf::Segment(p, {98, fBase}, {64, fTip}, 11));
         });
     } else if (n == "icon_check") {
         c.Fill([](P2 p) { return sdf::Circle(p, {64, 68}, 56); }, Rgba{0, 0, 0.1f, 0.3f}, 5.0f);
@@ -789,8 +801,12 @@ SDL_Surface* PictureBook::Icon(const std::string& n) {
             },
             VerticalGradient(8, 120, Rgba::Hex(0x8be36b), Rgba::Hex(0x2e9d3a)));
         c.Fill([](P2 p) { return std::fabs(sdf::Circle(p, {64, 64}, 53)) - 1.5f; }, Rgba{1, 1, 1, 0.6f});
-        c.Fill([](P2 p) { return std::min(sdf::Segment(p, {36, 66}, {56, 86}, 9), sdf::Segment(p, {56, 86}, {94, 44}, 9)); },
-               Rgba::Hex(0xffffff));
+        c.Fill(
+            [](P2 p) {
+                return std::min(sdf::Segment(p, {36, 66}, {56, 86}, 9),
+                                sdf::Segment(p, {56, 86}, {94, 44}, 9));
+            },
+            Rgba::Hex(0xffffff));
     } else if (n == "icon_gift") {
         // A red box with a golden ribbon and bow.
         c.Fill([](P2 p) { return sdf::RoundRect(p, {64, 86}, 44, 34, 6); }, Rgba{0, 0, 0.1f, 0.3f}, 6.0f);
@@ -804,15 +820,21 @@ SDL_Surface* PictureBook::Icon(const std::string& n) {
                 return sdf::RoundRect(p, {64, 50}, 50, 12, 5);
             },
             VerticalGradient(38, 62, Rgba::Hex(0xff8a80), Rgba::Hex(0xe53945)));
-        c.Fill([](P2 p) { return std::min(sdf::RoundRect(p, {64, 82}, 9, 36, 2), sdf::RoundRect(p, {64, 50}, 9, 12, 2)); },
-               VerticalGradient(38, 118, Rgba::Hex(0xfff176), Rgba::Hex(0xf0a500)));
+        c.Fill(
+            [](P2 p) {
+                return std::min(sdf::RoundRect(p, {64, 82}, 9, 36, 2), sdf::RoundRect(p, {64, 50}, 9, 12, 2));
+            },
+            VerticalGradient(38, 118, Rgba::Hex(0xfff176), Rgba::Hex(0xf0a500)));
         c.Fill(
             [](P2 p) {
                 return std::min(sdf::Circle(p, {48, 30}, 13), sdf::Circle(p, {80, 30}, 13));
             },
             Rgba::Hex(0xffca28));
-        c.Fill([](P2 p) { return std::min(sdf::Circle(p, {48, 30}, 6), sdf::Circle(p, {80, 30}, 6)); },
-               Rgba::Hex(0xf08c00));
+        c.Fill(
+            [](P2 p) {
+                return std::min(sdf::Circle(p, {48, 30}, 6), sdf::Circle(p, {80, 30}, 6));
+            },
+            Rgba::Hex(0xf08c00));
     } else if (n == "icon_mission") {
         // A calendar page with a tick: the day's missions.
         c.Fill([](P2 p) { return sdf::RoundRect(p, {64, 70}, 50, 50, 14); }, Rgba{0, 0, 0.1f, 0.35f}, 6.0f);
@@ -827,10 +849,17 @@ SDL_Surface* PictureBook::Icon(const std::string& n) {
                 return std::max(sdf::RoundRect(p, {64, 66}, 50, 50, 14), p.y - 40.0f);
             },
             VerticalGradient(16, 40, Rgba::Hex(0xff6b6b), Rgba::Hex(0xd62839)));
-        c.Fill([](P2 p) { return std::min(sdf::RoundRect(p, {42, 18}, 6, 12, 5), sdf::RoundRect(p, {86, 18}, 6, 12, 5)); },
-               Rgba::Hex(0x5b6478));
-        c.Fill([](P2 p) { return std::min(sdf::Segment(p, {42, 76}, {58, 92}, 8), sdf::Segment(p, {58, 92}, {88, 58}, 8)); },
-               Rgba::Hex(0x2e9d3a));
+        c.Fill(
+            [](P2 p) {
+                return std::min(sdf::RoundRect(p, {42, 18}, 6, 12, 5), sdf::RoundRect(p, {86, 18}, 6, 12, 5));
+            },
+            Rgba::Hex(0x5b6478));
+        c.Fill(
+            [](P2 p) {
+                return std::min(sdf::Segment(p, {42, 76}, {58, 92}, 8),
+                                sdf::Segment(p, {58, 92}, {88, 58}, 8));
+            },
+            Rgba::Hex(0x2e9d3a));
     } else if (n == "icon_infinity") {
         // The lemniscate as a closed line of short strokes.
         std::vector<P2> vCurve;
@@ -857,7 +886,8 @@ SDL_Surface* PictureBook::Icon(const std::string& n) {
             VerticalGradient(12, 116, Rgba::Hex(0xbfe3ff), Rgba::Hex(0x7fb2f0)));
         c.Fill(
             [](P2 p) {
-                const float d = std::min(sdf::Circle(p, {64, 52}, 20), sdf::RoundRect(p, {64, 104}, 34, 26, 24));
+                const float d =
+                    std::min(sdf::Circle(p, {64, 52}, 20), sdf::RoundRect(p, {64, 104}, 34, 26, 24));
                 return std::max(d, sdf::Circle(p, {64, 64}, 52));
             },
             VerticalGradient(30, 116, Rgba::Hex(0x5a3fc0), Rgba::Hex(0x3a2490)));
@@ -903,17 +933,21 @@ SDL_Surface* PictureBook::Medal(int p_nPlace) {
     const float fRadius = p_nPlace == 0 ? 58.0f : 46.0f;
     const P2 oC{64, p_nPlace == 0 ? 64.0f : 56.0f};
     if (p_nPlace > 0) {
-        c.Fill([](P2 p) { return sdf::Polygon(p, {{36, 80}, {56, 80}, {50, 124}, {40, 112}, {28, 120}}); },
-               Rgba::Hex(0xe53945));
-        c.Fill([](P2 p) { return sdf::Polygon(p, {{72, 80}, {92, 80}, {100, 120}, {88, 112}, {78, 124}}); },
-               Rgba::Hex(0x3f6fe0));
+        c.Fill(
+            [](P2 p) {
+                return sdf::Polygon(p, {{36, 80}, {56, 80}, {50, 124}, {40, 112}, {28, 120}});
+            },
+            Rgba::Hex(0xe53945));
+        c.Fill(
+            [](P2 p) {
+                return sdf::Polygon(p, {{72, 80}, {92, 80}, {100, 120}, {88, 112}, {78, 124}});
+            },
+            Rgba::Hex(0x3f6fe0));
     }
     c.Fill([=](P2 p) { return sdf::Circle(p, {oC.x, oC.y + 4}, fRadius); }, Rgba{0, 0, 0.1f, 0.3f}, 5.0f);
     c.Fill([=](P2 p) { return sdf::Circle(p, oC, fRadius); }, Rgba::Hex(m.m_nRim));
     c.Fill(
-        [=](P2 p) {
-            return sdf::Circle(p, oC, fRadius - 6);
-        },
+        [=](P2 p) { return sdf::Circle(p, oC, fRadius - 6); },
         RadialGradient({oC.x - 12, oC.y - 14}, fRadius * 1.6f, Rgba::Hex(m.m_nLight), Rgba::Hex(m.m_nDark)));
     c.Fill([=](P2 p) { return std::fabs(sdf::Circle(p, oC, fRadius - 10)) - 1.2f; }, Rgba{1, 1, 1, 0.55f});
     if (p_nPlace > 0) {
