@@ -39,15 +39,26 @@ cat >"$tmp/play.sh" <<SH
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$bin" --store "$tmp/s.db" --seed 9 --ads never 2>"$tmp/game.err" &
 game=\$!
 wid=\$(xdotool search --sync --name TwoTurn | head -1)
+stored() { printf 'dump store\n' >"$tmp/read.scn"; "$bin" --scenario "$tmp/read.scn" --store "$tmp/s.db" 2>/dev/null | grep -q "\$1"; }
 sleep 4.5                       # the intro, the fade, the menu's first second
-xdotool mousemove --window "\$wid" 310 378 click 1   # CLASSIC
+# CLASSIC, until the menu has taken it (a slow machine may still be fading in).
+for i in \$(seq 10); do
+  xdotool mousemove --window "\$wid" 310 378 click 1
+  sleep 0.5
+  stored '"qz_game_mode":1' && break
+done
 sleep 2.5
-while read -r x y; do
-  xdotool mousemove --window "\$wid" "\$x" "\$y" click 1
-  sleep 0.8
-done <<'CLICKS'
+# The pairs, once more if a click came while the board was still covered.
+for pass in 1 2 3; do
+  while read -r x y; do
+    xdotool mousemove --window "\$wid" "\$x" "\$y" click 1
+    sleep 0.8
+  done <<'CLICKS'
 $clicks
 CLICKS
+  sleep 0.5
+  stored '"qz_cl":2' && break
+done
 # The end-game panel's MENU button, then the menu's TIMER button; each click does nothing
 # until its button is there.
 for i in \$(seq 20); do
@@ -55,8 +66,7 @@ for i in \$(seq 20); do
   sleep 0.5
   xdotool mousemove --window "\$wid" 310 506 click 1
   sleep 0.5
-  printf 'dump store\n' >"$tmp/read.scn"
-  "$bin" --scenario "$tmp/read.scn" --store "$tmp/s.db" 2>/dev/null | grep -q '"qz_game_mode":2' && break
+  stored '"qz_game_mode":2' && break
 done
 kill "\$game"
 SH

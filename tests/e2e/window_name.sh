@@ -21,7 +21,7 @@ cat >"$tmp/type.sh" <<SH
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$bin" --store "$tmp/s.db" --ads never 2>"$tmp/game.err" &
 game=\$!
 wid=\$(xdotool search --sync --name TwoTurn | head -1)
-sleep 4.5                                  # the intro, then the menu with its editor open
+sleep 6                                    # the intro, then the menu with its editor open
 xdotool type --window "\$wid" --delay 60 'Tiler77'
 xdotool key --window "\$wid" BackSpace
 # (xdotool under Xvfb cannot send a few Latin-1 letters such as é, ë or ß to a window;
