@@ -14,6 +14,7 @@
 #include "levels/Constants.h"
 #include "levels/Maps.h"
 #include "levels/Quests.h"
+#include "menu/MenuSceneController.h"
 #include "platform/ui/Widgets.h"
 #include "play/Autoplay.h"
 #include "play/GameSceneController.h"
@@ -50,6 +51,7 @@ public:
             if (!sLine.empty() && sLine.back() == '\r') sLine.pop_back();
             const std::string sTrimmed = Trim(StripComment(sLine));
             if (sTrimmed.empty()) continue;
+            m_sRawLine = sLine;
             try {
                 Execute(sTrimmed);
                 // Between two lines no frame is running: what the advert services
@@ -72,7 +74,7 @@ private:
         // comment, so "#" inside a text value (as in stored records) is kept.
         const std::string sTrim = Trim(p_sLine);
         if (!sTrim.empty() && sTrim[0] == '#') return "";
-        if (sTrim.rfind("store-text", 0) == 0) return p_sLine;
+        if (sTrim.rfind("store-text", 0) == 0 || sTrim.rfind("type ", 0) == 0) return p_sLine;
         const size_t nAt = p_sLine.find(" #");
         return nAt == std::string::npos ? p_sLine : p_sLine.substr(0, nAt);
     }
@@ -198,7 +200,7 @@ private:
         } else if (sCommand == "ads") {
             Ads(v);
         } else if (sCommand == "dump") {
-            Arity(v, 1, 2, "dump store|game|scene|ads|missions|node NAME");
+            Arity(v, 1, 2, "dump store|game|scene|ads|missions|node NAME|ui PATH");
             Dump(v);
         } else if (sCommand == "tap-cell") {
             Arity(v, 2, 2, "tap-cell X Y");
@@ -212,12 +214,23 @@ private:
                 std::cerr << "warning: the tile at (" << x << ", " << y << ") is covered\n";
             }
         } else if (sCommand == "key") {
-            Arity(v, 1, 1, "key up|down|left|right|confirm|escape|hint|shuffle|pause");
+            Arity(v, 1, 1, "key up|down|left|right|confirm|escape|hint|shuffle|pause|backspace|enter");
             RequireRun();
+            // Backspace and Enter belong to the field being typed into.
+            if (v[1] == "backspace") {
+                FocusedField().Backspace();
+                return;
+            }
+            if (v[1] == "enter") {
+                tt::TextInput& oField = FocusedField();
+                if (!oField.Submit()) oField.SetFocused(false);
+                return;
+            }
             tt::Key eKey;
             if (!tt::ParseKey(v[1], eKey)) {
-                throw LineError{"unknown key '" + v[1] +
-                                "' (up, down, left, right, confirm, escape, hint, shuffle, pause)"};
+                throw LineError{
+                    "unknown key '" + v[1] +
+                    "' (up, down, left, right, confirm, escape, hint, shuffle, pause, backspace, enter)"};
             }
             if (!m_oApp.Engine().KeyDown(eKey)) std::cerr << "warning: nothing took the key " << v[1] << "\n";
         } else if (sCommand == "press") {
@@ -249,6 +262,21 @@ private:
             if (dThink < 0.0 || dThink > 60.0) throw LineError{"the thinking time must be 0 to 60 seconds"};
             Autoplayer oPlayer(dThink);
             Advance(dMax, &Autoplayer::Finished, [&]() { oPlayer.BeforeFrame(m_fDelta); });
+        } else if (sCommand == "tap-ui") {
+            Arity(v, 1, 1, "tap-ui PATH");
+            RequireRun();
+            tt::Node* pNode = UiNode(v[1]);
+            if (!m_oApp.Engine().Press(pNode)) {
+                std::cerr << "warning: ui node " << v[1] << " (" << pNode->Name()
+                          << ") did not take the tap (inactive or covered)\n";
+            }
+        } else if (sCommand == "type") {
+            RequireRun();
+            // The rest of the line after "type" and one space, exactly: spaces count.
+            const size_t nAt = m_sRawLine.find("type");
+            std::string sText = m_sRawLine.substr(nAt + 4);
+            if (!sText.empty() && (sText[0] == ' ' || sText[0] == '\t')) sText.erase(0, 1);
+            FocusedField().Type(sText);
         } else if (sCommand == "screenshot") {
             Arity(v, 1, 1, "screenshot FILE");
             RequireRun();
@@ -432,6 +460,10 @@ private:
             if (v.size() != 2) throw LineError{"usage: dump missions"};
             RequireRun();
             DumpMissions(oJson);
+        } else if (sWhat == "ui") {
+            if (v.size() != 3) throw LineError{"usage: dump ui PATH"};
+            RequireRun();
+            DumpNode(*UiNode(v[2]), oJson);
         } else if (sWhat == "node") {
             if (v.size() != 3) throw LineError{"usage: dump node NAME"};
             RequireRun();
@@ -439,9 +471,56 @@ private:
             if (pNode == nullptr) throw WaitFailed{"no node named " + v[2]};
             DumpNode(*pNode, oJson);
         } else {
-            throw LineError{"dump what? store, game, scene, ads, missions or node NAME"};
+            throw LineError{"dump what? store, game, scene, ads, missions, node NAME or ui PATH"};
         }
         std::cout << oJson.Text() << "\n" << std::flush;
+    }
+
+    // The running scene's root panel: the menu's or the game's.
+    tt::Node& RootPanel() const {
+        if (MenuSceneController* pMenu = MenuSceneController::Instance()) {
+            if (tt::Node* p = pMenu->g_UIRootPanel.Get()) return *p;
+        }
+        if (GameSceneController* pGame = GameSceneController::Instance()) {
+            if (tt::Node* p = pGame->g_UIRootPanel.Get()) return *p;
+        }
+        throw LineError{"the running scene (" + m_oApp.Engine().ActiveSceneName() + ") has no root panel"};
+    }
+    // The node at PATH under the root panel: 0-based child positions joined by "/" ("4/5/1").
+    tt::Node* UiNode(const std::string& p_sPath) const {
+        tt::Node* pNode = &RootPanel();
+        std::string sWalked;
+        size_t nStart = 0;
+        while (true) {
+            const size_t nEnd = p_sPath.find('/', nStart);
+            const std::string sPart =
+                p_sPath.substr(nStart, nEnd == std::string::npos ? nEnd : nEnd - nStart);
+            if (sPart.empty() || sPart.find_first_not_of("0123456789") != std::string::npos ||
+                sPart.size() > 6) {
+                throw LineError{"not a ui path (child positions joined by '/'): '" + p_sPath + "'"};
+            }
+            const size_t nChild = static_cast<size_t>(std::stoul(sPart));
+            tt::Node* pChild = pNode->Child(nChild);
+            if (pChild == nullptr) {
+                throw LineError{"no ui node " + p_sPath + ": " +
+                                (sWalked.empty() ? "the root panel" : sWalked) + " (" + pNode->Name() +
+                                ") has " + std::to_string(pNode->ChildCount()) + " children"};
+            }
+            pNode = pChild;
+            sWalked += (sWalked.empty() ? "" : "/") + sPart;
+            if (nEnd == std::string::npos) return pNode;
+            nStart = nEnd + 1;
+        }
+    }
+    // The text field being typed into.
+    tt::TextInput& FocusedField() const {
+        tt::TextInput* pFound = nullptr;
+        m_oApp.Engine().ForEachNode([&](tt::Node& n) {
+            auto* p = n.GetComponent<tt::TextInput>();
+            if (pFound == nullptr && p != nullptr && p->Focused() && n.ActiveInHierarchy()) pFound = p;
+        });
+        if (pFound == nullptr) throw LineError{"no text field is being typed into (tap one first)"};
+        return *pFound;
     }
 
     static void DumpCell(JsonWriter& p_oJson, const TileController* p_pTile) {
@@ -655,6 +734,7 @@ private:
     }
 
     App& m_oApp;
+    std::string m_sRawLine;  // the line being run, as written
     bool m_bStarted = false;
     float m_fDelta = 1.0f / 60.0f;
 };

@@ -4,7 +4,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/ui/Widgets.h"
 #include "scenes/CrossScene.h"
-#include "scenes/PlaceholderMenu.h"
+#include "scenes/MenuScene.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Sounds.h"
 #include "shell/IntroSceneController.h"
@@ -38,6 +38,5 @@ void BuildIntroScene(tt::Node& p_oRoot) {
 
 void RegisterShellScenes(tt::Engine& p_oEngine) {
     p_oEngine.RegisterScene(SceneName::INTRO_SCENE, BuildIntroScene);
-    if (!p_oEngine.HasScene(SceneName::MENU_SCENE))
-        p_oEngine.RegisterScene(SceneName::MENU_SCENE, BuildPlaceholderMenu);
+    RegisterMenuScene(p_oEngine);
 }

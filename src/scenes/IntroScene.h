@@ -10,6 +10,5 @@ class Engine;
 // controller, wired.
 void BuildIntroScene(tt::Node& p_oRoot);
 
-// Registers "IntroScene" and, unless a menu is registered already, the placeholder
-// "MenuScene".
+// Registers "IntroScene" and "MenuScene".
 void RegisterShellScenes(tt::Engine& p_oEngine);

@@ -95,8 +95,8 @@ printf 'start GameScene\nautoplay 10 -1\n' >"$tmp/think-bad.scn"
 "$bin" --scenario "$tmp/think-bad.scn" 2>/dev/null; [ $? -eq 2 ] || fail "a negative thinking time is accepted"
 
 # The scene flow: the intro hands over to the menu behind the fade, the menu's button opens
-# the game; dump scene follows it.
-printf 'start\nframes 2\ndump scene\nframes 120\ndump scene\npress ButtonPlayClassic\nframes 10\ndump scene\nframes 50\ndump scene\n' >"$tmp/flow.scn"
+# the game (the menu takes taps one second after it starts); dump scene follows it.
+printf 'start\nframes 2\ndump scene\nframes 120\ndump scene\nwait 1\npress ButtonPlayClassic\nframes 10\ndump scene\nframes 50\ndump scene\n' >"$tmp/flow.scn"
 "$bin" --scenario "$tmp/flow.scn" >"$tmp/flow.json" || fail "flow scenario"
 sed -n 1p "$tmp/flow.json" | grep -q '^{"scene":"IntroScene","fadeAlpha":0,"frame":2,"music":{"clip":"","volume":1,"muted":false}}$' \
   || fail "intro dump: $(sed -n 1p "$tmp/flow.json")"
@@ -104,7 +104,61 @@ sed -n 2p "$tmp/flow.json" | grep -q '"scene":"MenuScene","fadeAlpha":0,.*"clip"
 sed -n 3p "$tmp/flow.json" | grep -Eq '"scene":"MenuScene","fadeAlpha":0\.(4|39+),.*"volume":0\.6' || fail "fading dump: $(sed -n 3p "$tmp/flow.json")"
 sed -n 4p "$tmp/flow.json" | grep -q '"scene":"GameScene","fadeAlpha":0,.*"clip":"music_game"' || fail "game dump: $(sed -n 4p "$tmp/flow.json")"
 # A run started straight in the menu or the game has working scene buttons.
-printf 'start MenuScene\nframes 5\npress ButtonPlayTimer\nframes 90\ndump scene\n' >"$tmp/direct.scn"
+printf 'start MenuScene\nframes 65\npress ButtonPlayTimer\nframes 90\ndump scene\n' >"$tmp/direct.scn"
 "$bin" --scenario "$tmp/direct.scn" 2>"$tmp/direct.err" | grep -q '"scene":"GameScene"' \
   || fail "the menu's play button opens nothing when started directly: $(cat "$tmp/direct.err")"
+
+# The menu by child positions under its root panel: the hint shop button opens the shop,
+# dump ui prints a node as dump node does; a path that does not exist is a line error.
+cat >"$tmp/ui.scn" <<'SCN'
+store-int qz_cl 5
+start
+wait 3
+dump ui 1/1
+dump ui 4/5/1
+tap-ui 4/5/1
+frames 1
+dump ui 9/1/2
+dump node OfferLabel
+SCN
+"$bin" --scenario "$tmp/ui.scn" >"$tmp/ui.json" || fail "ui scenario"
+sed -n 1p "$tmp/ui.json" | grep -q '^{"name":"LevelLabel","active":true,"activeSelf":true,.*"text":"Lv. 5 / 240"' \
+  || fail "dump ui 1/1: $(sed -n 1p "$tmp/ui.json")"
+sed -n 2p "$tmp/ui.json" | grep -q '"name":"Hint",' || fail "dump ui 4/5/1: $(sed -n 2p "$tmp/ui.json")"
+sed -n 3p "$tmp/ui.json" | grep -qF '"text":"Get extra [c][ffcc00][b]+4[/b][-][/c]  hint!"' \
+  || fail "the hint shop did not open: $(sed -n 3p "$tmp/ui.json")"
+[ "$(sed -n 3p "$tmp/ui.json")" = "$(sed -n 4p "$tmp/ui.json")" ] || fail "dump ui and dump node differ"
+while IFS='|' read -r script expect; do
+  printf '%b' "$script" >"$tmp/bad.scn"
+  err=$("$bin" --scenario "$tmp/bad.scn" 2>&1 >/dev/null); rc=$?
+  [ "$rc" -eq 2 ] || fail "'$script' exits $rc, not 2"
+  grep -q "$expect" <<<"$err" || fail "'$script' says '$err', expected '$expect'"
+done <<'CASES'
+start\nframes 2\ntap-ui 0|line 3: the running scene (IntroScene) has no root panel
+start MenuScene\ntap-ui 4/9|line 2: no ui node 4/9: 4 (Header) has 8 children
+start MenuScene\ndump ui 13|line 2: no ui node 13: the root panel (UIRootPanel) has 13 children
+start MenuScene\ntap-ui 4//1|line 2: not a ui path
+start MenuScene\ndump ui 4/x|line 2: not a ui path
+start MenuScene\ntype Tiler7|line 2: no text field is being typed into
+start MenuScene\nkey home|line 2: unknown key 'home'
+CASES
+
+# A nickname typed at the fourth start: kept exactly as typed (spaces, brackets and a
+# " #" that is not a comment), shown literally in the bold greeting.
+cat >"$tmp/name.scn" <<'SCN'
+store-int qz_co_la 3
+start MenuScene
+frames 2
+type  Zoë [b]#1 
+key backspace
+type 1 
+wait 1
+tap-ui 6/1/1
+frames 1
+dump store
+dump ui 4/2
+SCN
+"$bin" --scenario "$tmp/name.scn" >"$tmp/name.json" || fail "name scenario"
+grep -qF '"qz_nn":" Zoë [b]#11 "' "$tmp/name.json" || fail "the typed name: $(grep -o '"qz_nn":"[^"]*"' "$tmp/name.json")"
+grep -qF '"text":"Welcome, [b] Zoë [[b]#11 [/b]"' "$tmp/name.json" || fail "the greeting: $(tail -1 "$tmp/name.json")"
 echo "scenario: ok"

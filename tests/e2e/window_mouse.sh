@@ -1,41 +1,78 @@
 #!/usr/bin/env bash
-# The real window under a virtual X display: a Classic level played with mouse clicks is
-# won, and the win is in the store file.
+# The real window under a virtual X display, by mouse clicks only: the intro hands over to
+# the menu, the Classic button opens level 1, its board is cleared pair by pair, the
+# end-game button returns to the menu, and the menu's Timer button takes a click there.
 set -u
 bin="$1"
 tmp=$(mktemp -d)
 fail() { echo "FAIL: $*" >&2; exit 1; }
-for tool in xvfb-run xdotool; do
+for tool in xvfb-run xdotool python3; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup-deps installs it)"
 done
-cleanup() { [ -n "${game:-}" ] && kill "$game" 2>/dev/null; rm -rf "$tmp"; }
+cleanup() { rm -rf "$tmp"; }
 trap cleanup EXIT
 
-# The board of level 1 with seed 9, as the scenario runner deals it.
-printf 'store-int qz_game_mode 1\nstore-int qz_cl 1\nstart GameScene\nuntil-state PLAYING\ndump game\n' >"$tmp/prep.scn"
-tiles=$("$bin" --scenario "$tmp/prep.scn" --store "$tmp/s.db" --seed 9 | grep -o '"tiles":\[[^"]*\]\]')
-[ "$tiles" = '"tiles":[[5,3,2],[5,5,1],[7,3,1],[7,5,2]]' ] || fail "unexpected board: $tiles"
+# The board the same start deals with seed 9 (the menu and the intro draw no random
+# numbers, so the headless run and the window deal alike), as pairs of window points:
+# cell (x, y) is at ((x - 1) * 80 + 200, 650 - (y - 1) * 80) in a 1280 x 720 window.
+printf 'start\nwait 3\ntap-ui 1\nuntil-state PLAYING\ndump game\n' >"$tmp/prep.scn"
+"$bin" --scenario "$tmp/prep.scn" --seed 9 >"$tmp/board.json" || fail "the board scenario failed"
+clicks=$(python3 - "$tmp/board.json" <<'PY'
+import json, sys
+game = json.loads(open(sys.argv[1]).read().splitlines()[-1])
+assert game["level"] == 1 and game["mode"] == 1, game
+by_kind = {}
+for x, y, kind in game["tiles"]:
+    by_kind.setdefault(kind, []).append((x, y))
+# Level 1 has two tiles of each kind, and each pair joins in any order of play.
+for kind, cells in sorted(by_kind.items()):
+    assert len(cells) == 2, (kind, cells)
+    for x, y in cells:
+        print((x - 1) * 80 + 200, 650 - (y - 1) * 80)
+PY
+) || fail "unexpected board: $(cat "$tmp/board.json")"
+
+read_store() { printf 'dump store\n' >"$tmp/read.scn"; "$bin" --scenario "$tmp/read.scn" --store "$tmp/s.db" 2>/dev/null; }
 
 cat >"$tmp/play.sh" <<SH
 #!/usr/bin/env bash
-SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$bin" --scene GameScene --store "$tmp/s.db" --seed 9 2>"$tmp/game.err" &
-echo \$! >"$tmp/game.pid"
+SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$bin" --store "$tmp/s.db" --seed 9 --ads never 2>"$tmp/game.err" &
+game=\$!
 wid=\$(xdotool search --sync --name TwoTurn | head -1)
-sleep 2
-# Cell (x, y) is at window ((x - 1) * 80 + 200, 650 - (y - 1) * 80) in a 1280 x 720 window.
-for p in "520 490" "680 330" "520 330" "680 490"; do
-  xdotool mousemove --window "\$wid" \$p click 1
-  sleep 0.8
+stored() { printf 'dump store\n' >"$tmp/read.scn"; "$bin" --scenario "$tmp/read.scn" --store "$tmp/s.db" 2>/dev/null | grep -q "\$1"; }
+sleep 4.5                       # the intro, the fade, the menu's first second
+# CLASSIC, until the menu has taken it (a slow machine may still be fading in).
+for i in \$(seq 10); do
+  xdotool mousemove --window "\$wid" 310 378 click 1
+  sleep 0.5
+  stored '"qz_game_mode":1' && break
 done
-for i in \$(seq 50); do
-  printf 'dump store\n' >"$tmp/read.scn"
-  "$bin" --scenario "$tmp/read.scn" --store "$tmp/s.db" 2>/dev/null | grep -q '"qz_cl":2' && break
-  sleep 0.2
+sleep 2.5
+# The pairs, once more if a click came while the board was still covered.
+for pass in 1 2 3; do
+  while read -r x y; do
+    xdotool mousemove --window "\$wid" "\$x" "\$y" click 1
+    sleep 0.8
+  done <<'CLICKS'
+$clicks
+CLICKS
+  sleep 0.5
+  stored '"qz_cl":2' && break
 done
-kill "\$(cat "$tmp/game.pid")"
+# The end-game panel's MENU button, then the menu's TIMER button; each click does nothing
+# until its button is there.
+for i in \$(seq 20); do
+  xdotool mousemove --window "\$wid" 640 530 click 1
+  sleep 0.5
+  xdotool mousemove --window "\$wid" 310 506 click 1
+  sleep 0.5
+  stored '"qz_game_mode":2' && break
+done
+kill "\$game"
 SH
 chmod +x "$tmp/play.sh"
-timeout 60 xvfb-run -a -s "-screen 0 1280x800x24" "$tmp/play.sh" || fail "the window run failed: $(cat "$tmp/game.err" 2>/dev/null)"
-printf 'dump store\n' >"$tmp/read.scn"
-"$bin" --scenario "$tmp/read.scn" --store "$tmp/s.db" | grep -q '"qz_cl":2' || fail "level 1 was not won by the clicks"
+timeout 90 xvfb-run -a -s "-screen 0 1280x800x24" "$tmp/play.sh" || fail "the window run failed: $(cat "$tmp/game.err" 2>/dev/null)"
+store=$(read_store)
+grep -q '"qz_cl":2' <<<"$store" || fail "level 1 was not won by the clicks: $store"
+grep -q '"qz_game_mode":2' <<<"$store" || fail "the menu did not come back after the win (no Timer click): $store"
 echo "window_mouse: ok"

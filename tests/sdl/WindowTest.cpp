@@ -157,6 +157,35 @@ TEST_F(WindowTest, TypedTextGoesToTheFocusedField) {
     EXPECT_FALSE(pInput->Focused());
 }
 
+TEST_F(WindowTest, EnterConfirmsAFieldThatHasAConfirmAction) {
+    Node* pField = AddSprite(Root(), "panel", {0, 0}, {400, 80});
+    auto* pInput = pField->AddComponent<TextInput>();
+    std::vector<std::string> vConfirmed;
+    pInput->SetOnSubmit([&]() { vConfirmed.push_back(pInput->Value()); });
+    int nFrame = 0;
+    WindowOptions o = Options(8);
+    o.m_fnBeforeStep = [&](Engine&) {
+        ++nFrame;
+        if (nFrame == 2) {
+            PushMouse(SDL_MOUSEBUTTONDOWN, 0, 0);
+            PushMouse(SDL_MOUSEBUTTONUP, 0, 0);
+        }
+        if (nFrame == 4) {
+            SDL_Event e{};
+            e.type = SDL_TEXTINPUT;
+            SDL_strlcpy(e.text.text, "Zo\xc3\xab", sizeof(e.text.text));
+            SDL_PushEvent(&e);
+            SDL_Event k{};
+            k.type = SDL_KEYDOWN;
+            k.key.keysym.sym = SDLK_RETURN;
+            SDL_PushEvent(&k);
+        }
+    };
+    ASSERT_EQ(RunWindow(m_oEngine, o), 0);
+    EXPECT_EQ(vConfirmed, std::vector<std::string>{"Zo\xc3\xab"});
+    EXPECT_TRUE(pInput->Focused());  // the confirm action decides whether the field closes
+}
+
 TEST_F(WindowTest, NoDisplayIsOneClearLineAndAnError) {
     setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
     testing::internal::CaptureStderr();

@@ -1,11 +1,11 @@
 #include "progress/PlayerRole.h"
 #include "scenes/IntroScene.h"
-#include "scenes/PlaceholderMenu.h"
+#include "scenes/MenuScene.h"
 #include "scenes/Sounds.h"
 #include "shell/IntroSceneController.h"
 #include "shell/ShellFixture.h"
 
-// The real intro and placeholder menu, with a stand-in game scene.
+// The real intro and menu, with a stand-in game scene.
 class IntroFixture : public ShellFixture {
 protected:
     void SetUp() override {
@@ -95,11 +95,12 @@ TEST_F(IntroFixture, IntroMusicFadesOutAndTheMenuStartsItsOwn) {
     EXPECT_EQ(Controller().State(), SceneController::STATE::HIDING);
 }
 
-TEST_F(IntroFixture, PlaceholderMenuOpensClassicGame) {
+TEST_F(IntroFixture, TheMenuFollowsAndItsClassicButtonOpensTheGame) {
     StartIntro();
     ASSERT_GT(StepUntil(SceneController::STATE::WAITING, 200), 0);
     ASSERT_EQ(m_pEngine->ActiveSceneName(), SceneName::MENU_SCENE);
     ASSERT_GT(StepUntil(SceneController::STATE::IDLE, 200), 0);
+    Step(40);  // the menu takes taps one second after it starts
 
     tt::Node* pPlay = m_pEngine->FindNode("ButtonPlayClassic");
     ASSERT_NE(pPlay, nullptr);
@@ -112,23 +113,35 @@ TEST_F(IntroFixture, PlaceholderMenuOpensClassicGame) {
     EXPECT_EQ(m_mLoads[SceneName::GAME_SCENE], 1);
 }
 
+TEST_F(IntroFixture, TheMenuTakesNoTapWhileItFadesIn) {
+    StartIntro();
+    ASSERT_GT(StepUntil(SceneController::STATE::WAITING, 200), 0);
+    ASSERT_GT(StepUntil(SceneController::STATE::IDLE, 200), 0);  // the cover is clear
+    EXPECT_FALSE(m_pEngine->Press(m_pEngine->FindNode("ButtonPlayClassic")));
+    EXPECT_EQ(Controller().RequestCount(), 1u);  // only the intro's
+    Step(40);
+    EXPECT_TRUE(m_pEngine->Press(m_pEngine->FindNode("ButtonPlayClassic")));
+    EXPECT_EQ(Controller().RequestCount(), 2u);
+}
+
 struct MenuButtonCase {
     const char* m_sButton;
     int32_t m_nMode;
 };
 
-class PlaceholderMenuModes : public IntroFixture, public ::testing::WithParamInterface<MenuButtonCase> {};
+class MenuModes : public IntroFixture, public ::testing::WithParamInterface<MenuButtonCase> {};
 
-TEST_P(PlaceholderMenuModes, EachButtonStoresItsModeAndOpensTheGame) {
+TEST_P(MenuModes, EachButtonStoresItsModeAndOpensTheGame) {
     StartIntro();
     ASSERT_GT(StepUntil(SceneController::STATE::WAITING, 200), 0);
     ASSERT_GT(StepUntil(SceneController::STATE::IDLE, 200), 0);
+    Step(40);
     ASSERT_TRUE(m_pEngine->Press(m_pEngine->FindNode(GetParam().m_sButton)));
     EXPECT_EQ(m_oStore.GetInt(Config::GAME_MODE), GetParam().m_nMode);
     EXPECT_EQ(Controller().DestinationSceneName(), SceneName::GAME_SCENE);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, PlaceholderMenuModes,
+INSTANTIATE_TEST_SUITE_P(Modes, MenuModes,
                          ::testing::Values(MenuButtonCase{"ButtonPlayClassic", Constants::CLASSIC_MODE},
                                            MenuButtonCase{"ButtonPlayTimer", Constants::TIME_MODE},
                                            MenuButtonCase{"ButtonPlayEndless", Constants::ENDLESS_MODE}));

@@ -717,6 +717,269 @@ SurfacePtr IconStar(FontBook&) {
     return c.ToSurface();
 }
 
+// The menu's pictures: the gift panel, row cards, tabs, the name field, medals and icons.
+
+SurfacePtr IconPlus(FontBook&) {
+    Canvas c(128, 128);
+    WhiteShape(c, [](P2 p) {
+        return std::min(sdf::Segment(p, {64, 30}, {64, 98}, 12), sdf::Segment(p, {30, 64}, {98, 64}, 12));
+    });
+    return c.ToSurface();
+}
+
+// The leaderboard's page buttons: a chevron up or down.
+SurfacePtr IconArrow(bool p_bUp) {
+    Canvas c(128, 128);
+    const float fTip = p_bUp ? 38.0f : 90.0f, fBase = p_bUp ? 82.0f : 46.0f;
+    WhiteShape(c, [=](P2 p) {
+        return std::min(sdf::Segment(p, {30, fBase}, {64, fTip}, 11),
+                        sdf::Segment(p, {98, fBase}, {64, fTip}, 11));
+    });
+    return c.ToSurface();
+}
+
+SurfacePtr IconCheck(FontBook&) {
+    Canvas c(128, 128);
+    c.Fill([](P2 p) { return sdf::Circle(p, {64, 68}, 56); }, Color{0, 0, 0.1f, 0.3f}, 5.0f);
+    c.Fill(
+        [](P2 p) {
+            return sdf::Circle(p, {64, 64}, 56);
+        },
+        VerticalGradient(8, 120, Color::Hex(0x8be36b), Color::Hex(0x2e9d3a)));
+    c.Fill([](P2 p) { return std::fabs(sdf::Circle(p, {64, 64}, 53)) - 1.5f; }, Color{1, 1, 1, 0.6f});
+    c.Fill(
+        [](P2 p) {
+            return std::min(sdf::Segment(p, {36, 66}, {56, 86}, 9), sdf::Segment(p, {56, 86}, {94, 44}, 9));
+        },
+        Color::Hex(0xffffff));
+    return c.ToSurface();
+}
+
+SurfacePtr IconGift(FontBook&) {
+    Canvas c(128, 128);
+    // A red box with a golden ribbon and bow.
+    c.Fill([](P2 p) { return sdf::RoundRect(p, {64, 86}, 44, 34, 6); }, Color{0, 0, 0.1f, 0.3f}, 6.0f);
+    c.Fill(
+        [](P2 p) {
+            return sdf::RoundRect(p, {64, 82}, 42, 34, 6);
+        },
+        VerticalGradient(48, 118, Color::Hex(0xff6b6b), Color::Hex(0xc62835)));
+    c.Fill(
+        [](P2 p) {
+            return sdf::RoundRect(p, {64, 50}, 50, 12, 5);
+        },
+        VerticalGradient(38, 62, Color::Hex(0xff8a80), Color::Hex(0xe53945)));
+    c.Fill(
+        [](P2 p) {
+            return std::min(sdf::RoundRect(p, {64, 82}, 9, 36, 2), sdf::RoundRect(p, {64, 50}, 9, 12, 2));
+        },
+        VerticalGradient(38, 118, Color::Hex(0xfff176), Color::Hex(0xf0a500)));
+    c.Fill(
+        [](P2 p) {
+            return std::min(sdf::Circle(p, {48, 30}, 13), sdf::Circle(p, {80, 30}, 13));
+        },
+        Color::Hex(0xffca28));
+    c.Fill(
+        [](P2 p) {
+            return std::min(sdf::Circle(p, {48, 30}, 6), sdf::Circle(p, {80, 30}, 6));
+        },
+        Color::Hex(0xf08c00));
+    return c.ToSurface();
+}
+
+SurfacePtr IconMission(FontBook&) {
+    Canvas c(128, 128);
+    // A calendar page with a tick: the day's missions.
+    c.Fill([](P2 p) { return sdf::RoundRect(p, {64, 70}, 50, 50, 14); }, Color{0, 0, 0.1f, 0.35f}, 6.0f);
+    c.Fill([](P2 p) { return sdf::RoundRect(p, {64, 66}, 50, 50, 14); }, Color::Hex(0xffffff));
+    c.Fill(
+        [](P2 p) {
+            return sdf::RoundRect(p, {64, 70}, 46, 42, 11);
+        },
+        VerticalGradient(30, 112, Color::Hex(0xffffff), Color::Hex(0xe6ebf5)));
+    c.Fill(
+        [](P2 p) {
+            return std::max(sdf::RoundRect(p, {64, 66}, 50, 50, 14), p.y - 40.0f);
+        },
+        VerticalGradient(16, 40, Color::Hex(0xff6b6b), Color::Hex(0xd62839)));
+    c.Fill(
+        [](P2 p) {
+            return std::min(sdf::RoundRect(p, {42, 18}, 6, 12, 5), sdf::RoundRect(p, {86, 18}, 6, 12, 5));
+        },
+        Color::Hex(0x5b6478));
+    c.Fill(
+        [](P2 p) {
+            return std::min(sdf::Segment(p, {42, 76}, {58, 92}, 8), sdf::Segment(p, {58, 92}, {88, 58}, 8));
+        },
+        Color::Hex(0x2e9d3a));
+    return c.ToSurface();
+}
+
+SurfacePtr IconInfinity(FontBook&) {
+    Canvas c(128, 128);
+    // The lemniscate as a closed line of short strokes.
+    std::vector<P2> vCurve;
+    constexpr int STEPS = 72;
+    for (int i = 0; i <= STEPS; ++i) {
+        const float t = 2.0f * PI * static_cast<float>(i) / STEPS;
+        const float d = 1.0f + std::sin(t) * std::sin(t);
+        vCurve.push_back({64 + 48 * std::cos(t) / d, 64 + 48 * std::sin(t) * std::cos(t) / d});
+    }
+    WhiteShape(c, [vCurve](P2 p) {
+        float fDistance = 1e9f;
+        for (size_t i = 0; i + 1 < vCurve.size(); ++i)
+            fDistance = std::min(fDistance, sdf::Segment(p, vCurve[i], vCurve[i + 1], 8.5f));
+        return fDistance;
+    });
+    return c.ToSurface();
+}
+
+SurfacePtr IconAvatar(FontBook&) {
+    Canvas c(128, 128);
+    // A round portrait: head and shoulders on a light disc.
+    c.Fill([](P2 p) { return sdf::Circle(p, {64, 66}, 58); }, Color{0, 0, 0.1f, 0.3f}, 5.0f);
+    c.Fill([](P2 p) { return sdf::Circle(p, {64, 64}, 58); }, Color::Hex(0xffffff));
+    c.Fill(
+        [](P2 p) {
+            return sdf::Circle(p, {64, 64}, 52);
+        },
+        VerticalGradient(12, 116, Color::Hex(0xbfe3ff), Color::Hex(0x7fb2f0)));
+    c.Fill(
+        [](P2 p) {
+            const float d = std::min(sdf::Circle(p, {64, 52}, 20), sdf::RoundRect(p, {64, 104}, 34, 26, 24));
+            return std::max(d, sdf::Circle(p, {64, 64}, 52));
+        },
+        VerticalGradient(30, 116, Color::Hex(0x5a3fc0), Color::Hex(0x3a2490)));
+    return c.ToSurface();
+}
+
+SurfacePtr IconVideo(FontBook&) {
+    Canvas c(128, 128);
+    const auto v = sdf::RegularPolygon({68, 64}, 22, 3, 90);
+    WhiteShape(c, [v](P2 p) {
+        const float fScreen = std::fabs(sdf::RoundRect(p, {64, 64}, 50, 38, 12)) - 6.0f;
+        return std::min(fScreen, sdf::Polygon(p, v) - 3.0f);
+    });
+    return c.ToSurface();
+}
+
+SurfacePtr IconDisc(FontBook&) {
+    Canvas c(128, 128);
+    // A soft inset for an icon on a coloured button.
+    c.Fill([](P2 p) { return sdf::Circle(p, {64, 64}, 58); }, Color{0.05f, 0.05f, 0.25f, 0.22f}, 2.0f);
+    c.Fill([](P2 p) { return std::fabs(sdf::Circle(p, {64, 64}, 57)) - 2.0f; }, Color{1, 1, 1, 0.45f});
+    return c.ToSurface();
+}
+
+SurfacePtr PanelGift(FontBook&) {
+    // The shop's board: deep violet with a golden rim, so gold amounts stand out.
+    Canvas c(128, 128);
+    c.Fill([](P2 p) { return sdf::RoundRect(p, {64, 67}, 58, 58, 30); }, Color{0, 0, 0.1f, 0.45f}, 8.0f);
+    c.Fill(
+        [](P2 p) {
+            return sdf::RoundRect(p, {64, 63}, 58, 58, 30);
+        },
+        VerticalGradient(4, 124, Color::Hex(0xffd36b), Color::Hex(0xd88a1e)));
+    c.Fill(
+        [](P2 p) {
+            return sdf::RoundRect(p, {64, 63}, 51, 51, 24);
+        },
+        VerticalGradient(12, 116, Color::Hex(0x5b34b8), Color::Hex(0x2c1a6e)));
+    c.Fill(
+        [](P2 p) {
+            return std::fabs(sdf::RoundRect(p, {64, 63}, 55, 55, 27)) - 0.8f;
+        },
+        Color{1, 1, 1, 0.45f});
+    return c.ToSurface();
+}
+
+// Leaderboard and mission rows: light cards, every other one a little warmer.
+SurfacePtr ItemBg(bool bOdd) {
+    Canvas c(96, 96);
+    c.Fill(
+        [](P2 p) {
+            return sdf::RoundRect(p, {48, 50}, 44, 42, 18);
+        },
+        Color{0.35f, 0.2f, 0.05f, 0.18f}, 3.0f);
+    c.Fill(
+        [](P2 p) {
+            return sdf::RoundRect(p, {48, 48}, 44, 42, 18);
+        },
+        Color::Hex(bOdd ? 0xe9d2ae : 0xdcbf93));
+    c.Fill(
+        [](P2 p) {
+            return sdf::RoundRect(p, {48, 48}, 42, 40, 16);
+        },
+        VerticalGradient(8, 88, Color::Hex(bOdd ? 0xfffdf8 : 0xfbeed6),
+                         Color::Hex(bOdd ? 0xfbf3e4 : 0xf3e0bf)));
+    return c.ToSurface();
+}
+
+// A leaderboard tab: orange when chosen, muted otherwise.
+SurfacePtr Tab(bool p_bSelected) {
+    Canvas c(128, 96);
+    CandyBody(c, 4, 4, 124, 92, 26, Color::Hex(p_bSelected ? 0xff8a1f : 0xbc9a76));
+    return c.ToSurface();
+}
+
+SurfacePtr FieldBg(FontBook&) {
+    Canvas c(96, 96);
+    c.Fill([](P2 p) { return sdf::RoundRect(p, {48, 48}, 44, 44, 20); }, Color::Hex(0xc89a62));
+    c.Fill(
+        [](P2 p) {
+            return sdf::RoundRect(p, {48, 49}, 40, 40, 17);
+        },
+        VerticalGradient(8, 90, Color::Hex(0xf1e6d4), Color::Hex(0xffffff)));
+    c.Fill([](P2 p) { return sdf::RoundRect(p, {48, 14}, 36, 4, 4); }, Color{0.4f, 0.25f, 0.1f, 0.12f}, 4.0f);
+    return c.ToSurface();
+}
+
+SurfacePtr Medal(FontBook& p_oFonts, int p_nPlace) {
+    // Gold, silver and bronze for the first three places (with the number and a ribbon);
+    // place 0 is the plain golden disc behind the player's rank.
+    struct Metal {
+        unsigned m_nLight, m_nDark, m_nRim;
+    };
+    const Metal arMetals[4] = {{0xfff3b0, 0xf2b52b, 0xc98a10},
+                               {0xfff3b0, 0xf2b52b, 0xc98a10},
+                               {0xffffff, 0xb9c4d6, 0x8592a8},
+                               {0xffd2a6, 0xd98a4a, 0xa35a25}};
+    const Metal& m = arMetals[std::clamp(p_nPlace, 0, 3)];
+    Canvas c(128, 128);
+    const float fRadius = p_nPlace == 0 ? 58.0f : 46.0f;
+    const P2 oC{64, p_nPlace == 0 ? 64.0f : 56.0f};
+    if (p_nPlace > 0) {
+        c.Fill(
+            [](P2 p) {
+                return sdf::Polygon(p, {{36, 80}, {56, 80}, {50, 124}, {40, 112}, {28, 120}});
+            },
+            Color::Hex(0xe53945));
+        c.Fill(
+            [](P2 p) {
+                return sdf::Polygon(p, {{72, 80}, {92, 80}, {100, 120}, {88, 112}, {78, 124}});
+            },
+            Color::Hex(0x3f6fe0));
+    }
+    c.Fill([=](P2 p) { return sdf::Circle(p, {oC.x, oC.y + 4}, fRadius); }, Color{0, 0, 0.1f, 0.3f}, 5.0f);
+    c.Fill([=](P2 p) { return sdf::Circle(p, oC, fRadius); }, Color::Hex(m.m_nRim));
+    c.Fill([=](P2 p) { return sdf::Circle(p, oC, fRadius - 6); },
+           RadialGradient({oC.x - 12, oC.y - 14}, fRadius * 1.6f, Color::Hex(m.m_nLight),
+                          Color::Hex(m.m_nDark)));
+    c.Fill([=](P2 p) { return std::fabs(sdf::Circle(p, oC, fRadius - 10)) - 1.2f; }, Color{1, 1, 1, 0.55f});
+    if (p_nPlace > 0) {
+        TTF_Font* pFont = p_oFonts.Text(72, true);
+        if (SurfacePtr pGlyph = Glyph(pFont, static_cast<char32_t>('0' + p_nPlace))) {
+            const float h = 66, w = h * static_cast<float>(pGlyph->w) / static_cast<float>(pGlyph->h);
+            const Color oInk = Mix(Color::Hex(m.m_nRim), Color::Hex(0x3a2410), 0.45f);
+            c.Stencil(pGlyph.get(), oC.x - w / 2, oC.y - h / 2 + 2, w, h, [](P2) {
+                return Color{1, 1, 1, 0.5f};
+            });
+            c.Stencil(pGlyph.get(), oC.x - w / 2, oC.y - h / 2, w, h, [oInk](P2) { return oInk; });
+        }
+    }
+    return c.ToSurface();
+}
+
 SurfacePtr LoadingSpinner(FontBook&) {
     Canvas c(128, 128);
     // A three-quarter arc whose tail fades out.
@@ -853,6 +1116,26 @@ const std::vector<Entry>& Entries() {
             {"icon_no", IconNo},
             {"icon_clock", IconClock},
             {"icon_star", IconStar},
+            {"icon_plus", IconPlus},
+            {"icon_up", [](FontBook&) { return IconArrow(true); }},
+            {"icon_down", [](FontBook&) { return IconArrow(false); }},
+            {"icon_check", IconCheck},
+            {"icon_gift", IconGift},
+            {"icon_mission", IconMission},
+            {"icon_infinity", IconInfinity},
+            {"icon_avatar", IconAvatar},
+            {"icon_video", IconVideo},
+            {"icon_disc", IconDisc},
+            {"panel_gift", PanelGift, 46, 38},
+            {"item_bg_1", [](FontBook&) { return ItemBg(true); }, 30, 16},
+            {"item_bg_2", [](FontBook&) { return ItemBg(false); }, 30, 16},
+            {"tab_select", [](FontBook&) { return Tab(true); }, 40, 22},
+            {"tab_unselect", [](FontBook&) { return Tab(false); }, 40, 22},
+            {"field_bg", FieldBg, 34, 20},
+            {"top_1", [](FontBook& f) { return Medal(f, 1); }},
+            {"top_2", [](FontBook& f) { return Medal(f, 2); }},
+            {"top_3", [](FontBook& f) { return Medal(f, 3); }},
+            {"rank_badge", [](FontBook& f) { return Medal(f, 0); }},
         };
         v.insert(v.end(), std::begin(arNamed), std::end(arNamed));
         return v;

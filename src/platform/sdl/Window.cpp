@@ -339,7 +339,10 @@ void Loop::Handle(const SDL_Event& e) {
                 if (TextInput* p = FocusedInput(m_oEngine)) p->Backspace();
             } else if ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
                        FocusedInput(m_oEngine) != nullptr) {
-                FocusedInput(m_oEngine)->SetFocused(false);
+                // Enter confirms the field when it has a confirm action (which may close
+                // it); a field without one just ends its editing.
+                TextInput* p = FocusedInput(m_oEngine);
+                if (!p->Submit()) p->SetFocused(false);
                 SyncTextInput();
             } else if (FocusedInput(m_oEngine) == nullptr) {
                 Key eKey;

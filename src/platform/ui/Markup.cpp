@@ -37,6 +37,11 @@ std::vector<TextRun> ParseMarkup(const std::string& p_sText) {
     size_t i = 0;
     while (i < p_sText.size()) {
         if (p_sText[i] == '[') {
+            if (Matches(p_sText, i, "[[")) {
+                sCurrent += '[';
+                i += 2;
+                continue;
+            }
             if (Matches(p_sText, i, "[b]")) {
                 flush();
                 bBold = true;
@@ -73,6 +78,16 @@ std::vector<TextRun> ParseMarkup(const std::string& p_sText) {
     }
     flush();
     return vRuns;
+}
+
+std::string EscapeMarkup(const std::string& p_sText) {
+    std::string sEscaped;
+    sEscaped.reserve(p_sText.size());
+    for (char c : p_sText) {
+        sEscaped += c;
+        if (c == '[') sEscaped += '[';
+    }
+    return sEscaped;
 }
 
 std::string StripMarkup(const std::string& p_sText) {

@@ -127,9 +127,51 @@ void GridLayout::Reposition() {
 }
 void GridLayout::Update(float) { Reposition(); }
 
+size_t DecodeUtf8At(const std::string& p_sText, size_t p_nAt, char32_t& p_nCode) {
+    if (p_nAt >= p_sText.size()) return 0;
+    const auto fnByte = [&](size_t i) { return static_cast<unsigned char>(p_sText[i]); };
+    const unsigned char c = fnByte(p_nAt);
+    size_t nLen = 0;
+    char32_t nCode = 0;
+    char32_t nMin = 0;
+    if (c < 0x80) {
+        p_nCode = c;
+        return 1;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+        nLen = 2;
+        nCode = c & 0x1F;
+        nMin = 0x80;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        nLen = 3;
+        nCode = c & 0x0F;
+        nMin = 0x800;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        nLen = 4;
+        nCode = c & 0x07;
+        nMin = 0x10000;
+    } else {
+        return 0;  // a continuation byte, or a lead byte no well-formed text has
+    }
+    if (p_nAt + nLen > p_sText.size()) return 0;
+    for (size_t i = 1; i < nLen; ++i) {
+        const unsigned char b = fnByte(p_nAt + i);
+        if ((b & 0xC0) != 0x80) return 0;
+        nCode = (nCode << 6) | (b & 0x3F);
+    }
+    if (nCode < nMin || nCode > 0x10FFFF || (nCode >= 0xD800 && nCode <= 0xDFFF)) return 0;
+    p_nCode = nCode;
+    return nLen;
+}
+
+bool IsControlCharacter(char32_t p_nCode) {
+    return p_nCode < 0x20 || (p_nCode >= 0x7F && p_nCode <= 0x9F) || p_nCode == 0x2028 || p_nCode == 0x2029;
+}
+
 void TextInput::Awake() {
     if (GetNode() != nullptr) GetNode()->SetBlocksTaps(true);
+    Refresh();
 }
+void TextInput::Update(float) { Refresh(); }
 void TextInput::SetValue(const std::string& p_sValue) {
     m_sValue.clear();
     Type(p_sValue);
@@ -142,22 +184,16 @@ void TextInput::SetMaxLength(int p_nMax) {
 void TextInput::Type(const std::string& p_sUtf8) {
     size_t i = 0;
     while (i < p_sUtf8.size() && static_cast<int>(Utf8Length(m_sValue)) < m_nMaxLength) {
-        size_t nLen = 1;
-        const unsigned char c = static_cast<unsigned char>(p_sUtf8[i]);
-        if (c >= 0xF0) {
-            nLen = 4;
-        } else if (c >= 0xE0) {
-            nLen = 3;
-        } else if (c >= 0xC0) {
-            nLen = 2;
-        }
-        if (c < 0x20 || c == 0x7F) {  // no control characters in a name
+        char32_t nCode = 0;
+        const size_t nLen = DecodeUtf8At(p_sUtf8, i, nCode);
+        if (nLen == 0) {  // not UTF-8: the byte is dropped
             i += 1;
             continue;
         }
-        m_sValue.append(p_sUtf8, i, nLen);
+        if (!IsControlCharacter(nCode)) m_sValue.append(p_sUtf8, i, nLen);
         i += nLen;
     }
+    Refresh();
     MarkSceneChanged();
 }
 void TextInput::Backspace() {
@@ -166,7 +202,36 @@ void TextInput::Backspace() {
     while (n > 0 && (static_cast<unsigned char>(m_sValue[n]) & 0xC0) == 0x80)
         --n;
     m_sValue.erase(n);
+    Refresh();
     MarkSceneChanged();
+}
+void TextInput::SetFocused(bool p_b) {
+    if (m_bFocused == p_b) return;
+    m_bFocused = p_b;
+    Refresh();
+    MarkSceneChanged();
+}
+bool TextInput::Submit() {
+    if (!m_fnSubmit) return false;
+    const SubmitListener fn = m_fnSubmit;  // the listener may close the field
+    fn();
+    return true;
+}
+void TextInput::SetDisplay(Label* p_pLabel) {
+    m_hDisplay = p_pLabel;
+    Refresh();
+}
+void TextInput::SetPlaceholder(Label* p_pLabel, const std::string& p_sText) {
+    m_hPlaceholder = p_pLabel;
+    m_sPlaceholder = p_sText;
+    Refresh();
+}
+std::string TextInput::DisplayText() const { return EscapeMarkup(m_sValue) + (m_bFocused ? CARET : ""); }
+void TextInput::Refresh() {
+    if (Label* pDisplay = m_hDisplay.Get()) pDisplay->SetText(DisplayText());
+    if (Label* pPlaceholder = m_hPlaceholder.Get()) {
+        pPlaceholder->SetText(m_sValue.empty() && !m_bFocused ? m_sPlaceholder : "");
+    }
 }
 
 }  // namespace tt

@@ -121,6 +121,8 @@ class GridLayout final : public CopyableComponent<GridLayout> {
 public:
     void SetCellSize(Vec2 p_v2Cell) { m_v2Cell = p_v2Cell; }
     void SetColumns(int p_nColumns) { m_nColumns = p_nColumns > 0 ? p_nColumns : 1; }
+    Vec2 CellSize() const { return m_v2Cell; }
+    int Columns() const { return m_nColumns; }
     void Reposition();
     void Update(float p_fDeltaTime) override;
 
@@ -129,10 +131,18 @@ private:
     int m_nColumns = 1;
 };
 
-// A single-line text field with a maximum length (in characters, not bytes).
+// A single-line text field with a maximum length (in characters, not bytes). It keeps
+// what is typed exactly as typed: any printable UTF-8 text; control characters (C0, DEL,
+// C1), line and paragraph separators and byte sequences that are not UTF-8 are refused.
+// Its value may be shown by a label (with the label markup escaped, so it always reads
+// literally, and a caret while focused), and a placeholder label shows while it is empty
+// and not being typed into.
 class TextInput final : public CopyableComponent<TextInput>, public IPointerHandler {
 public:
+    using SubmitListener = std::function<void()>;
+
     void Awake() override;
+    void Update(float p_fDeltaTime) override;
     const std::string& Value() const { return m_sValue; }
     void SetValue(const std::string& p_sValue);
     int MaxLength() const { return m_nMaxLength; }
@@ -141,18 +151,45 @@ public:
     void Type(const std::string& p_sUtf8);
     void Backspace();
     bool Focused() const { return m_bFocused; }
-    void SetFocused(bool p_b) { m_bFocused = p_b; }
-    void OnPointerClick() override { m_bFocused = true; }
+    void SetFocused(bool p_b);
+    void OnPointerClick() override { SetFocused(true); }
+    // Enter in the field: runs the submit listener; false when there is none.
+    bool Submit();
+    void SetOnSubmit(SubmitListener p_fnListener) { m_fnSubmit = std::move(p_fnListener); }
+    // The label that shows the value, and the one that shows p_sText while the field is
+    // empty and unfocused.
+    void SetDisplay(Label* p_pLabel);
+    void SetPlaceholder(Label* p_pLabel, const std::string& p_sText);
+    // What the display label shows now.
+    std::string DisplayText() const;
+
+    static constexpr const char* CARET = "|";
 
 private:
+    void Refresh();
+
     std::string m_sValue;
     int m_nMaxLength = 16;
     bool m_bFocused = false;
+    SubmitListener m_fnSubmit;
+    Handle<Label> m_hDisplay;
+    Handle<Label> m_hPlaceholder;
+    std::string m_sPlaceholder;
 };
+
+// The first code point of p_sText at p_nAt and its length in bytes; length 0 when the
+// bytes there are not well-formed UTF-8 (a stray continuation byte, a cut or overlong
+// sequence, a surrogate, a value past U+10FFFF).
+size_t DecodeUtf8At(const std::string& p_sText, size_t p_nAt, char32_t& p_nCode);
+// True for characters a one-line name may not hold: C0 and C1 controls, DEL, and the
+// line and paragraph separators.
+bool IsControlCharacter(char32_t p_nCode);
 
 // Number of characters (code points) in a UTF-8 text.
 size_t Utf8Length(const std::string& p_sText);
 // Removes the bracket markup, leaving the plain text.
 std::string StripMarkup(const std::string& p_sText);
+// The text as markup that shows it literally (see Markup.h).
+std::string EscapeMarkup(const std::string& p_sText);
 
 }  // namespace tt

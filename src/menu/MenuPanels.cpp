@@ -1,0 +1,181 @@
+// The menu's daily mission panel and nickname editor.
+#include <algorithm>
+
+#include "levels/Constants.h"
+#include "menu/MenuSceneController.h"
+#include "platform/core/Services.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/ui/Markup.h"
+#include "platform/ui/Widgets.h"
+#include "progress/MissionManager.h"
+#include "progress/PlayerRole.h"
+#include "progress/Record.h"
+
+namespace {
+
+constexpr float MIN_MISSION_FILL = 0.06f;  // an untouched mission still shows a sliver
+
+// The mission id carried in a button's name ("Mission_3", "PlayMission_1"): the name
+// must be exactly two parts around one "_", the second a decimal id from 0 to 4.
+bool MissionIdOf(const tt::Node* p_pButton, int32_t& p_nId) {
+    if (p_pButton == nullptr) return false;
+    const std::vector<std::string> vParts = Record::Split(p_pButton->Name(), '_');
+    int32_t nId = 0;
+    if (vParts.size() != 2 || !Record::ParseInt(vParts[1], nId)) return false;
+    if (nId < 0 || nId >= MissionManager::MAX_DAILYMISSION) return false;
+    p_nId = nId;
+    return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Daily missions
+
+void MenuSceneController::OnShowDailyMission(tt::Node* p_pGo) {
+    PlayClick(p_pGo);
+    tt::Node* pPanel = RootPanelChild(MENU_ROOT_DAILY_MISSION);
+    if (pPanel == nullptr) return;
+    pPanel->SetActive(true);
+    tt::Node* pBoard = pPanel->Child(PANEL_BOARD);
+    tt::Node* pList = pBoard != nullptr ? pBoard->Child(MISSION_BOARD_LIST) : nullptr;
+    tt::Node* pGrid = pList != nullptr ? pList->Child(LIST_GRID) : nullptr;
+    tt::Node* pTemplate = pList != nullptr ? pList->Child(LIST_ROW_TEMPLATE) : nullptr;
+    ClearGridChild(pGrid);
+    if (pGrid == nullptr || pTemplate == nullptr) return;
+
+    for (const MissionItem& oItem : MissionManager::Instance()->GetListDailyMissions()) {
+        tt::Node* pRow = tt::Instantiate(*pTemplate, pGrid);
+        if (pRow == nullptr) break;
+        pRow->SetName("MissionRow" + std::to_string(oItem.g_Id));
+        pRow->SetScale({1, 1, 1});
+        pRow->SetActive(true);
+
+        SetText(pRow->Child(MISSION_ROW_CONTENT), tt::EscapeMarkup(oItem.g_Content));
+        SetText(pRow->Child(MISSION_ROW_PROGRESS),
+                std::to_string(oItem.g_CurValue) + "/" + std::to_string(oItem.g_MaxValue));
+        if (tt::Node* pBar = pRow->Child(MISSION_ROW_BAR); pBar != nullptr && pBar->Child(0) != nullptr) {
+            if (auto* pFill = pBar->Child(0)->GetComponent<tt::FilledImage>()) {
+                const float fDone = oItem.g_MaxValue > 0 ? static_cast<float>(oItem.g_CurValue) /
+                                                               static_cast<float>(oItem.g_MaxValue)
+                                                         : 1.0f;
+                pFill->SetFill(std::clamp(fDone, MIN_MISSION_FILL, 1.0f));
+            }
+        }
+
+        const bool bHint = oItem.g_HintPrize != 0;
+        SetActive(pRow->Child(MISSION_ROW_HINT_ICON), bHint);
+        SetActive(pRow->Child(MISSION_ROW_HINT_PRIZE), bHint);
+        if (bHint) SetText(pRow->Child(MISSION_ROW_HINT_PRIZE), "+" + std::to_string(oItem.g_HintPrize));
+        const bool bShuffle = oItem.g_ShufflePrize != 0;
+        SetActive(pRow->Child(MISSION_ROW_SHUFFLE_ICON), bShuffle);
+        SetActive(pRow->Child(MISSION_ROW_SHUFFLE_PRIZE), bShuffle);
+        if (bShuffle)
+            SetText(pRow->Child(MISSION_ROW_SHUFFLE_PRIZE), "+" + std::to_string(oItem.g_ShufflePrize));
+
+        tt::Node* pCollect = pRow->Child(MISSION_ROW_COLLECT);
+        tt::Node* pPlay = pRow->Child(MISSION_ROW_PLAY);
+        tt::Node* pDone = pRow->Child(MISSION_ROW_DONE);
+        if (oItem.g_Status == MissionManager::STATUS_RECEIVE_PRIZE) {
+            SetActive(pCollect, true);
+            SetActive(pPlay, false);
+            SetActive(pDone, false);
+            if (pCollect != nullptr) {
+                pCollect->SetName("Mission_" + std::to_string(oItem.g_Id));
+                Wire(pCollect, &MenuSceneController::ReceivePrizeDailyMission);
+            }
+        } else if (oItem.g_Status == MissionManager::STATUS_DONE) {
+            SetActive(pCollect, false);
+            SetActive(pPlay, false);
+            SetActive(pDone, true);
+        } else if (oItem.g_Status == MissionManager::STATUS_NOT_COMPLETE) {
+            SetActive(pCollect, false);
+            SetActive(pPlay, false);
+            SetActive(pDone, false);
+            // The mission over all the others belongs to no mode: it has nothing to play.
+            if (oItem.g_Mode != 0 && pPlay != nullptr) {
+                SetActive(pPlay, true);
+                pPlay->SetName("PlayMission_" + std::to_string(oItem.g_Id));
+                Wire(pPlay, &MenuSceneController::PlayMission);
+            }
+        }
+    }
+    if (auto* pLayout = pGrid->GetComponent<tt::GridLayout>()) pLayout->Reposition();
+}
+
+void MenuSceneController::OnHideDailyMission(tt::Node* p_pGo) {
+    PlayClick(p_pGo);
+    SetActive(RootPanelChild(MENU_ROOT_DAILY_MISSION), false);
+}
+
+void MenuSceneController::PlayMission(tt::Node* p_pGo) {
+    PlayClick(p_pGo);
+    int32_t nId = 0;
+    if (!MissionIdOf(p_pGo, nId)) return;
+    for (const MissionItem& oItem : MissionManager::Instance()->GetListDailyMissions()) {
+        if (oItem.g_Id != nId) continue;
+        if (oItem.g_Mode == Constants::CLASSIC_MODE || oItem.g_Mode == Constants::TIME_MODE ||
+            oItem.g_Mode == Constants::ENDLESS_MODE) {
+            ChooseMode(oItem.g_Mode);
+        }
+        return;
+    }
+}
+
+void MenuSceneController::ReceivePrizeDailyMission(tt::Node* p_pGo) {
+    PlaySound(g_acSoundGift);
+    if (p_pGo == nullptr) return;
+    if (tt::Node* pRow = p_pGo->Parent()) SetActive(pRow->Child(MISSION_ROW_DONE), true);
+    p_pGo->SetActive(false);
+
+    int32_t nId = 0;
+    if (!MissionIdOf(p_pGo, nId)) return;
+    // Marks it collected, adds its hints and shuffles to the stock and stores both at once.
+    if (!MissionManager::Instance()->ReceivePrize(nId)) return;
+    ShowStock();
+    ShowPrizeBadge();
+}
+
+// ---------------------------------------------------------------------------------------
+// Nickname
+
+void MenuSceneController::OnShowEditName() {
+    tt::Node* pPanel = RootPanelChild(MENU_ROOT_EDIT_NAME);
+    if (pPanel == nullptr) return;
+    pPanel->SetActive(true);
+    // The mode buttons step aside while the name is asked for: the Endless button comes
+    // after the editor among the root panel's children and would show through its cover.
+    for (size_t nButton : {MENU_ROOT_CLASSIC, MENU_ROOT_TIMER, MENU_ROOT_ENDLESS})
+        SetActive(RootPanelChild(nButton), false);
+    tt::Node* pBoard = pPanel->Child(PANEL_BOARD);
+    if (pBoard == nullptr) return;
+    Wire(pBoard->Child(EDIT_NAME_CONFIRM), &MenuSceneController::OnHideEditName);
+    if (tt::Node* pField = pBoard->Child(EDIT_NAME_FIELD)) {
+        if (auto* pInput = pField->GetComponent<tt::TextInput>()) {
+            // Ready to type at once; Enter confirms as the button does.
+            pInput->SetFocused(true);
+            tt::Handle<MenuSceneController> hSelf(this);
+            pInput->SetOnSubmit([hSelf]() {
+                if (MenuSceneController* pSelf = hSelf.Get()) pSelf->OnHideEditName(nullptr);
+            });
+        }
+    }
+}
+
+void MenuSceneController::OnHideEditName(tt::Node* p_pGo) {
+    PlayClick(p_pGo);
+    tt::Node* pPanel = RootPanelChild(MENU_ROOT_EDIT_NAME);
+    tt::Node* pBoard = pPanel != nullptr ? pPanel->Child(PANEL_BOARD) : nullptr;
+    tt::Node* pField = pBoard != nullptr ? pBoard->Child(EDIT_NAME_FIELD) : nullptr;
+    auto* pInput = pField != nullptr ? pField->GetComponent<tt::TextInput>() : nullptr;
+    if (pInput == nullptr) return;
+    // Stored exactly as typed; only an empty field is refused (the editor stays open).
+    const std::string sName = pInput->Value();
+    if (sName.empty()) return;
+    pInput->SetFocused(false);
+    pPanel->SetActive(false);
+    for (size_t nButton : {MENU_ROOT_CLASSIC, MENU_ROOT_TIMER, MENU_ROOT_ENDLESS})
+        SetActive(RootPanelChild(nButton), true);
+    tt::Services::Store().SetText(Config::__KEY_NICK_NAME__, sName);
+    ShowWelcome();
+}

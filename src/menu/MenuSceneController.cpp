@@ -1,0 +1,287 @@
+// The menu scene's controller: set-up, the header, the mode buttons, help, toasts and
+// the frame step.
+#include "menu/MenuSceneController.h"
+
+#include <algorithm>
+
+#include "levels/Constants.h"
+#include "levels/Maps.h"
+#include "platform/core/Services.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/ui/Markup.h"
+#include "platform/ui/Widgets.h"
+#include "progress/LeaderBoard.h"
+#include "progress/MissionManager.h"
+#include "progress/PlayerRole.h"
+#include "shell/ScaleOnPointer.h"
+#include "shell/SceneController.h"
+#include "shell/SettingManager.h"
+
+MenuSceneController* MenuSceneController::Instance() { return s_hInstance.Get(); }
+
+void MenuSceneController::Awake() { s_hInstance = this; }
+
+// ---------------------------------------------------------------------------------------
+// Set-up
+
+void MenuSceneController::Start() {
+    HideFade();
+    PlayMusic();
+    InitButton();
+
+    rankClassic = rankTimer = rankEndless = RANK_NOT_COMPUTED;
+    m_VideoFinishStatus = 0;
+    hadShowLeaderBoardClassic = hadShowLeaderBoardTimer = hadShowLeaderBoardEndless = false;
+    m_ShopType = 0;
+
+    m_BonusHint = BonusRewardVideo(4, 1);
+    m_BonusShuffle = BonusRewardVideo(1, 3);
+
+    LeaderBoardClassic::Instance()->Init();
+    LeaderBoardTimer::Instance()->Init();
+    LeaderBoardEndless::Instance()->Init();
+
+    ShowLeaderBoard();
+
+    tt::ISettingsStore& oStore = tt::Services::Store();
+    if (!oStore.HasKey(Config::__KEY_NICK_NAME__) && oStore.GetInt(Config::__COUNT_LAUNCH__, 0) >= 4) {
+        OnShowEditName();
+    }
+
+    tt::Handle<tt::Node> hRoot = g_UIRootPanel;
+    DelayAction(1.0f, [hRoot]() {
+        tt::Node* pRoot = hRoot.Get();
+        tt::Node* pStartUp = pRoot != nullptr ? pRoot->Child(MENU_ROOT_START_UP) : nullptr;
+        if (pStartUp != nullptr) tt::Destroy(pStartUp->Child(0));
+    });
+}
+
+void MenuSceneController::InitButton() {
+    // The level to play next, of all the Classic levels.
+    if (tt::Node* pClassic = RootPanelChild(MENU_ROOT_CLASSIC)) {
+        const int32_t nLevel = tt::Services::Store().GetInt(Config::CLASSIC_LEVEL, 1);
+        SetText(pClassic->Child(1),
+                "Lv. " + std::to_string(nLevel) + " / " + std::to_string(Maps::MAX_LEVEL));
+    }
+    Wire(RootPanelChild(MENU_ROOT_CLASSIC), &MenuSceneController::OnPlayClassicMode);
+    Wire(RootPanelChild(MENU_ROOT_TIMER), &MenuSceneController::OnPlayTimerMode);
+    Wire(RootPanelChild(MENU_ROOT_ENDLESS), &MenuSceneController::OnPlayEndlessMode);
+
+    ShowWelcome();
+
+    SetActive(RootPanelChild(MENU_ROOT_DAILY_MISSION), false);
+    m_BtDailyMission = Header(HEADER_DAILY_MISSION);
+    Wire(m_BtDailyMission.Get(), &MenuSceneController::OnShowDailyMission);
+    ShowPrizeBadge();  // the first use of the daily missions in a process creates them
+    if (tt::Node* pPanel = RootPanelChild(MENU_ROOT_DAILY_MISSION)) {
+        tt::Node* pBoard = pPanel->Child(PANEL_BOARD);
+        m_BtCloseDailyMission = pBoard != nullptr ? pBoard->Child(MISSION_BOARD_CLOSE) : nullptr;
+        Wire(m_BtCloseDailyMission.Get(), &MenuSceneController::OnHideDailyMission);
+    }
+
+    tt::Node* pHintBox = Header(HEADER_HINT);
+    tt::Node* pShuffleBox = Header(HEADER_SHUFFLE);
+    m_LabelHint = pHintBox != nullptr && pHintBox->Child(STOCK_COUNT) != nullptr
+                      ? pHintBox->Child(STOCK_COUNT)->GetComponent<tt::Label>()
+                      : nullptr;
+    m_LabelShuffle = pShuffleBox != nullptr && pShuffleBox->Child(STOCK_COUNT) != nullptr
+                         ? pShuffleBox->Child(STOCK_COUNT)->GetComponent<tt::Label>()
+                         : nullptr;
+    ShowStock();
+
+    // The shop tells its offer by the name of the button that opened it.
+    for (auto [pBox, sName] : {std::pair{pHintBox, "Hint"}, std::pair{pShuffleBox, "Shuffle"}}) {
+        tt::Node* pButton = pBox != nullptr ? pBox->Child(STOCK_SHOP_BUTTON) : nullptr;
+        if (pButton == nullptr) continue;
+        pButton->SetName(sName);
+        Wire(pButton, &MenuSceneController::OnShowShop);
+    }
+
+    Wire(Header(HEADER_HELP), &MenuSceneController::OnShowHelp);
+}
+
+void MenuSceneController::ShowWelcome() {
+    tt::Node* pWelcome = Header(HEADER_WELCOME);
+    if (pWelcome == nullptr) return;
+    tt::ISettingsStore& oStore = tt::Services::Store();
+    // The name is the player's own text: shown as typed, never read as markup.
+    SetText(pWelcome,
+            oStore.HasKey(Config::__KEY_NICK_NAME__)
+                ? "Welcome, [b]" + tt::EscapeMarkup(oStore.GetText(Config::__KEY_NICK_NAME__)) + "[/b]"
+                : "Welcome, you!");
+    FitText(pWelcome, WELCOME_WIDTH, WELCOME_FONT_SIZE);
+}
+
+void MenuSceneController::ShowStock() {
+    const PlayerRole& oPlayer = *PlayerRole::Instance();
+    if (tt::Label* p = m_LabelHint.Get()) p->SetText(std::to_string(oPlayer.GetHint()));
+    if (tt::Label* p = m_LabelShuffle.Get()) p->SetText(std::to_string(oPlayer.GetShuffle()));
+}
+
+void MenuSceneController::ShowPrizeBadge() {
+    tt::Node* pButton = Header(HEADER_DAILY_MISSION);
+    tt::Node* pBadge = pButton != nullptr ? pButton->Child(0) : nullptr;
+    if (pBadge == nullptr) return;
+    const int32_t nPrizes = MissionManager::Instance()->GetNumberRecievedPrize();
+    if (nPrizes <= 0) {
+        pBadge->SetActive(false);
+        return;
+    }
+    pBadge->SetActive(true);
+    SetText(pBadge->Child(0), std::to_string(nPrizes));
+}
+
+void MenuSceneController::HideFade() {
+    if (SceneController* pScenes = SceneController::Instance()) pScenes->HideFade();
+}
+
+void MenuSceneController::PlayMusic() {
+    if (SettingManager* pSound = SettingManager::Instance()) pSound->PlayMusic(g_acMenuMusic, 1.0f);
+}
+
+bool MenuSceneController::PlaySound(const tt::ClipRef& p_acSound) {
+    SettingManager* pSound = SettingManager::Instance();
+    if (pSound == nullptr) return false;
+    pSound->PlaySound(p_acSound, 1.0f, false, 1.0f);
+    return true;
+}
+
+void MenuSceneController::PlayClick(tt::Node* p_pGo) {
+    // The press feedback clicks once it runs (from the button's first frame on); a tap
+    // that came before it gets the handler's click.
+    const auto* pFeedback = p_pGo != nullptr ? p_pGo->GetComponent<ScaleOnPointer>() : nullptr;
+    if (!ScaleOnPointer::Sounds(p_pGo) || pFeedback == nullptr || !pFeedback->HasStarted()) {
+        PlaySound(g_acSoundClick);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Mode buttons
+
+void MenuSceneController::OnPlayClassicMode(tt::Node* p_pGo) {
+    PlayClick(p_pGo);
+    ChooseMode(Constants::CLASSIC_MODE);
+}
+
+void MenuSceneController::OnPlayTimerMode(tt::Node* p_pGo) {
+    PlayClick(p_pGo);
+    ChooseMode(Constants::TIME_MODE);
+}
+
+void MenuSceneController::OnPlayEndlessMode(tt::Node* p_pGo) {
+    PlayClick(p_pGo);
+    ChooseMode(Constants::ENDLESS_MODE);
+}
+
+void MenuSceneController::ChooseMode(int32_t p_nMode) {
+    tt::Services::Store().SetInt(Config::GAME_MODE, p_nMode);
+    GoToGameScene();
+}
+
+void MenuSceneController::GoToGameScene() {
+    if (SceneController* pScenes = SceneController::Instance()) pScenes->GotoScene(SceneName::GAME_SCENE);
+}
+
+// ---------------------------------------------------------------------------------------
+// The frame step
+
+void MenuSceneController::Update(float p_fDeltaTime) {
+    if (m_VideoFinishStatus > 0) {
+        OnProcessRewarded();
+        m_VideoFinishStatus = 0;
+        SetActive(RootPanelChild(MENU_ROOT_SHOP), false);
+    }
+    if (Constants::__WAITTING_TIME_FOR_ADS__ > 0.0f) {
+        Constants::__WAITTING_TIME_FOR_ADS__ -= std::max(0.0f, p_fDeltaTime);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Help and toasts
+
+void MenuSceneController::OnShowHelp(tt::Node* p_pGo) {
+    PlayClick(p_pGo);
+    tt::Node* pPanel = RootPanelChild(MENU_ROOT_HELP);
+    if (pPanel == nullptr) return;
+    pPanel->SetActive(true);
+    if (tt::Node* pBoard = pPanel->Child(PANEL_BOARD)) {
+        Wire(pBoard->Child(HELP_BOARD_CLOSE), &MenuSceneController::OnHideHelp);
+    }
+}
+
+void MenuSceneController::OnHideHelp(tt::Node* p_pGo) {
+    PlayClick(p_pGo);
+    SetActive(RootPanelChild(MENU_ROOT_HELP), false);
+}
+
+void MenuSceneController::Toast(const std::string& p_sMessage) {
+    tt::Node* pToast = RootPanelChild(MENU_ROOT_TOAST);
+    if (pToast == nullptr) return;
+    pToast->SetActive(true);
+    tt::Node* pBackground = pToast->Child(0);
+    tt::Node* pText = pBackground != nullptr ? pBackground->Child(0) : nullptr;
+    if (pText != nullptr) {
+        if (auto* pLabel = pText->GetComponent<tt::Label>()) {
+            pLabel->SetText(p_sMessage);
+            pBackground->SetSize({pLabel->RenderedWidth() + 100.0f, pBackground->Size().y});
+        }
+    }
+    // Every toast has its own hide: an earlier one's may close a later toast early.
+    tt::Handle<tt::Node> hToast(pToast);
+    DelayAction(TOAST_SECONDS, [hToast]() {
+        if (tt::Node* p = hToast.Get()) p->SetActive(false);
+    });
+}
+
+void MenuSceneController::DelayAction(float p_fTime, std::function<void()> p_fnCallback) {
+    tt::Schedule(*this, p_fTime, std::move(p_fnCallback));
+}
+
+// ---------------------------------------------------------------------------------------
+// Helpers
+
+std::function<void(tt::Node*)> MenuSceneController::ClickHandler(
+    void (MenuSceneController::*p_fnHandler)(tt::Node*)) {
+    tt::Handle<MenuSceneController> hSelf(this);
+    return [hSelf, p_fnHandler](tt::Node* p_pGo) {
+        if (MenuSceneController* pSelf = hSelf.Get()) (pSelf->*p_fnHandler)(p_pGo);
+    };
+}
+
+void MenuSceneController::Wire(tt::Node* p_pButton, void (MenuSceneController::*p_fnHandler)(tt::Node*)) {
+    if (p_pButton == nullptr) return;
+    if (auto* pButton = p_pButton->GetComponent<tt::Button>()) pButton->SetOnClick(ClickHandler(p_fnHandler));
+}
+
+tt::Node* MenuSceneController::RootPanelChild(size_t p_nIndex) const {
+    tt::Node* pRoot = g_UIRootPanel.Get();
+    return pRoot != nullptr ? pRoot->Child(p_nIndex) : nullptr;
+}
+
+tt::Node* MenuSceneController::Header(size_t p_nIndex) const {
+    tt::Node* pHeader = RootPanelChild(MENU_ROOT_HEADER);
+    return pHeader != nullptr ? pHeader->Child(p_nIndex) : nullptr;
+}
+
+void MenuSceneController::SetText(tt::Node* p_pNode, const std::string& p_sText) {
+    if (p_pNode == nullptr) return;
+    if (auto* pLabel = p_pNode->GetComponent<tt::Label>()) pLabel->SetText(p_sText);
+}
+
+void MenuSceneController::FitText(tt::Node* p_pNode, float p_fMaxWidth, int p_nFontSize) {
+    if (p_pNode == nullptr) return;
+    auto* pLabel = p_pNode->GetComponent<tt::Label>();
+    if (pLabel == nullptr) return;
+    // A long name (or one of wide letters) is written smaller rather than run over what
+    // stands beside it.
+    int nSize = p_nFontSize;
+    pLabel->SetFontSize(nSize);
+    while (nSize > MIN_FONT_SIZE && pLabel->RenderedWidth() > p_fMaxWidth) {
+        --nSize;
+        pLabel->SetFontSize(nSize);
+    }
+}
+
+void MenuSceneController::SetActive(tt::Node* p_pNode, bool p_bActive) {
+    if (p_pNode != nullptr) p_pNode->SetActive(p_bActive);
+}

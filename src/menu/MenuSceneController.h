@@ -1,0 +1,140 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "ads/AdsController.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/scene/Engine.h"
+#include "play/GameSceneController.h"  // BonusRewardVideo, the shop's reward bundle
+#include "scenes/MenuScene.h"
+
+namespace tt {
+class Label;
+}
+
+// The one controller of the menu scene: the header (level, greeting, stock, waiting
+// prizes), the mode buttons, the three leaderboard tabs, the daily mission panel, the
+// nickname editor, the reward shop, help and toasts. Everything it shows is found under
+// its root panel by position (MenuRootChild and the other enums of scenes/MenuScene.h).
+class MenuSceneController final : public tt::Component {
+public:
+    static constexpr int32_t TOP_CLASSIC = 0;
+    static constexpr int32_t TOP_TIMER = 1;
+    static constexpr int32_t TOP_ENDLESS = 2;
+    // A rank not worked out yet in this visit.
+    static constexpr int32_t RANK_NOT_COMPUTED = INT32_MIN;
+    // The toast's stay on screen, seconds.
+    static constexpr float TOAST_SECONDS = 3.0f;
+
+    // The controller of the loaded menu scene, or null.
+    static MenuSceneController* Instance();
+
+    void Awake() override;
+    void Start() override;
+    void Update(float p_fDeltaTime) override;
+
+    // Stores the mode under "qz_game_mode" and moves to the game scene.
+    void ChooseMode(int32_t p_nMode);
+    void GoToGameScene();
+
+    // The advert controller's listener for the shop's rewarded video: records the
+    // outcome; the next frame acts on it.
+    void OnVideoFinished(VIDEO_TYPE p_eType);
+
+    // Shows a short message for three seconds.
+    void Toast(const std::string& p_sMessage);
+    // Calls p_fnCallback once after p_fTime seconds, unless the menu is gone by then.
+    void DelayAction(float p_fTime, std::function<void()> p_fnCallback);
+
+    // --- Scene assets, wired by the scene builder. ---
+    tt::ClipRef g_acMenuMusic;
+    tt::ClipRef g_acSoundClick;
+    tt::ClipRef g_acSoundGift;
+    tt::Handle<tt::Node> g_UIRootPanel;
+
+    // --- Run-time state (read by tests and the scenario runner). ---
+    int32_t m_ShowTopState = TOP_CLASSIC;
+    tt::Handle<tt::Node> m_BtDailyMission;
+    tt::Handle<tt::Node> m_BtCloseDailyMission;
+    tt::Handle<tt::Label> m_LabelHint;
+    tt::Handle<tt::Label> m_LabelShuffle;
+    bool hadShowLeaderBoardClassic = false;
+    bool hadShowLeaderBoardTimer = false;
+    bool hadShowLeaderBoardEndless = false;
+    int32_t rankClassic = RANK_NOT_COMPUTED;
+    int32_t rankTimer = RANK_NOT_COMPUTED;
+    int32_t rankEndless = RANK_NOT_COMPUTED;
+    int32_t m_VideoFinishStatus = 0;
+    int32_t m_ShopType = 0;
+    BonusRewardVideo m_BonusHint;
+    BonusRewardVideo m_BonusShuffle;
+
+private:
+    // Set-up.
+    void InitButton();
+    void HideFade();
+    void PlayMusic();
+    bool PlaySound(const tt::ClipRef& p_acSound);
+    // The click of a button handler, unless the pressed button sounded already.
+    void PlayClick(tt::Node* p_pGo);
+
+    // Mode buttons and help.
+    void OnPlayClassicMode(tt::Node* p_pGo);
+    void OnPlayTimerMode(tt::Node* p_pGo);
+    void OnPlayEndlessMode(tt::Node* p_pGo);
+    void OnShowHelp(tt::Node* p_pGo);
+    void OnHideHelp(tt::Node* p_pGo);
+
+    // Leaderboards.
+    void ShowLeaderBoard();
+    void OnShowTopClassic(tt::Node* p_pGo);
+    void OnShowTopTimer(tt::Node* p_pGo);
+    void OnShowTopEndless(tt::Node* p_pGo);
+    void ShowTopClassic();
+    void ShowTopTimer();
+    void ShowTopEndless();
+    void ShowTop(int32_t p_nTab);
+    void ClearGridChild(tt::Node* p_pGrid);
+
+    // Daily missions.
+    void OnShowDailyMission(tt::Node* p_pGo);
+    void OnHideDailyMission(tt::Node* p_pGo);
+    void PlayMission(tt::Node* p_pGo);
+    void ReceivePrizeDailyMission(tt::Node* p_pGo);
+    void ShowPrizeBadge();
+
+    // Nickname.
+    void OnShowEditName();
+    void OnHideEditName(tt::Node* p_pGo);
+    void ShowWelcome();
+
+    // Reward shop.
+    void OnShowShop(tt::Node* p_pGo);
+    void OnHideShop(tt::Node* p_pGo);
+    void OnClickWatchVideo(tt::Node* p_pGo);
+    void OnProcessRewarded();
+    void ShowStock();
+
+    // Helpers.
+    // A click listener that calls the handler on this controller while it exists; the
+    // buttons keep it across frames, so it holds a handle, not a pointer.
+    std::function<void(tt::Node*)> ClickHandler(void (MenuSceneController::*p_fnHandler)(tt::Node*));
+    void Wire(tt::Node* p_pButton, void (MenuSceneController::*p_fnHandler)(tt::Node*));
+    tt::Node* RootPanelChild(size_t p_nIndex) const;
+    tt::Node* Header(size_t p_nIndex) const;
+    static void SetText(tt::Node* p_pNode, const std::string& p_sText);
+    // Writes the label at p_nFontSize, or smaller (down to MIN_FONT_SIZE) when the text
+    // would be wider than p_fMaxWidth.
+    static void FitText(tt::Node* p_pNode, float p_fMaxWidth, int p_nFontSize);
+    static void SetActive(tt::Node* p_pNode, bool p_bActive);
+
+    // Room for the texts that come from the player or the store.
+    static constexpr float WELCOME_WIDTH = 480.0f;
+    static constexpr int WELCOME_FONT_SIZE = 28;
+    static constexpr float TOP_NAME_WIDTH = 360.0f;
+    static constexpr int TOP_NAME_FONT_SIZE = 22;
+    static constexpr int MIN_FONT_SIZE = 14;
+
+    static inline tt::Handle<MenuSceneController> s_hInstance;
+};

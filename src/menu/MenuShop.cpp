@@ -1,0 +1,82 @@
+// The menu's reward shop: hints and shuffles for a watched rewarded video.
+#include "ads/AdsController.h"
+#include "levels/Constants.h"
+#include "menu/MenuSceneController.h"
+#include "platform/ui/Widgets.h"
+#include "progress/PlayerRole.h"
+
+namespace {
+
+// "[c][ffcc00][b]+4[/b][-][/c]  hint!": the amount in colour and bold.
+std::string Amount(int32_t p_nAmount, const char* p_sWhat) {
+    return "[c][ffcc00][b]+" + std::to_string(p_nAmount) + "[/b][-][/c]  " + p_sWhat + "!";
+}
+
+}  // namespace
+
+void MenuSceneController::OnShowShop(tt::Node* p_pGo) {
+    PlayClick(p_pGo);
+    tt::Node* pPanel = RootPanelChild(MENU_ROOT_SHOP);
+    if (pPanel == nullptr) return;
+    pPanel->SetActive(true);
+    tt::Node* pBoard = pPanel->Child(PANEL_BOARD);
+    if (pBoard == nullptr) return;
+
+    // The offer is told by the name of the button that opened the shop; any other name
+    // keeps the offer (and the texts) shown last.
+    const std::string sName = p_pGo != nullptr ? p_pGo->Name() : "";
+    int32_t nOffer = 0;
+    if (sName == "Hint") nOffer = Constants::SHOP_HINT;
+    if (sName == "Shuffle") nOffer = Constants::SHOP_SHUFFLE;
+    if (nOffer != 0) {
+        m_ShopType = nOffer;
+        const BonusRewardVideo& oBundle = nOffer == Constants::SHOP_HINT ? m_BonusHint : m_BonusShuffle;
+        const std::string sHint = Amount(oBundle.hint, "hint");
+        const std::string sShuffle = Amount(oBundle.shuffle, "shuffle");
+        const bool bHintOffer = nOffer == Constants::SHOP_HINT;
+        SetText(pBoard->Child(SHOP_BOARD_OFFER), "Get extra " + (bHintOffer ? sHint : sShuffle));
+        SetText(pBoard->Child(SHOP_BOARD_BONUS), "BONUS " + (bHintOffer ? sShuffle : sHint));
+    }
+    Wire(pBoard->Child(SHOP_BOARD_CLOSE), &MenuSceneController::OnHideShop);
+    Wire(pBoard->Child(SHOP_BOARD_WATCH), &MenuSceneController::OnClickWatchVideo);
+}
+
+void MenuSceneController::OnHideShop(tt::Node* p_pGo) {
+    PlayClick(p_pGo);
+    SetActive(RootPanelChild(MENU_ROOT_SHOP), false);
+}
+
+void MenuSceneController::OnClickWatchVideo(tt::Node* p_pGo) {
+    PlayClick(p_pGo);
+    // Within the wait after the last outcome the countdown shows the seconds left.
+    if (Constants::__WAITTING_TIME_FOR_ADS__ > 0.0f) return;
+    AdsController& oAds = *AdsController::Instance();
+    oAds.OnVideoFinished = AdsController::SceneListener(tt::Handle<MenuSceneController>(this),
+                                                        &MenuSceneController::OnVideoFinished);
+    oAds.ShowAdsReward();
+}
+
+void MenuSceneController::OnVideoFinished(VIDEO_TYPE p_eType) {
+    Constants::__WAITTING_TIME_FOR_ADS__ = Constants::__MAX_WAITTING_TIME_FOR_ADS__;
+    if (const std::optional<int32_t> nStatus = ShopStatusFor(p_eType)) m_VideoFinishStatus = *nStatus;
+}
+
+void MenuSceneController::OnProcessRewarded() {
+    if (m_VideoFinishStatus == 3) {
+        BonusRewardVideo oBundle(0, 0);
+        if (m_ShopType == Constants::SHOP_HINT) oBundle = m_BonusHint;
+        if (m_ShopType == Constants::SHOP_SHUFFLE) oBundle = m_BonusShuffle;
+        PlayerRole& oPlayer = *PlayerRole::Instance();
+        oPlayer.UpdateHint(oBundle.hint);
+        oPlayer.UpdateShuffle(oBundle.shuffle);
+        ShowStock();
+        Toast("Congratulations you received [c][ffcc00][b]+" + std::to_string(oBundle.hint) +
+              "[/b][-][/c] hint and [c][ffcc00][b]+" + std::to_string(oBundle.shuffle) +
+              "[/b][-][/c] shuffle!");
+    } else if (m_VideoFinishStatus == 2) {
+        Toast("Sorry, currently unable to load ads, please try again!");
+    } else if (m_VideoFinishStatus == 1) {
+        Toast("You have not completed the ads!");
+    }
+    m_VideoFinishStatus = 0;
+}

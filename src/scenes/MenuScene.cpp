@@ -1,0 +1,385 @@
+#include "scenes/MenuScene.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "ads/CountdownTimeWaitAds.h"
+#include "levels/Constants.h"
+#include "menu/ListPager.h"
+#include "menu/MenuSceneController.h"
+#include "platform/ui/Widgets.h"
+#include "scenes/CrossScene.h"
+#include "scenes/PanelMotion.h"
+#include "scenes/SceneKit.h"
+#include "scenes/Sounds.h"
+#include "shell/ScaleOnPointer.h"
+
+using namespace tt;
+
+namespace {
+
+const Color BROWN = Color::Hex(0x5a3a1a);
+const Color SOFT_BROWN = Color::Hex(0x8a6a4a);
+const Color WHITE = Color::Hex(0xffffff);
+const Color GOLD = Color::Hex(0xffe066);
+
+// The left column holds the logo and the three mode buttons, the right one the
+// leaderboard; the header runs along the top. The settings button (kept across scenes)
+// sits in the bottom right corner, clear of the leaderboard.
+constexpr float LEFT_X = -330.0f;
+constexpr float HEADER_Y = 306.0f;
+const Vec2 BOARD_POSITION{250.0f, -42.0f};
+const Vec2 BOARD_SIZE{540.0f, 584.0f};
+constexpr float TOP_ROW_HEIGHT = 60.0f;
+constexpr float MISSION_ROW_HEIGHT = 92.0f;
+
+// Each child is made at its named position; a slip in the order stops at once.
+Node* At(Node& p_oParent, size_t p_nChild, Node* p_pNode) {
+    if (p_oParent.Child(p_nChild) != p_pNode) {
+        std::fprintf(stderr, "menu scene: %s is not child %zu of %s\n", p_pNode->Name().c_str(), p_nChild,
+                     p_oParent.Name().c_str());
+        std::abort();
+    }
+    return p_pNode;
+}
+
+Node* MakeAlignedLabel(Node& p_oParent, const std::string& p_sName, const std::string& p_sText,
+                       Vec2 p_v2Position, int p_nFontSize, Color p_oColor, bool p_bBold, TextAlign p_eAlign) {
+    Node* pNode = MakeLabel(p_oParent, p_sName, p_sText, p_v2Position, p_nFontSize, p_oColor, p_bBold);
+    pNode->GetComponent<Label>()->SetAlign(p_eAlign);
+    return pNode;
+}
+
+// A modal panel: a dim cover that swallows taps (child 0) and a board (child 1) that
+// pops up when the panel opens. Made hidden.
+Node* MakeModal(Node& p_oParent, const std::string& p_sName, const std::string& p_sBoardName, Vec2 p_v2Board,
+                Vec2 p_v2BoardSize) {
+    Node* pPanel = MakeNode(p_oParent, p_sName, {0, 0}, {1280, 720});
+    Node* pDim = At(*pPanel, PANEL_DIM, MakeSprite(*pPanel, p_sName + "Dim", "white", {0, 0}, {1280, 720}));
+    pDim->GetComponent<Sprite>()->SetTint(Color{0.02f, 0.04f, 0.10f, 0.62f});
+    pDim->SetBlocksTaps(true);
+    Node* pBoard =
+        At(*pPanel, PANEL_BOARD, MakeSprite(*pPanel, p_sBoardName, "panel", p_v2Board, p_v2BoardSize));
+    pBoard->SetBlocksTaps(true);  // taps on the board's frame stop there
+    pPanel->AddComponent<PanelMotion>();
+    pPanel->SetActive(false);
+    return pPanel;
+}
+
+// A red close button in the top right corner of a board.
+Node* MakeCloseButton(Node& p_oBoard, const std::string& p_sName) {
+    const Vec2 v2Size = p_oBoard.Size();
+    return MakeIconButton(p_oBoard, p_sName, "button_red", "icon_close",
+                          {v2Size.x / 2 - 30, v2Size.y / 2 - 30}, 64);
+}
+
+Node* MakeModeButton(Node& p_oParent, const std::string& p_sName, const std::string& p_sSprite,
+                     const std::string& p_sMode, const std::string& p_sLine, const std::string& p_sIcon,
+                     float p_fY) {
+    Node* pButton = MakeButton(p_oParent, p_sName, p_sSprite, {LEFT_X, p_fY}, {440, 116});
+    MakeAlignedLabel(*pButton, "Caption", p_sMode, {-96, 14}, 44, WHITE, true, TextAlign::Left);  // 0
+    MakeAlignedLabel(*pButton, p_sName == "ButtonPlayClassic" ? "LevelLabel" : "Line", p_sLine, {-94, -28},
+                     22, WHITE, false, TextAlign::Left);                               // 1
+    Node* pDisc = MakeSprite(*pButton, "IconDisc", "icon_disc", {-150, 0}, {90, 90});  // 2
+    MakeSprite(*pDisc, "Icon", p_sIcon, {0, 0}, {60, 60});
+    return pButton;
+}
+
+// Header child 5 or 6: the stock of hints or shuffles with the shop's "+" button.
+Node* MakeStockBox(Node& p_oHeader, const std::string& p_sName, const std::string& p_sIcon,
+                   const std::string& p_sShopButton, const std::string& p_sCountName, float p_fX) {
+    Node* pBox = MakeSprite(p_oHeader, p_sName, "bar_bg", {p_fX, 0}, {176, 62});
+    At(*pBox, STOCK_ICON, MakeSprite(*pBox, p_sName + "Icon", p_sIcon, {-60, 1}, {56, 56}));
+    At(*pBox, STOCK_SHOP_BUTTON,
+       MakeIconButton(*pBox, p_sShopButton, "button_green", "icon_plus", {64, 0}, 52));
+    At(*pBox, STOCK_COUNT, MakeLabel(*pBox, p_sCountName, "0", {2, 0}, 30, WHITE, true));
+    return pBox;
+}
+
+Node* BuildHeader(Node& p_oRootPanel) {
+    Node* pHeader = MakeSprite(p_oRootPanel, "Header", "panel_dark", {0, HEADER_Y}, {1256, 92});
+
+    Node* pRank =
+        At(*pHeader, HEADER_RANK, MakeSprite(*pHeader, "RankBox", "rank_badge", {-572, 0}, {82, 82}));
+    MakeLabel(*pRank, "RankLabel", "", {0, -5}, 28, BROWN, true);  // 0 of it
+    MakeLabel(*pRank, "RankCaption", "RANK", {0, 21}, 12, SOFT_BROWN, true);
+
+    At(*pHeader, HEADER_PLAYER_CARD, MakeSprite(*pHeader, "Avatar", "icon_avatar", {-496, 0}, {58, 58}));
+    At(*pHeader, HEADER_WELCOME,
+       MakeAlignedLabel(*pHeader, "WelcomeLabel", "", {-456, 16}, 28, WHITE, false, TextAlign::Left));
+    At(*pHeader, HEADER_RESULT,
+       MakeAlignedLabel(*pHeader, "ResultLabel", "", {-456, -20}, 22, GOLD, true, TextAlign::Left));
+
+    Node* pMission = At(*pHeader, HEADER_DAILY_MISSION,
+                        MakeButton(*pHeader, "ButtonDailyMission", "icon_mission", {484, 2}, {78, 78}));
+    Node* pBadge = MakeSprite(*pMission, "MissionBadge", "badge", {28, 28}, {38, 38});  // 0 of it
+    MakeLabel(*pBadge, "MissionBadgeLabel", "0", {0, 0}, 20, WHITE, true);              // 0 of the badge
+    pBadge->SetActive(false);
+
+    At(*pHeader, HEADER_HINT,
+       MakeStockBox(*pHeader, "HintBox", "icon_hint", "ButtonHintShop", "HintCount", 130));
+    At(*pHeader, HEADER_SHUFFLE,
+       MakeStockBox(*pHeader, "ShuffleBox", "icon_shuffle", "ButtonShuffleShop", "ShuffleCount", 324));
+    At(*pHeader, HEADER_HELP,
+       MakeIconButton(*pHeader, "HelpButton", "button_round", "icon_help", {576, 0}, 72));
+    return pHeader;
+}
+
+Node* BuildTopRowTemplate(Node& p_oList) {
+    Node* pRow = MakeSprite(p_oList, "RowTemplate", "item_bg_1", {0, 0}, {500, TOP_ROW_HEIGHT - 6});
+    At(*pRow, TOP_ROW_MEDAL, MakeSprite(*pRow, "Medal", "top_1", {-214, 0}, {46, 46}));
+    At(*pRow, TOP_ROW_PLACE, MakeLabel(*pRow, "Place", "", {-214, 0}, 24, SOFT_BROWN, true));
+    At(*pRow, TOP_ROW_AVATAR, MakeSprite(*pRow, "RowAvatar", "icon_avatar", {-160, 0}, {40, 40}));
+    At(*pRow, TOP_ROW_NAME,
+       MakeAlignedLabel(*pRow, "Name", "", {-128, 11}, 22, BROWN, true, TextAlign::Left));
+    At(*pRow, TOP_ROW_VALUE,
+       MakeAlignedLabel(*pRow, "Value", "", {-128, -14}, 19, SOFT_BROWN, false, TextAlign::Left));
+    pRow->SetActive(false);
+    return pRow;
+}
+
+// One tab's list: the grid of rows (child 0) and the hidden row template (child 1).
+Node* BuildTopList(Node& p_oTabs, const std::string& p_sName, Node& p_oBoard) {
+    Node* pList = MakeNode(p_oTabs, p_sName, {0, -8}, {500, TOP_ROW_HEIGHT * TOP_ROWS_PER_PAGE});
+    Node* pGrid = At(*pList, LIST_GRID, MakeNode(*pList, p_sName + "Grid", {0, 0}, pList->Size()));
+    auto* pLayout = pGrid->AddComponent<GridLayout>();
+    pLayout->SetCellSize({500, TOP_ROW_HEIGHT});
+    pLayout->SetColumns(1);
+    At(*pList, LIST_ROW_TEMPLATE, BuildTopRowTemplate(*pList));
+    auto* pPager = pList->AddComponent<ListPager>();
+    pPager->g_nRowsPerPage = TOP_ROWS_PER_PAGE;
+    pPager->g_goPageUp = p_oBoard.Child(BOARD_PAGE_UP);
+    pPager->g_goPageDown = p_oBoard.Child(BOARD_PAGE_DOWN);
+    pPager->g_uiPageLabel = p_oBoard.Child(BOARD_PAGE_LABEL);
+    return pList;
+}
+
+Node* MakeTab(Node& p_oTabs, const std::string& p_sName, const std::string& p_sCaption, float p_fX) {
+    Node* pTab = MakeButton(p_oTabs, p_sName, "tab_unselect", {p_fX, BOARD_SIZE.y / 2 - 40}, {164, 58});
+    MakeLabel(*pTab, "Caption", p_sCaption, {0, 0}, 24, WHITE, true);
+    return pTab;
+}
+
+Node* BuildLeaderBoard(Node& p_oRootPanel) {
+    Node* pBoard = MakeSprite(p_oRootPanel, "LeaderBoard", "panel", BOARD_POSITION, BOARD_SIZE);
+    pBoard->SetBlocksTaps(true);
+    Node* pTabs = At(*pBoard, BOARD_TABS, MakeNode(*pBoard, "Tabs", {0, 0}, BOARD_SIZE));
+    // The page controls come before the lists are made: each list's pager is wired to them.
+    const float fFooter = -BOARD_SIZE.y / 2 + 38;
+    Node* pUp = At(*pBoard, BOARD_PAGE_UP,
+                   MakeIconButton(*pBoard, "ButtonPageUp", "button_orange", "icon_up", {146, fFooter}, 50));
+    Node* pDown =
+        At(*pBoard, BOARD_PAGE_DOWN,
+           MakeIconButton(*pBoard, "ButtonPageDown", "button_orange", "icon_down", {206, fFooter}, 50));
+    At(*pBoard, BOARD_PAGE_LABEL, MakeLabel(*pBoard, "PageLabel", "", {-40, fFooter}, 22, SOFT_BROWN, true));
+
+    At(*pTabs, TAB_CLASSIC_BUTTON, MakeTab(*pTabs, "TabClassic", "CLASSIC", -170));
+    At(*pTabs, TAB_TIMER_BUTTON, MakeTab(*pTabs, "TabTimer", "TIMER", 0));
+    At(*pTabs, TAB_CLASSIC_LIST, BuildTopList(*pTabs, "ListClassic", *pBoard));
+    At(*pTabs, TAB_TIMER_LIST, BuildTopList(*pTabs, "ListTimer", *pBoard));
+    At(*pTabs, TAB_ENDLESS_BUTTON, MakeTab(*pTabs, "TabEndless", "ENDLESS", 170));
+    At(*pTabs, TAB_ENDLESS_LIST, BuildTopList(*pTabs, "ListEndless", *pBoard));
+
+    // The page buttons turn the list on display.
+    auto fnPage = [hTabs = Handle<Node>(pTabs)](bool p_bDown) {
+        Node* pTabsNode = hTabs.Get();
+        if (pTabsNode == nullptr) return;
+        for (size_t i : {TAB_CLASSIC_LIST, TAB_TIMER_LIST, TAB_ENDLESS_LIST}) {
+            Node* pList = pTabsNode->Child(i);
+            if (pList == nullptr || !pList->ActiveSelf()) continue;
+            if (auto* pPager = pList->GetComponent<ListPager>()) {
+                if (p_bDown) {
+                    pPager->PageDown();
+                } else {
+                    pPager->PageUp();
+                }
+            }
+        }
+    };
+    pUp->GetComponent<Button>()->SetOnClick([fnPage](Node*) { fnPage(false); });
+    pDown->GetComponent<Button>()->SetOnClick([fnPage](Node*) { fnPage(true); });
+    return pBoard;
+}
+
+Node* BuildEditName(Node& p_oRootPanel) {
+    Node* pPanel = MakeModal(p_oRootPanel, "EditNamePanel", "EditNameBoard", {0, 20}, {620, 380});
+    Node* pBoard = pPanel->Child(PANEL_BOARD);
+    At(*pBoard, EDIT_NAME_TITLE,
+       MakeLabel(*pBoard, "EditNameTitle", "What should we call you?", {0, 128}, 36, BROWN, true));
+    At(*pBoard, EDIT_NAME_CONFIRM,
+       MakeTextButton(*pBoard, "ButtonConfirmName", "button_green", "OK", {0, -122}, {220, 80}));
+    At(*pBoard, EDIT_NAME_NOTE,
+       MakeLabel(
+           *pBoard, "EditNameNote",
+           "Your name on the leaderboards: up to " + std::to_string(MAX_NICK_NAME_LENGTH) + " characters",
+           {0, -46}, 20, SOFT_BROWN, false));
+    Node* pField =
+        At(*pBoard, EDIT_NAME_FIELD, MakeSprite(*pBoard, "NameField", "field_bg", {0, 30}, {500, 76}));
+    // The field's own label is the placeholder; its child 0 shows what is typed.
+    auto* pPlaceholder = pField->AddComponent<Label>();
+    pPlaceholder->SetFontSize(26);
+    pPlaceholder->SetColor(Color::Hex(0xb09a80));
+    Node* pText = MakeLabel(*pField, "NameText", "", {0, 0}, 32, BROWN, true);
+    auto* pInput = pField->AddComponent<TextInput>();
+    pInput->SetMaxLength(MAX_NICK_NAME_LENGTH);
+    pInput->SetDisplay(pText->GetComponent<Label>());
+    pInput->SetPlaceholder(pPlaceholder, "Tap here and type your name");
+    return pPanel;
+}
+
+Node* BuildMissionRowTemplate(Node& p_oList) {
+    Node* pRow =
+        MakeSprite(p_oList, "MissionRowTemplate", "item_bg_1", {0, 0}, {860, MISSION_ROW_HEIGHT - 8});
+    Node* pBar =
+        At(*pRow, MISSION_ROW_BAR, MakeSprite(*pRow, "ProgressBar", "bar_bg", {-218, -17}, {392, 30}));
+    Node* pFill = MakeNode(*pBar, "ProgressFill", {0, 0}, {380, 20});  // 0 of the bar
+    auto* pFillImage = pFill->AddComponent<FilledImage>();
+    pFillImage->SetSprite("bar_fill");
+    pFillImage->SetMethod(FillMethod::Horizontal);
+    At(*pRow, MISSION_ROW_PROGRESS,
+       MakeAlignedLabel(*pRow, "ProgressLabel", "0/1", {-8, -17}, 22, SOFT_BROWN, true, TextAlign::Left));
+    At(*pRow, MISSION_ROW_CONTENT,
+       MakeAlignedLabel(*pRow, "Content", "", {-414, 19}, 26, BROWN, true, TextAlign::Left));
+    Node* pHintDisc = At(*pRow, MISSION_ROW_HINT_ICON,
+                         MakeSprite(*pRow, "HintPrizeIcon", "button_round", {98, 0}, {52, 52}));
+    MakeSprite(*pHintDisc, "Icon", "icon_hint", {0, 0}, {40, 40});
+    At(*pRow, MISSION_ROW_HINT_PRIZE,
+       MakeAlignedLabel(*pRow, "HintPrize", "", {128, 0}, 26, BROWN, true, TextAlign::Left));
+    Node* pShuffleDisc = At(*pRow, MISSION_ROW_SHUFFLE_ICON,
+                            MakeSprite(*pRow, "ShufflePrizeIcon", "button_round", {196, 0}, {52, 52}));
+    MakeSprite(*pShuffleDisc, "Icon", "icon_shuffle", {0, 0}, {38, 38});
+    At(*pRow, MISSION_ROW_SHUFFLE_PRIZE,
+       MakeAlignedLabel(*pRow, "ShufflePrize", "", {226, 0}, 26, BROWN, true, TextAlign::Left));
+    Node* pCollect = At(*pRow, MISSION_ROW_COLLECT,
+                        MakeTextButton(*pRow, "ButtonCollect", "button_green", "CLAIM", {352, 0}, {142, 62}));
+    // A collect press sounds the prize, not a click.
+    if (auto* pFeedback = pCollect->GetComponent<ScaleOnPointer>()) pFeedback->g_acSoundOnScaleDown = nullptr;
+    At(*pRow, MISSION_ROW_PLAY,
+       MakeTextButton(*pRow, "ButtonPlayMission", "button_blue", "PLAY", {352, 0}, {142, 62}));
+    At(*pRow, MISSION_ROW_DONE, MakeSprite(*pRow, "DoneMark", "icon_check", {352, 0}, {58, 58}));
+    pRow->SetActive(false);
+    return pRow;
+}
+
+Node* BuildDailyMission(Node& p_oRootPanel) {
+    Node* pPanel = MakeModal(p_oRootPanel, "DailyMissionPanel", "MissionBoard", {0, -14}, {920, 620});
+    Node* pBoard = pPanel->Child(PANEL_BOARD);
+    At(*pBoard, MISSION_BOARD_CLOSE, MakeCloseButton(*pBoard, "ButtonCloseDailyMission"));
+    At(*pBoard, MISSION_BOARD_TITLE,
+       MakeLabel(*pBoard, "MissionTitle", "DAILY MISSIONS", {0, 250}, 42, BROWN, true));
+    Node* pList = At(*pBoard, MISSION_BOARD_LIST,
+                     MakeNode(*pBoard, "MissionList", {0, -36}, {860, MISSION_ROW_HEIGHT * 5}));
+    Node* pGrid = At(*pList, LIST_GRID, MakeNode(*pList, "MissionGrid", {0, 0}, pList->Size()));
+    auto* pLayout = pGrid->AddComponent<GridLayout>();
+    pLayout->SetCellSize({860, MISSION_ROW_HEIGHT});
+    pLayout->SetColumns(1);
+    At(*pList, LIST_ROW_TEMPLATE, BuildMissionRowTemplate(*pList));
+    return pPanel;
+}
+
+Node* BuildShop(Node& p_oRootPanel) {
+    Node* pPanel = MakeModal(p_oRootPanel, "ShopPanel", "ShopBoard", {0, 10}, {640, 440});
+    Node* pBoard = pPanel->Child(PANEL_BOARD);
+    // A board of its own colour: the gift stands out, and the gold amounts read on it.
+    pBoard->GetComponent<Sprite>()->SetSprite("panel_gift");
+    At(*pBoard, SHOP_BOARD_CLOSE, MakeCloseButton(*pBoard, "ButtonCloseShop"));
+    At(*pBoard, SHOP_BOARD_TITLE, MakeLabel(*pBoard, "ShopTitle", "FREE GIFT", {0, 150}, 46, GOLD, true));
+    At(*pBoard, SHOP_BOARD_OFFER, MakeLabel(*pBoard, "OfferLabel", "", {0, 74}, 36, WHITE, false));
+    Node* pWatch = At(*pBoard, SHOP_BOARD_WATCH,
+                      MakeButton(*pBoard, "ButtonWatch", "button_green", {0, -98}, {400, 96}));
+    MakeSprite(*pWatch, "WatchIcon", "icon_video", {-148, 2}, {60, 60});
+    MakeLabel(*pWatch, "Caption", "Watch a video", {34, 0}, 32, WHITE, true);
+    At(*pBoard, SHOP_BOARD_BONUS,
+       MakeLabel(*pBoard, "BonusLabel", "", {0, 18}, 28, Color::Hex(0xe4dcff), false));
+    Node* pCountdown = At(*pBoard, SHOP_BOARD_COUNTDOWN,
+                          MakeSprite(*pBoard, "CountdownLabel", "badge", {196, -58}, {54, 54}));
+    auto* pCountdownText = pCountdown->AddComponent<Label>();
+    pCountdownText->SetFontSize(26);
+    pCountdownText->SetBold(true);
+    pCountdown->SetActive(false);
+    MakeSprite(*pBoard, "GiftLeft", "icon_gift", {-186, 152}, {64, 64});
+    MakeSprite(*pBoard, "GiftRight", "icon_gift", {186, 152}, {64, 64});
+    // The countdown is kept by the panel: the label it shows and hides is on the board.
+    pPanel->AddComponent<CountdownTimeWaitAds>()->labelTime = pCountdownText;
+    return pPanel;
+}
+
+Node* BuildHelp(Node& p_oRootPanel) {
+    Node* pPanel = MakeModal(p_oRootPanel, "HelpPanel", "HelpBoard", {0, 0}, {860, 500});
+    Node* pBoard = pPanel->Child(PANEL_BOARD);
+    At(*pBoard, HELP_BOARD_CLOSE, MakeCloseButton(*pBoard, "ButtonCloseHelp"));
+    At(*pBoard, HELP_BOARD_TITLE, MakeLabel(*pBoard, "HelpTitle", "HOW TO PLAY", {0, 192}, 44, BROWN, true));
+    struct Line {
+        const char* m_sText;
+        float m_fY;
+    };
+    const Line arLines[] = {
+        {"Tap two tiles with the same picture: they vanish", 118},
+        {"when a path with at most two turns joins them.", 78},
+        {"[c][3aa655][b]Classic[/b][-][/c]  clear 240 levels, one after another.", 16},
+        {"[c][ff8a1f][b]Timer[/b][-][/c]  race through eight quick quests.", -28},
+        {"[c][3b8cf0][b]Endless[/b][-][/c]  keep the board going as long as you can.", -72},
+        {"Daily missions and free gifts bring more", -136},
+        {"hints and shuffles.", -176},
+    };
+    int nLine = 0;
+    for (const Line& o : arLines) {
+        MakeLabel(*pBoard, "HelpLine" + std::to_string(++nLine), o.m_sText, {0, o.m_fY}, 28, BROWN, false);
+    }
+    return pPanel;
+}
+
+}  // namespace
+
+void BuildMenuScene(Node& p_oRoot) {
+    EnsureCrossSceneObjects(p_oRoot);
+    Node* pControllerNode = p_oRoot.CreateChild("MenuSceneController");
+    auto* pMenu = pControllerNode->AddComponent<MenuSceneController>();
+
+    MakeBackground(p_oRoot, "background_menu");
+    Node* pRoot = MakeNode(p_oRoot, "UIRootPanel", {0, 0}, {1280, 720});
+
+    At(*pRoot, MENU_ROOT_LOGO, MakeSprite(*pRoot, "Logo", "logo", {LEFT_X, 170}, {352, 176}));
+    At(*pRoot, MENU_ROOT_CLASSIC,
+       MakeModeButton(*pRoot, "ButtonPlayClassic", "button_green", "CLASSIC", "Lv. 1 / 240", "icon_star",
+                      -18));
+    At(*pRoot, MENU_ROOT_TAGLINE,
+       MakeLabel(*pRoot, "Tagline", "Match the pairs - two turns at most!", {LEFT_X, 68}, 22,
+                 Color::Hex(0xf0e6ff), false));
+    At(*pRoot, MENU_ROOT_LEADERBOARD, BuildLeaderBoard(*pRoot));
+    At(*pRoot, MENU_ROOT_HEADER, BuildHeader(*pRoot));
+    At(*pRoot, MENU_ROOT_TIMER,
+       MakeModeButton(*pRoot, "ButtonPlayTimer", "button_orange", "TIMER", "8 quests against the clock",
+                      "icon_clock", -146));
+    At(*pRoot, MENU_ROOT_EDIT_NAME, BuildEditName(*pRoot));
+    At(*pRoot, MENU_ROOT_ENDLESS,
+       MakeModeButton(*pRoot, "ButtonPlayEndless", "button_blue", "ENDLESS", "How long can you last?",
+                      "icon_infinity", -274));
+    At(*pRoot, MENU_ROOT_DAILY_MISSION, BuildDailyMission(*pRoot));
+    At(*pRoot, MENU_ROOT_SHOP, BuildShop(*pRoot));
+    Node* pToast = At(*pRoot, MENU_ROOT_TOAST, MakeNode(*pRoot, "Toast", {0, -250}, {0, 0}));
+    {
+        Node* pBack = MakeSprite(*pToast, "ToastBackground", "toast_bg", {0, 0}, {400, 72});
+        // Twice over: the message reads on its own, not on the busy menu behind it.
+        pBack->AddComponent<Sprite>()->SetSprite("toast_bg");
+        MakeLabel(*pBack, "ToastText", "", {0, 0}, 28, WHITE, false);
+        pToast->SetActive(false);
+    }
+    At(*pRoot, MENU_ROOT_HELP, BuildHelp(*pRoot));
+    Node* pStartUp = At(*pRoot, MENU_ROOT_START_UP, MakeNode(*pRoot, "StartUp", {0, 0}, {1280, 720}));
+    // While the menu fades in, a tap can start nothing: this cover goes after a second.
+    pStartUp->CreateChild("StartUpGuard")->SetSize({1280, 720});
+    pStartUp->Child(0)->SetBlocksTaps(true);
+    if (pRoot->ChildCount() != MENU_ROOT_CHILD_COUNT) {
+        std::fprintf(stderr, "menu scene: the root panel has %zu children\n", pRoot->ChildCount());
+        std::abort();
+    }
+
+    pMenu->g_UIRootPanel = pRoot;
+    pMenu->g_acMenuMusic = GetClip("music_menu");
+    pMenu->g_acSoundClick = GetClip("click");
+    pMenu->g_acSoundGift = GetClip("prize");
+}
+
+void RegisterMenuScene(Engine& p_oEngine) { p_oEngine.RegisterScene(SceneName::MENU_SCENE, BuildMenuScene); }

@@ -1,0 +1,168 @@
+#include "menu/MenuFixture.h"
+#include "platform/ui/Markup.h"
+
+namespace {
+
+class EditNameTest : public MenuFixture {
+protected:
+    bool EditorOpen() { return Shown({MENU_ROOT_EDIT_NAME}); }
+    bool Confirm() { return Tap({MENU_ROOT_EDIT_NAME, PANEL_BOARD, EDIT_NAME_CONFIRM}); }
+    // Types into the field as the keyboard would (one text event).
+    void Type(const std::string& p_sText) { NameInput()->Type(p_sText); }
+};
+
+struct StartCase {
+    int32_t m_nStart;
+    const char* m_sStoredName;  // nullptr: none
+    bool m_bEditor;
+};
+
+class EditNameStartTest : public EditNameTest, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(EditNameStartTest, TheEditorOpensFromTheFourthStartUntilANameIsStored) {
+    const StartCase& c = GetParam();
+    if (c.m_sStoredName != nullptr) m_oStore.SetText(Config::__KEY_NICK_NAME__, c.m_sStoredName);
+    StartMenu(c.m_nStart);
+    EXPECT_EQ(PlayerRole::Instance()->g_CountLaunch, c.m_nStart);
+    EXPECT_EQ(EditorOpen(), c.m_bEditor);
+    // The Classic leaderboard is built either way, before the editor opens.
+    EXPECT_EQ(TopGrid(TAB_CLASSIC_LIST)->ChildCount(), 50u);
+    EXPECT_EQ(WelcomeLabel(), c.m_sStoredName != nullptr
+                                  ? "Welcome, [b]" + tt::EscapeMarkup(c.m_sStoredName) + "[/b]"
+                                  : std::string("Welcome, you!"));
+    // While the name is asked for, the mode buttons step aside (the Endless one would
+    // show through the editor's cover); otherwise they are there.
+    for (size_t n : {MENU_ROOT_CLASSIC, MENU_ROOT_TIMER, MENU_ROOT_ENDLESS})
+        EXPECT_EQ(Shown({n}), !c.m_bEditor) << n;
+    if (c.m_bEditor) {
+        EXPECT_TRUE(NameInput()->Focused());  // ready to type
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, EditNameStartTest,
+                         ::testing::Values(StartCase{1, nullptr, false}, StartCase{2, nullptr, false},
+                                           StartCase{3, nullptr, false}, StartCase{4, nullptr, true},
+                                           StartCase{9, nullptr, true}, StartCase{4, "Tiler7", false},
+                                           StartCase{12, "Tiler7", false}));
+
+TEST_F(EditNameTest, AnEmptyFieldKeepsTheEditorOpenAndStoresNothing) {
+    StartMenuReady(4);
+    ASSERT_TRUE(EditorOpen());
+    ASSERT_TRUE(Confirm());
+    EXPECT_TRUE(EditorOpen());
+    EXPECT_FALSE(m_oStore.HasKey(Config::__KEY_NICK_NAME__));
+    EXPECT_EQ(WelcomeLabel(), "Welcome, you!");
+    EXPECT_EQ(ToastShown(), false);  // no message either
+    // The cover holds every other button meanwhile.
+    EXPECT_FALSE(Tap({MENU_ROOT_HEADER, HEADER_HELP}));
+}
+
+TEST_F(EditNameTest, ANameIsStoredAsTypedAndGreetsThePlayerFromThenOn) {
+    StartMenuReady(4);
+    Type("Tiler7");
+    EXPECT_EQ(Text({MENU_ROOT_EDIT_NAME, PANEL_BOARD, EDIT_NAME_FIELD, 0}), "Tiler7|");  // with the caret
+    ASSERT_TRUE(Confirm());
+    EXPECT_FALSE(EditorOpen());
+    EXPECT_EQ(m_oStore.GetText(Config::__KEY_NICK_NAME__), "Tiler7");
+    EXPECT_EQ(WelcomeLabel(), "Welcome, [b]Tiler7[/b]");
+    const auto vRuns = tt::ParseMarkup(WelcomeLabel());
+    ASSERT_EQ(vRuns.size(), 2u);
+    EXPECT_EQ(vRuns[1].m_sText, "Tiler7");
+    EXPECT_TRUE(vRuns[1].m_bBold);
+    for (size_t n : {MENU_ROOT_CLASSIC, MENU_ROOT_TIMER, MENU_ROOT_ENDLESS})
+        EXPECT_TRUE(Shown({n}));
+    EXPECT_FALSE(NameInput()->Focused());
+
+    StartMenu(5);
+    EXPECT_FALSE(EditorOpen());
+    EXPECT_EQ(WelcomeLabel(), "Welcome, [b]Tiler7[/b]");
+}
+
+TEST_F(EditNameTest, EnterConfirmsAsTheButtonDoes) {
+    StartMenuReady(4);
+    Type("Zoë");
+    ASSERT_TRUE(NameInput()->Submit());
+    EXPECT_FALSE(EditorOpen());
+    EXPECT_EQ(m_oStore.GetText(Config::__KEY_NICK_NAME__), "Zoë");
+    EXPECT_EQ(m_oAudio.CountOf("click"), 1u);
+}
+
+struct NameCase {
+    const char* m_sCase;
+    std::string m_sTyped;
+    std::string m_sStored;
+};
+
+void PrintTo(const NameCase& c, std::ostream* p_pOut) { *p_pOut << c.m_sCase; }
+
+class NameTextTest : public EditNameTest, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(NameTextTest, IsStoredExactlyAsTypedAndShownLiterallyInTheBoldGreeting) {
+    StartMenuReady(4);
+    Type(GetParam().m_sTyped);
+    ASSERT_TRUE(Confirm());
+    ASSERT_FALSE(EditorOpen());
+    EXPECT_EQ(m_oStore.GetText(Config::__KEY_NICK_NAME__), GetParam().m_sStored);
+    // The greeting shows every character of the name, in bold, whatever brackets it has.
+    std::string sBold, sPlain;
+    for (const tt::TextRun& o : tt::ParseMarkup(WelcomeLabel())) {
+        (o.m_bBold ? sBold : sPlain) += o.m_sText;
+        EXPECT_FALSE(o.m_bHasColor);
+    }
+    EXPECT_EQ(sPlain, "Welcome, ");
+    EXPECT_EQ(sBold, GetParam().m_sStored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, NameTextTest,
+    ::testing::Values(NameCase{"Plain", "Tiler7", "Tiler7"}, NameCase{"OneSpace", " ", " "},
+                      NameCase{"SpacesKept", "  Anh  ", "  Anh  "}, NameCase{"Vietnamese", "Đạt", "Đạt"},
+                      NameCase{"Diaeresis", "Zoë", "Zoë"}, NameCase{"Emoji", "Kim 🍎", "Kim 🍎"},
+                      NameCase{"Markup", "[color=red]x[/b]", "[color=red]x[/b]"},
+                      NameCase{"LabelTags", "[c][ff0000]Red[/c]", "[c][ff0000]Red[/c]"},
+                      NameCase{"Brackets", "[[]]", "[[]]"},
+                      NameCase{"TwentyKept", "abcdefghijklmnopqrst", "abcdefghijklmnopqrst"},
+                      NameCase{"CutAtTwenty", "abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrst"},
+                      NameCase{"TwentyCodePoints", "ĐạtĐạtĐạtĐạtĐạtĐạtĐạt", "ĐạtĐạtĐạtĐạtĐạtĐạtĐạ"},
+                      NameCase{"ControlsRefused",
+                               "a\tb\nc\x01\x7f"
+                               "d\xc2\x85"
+                               "e",
+                               "abcde"},
+                      NameCase{"NotUtf8Dropped",
+                               "a\xff"
+                               "b\xc3"
+                               "c\xe2\x82"
+                               "d\xed\xa0\x80"
+                               "e",
+                               "abcde"},
+                      NameCase{"LineSeparatorRefused", "a\u2028b", "ab"}),
+    [](const ::testing::TestParamInfo<NameCase>& p) { return std::string(p.param.m_sCase); });
+
+TEST_F(EditNameTest, OnlyControlCharactersLeaveTheFieldEmpty) {
+    StartMenuReady(4);
+    Type("\t\r\n");
+    EXPECT_EQ(NameInput()->Value(), "");
+    ASSERT_TRUE(Confirm());
+    EXPECT_TRUE(EditorOpen());
+    EXPECT_FALSE(m_oStore.HasKey(Config::__KEY_NICK_NAME__));
+}
+
+TEST_F(EditNameTest, BackspaceTakesAWholeCharacter) {
+    StartMenuReady(4);
+    Type("Đạt");
+    NameInput()->Backspace();
+    EXPECT_EQ(NameInput()->Value(), "Đạ");
+    ASSERT_TRUE(Confirm());
+    EXPECT_EQ(m_oStore.GetText(Config::__KEY_NICK_NAME__), "Đạ");
+}
+
+TEST_F(EditNameTest, AnEditorLeftOpenOpensAgainAtTheNextVisit) {
+    StartMenuReady(4);
+    Type("Half");  // never confirmed
+    StartMenu(5);
+    EXPECT_TRUE(EditorOpen());
+    EXPECT_EQ(NameInput()->Value(), "");
+}
+
+}  // namespace

@@ -1,0 +1,244 @@
+#include "menu/MenuFixture.h"
+#include "play/GameSceneTestAccess.h"
+#include "progress/LeaderBoard.h"
+#include "progress/MissionManager.h"
+#include "shell/SettingManager.h"
+
+namespace {
+
+TEST_F(MenuFixture, FirstStartShowsLevelOneTheGreetingTheStockAndNoBadgeOrEditor) {
+    MenuSceneController& oMenu = StartMenu();
+    EXPECT_EQ(PlayerRole::Instance()->g_CountLaunch, 1);
+    EXPECT_EQ(Text({MENU_ROOT_CLASSIC, 1}), "Lv. 1 / 240");
+    EXPECT_EQ(WelcomeLabel(), "Welcome, you!");
+    EXPECT_EQ(HintLabel(), "10");
+    EXPECT_EQ(ShuffleLabel(), "5");
+    ASSERT_NE(Badge(), nullptr);
+    EXPECT_FALSE(Badge()->ActiveSelf());
+    EXPECT_FALSE(Shown({MENU_ROOT_EDIT_NAME}));
+    EXPECT_FALSE(Shown({MENU_ROOT_DAILY_MISSION}));
+    EXPECT_FALSE(Shown({MENU_ROOT_SHOP}));
+    EXPECT_FALSE(Shown({MENU_ROOT_HELP}));
+    // The daily missions exist from the first menu on; the boards are built and stored.
+    EXPECT_TRUE(MissionManager::Exists());
+    EXPECT_EQ(LeaderBoardClassic::Instance()->GetPlayers().size(), 100u);
+    EXPECT_TRUE(m_oStore.HasKey(LeaderBoardTimer::__KEY_TOP_TIMER__));
+    EXPECT_TRUE(m_oStore.HasKey(LeaderBoardEndless::__KEY_TOP_ENDLESS__));
+    // The Classic tab is on display.
+    EXPECT_EQ(oMenu.m_ShowTopState, MenuSceneController::TOP_CLASSIC);
+    EXPECT_EQ(RankLabel(), "50+");
+    EXPECT_EQ(ResultLabel(), "Total score : 0");
+    EXPECT_EQ(oMenu.m_VideoFinishStatus, 0);
+    EXPECT_EQ(oMenu.m_ShopType, 0);
+    EXPECT_EQ(oMenu.m_BonusHint.hint, 4);
+    EXPECT_EQ(oMenu.m_BonusHint.shuffle, 1);
+    EXPECT_EQ(oMenu.m_BonusShuffle.hint, 1);
+    EXPECT_EQ(oMenu.m_BonusShuffle.shuffle, 3);
+    // The menu uncovers itself and plays its music.
+    EXPECT_EQ(SceneController::Instance()->State(), SceneController::STATE::HIDING);
+    EXPECT_EQ(SettingManager::Instance()->MusicClipName(), "music_menu");
+    // Only "qz_game_mode" is ever written by the menu's own buttons: nothing yet.
+    EXPECT_FALSE(m_oStore.HasKey(Config::GAME_MODE));
+}
+
+TEST_F(MenuFixture, HeaderShowsTheStoredLevelStockAndWaitingPrizes) {
+    m_oStore.SetInt(Config::CLASSIC_LEVEL, 5);
+    m_oStore.SetInt(Config::HINT, 3);
+    m_oStore.SetInt(Config::SHUFFLE, 0);
+    // Two prizes waiting today (missions 1 and 3).
+    m_oStore.SetText(MissionManager::__KEY_DAILY_MISSION__, "0-2-1#1-2-0#2-1-1#3-2-0#4-0-1");
+    m_oStore.SetText(PlayerRole::__KEY_LAST_LOGIN__, "2026-152");  // today: no new day
+    StartMenu(2);
+    EXPECT_EQ(Text({MENU_ROOT_CLASSIC, 1}), "Lv. 5 / 240");
+    EXPECT_EQ(HintLabel(), "3");
+    EXPECT_EQ(ShuffleLabel(), "0");
+    ASSERT_TRUE(Badge()->ActiveSelf());
+    EXPECT_EQ(Text(Badge()->Child(0)), "2");
+}
+
+TEST_F(MenuFixture, TheRootPanelHasItsChildrenInTheirPlaces) {
+    StartMenu();
+    tt::Node* pRoot = Menu().g_UIRootPanel.Get();
+    ASSERT_NE(pRoot, nullptr);
+    ASSERT_EQ(pRoot->ChildCount(), static_cast<size_t>(MENU_ROOT_CHILD_COUNT));
+    struct Place {
+        MenuRootChild m_eChild;
+        const char* m_sName;
+    } arPlaces[] = {
+        {MENU_ROOT_CLASSIC, "ButtonPlayClassic"},
+        {MENU_ROOT_LEADERBOARD, "LeaderBoard"},
+        {MENU_ROOT_HEADER, "Header"},
+        {MENU_ROOT_TIMER, "ButtonPlayTimer"},
+        {MENU_ROOT_EDIT_NAME, "EditNamePanel"},
+        {MENU_ROOT_ENDLESS, "ButtonPlayEndless"},
+        {MENU_ROOT_DAILY_MISSION, "DailyMissionPanel"},
+        {MENU_ROOT_SHOP, "ShopPanel"},
+        {MENU_ROOT_TOAST, "Toast"},
+        {MENU_ROOT_HELP, "HelpPanel"},
+        {MENU_ROOT_START_UP, "StartUp"},
+    };
+    for (const Place& o : arPlaces)
+        EXPECT_EQ(pRoot->Child(o.m_eChild)->Name(), o.m_sName) << o.m_eChild;
+    // Every button the controller wires is where it looks for it.
+    const std::vector<std::vector<size_t>> vButtons = {
+        {MENU_ROOT_CLASSIC},
+        {MENU_ROOT_TIMER},
+        {MENU_ROOT_ENDLESS},
+        {MENU_ROOT_HEADER, HEADER_DAILY_MISSION},
+        {MENU_ROOT_HEADER, HEADER_HINT, STOCK_SHOP_BUTTON},
+        {MENU_ROOT_HEADER, HEADER_SHUFFLE, STOCK_SHOP_BUTTON},
+        {MENU_ROOT_HEADER, HEADER_HELP},
+        {MENU_ROOT_LEADERBOARD, BOARD_TABS, TAB_CLASSIC_BUTTON},
+        {MENU_ROOT_LEADERBOARD, BOARD_TABS, TAB_TIMER_BUTTON},
+        {MENU_ROOT_LEADERBOARD, BOARD_TABS, TAB_ENDLESS_BUTTON},
+        {MENU_ROOT_EDIT_NAME, PANEL_BOARD, EDIT_NAME_CONFIRM},
+        {MENU_ROOT_DAILY_MISSION, PANEL_BOARD, MISSION_BOARD_CLOSE},
+        {MENU_ROOT_SHOP, PANEL_BOARD, SHOP_BOARD_CLOSE},
+        {MENU_ROOT_SHOP, PANEL_BOARD, SHOP_BOARD_WATCH},
+        {MENU_ROOT_HELP, PANEL_BOARD, HELP_BOARD_CLOSE},
+    };
+    for (const auto& vPath : vButtons) {
+        tt::Node* pNode = pRoot;
+        for (size_t n : vPath)
+            pNode = pNode != nullptr ? pNode->Child(n) : nullptr;
+        ASSERT_NE(pNode, nullptr) << vPath.size();
+        EXPECT_NE(pNode->GetComponent<tt::Button>(), nullptr) << pNode->Name();
+    }
+    // Labels the controller writes.
+    for (tt::Node* pLabel :
+         {Ui({MENU_ROOT_CLASSIC, 1}), Ui({MENU_ROOT_HEADER, HEADER_RANK, 0}),
+          Ui({MENU_ROOT_HEADER, HEADER_WELCOME}), Ui({MENU_ROOT_HEADER, HEADER_RESULT}),
+          Ui({MENU_ROOT_HEADER, HEADER_DAILY_MISSION, 0, 0}), Ui({MENU_ROOT_TOAST, 0, 0}),
+          Ui({MENU_ROOT_SHOP, PANEL_BOARD, SHOP_BOARD_OFFER}),
+          Ui({MENU_ROOT_SHOP, PANEL_BOARD, SHOP_BOARD_BONUS}), Ui({MENU_ROOT_EDIT_NAME, 1, 3, 0})}) {
+        ASSERT_NE(pLabel, nullptr);
+        EXPECT_NE(pLabel->GetComponent<tt::Label>(), nullptr) << pLabel->Name();
+    }
+    EXPECT_NE(NameInput(), nullptr);
+    EXPECT_EQ(NameInput()->MaxLength(), MAX_NICK_NAME_LENGTH);
+    // The shop buttons are named for their offer.
+    EXPECT_EQ(Ui({MENU_ROOT_HEADER, HEADER_HINT, STOCK_SHOP_BUTTON})->Name(), "Hint");
+    EXPECT_EQ(Ui({MENU_ROOT_HEADER, HEADER_SHUFFLE, STOCK_SHOP_BUTTON})->Name(), "Shuffle");
+}
+
+TEST_F(MenuFixture, TheStartUpObjectGoesOneSecondAfterTheMenuStarts) {
+    StartMenu();
+    tt::Handle<tt::Node> hGuard(Ui({MENU_ROOT_START_UP, 0}));
+    ASSERT_TRUE(hGuard);
+    EXPECT_FALSE(Tap({MENU_ROOT_CLASSIC}));  // the guard takes the tap
+    Wait(0.9f);
+    EXPECT_TRUE(hGuard);
+    Wait(0.15f);
+    EXPECT_FALSE(hGuard);
+    EXPECT_EQ(Ui({MENU_ROOT_START_UP})->ChildCount(), 0u);
+}
+
+struct ModeCase {
+    MenuRootChild m_eButton;
+    int32_t m_nMode;
+};
+
+void PrintTo(const ModeCase& c, std::ostream* p_pOut) { *p_pOut << "mode " << c.m_nMode; }
+
+class MenuModeTest : public MenuFixture, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(MenuModeTest, StoresTheModeBeforeTheSceneChangeAndTheGamePlaysIt) {
+    StartMenuReady();
+    ASSERT_TRUE(Tap({GetParam().m_eButton}));
+    EXPECT_EQ(m_oStore.GetInt(Config::GAME_MODE), GetParam().m_nMode);
+    EXPECT_EQ(SceneController::Instance()->State(), SceneController::STATE::SHOWING);
+    EXPECT_EQ(SceneController::Instance()->DestinationSceneName(), SceneName::GAME_SCENE);
+    EXPECT_EQ(m_oAudio.CountOf("click"), 1u);  // one press, one click
+    ASSERT_TRUE(StepUntilScene(SceneName::GAME_SCENE));
+    ASSERT_NE(GameSceneController::Instance(), nullptr);
+    EXPECT_EQ(GameSceneController::Instance()->BoardState().m_GameMode, GetParam().m_nMode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, MenuModeTest,
+                         ::testing::Values(ModeCase{MENU_ROOT_CLASSIC, Constants::CLASSIC_MODE},
+                                           ModeCase{MENU_ROOT_TIMER, Constants::TIME_MODE},
+                                           ModeCase{MENU_ROOT_ENDLESS, Constants::ENDLESS_MODE}));
+
+TEST_F(MenuFixture, AFinishedGameReturnsToTheMenu) {
+    StartMenuReady();
+    ASSERT_TRUE(Tap({MENU_ROOT_CLASSIC}));
+    ASSERT_TRUE(StepUntilScene(SceneName::GAME_SCENE));
+    GameSceneController& oGame = *GameSceneController::Instance();
+    GameSceneTestAccess::Clock(oGame).m_fTimeLeft = 0.0f;  // the clock runs out
+    tt::Node* pToMenu = m_pEngine->FindNode("ButtonGoToMenu");
+    ASSERT_NE(pToMenu, nullptr);
+    for (int i = 0; i < 600 && !pToMenu->ActiveInHierarchy(); ++i)
+        Step();
+    ASSERT_TRUE(Tap(pToMenu));
+    ASSERT_TRUE(StepUntilScene(SceneName::MENU_SCENE));
+    ASSERT_NE(MenuSceneController::Instance(), nullptr);
+    EXPECT_EQ(Text({MENU_ROOT_CLASSIC, 1}), "Lv. 1 / 240");  // a lost level stays to play
+    EXPECT_EQ(SettingManager::Instance()->MusicClipName(), "music_menu");
+}
+
+TEST_F(MenuFixture, HelpOpensAndClosesWithOneClickPerPress) {
+    StartMenuReady();
+    ASSERT_TRUE(Tap({MENU_ROOT_HEADER, HEADER_HELP}));
+    EXPECT_TRUE(Shown({MENU_ROOT_HELP}));
+    EXPECT_EQ(m_oAudio.CountOf("click"), 1u);
+    // The panel covers the menu: a mode button under it takes no tap.
+    EXPECT_FALSE(Tap({MENU_ROOT_CLASSIC}));
+    Step(20);  // the board has popped up
+    EXPECT_EQ(Ui({MENU_ROOT_HELP, PANEL_BOARD})->Scale().x, 1.0f);
+    ASSERT_TRUE(Tap({MENU_ROOT_HELP, PANEL_BOARD, HELP_BOARD_CLOSE}));
+    EXPECT_FALSE(Shown({MENU_ROOT_HELP}));
+    EXPECT_EQ(m_oAudio.CountOf("click"), 2u);
+    EXPECT_FALSE(m_oStore.HasKey(Config::GAME_MODE));
+}
+
+TEST_F(MenuFixture, PanelsPopUpWhenTheyOpen) {
+    StartMenuReady();
+    ASSERT_TRUE(Tap({MENU_ROOT_HEADER, HEADER_HELP}));
+    tt::Node* pBoard = Ui({MENU_ROOT_HELP, PANEL_BOARD});
+    tt::Node* pDim = Ui({MENU_ROOT_HELP, PANEL_DIM});
+    EXPECT_LT(pBoard->Scale().x, 0.9f);
+    EXPECT_EQ(pDim->Alpha(), 0.0f);
+    Step(3);
+    EXPECT_GT(pBoard->Scale().x, 0.85f);
+    EXPECT_GT(pDim->Alpha(), 0.0f);
+    Step(15);
+    EXPECT_EQ(pBoard->Scale().x, 1.0f);
+    EXPECT_EQ(pBoard->Alpha(), 1.0f);
+    EXPECT_EQ(pDim->Alpha(), 1.0f);
+    // Opened again, it pops up again.
+    ASSERT_TRUE(Tap({MENU_ROOT_HELP, PANEL_BOARD, HELP_BOARD_CLOSE}));
+    ASSERT_TRUE(Tap({MENU_ROOT_HEADER, HEADER_HELP}));
+    EXPECT_LT(pBoard->Scale().x, 0.9f);
+}
+
+TEST_F(MenuFixture, EveryToastHidesThreeSecondsAfterItsOwnStart) {
+    StartMenu();
+    Menu().Toast("first");
+    EXPECT_TRUE(ToastShown());
+    EXPECT_EQ(ToastText(), "first");
+    tt::Node* pBack = Ui({MENU_ROOT_TOAST, 0});
+    const float fLabel = Ui({MENU_ROOT_TOAST, 0, 0})->GetComponent<tt::Label>()->RenderedWidth();
+    EXPECT_FLOAT_EQ(pBack->Size().x, fLabel + 100.0f);
+    Wait(2.0f);
+    Menu().Toast("a longer second message");
+    EXPECT_EQ(ToastText(), "a longer second message");
+    EXPECT_GT(pBack->Size().x, fLabel + 100.0f);
+    Wait(0.95f);
+    EXPECT_TRUE(ToastShown());
+    Wait(0.1f);  // the first toast's hide, three seconds after the first
+    EXPECT_FALSE(ToastShown());
+    Wait(2.0f);  // the second's own hide finds it hidden already
+    EXPECT_FALSE(ToastShown());
+}
+
+TEST_F(MenuFixture, TheAdvertWaitRunsDownInTheMenu) {
+    StartMenu();
+    Constants::__WAITTING_TIME_FOR_ADS__ = 1.0f;
+    Wait(0.5f);
+    EXPECT_NEAR(Constants::__WAITTING_TIME_FOR_ADS__, 0.5f, 1e-3f);
+    Wait(1.0f);
+    EXPECT_LE(Constants::__WAITTING_TIME_FOR_ADS__, 0.0f);
+    EXPECT_GT(Constants::__WAITTING_TIME_FOR_ADS__, -DT - 1e-4f);  // it stops once at 0
+}
+
+}  // namespace
