@@ -2,7 +2,7 @@
 // autoplay does: every Classic level must be clearable within its time, from several
 // seeds, and a Timer run must clear all eight quests.
 #include <algorithm>
-#include <cstdio>
+#include <string>
 
 #include "GameFixture.h"
 #include "levels/Maps.h"
@@ -24,10 +24,15 @@ protected:
     }
 };
 
-TEST_F(AutoplayTest, EveryClassicLevelIsClearedWithinItsTime) {
+// The 240 levels in blocks of 30, so the blocks can run side by side.
+class ClassicLevelsTest : public AutoplayTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ClassicLevelsTest, EveryLevelIsClearedWithinItsTime) {
+    const int nFirst = GetParam();
+    const int nLast = std::min(Maps::MAX_LEVEL, nFirst + 29);
     float fSlowest = 0.0f;
     int nSlowestLevel = 0;
-    for (int nLevel = 1; nLevel <= Maps::MAX_LEVEL; ++nLevel) {
+    for (int nLevel = nFirst; nLevel <= nLast; ++nLevel) {
         for (uint64_t nSeed : {1u, 2u, 3u}) {
             GameSceneController& oGame = StartGame(Constants::CLASSIC_MODE, nLevel, nSeed * 1000 + nLevel);
             const float fUsed = Play(oGame, Maps::GetTime(nLevel) + 1.0f);
@@ -44,8 +49,9 @@ TEST_F(AutoplayTest, EveryClassicLevelIsClearedWithinItsTime) {
     }
     RecordProperty("slowest_level", nSlowestLevel);
     RecordProperty("slowest_seconds", std::to_string(fSlowest));
-    std::printf("slowest level: %d, %.2f s of frame time\n", nSlowestLevel, static_cast<double>(fSlowest));
 }
+
+INSTANTIATE_TEST_SUITE_P(Blocks, ClassicLevelsTest, ::testing::Range(1, Maps::MAX_LEVEL + 1, 30));
 
 TEST_F(AutoplayTest, AWholeTimerRunClearsAllEightQuests) {
     for (uint64_t nSeed : {1u, 2u, 3u}) {
