@@ -17,7 +17,7 @@ class Label;
 // prizes), the mode buttons, the three leaderboard tabs, the daily mission panel, the
 // nickname editor, the reward shop, help and toasts. Everything it shows is found under
 // its root panel by position (MenuRootChild and the other enums of scenes/MenuScene.h).
-class MenuSceneController final : public tt::Component {
+class MenuSceneController final : public tt::Component, public tt::IKeyHandler {
 public:
     static constexpr int32_t TOP_CLASSIC = 0;
     static constexpr int32_t TOP_TIMER = 1;
@@ -41,6 +41,9 @@ public:
     // The advert controller's listener for the shop's rewarded video: records the
     // outcome; the next frame acts on it.
     void OnVideoFinished(VIDEO_TYPE p_eType);
+    // Escape closes the topmost open panel: help, the shop, then the daily missions (the
+    // nickname editor closes only with a name).
+    bool OnKeyDown(tt::Key p_eKey) override;
 
     // Shows a short message for three seconds.
     void Toast(const std::string& p_sMessage);

@@ -242,3 +242,25 @@ TEST_F(MenuFixture, TheAdvertWaitRunsDownInTheMenu) {
 }
 
 }  // namespace
+
+TEST_F(MenuFixture, EscapeClosesTheOpenPanel) {
+    StartMenuReady();
+    auto Open = [this](size_t p_nChild) {
+        return m_pEngine->FindNode("UIRootPanel")->Child(p_nChild)->ActiveSelf();
+    };
+    const struct {
+        const char* m_sButton;
+        size_t m_nPanel;
+    } arCases[] = {{"ButtonDailyMission", MENU_ROOT_DAILY_MISSION},
+                   {"HelpButton", MENU_ROOT_HELP},
+                   {"Hint", MENU_ROOT_SHOP}};
+    for (const auto& c : arCases) {
+        SCOPED_TRACE(c.m_sButton);
+        ASSERT_TRUE(Press(c.m_sButton));
+        ASSERT_TRUE(Open(c.m_nPanel));
+        EXPECT_TRUE(m_pEngine->KeyDown(tt::Key::Escape));
+        EXPECT_FALSE(Open(c.m_nPanel));
+        Wait(0.5f);
+    }
+    EXPECT_FALSE(m_pEngine->KeyDown(tt::Key::Escape)) << "nothing left to close";
+}
