@@ -38,7 +38,8 @@ struct WaitFailed {
 
 class ScenarioRunner {
 public:
-    explicit ScenarioRunner(App& p_oApp) : m_oApp(p_oApp) {}
+    // p_nMaxFrames: the frames the whole run may step (negative: no bound).
+    ScenarioRunner(App& p_oApp, int64_t p_nMaxFrames) : m_oApp(p_oApp), m_nFramesLeft(p_nMaxFrames) {}
 
     int Run(std::string_view p_sScript) {
         scenario::ScriptLines oLines(p_sScript);
@@ -109,7 +110,11 @@ private:
         return *pGame;
     }
 
-    void Frame() { m_oApp.Engine().Step(m_fDelta); }
+    void Frame() {
+        if (m_nFramesLeft == 0) throw WaitFailed{"the run's frame budget is spent"};
+        if (m_nFramesLeft > 0) --m_nFramesLeft;
+        m_oApp.Engine().Step(m_fDelta);
+    }
 
     void Execute(const std::string& p_sLine) {
         const std::vector<std::string> v = Words(p_sLine);
@@ -626,6 +631,7 @@ private:
     }
 
     App& m_oApp;
+    int64_t m_nFramesLeft;
     bool m_bStarted = false;
     float m_fDelta = 1.0f / 60.0f;
 };
@@ -639,6 +645,10 @@ int RunScenario(const std::string& p_sPath, App& p_oApp) {
         std::cerr << "twoturn: cannot read scenario file '" << p_sPath << "': " << sError << "\n";
         return 2;
     }
-    ScenarioRunner oRunner(p_oApp);
-    return oRunner.Run(sScript);
+    return RunScenarioText(sScript, p_oApp);
+}
+
+int RunScenarioText(std::string_view p_sScript, App& p_oApp, int64_t p_nMaxFrames) {
+    ScenarioRunner oRunner(p_oApp, p_nMaxFrames);
+    return oRunner.Run(p_sScript);
 }
