@@ -6,7 +6,7 @@ tt_build_tree() {
   local src="$1" tree="$2"
   shift 2
   local jobs log status
-  jobs="$(nproc 2>/dev/null || echo 2)"
+  jobs="${TWOTURN_JOBS:-$(nproc 2>/dev/null || echo 2)}"  # TWOTURN_JOBS=N builds with N jobs
   # Configured every time: quick once the tree exists, and options given now take effect.
   mkdir -p "$tree"
   if ! cmake -S "$src" -B "$tree" "$@" >"$tree/configure.log" 2>&1; then

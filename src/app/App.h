@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/ads/HouseAds.h"
 #include "platform/ads/ScriptedAds.h"
@@ -46,3 +47,7 @@ private:
 
 // Runs a scenario script headless; returns the process exit status.
 int RunScenario(const std::string& p_sPath, App& p_oApp);
+// Runs the text of a script (as RunScenario does once the file is read). With p_nMaxFrames
+// not negative the run steps at most that many frames in all and then stops with status 1
+// (a fuzzer runs many short scripts).
+int RunScenarioText(std::string_view p_sScript, App& p_oApp, int64_t p_nMaxFrames = -1);

@@ -1,6 +1,7 @@
 #include "app/Json.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -154,7 +155,9 @@ bool ParseIntMatrix(const std::string& p_sText, std::vector<std::vector<int64_t>
                     p_sError = "expected an integer in column " + std::to_string(p_vOut.size());
                     return false;
                 }
-                vRow.push_back(std::stoll(sNumber));
+                int64_t nValue = 0;
+                std::from_chars(sNumber.data(), sNumber.data() + sNumber.size(), nValue);  // 12 digits fit
+                vRow.push_back(nValue);
             } while (c.Eat(','));
             if (!c.Eat(']')) {
                 p_sError = "expected ',' or ']' in column " + std::to_string(p_vOut.size());

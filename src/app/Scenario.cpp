@@ -2,14 +2,13 @@
 // object per "dump". See docs/scenarios.md for the commands and fields.
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <iostream>
-#include <sstream>
 
 #include "ads/AdsController.h"
 #include "app/App.h"
 #include "app/Json.h"
+#include "app/ScenarioText.h"
 #include "app/Screenshot.h"
 #include "levels/Constants.h"
 #include "levels/Maps.h"
@@ -41,15 +40,20 @@ struct WaitFailed {
 
 class ScenarioRunner {
 public:
-    explicit ScenarioRunner(App& p_oApp) : m_oApp(p_oApp) {}
+    // p_nMaxFrames: the frames the whole run may step (negative: no bound).
+    ScenarioRunner(App& p_oApp, int64_t p_nMaxFrames) : m_oApp(p_oApp), m_nFramesLeft(p_nMaxFrames) {}
 
-    int Run(std::istream& p_oInput) {
-        std::string sLine;
-        int nLine = 0;
-        while (std::getline(p_oInput, sLine)) {
-            ++nLine;
-            if (!sLine.empty() && sLine.back() == '\r') sLine.pop_back();
-            const std::string sTrimmed = Trim(StripComment(sLine));
+    int Run(std::string_view p_sScript) {
+        scenario::ScriptLines oLines(p_sScript);
+        std::string_view sLine;
+        while (oLines.Next(sLine)) {
+            const int nLine = oLines.Number();
+            if (sLine.size() > scenario::MAX_LINE_BYTES) {
+                std::cerr << "line " << nLine << ": the line is longer than " << scenario::MAX_LINE_BYTES
+                          << " bytes\n";
+                return 2;
+            }
+            const std::string sTrimmed = Trim(StripComment(std::string(sLine)));
             if (sTrimmed.empty()) continue;
             m_sRawLine = sLine;
             try {
@@ -69,48 +73,29 @@ public:
     }
 
 private:
+    // The words and numbers of a line (ScenarioText.h): white space is the same everywhere.
     static std::string StripComment(const std::string& p_sLine) {
-        // set-board and store-text carry free text; only a '#' that starts a word starts a
-        // comment, so "#" inside a text value (as in stored records) is kept.
-        const std::string sTrim = Trim(p_sLine);
-        if (!sTrim.empty() && sTrim[0] == '#') return "";
-        if (sTrim.rfind("store-text", 0) == 0 || sTrim.rfind("type ", 0) == 0) return p_sLine;
-        const size_t nAt = p_sLine.find(" #");
-        return nAt == std::string::npos ? p_sLine : p_sLine.substr(0, nAt);
+        return std::string(scenario::StripComment(p_sLine));
     }
-    static std::string Trim(const std::string& p_s) {
-        const size_t a = p_s.find_first_not_of(" \t");
-        if (a == std::string::npos) return "";
-        const size_t b = p_s.find_last_not_of(" \t");
-        return p_s.substr(a, b - a + 1);
-    }
-    static std::vector<std::string> Words(const std::string& p_s) {
-        std::istringstream oStream(p_s);
-        std::vector<std::string> v;
-        std::string w;
-        while (oStream >> w)
-            v.push_back(w);
-        return v;
-    }
+    static std::string Trim(const std::string& p_s) { return std::string(scenario::Trim(p_s)); }
+    static std::vector<std::string> Words(const std::string& p_s) { return scenario::Words(p_s); }
     static int64_t ToInt(const std::string& p_s, const std::string& p_sWhat) {
-        try {
-            size_t n = 0;
-            const long long v = std::stoll(p_s, &n);
-            if (n != p_s.size()) throw std::invalid_argument(p_s);
-            return v;
-        } catch (...) {
+        int64_t n = 0;
+        if (!scenario::ParseInteger(p_s, n))
             throw LineError{p_sWhat + " must be an integer, got '" + p_s + "'"};
-        }
+        return n;
     }
     static double ToNumber(const std::string& p_s, const std::string& p_sWhat) {
-        try {
-            size_t n = 0;
-            const double v = std::stod(p_s, &n);
-            if (n != p_s.size() || !std::isfinite(v)) throw std::invalid_argument(p_s);
-            return v;
-        } catch (...) {
-            throw LineError{p_sWhat + " must be a number, got '" + p_s + "'"};
-        }
+        double d = 0.0;
+        if (!scenario::ParseNumber(p_s, d)) throw LineError{p_sWhat + " must be a number, got '" + p_s + "'"};
+        return d;
+    }
+    // The frames p_dSeconds of frame time take now; a line error when out of range.
+    int64_t FramesFor(double p_dSeconds, const std::string& p_sWhat) const {
+        int64_t nFrames = 0;
+        std::string sError;
+        if (!scenario::FramesFor(p_dSeconds, m_fDelta, p_sWhat, nFrames, sError)) throw LineError{sError};
+        return nFrames;
     }
     static void Arity(const std::vector<std::string>& p_v, size_t p_nMin, size_t p_nMax,
                       const char* p_sUsage) {
@@ -128,10 +113,15 @@ private:
         return *pGame;
     }
 
-    void Frame() { m_oApp.Engine().Step(m_fDelta); }
+    void Frame() {
+        if (m_nFramesLeft == 0) throw WaitFailed{"the run's frame budget is spent"};
+        if (m_nFramesLeft > 0) --m_nFramesLeft;
+        m_oApp.Engine().Step(m_fDelta);
+    }
 
     void Execute(const std::string& p_sLine) {
         const std::vector<std::string> v = Words(p_sLine);
+        if (v.empty()) return;
         const std::string& sCommand = v[0];
         if (sCommand == "seed") {
             Arity(v, 1, 1, "seed N");
@@ -165,7 +155,8 @@ private:
         } else if (sCommand == "dt") {
             Arity(v, 1, 1, "dt SECONDS");
             const double d = ToNumber(v[1], "the frame time");
-            if (d < 0 || d > 60) throw LineError{"the frame time must be between 0 and 60 seconds"};
+            std::string sError;
+            if (!scenario::CheckFrameTime(d, sError)) throw LineError{sError};
             m_fDelta = static_cast<float>(d);
         } else if (sCommand == "frames") {
             Arity(v, 1, 1, "frames N");
@@ -177,20 +168,20 @@ private:
         } else if (sCommand == "wait") {
             Arity(v, 1, 1, "wait SECONDS");
             RequireRun();
-            const double d = ToNumber(v[1], "the time");
-            if (d < 0 || d > 36000) throw LineError{"the time must be between 0 and 36000 seconds"};
-            Advance(d, []() { return false; });
+            const int64_t nFrames = FramesFor(ToNumber(v[1], "the time"), "the time");
+            Advance(nFrames, []() { return false; });
         } else if (sCommand == "until-state") {
             Arity(v, 1, 2, "until-state NAME [MAXSECONDS]");
             RequireRun();
             const double dMax = v.size() > 2 ? ToNumber(v[2], "the time limit") : 30.0;
+            const int64_t nFrames = FramesFor(dMax, "the time limit");
             if (!IsStateName(v[1])) throw LineError{"unknown state '" + v[1] + "'"};
             const std::string sWanted = v[1];
             auto fnReached = [&]() {
                 GameSceneController* p = GameSceneController::Instance();
                 return p != nullptr && sWanted == GameSceneController::StateName(p->State());
             };
-            if (!fnReached() && !Advance(dMax, fnReached)) {
+            if (!fnReached() && !Advance(nFrames, fnReached)) {
                 GameSceneController* p = GameSceneController::Instance();
                 const std::string sNow =
                     p != nullptr ? GameSceneController::StateName(p->State()) : "no game scene";
@@ -244,7 +235,12 @@ private:
             }
         } else if (sCommand == "set-board") {
             GameSceneController& oGame = RequireGame();
-            oGame.SetBoard(ParseBoard(Trim(p_sLine.substr(sCommand.size()))));
+            tt::Grid arMap{};
+            std::string sError;
+            if (!scenario::ParseBoard(Trim(p_sLine.substr(sCommand.size())), arMap, sError)) {
+                throw LineError{"set-board: " + sError};
+            }
+            oGame.SetBoard(arMap);
         } else if (sCommand == "move-type") {
             Arity(v, 1, 1, "move-type N");
             GameSceneController& oGame = RequireGame();
@@ -257,11 +253,11 @@ private:
         } else if (sCommand == "autoplay") {
             Arity(v, 1, 2, "autoplay MAXSECONDS [THINK]");
             RequireGame();
-            const double dMax = ToNumber(v[1], "the time limit");
+            const int64_t nFrames = FramesFor(ToNumber(v[1], "the time limit"), "the time limit");
             const double dThink = v.size() > 2 ? ToNumber(v[2], "the thinking time") : 0.0;
             if (dThink < 0.0 || dThink > 60.0) throw LineError{"the thinking time must be 0 to 60 seconds"};
             Autoplayer oPlayer(dThink);
-            Advance(dMax, &Autoplayer::Finished, [&]() { oPlayer.BeforeFrame(m_fDelta); });
+            Advance(nFrames, &Autoplayer::Finished, [&]() { oPlayer.BeforeFrame(m_fDelta); });
         } else if (sCommand == "tap-ui") {
             Arity(v, 1, 1, "tap-ui PATH");
             RequireRun();
@@ -369,22 +365,12 @@ private:
         }
     }
 
-    // Advances frames until the condition holds or p_dMax seconds of frame time passed;
-    // p_fnBefore runs before each frame. True when the condition was met.
-    bool Advance(double p_dMax, const std::function<bool()>& p_fnDone,
+    // Advances at most p_nFrames frames (FramesFor: frames of zero length never reach a
+    // time limit, so they go by count) until the condition holds; p_fnBefore runs before
+    // each frame. True when the condition was met.
+    bool Advance(int64_t p_nFrames, const std::function<bool()>& p_fnDone,
                  const std::function<void()>& p_fnBefore = {}) {
-        if (m_fDelta <= 0.0f) {
-            // Frames of zero length never reach a time limit: run them by count instead.
-            for (int i = 0; i < 1000; ++i) {
-                if (p_fnDone()) return true;
-                if (p_fnBefore) p_fnBefore();
-                Frame();
-            }
-            return p_fnDone();
-        }
-        const int64_t nFrames =
-            static_cast<int64_t>(std::ceil(p_dMax / static_cast<double>(m_fDelta) - 1e-6));
-        for (int64_t i = 0; i < nFrames; ++i) {
+        for (int64_t i = 0; i < p_nFrames; ++i) {
             if (p_fnDone()) return true;
             if (p_fnBefore) p_fnBefore();
             Frame();
@@ -398,37 +384,6 @@ private:
                 return true;
         }
         return false;
-    }
-
-    static tt::Grid ParseBoard(const std::string& p_sJson) {
-        std::vector<std::vector<int64_t>> vGrid;
-        std::string sError;
-        if (!ParseIntMatrix(p_sJson, vGrid, sError)) throw LineError{"set-board: " + sError};
-        if (vGrid.size() != static_cast<size_t>(tt::GRID_WIDTH)) {
-            throw LineError{"set-board: the grid must have 14 columns (map[x][y]), got " +
-                            std::to_string(vGrid.size())};
-        }
-        tt::Grid arMap{};
-        for (size_t x = 0; x < vGrid.size(); ++x) {
-            if (vGrid[x].size() != static_cast<size_t>(tt::GRID_HEIGHT)) {
-                throw LineError{"set-board: column " + std::to_string(x) + " must have 9 cells, got " +
-                                std::to_string(vGrid[x].size())};
-            }
-            for (size_t y = 0; y < vGrid[x].size(); ++y) {
-                const int64_t n = vGrid[x][y];
-                if (n < 0 || n > 32) {
-                    throw LineError{"set-board: value " + std::to_string(n) + " at (" + std::to_string(x) +
-                                    ", " + std::to_string(y) + ") is outside 0-32"};
-                }
-                const bool bBorder = x == 0 || y == 0 || x == tt::GRID_WIDTH - 1 || y == tt::GRID_HEIGHT - 1;
-                if (bBorder && n != 0) {
-                    throw LineError{"set-board: the border cell (" + std::to_string(x) + ", " +
-                                    std::to_string(y) + ") must be 0"};
-                }
-                arMap[x][y] = static_cast<int32_t>(n);
-            }
-        }
-        return arMap;
     }
 
     void Dump(const std::vector<std::string>& v) {
@@ -735,6 +690,7 @@ private:
 
     App& m_oApp;
     std::string m_sRawLine;  // the line being run, as written
+    int64_t m_nFramesLeft;
     bool m_bStarted = false;
     float m_fDelta = 1.0f / 60.0f;
 };
@@ -742,11 +698,16 @@ private:
 }  // namespace
 
 int RunScenario(const std::string& p_sPath, App& p_oApp) {
-    std::ifstream oFile(p_sPath);
-    if (!oFile) {
-        std::cerr << "twoturn: cannot read scenario file '" << p_sPath << "'\n";
+    std::string sScript;
+    std::string sError;
+    if (!scenario::ReadScriptFile(p_sPath, sScript, sError)) {
+        std::cerr << "twoturn: cannot read scenario file '" << p_sPath << "': " << sError << "\n";
         return 2;
     }
-    ScenarioRunner oRunner(p_oApp);
-    return oRunner.Run(oFile);
+    return RunScenarioText(sScript, p_oApp);
+}
+
+int RunScenarioText(std::string_view p_sScript, App& p_oApp, int64_t p_nMaxFrames) {
+    ScenarioRunner oRunner(p_oApp, p_nMaxFrames);
+    return oRunner.Run(p_sScript);
 }

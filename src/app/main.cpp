@@ -1,4 +1,5 @@
 // TwoTurn: the command line, then either the window or a headless scenario run.
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -58,16 +59,14 @@ int Fail(const std::string& p_sMessage) {
     return 2;
 }
 
+// Digits only (no sign, no space), within 64 bits.
 bool ParseSeed(const std::string& p_sText, uint64_t& p_nOut) {
-    if (p_sText.empty() || p_sText.size() > 20) return false;
-    for (char c : p_sText) {
-        if (c < '0' || c > '9') return false;
-    }
-    try {
-        p_nOut = std::stoull(p_sText);
-    } catch (...) {
-        return false;
-    }
+    if (p_sText.empty() || p_sText[0] < '0' || p_sText[0] > '9') return false;
+    uint64_t n = 0;
+    const char* pEnd = p_sText.data() + p_sText.size();
+    const auto [pPtr, eError] = std::from_chars(p_sText.data(), pEnd, n);
+    if (eError != std::errc() || pPtr != pEnd) return false;
+    p_nOut = n;
     return true;
 }
 
@@ -96,9 +95,12 @@ int main(int argc, char** argv) {
             std::cout << "twoturn " << TWOTURN_VERSION << "\n";
             return 0;
         } else if (sArg == "--scenario") {
-            if (!fnValue(oOptions.m_sScenario)) return Fail("--scenario needs a file");
+            // An empty name is no file either (not "no scenario": the window would open).
+            if (!fnValue(oOptions.m_sScenario) || oOptions.m_sScenario.empty()) {
+                return Fail("--scenario needs a file");
+            }
         } else if (sArg == "--store") {
-            if (!fnValue(oOptions.m_sStore)) return Fail("--store needs a file");
+            if (!fnValue(oOptions.m_sStore) || oOptions.m_sStore.empty()) return Fail("--store needs a file");
         } else if (sArg == "--seed") {
             std::string sSeed;
             uint64_t nSeed = 0;

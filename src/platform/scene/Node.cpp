@@ -1,19 +1,24 @@
 #include "platform/scene/Node.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace tt {
 
 namespace {
 uint64_t g_nSceneRevision = 1;
-}
+std::atomic<size_t> g_nLiveNodes{0};
+}  // namespace
 
 uint64_t SceneRevision() { return g_nSceneRevision; }
 void MarkSceneChanged() { ++g_nSceneRevision; }
 
-Node::Node(std::string p_sName) : m_sName(std::move(p_sName)) {}
+Node::Node(std::string p_sName) : m_sName(std::move(p_sName)) { ++g_nLiveNodes; }
+
+size_t Node::LiveCount() { return g_nLiveNodes.load(); }
 
 Node::~Node() {
+    --g_nLiveNodes;
     // Children first, then our components, so that a component's destructor never sees a
     // half-destroyed subtree below it.
     m_vChildren.clear();

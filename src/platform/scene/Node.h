@@ -25,6 +25,9 @@ class Node final : public Object {
 public:
     explicit Node(std::string p_sName = "Node");
     ~Node() override;
+    // How many nodes exist in the process: with the scene and persistent trees this tells
+    // whether any node lives outside them (a soak checks that none is left behind).
+    static size_t LiveCount();
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
 
