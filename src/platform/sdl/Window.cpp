@@ -362,7 +362,7 @@ int Loop::Run() {
         if (!m_bRunning) break;
 
         const Clock::time_point tNow = Clock::now();
-        const float fDelta = FramePacer::FrameTime(Seconds(tPrevious, tNow));
+        const float fDelta = oPacer.FrameTime(Seconds(tPrevious, tNow));
         tPrevious = tNow;
         if (oPacer.Resting()) ++nRested;
         const bool bStep = m_bFocused || m_oEngine.RunInBackground();
@@ -423,7 +423,7 @@ int Loop::Run() {
         const int nFps = m_oEngine.TargetFrameRate() > 0 ? m_oEngine.TargetFrameRate() : 60;
         // Paused in the background: look at events ten times a second only.
         const double fPeriod = bStep ? 1.0 / nFps : 0.1;
-        const double fWait = oPacer.Wait(fPeriod, m_oEngine.TimeToNextScheduled());
+        const double fWait = oPacer.PlanWait(fPeriod, m_oEngine.TimeToNextScheduled());
         tNext += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(fWait));
         if (tNext < tNow || oPacer.Resting())
             tNext = tNow + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(fWait));
