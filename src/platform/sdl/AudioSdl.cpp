@@ -151,9 +151,8 @@ double SdlAudioOutput::Now() const {
 }
 
 bool SdlAudioOutput::AnyAudible() const {
-    return std::any_of(m_vVoices.begin(), m_vVoices.end(), [](const Voice& v) {
-        return !v.m_bDone && (v.m_fGain > 0.0f || v.m_fTarget > 0.0f);
-    });
+    return std::any_of(m_vVoices.begin(), m_vVoices.end(),
+                       [](const Voice& v) { return !v.m_bDone && (v.m_fGain > 0.0f || v.m_fTarget > 0.0f); });
 }
 
 void SdlAudioOutput::Rest() {
