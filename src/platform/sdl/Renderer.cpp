@@ -139,6 +139,9 @@ bool Renderer::Prepare(const Engine& p_oEngine, int p_nWidth, int p_nHeight) {
     m_oBox = Letterbox::Fit(p_nWidth, p_nHeight);
     m_nWidth = p_nWidth;
     m_nHeight = p_nHeight;
+    // How far past the stage the window reaches on each side, as a part of the stage.
+    m_v2StageReach = {(static_cast<float>(p_nWidth) / m_oBox.m_fScale / LAYOUT_WIDTH - 1.0f) * 0.5f,
+                      (static_cast<float>(p_nHeight) / m_oBox.m_fScale / LAYOUT_HEIGHT - 1.0f) * 0.5f};
     const Affine oIdentity;
     const float fTime = static_cast<float>(p_oEngine.Time());
     if (const Node* pScene = p_oEngine.SceneRoot()) Visit(*pScene, oIdentity, 1.0f, fTime);
@@ -384,6 +387,13 @@ void Renderer::Draw(const Engine& p_oEngine, int p_nWidth, int p_nHeight) {
 }
 
 namespace {
+// A picture as large as the whole stage is the screen's own (a backdrop, a dimming cover,
+// a fade): it reaches over the bars beside the stage too, so the whole window shows it.
+bool FillsStage(const Node& p_oNode) {
+    const Vec2 v2Size = p_oNode.Size();
+    return std::fabs(v2Size.x - LAYOUT_WIDTH) < 0.5f && std::fabs(v2Size.y - LAYOUT_HEIGHT) < 0.5f;
+}
+
 // The same transform turned or scaled about the centre of the node's rectangle.
 Affine AboutCentre(const Node& p_oNode, const Affine& p_oPixels, float p_fDegrees, float p_fScale) {
     const Vec2 v2Size = p_oNode.Size(), v2Pivot = p_oNode.Pivot();
@@ -418,7 +428,11 @@ void Renderer::Visit(const Node& p_oNode, const Affine& p_oParentWorld, float p_
         m_bAnimating = true;
     }
     Vec2 v2Overhang{0, 0};
-    if (const auto* pOverhang = p_oNode.GetComponent<Overhang>()) v2Overhang = pOverhang->Extent();
+    if (const auto* pOverhang = p_oNode.GetComponent<Overhang>()) {
+        v2Overhang = pOverhang->Extent();
+    } else if (FillsStage(p_oNode)) {
+        v2Overhang = m_v2StageReach;
+    }
 
     for (const auto& pComponent : p_oNode.Components()) {
         const Component* c = pComponent.get();

@@ -34,7 +34,9 @@ struct DrawCommand {
 
 // Draws the engine's scenes (the current scene, then the persistent objects on top) into
 // an SDL renderer. It only reads the node tree. Pictures and texts become textures on
-// first use and stay cached.
+// first use and stay cached. The stage is letterboxed in the window (Letterbox.h); a
+// picture the size of the whole stage (a backdrop, a dimming cover, the fade) stretches
+// over the bars too, so no window shape shows plain bars beside the game.
 class Renderer {
 public:
     // Draws with the SDL renderer, which must outlive this one (it stays the caller's).
@@ -136,6 +138,7 @@ private:
     std::vector<DrawCommand> m_vCommands;
     std::vector<DrawCommand> m_vDrawn;
     Letterbox m_oBox;
+    Vec2 m_v2StageReach{0, 0};
     bool m_bAnimating = false;
     bool m_bHaveDrawn = false;
     uint64_t m_nBuild = 0;
