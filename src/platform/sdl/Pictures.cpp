@@ -178,6 +178,7 @@ SurfacePtr Item(FontBook& p_oFonts, int k, bool p_bElement) {
             const float h = fArt, w = h * static_cast<float>(pGlyph->w) / static_cast<float>(pGlyph->h);
             c.Paste(pGlyph.get(), 64 - w / 2, 64 - h / 2 + 3, w, h, Color{0, 0, 0, 0.25f});
             c.Paste(pGlyph.get(), 64 - w / 2, 64 - h / 2, w, h);
+            p_oFonts.ForgetEmojiGlyphs();
             return c.ToSurface();
         }
     }
