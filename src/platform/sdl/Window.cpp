@@ -342,7 +342,6 @@ int Loop::Run() {
     uint64_t nDrawnRevision = 0;
     uint64_t nSeenRevision = SceneRevision();
     long nFrames = 0, nDrawn = 0, nRested = 0;
-    bool bWarming = true;
     FramePacer oPacer;
     while (m_bRunning) {
         // Wait for the next frame, taking input as it comes. At rest, input wakes the
@@ -430,8 +429,10 @@ int Loop::Run() {
 
         // Spare time after the first frame goes into making the remaining pictures, a few
         // milliseconds at a time, so that none is made in the middle of play.
-        while (bWarming && nDrawn > 0 && Seconds(Clock::now(), tNext) > 0.008 && !InputWaiting())
-            bWarming = m_pRenderer->WarmUpOne();
+        while (nDrawn > 0 && m_pRenderer->WarmUpPending() && Seconds(Clock::now(), tNext) > 0.008 &&
+               !InputWaiting()) {
+            m_pRenderer->WarmUpOne();
+        }
         if (m_oOptions.m_nMaxFrames > 0 && nFrames >= m_oOptions.m_nMaxFrames) break;
         if (m_oOptions.m_dMaxSeconds > 0 && Seconds(tStart, Clock::now()) >= m_oOptions.m_dMaxSeconds) break;
     }
