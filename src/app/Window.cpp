@@ -24,6 +24,8 @@ int RunGameWindow(App& p_oApp, const std::string& p_sScene, bool p_bFullscreen) 
     tt::SetUrlOpener([](const std::string& p_sUrl) { return SDL_OpenURL(p_sUrl.c_str()) == 0; });
     bool bTried = false;
     oOptions.m_fnBeforeStep = [&oAudio, &bTried](tt::Engine&) {
+        // While nothing can be heard the device rests (nothing mixed, then no audio thread).
+        oAudio.Rest();
         if (bTried) return;
         bTried = true;
         oAudio.Open();

@@ -190,6 +190,10 @@ void GameSceneController::OnPauseGame() {
     }
 }
 
+void GameSceneController::OnApplicationFocus(bool p_bFocused) {
+    if (!p_bFocused) OnPauseGame();
+}
+
 void GameSceneController::OnResumeGame() {
     if (m_oState != PAUSE) return;
     tt::Node* pCover = g_goPausePanel.Get();

@@ -116,6 +116,8 @@ public:
     void Awake() override;
     void Start() override;
     void Update(float p_fDeltaTime) override;
+    // Leaving the window pauses a game in play; it waits under the pause cover.
+    void OnApplicationFocus(bool p_bFocused) override;
 
     // Every state change goes through here. A return to PLAYING while a panel covers the
     // board holds in PAUSE until the last such panel closes.

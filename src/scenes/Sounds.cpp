@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <memory>
 #include <tuple>
 
 #include "platform/scene/Math.h"
@@ -114,31 +115,46 @@ public:
 
     void Tone(double p_fStart, double p_fHz, double p_fLevel, const Timbre& p_oTimbre,
               double p_fGlide = 0.0) {
+        const long nStart = std::lround(p_fStart * SAMPLE_RATE);
         const auto oKey =
             std::make_tuple(std::lround(p_fHz * 100.0), &p_oTimbre, std::lround(p_fGlide * 100.0));
-        auto it = m_mWaves.find(oKey);
-        if (it == m_mWaves.end()) it = m_mWaves.emplace(oKey, RenderNote(p_fHz, p_oTimbre, p_fGlide)).first;
-        Add(it->second, std::lround(p_fStart * SAMPLE_RATE), static_cast<float>(p_fLevel));
+        if (auto it = m_mWaves.find(oKey); it != m_mWaves.end()) {
+            Add(it->second, nStart, static_cast<float>(p_fLevel));
+            return;
+        }
+        std::vector<float> vWave = RenderNote(p_fHz, p_oTimbre, p_fGlide);
+        Add(vWave, nStart, static_cast<float>(p_fLevel));
+        // Kept for the notes that come again, within a budget: a song's many pitches would
+        // otherwise hold several times the song's own size while it is being made.
+        if (m_nWaveBytes + vWave.size() * sizeof(float) <= WAVE_BUDGET_BYTES) {
+            m_nWaveBytes += vWave.size() * sizeof(float);
+            m_mWaves.emplace(oKey, std::move(vWave));
+        }
     }
 
-    // Soft echoes: two delayed, quieter copies (wrapping round a loop).
+    // Soft echoes: two delayed, quieter copies (wrapping round a loop). Made in place,
+    // from the end backwards, so every sample read is still dry; a loop's start hears the
+    // echo of its end, taken from a copy of just that end.
     void Echo(double p_fDelay, double p_fLevel) {
-        const std::vector<float> vDry = m_vSamples;
-        const long nSize = static_cast<long>(vDry.size());
+        const long nSize = static_cast<long>(m_vSamples.size());
         const long nDelay = std::lround(p_fDelay * SAMPLE_RATE);
+        if (nDelay <= 0) return;
+        const float fGain1 = static_cast<float>(p_fLevel), fGain2 = static_cast<float>(p_fLevel * p_fLevel);
+        const long nTail = std::min(nSize, 2 * nDelay);
+        const std::vector<float> vTail(m_vSamples.end() - nTail, m_vSamples.end());
+        float* __restrict pOut = m_vSamples.data();
+        for (long i = nSize - 1; i >= nDelay; --i) {
+            float f = fGain1 * pOut[i - nDelay];
+            if (i >= 2 * nDelay) f += fGain2 * pOut[i - 2 * nDelay];
+            pOut[i] += f;
+        }
+        if (!m_bLoop) return;
         for (int nTap = 1; nTap <= 2; ++nTap) {
-            const float fGain = static_cast<float>(std::pow(p_fLevel, nTap));
             const long nShift = static_cast<long>(nTap) * nDelay;
             if (nShift >= nSize) continue;
-            float* __restrict pOut = m_vSamples.data();
-            const float* __restrict pDry = vDry.data();
-            for (long i = nShift; i < nSize; ++i)
-                pOut[i] += fGain * pDry[i - nShift];
-            if (m_bLoop) {
-                // The start of a loop hears the echo of its end.
-                for (long i = 0; i < nShift; ++i)
-                    pOut[i] += fGain * pDry[nSize - nShift + i];
-            }
+            const float fGain = nTap == 1 ? fGain1 : fGain2;
+            for (long i = 0; i < nShift; ++i)
+                pOut[i] += fGain * vTail[static_cast<size_t>(nTail - nShift + i)];
         }
     }
 
@@ -186,9 +202,12 @@ private:
         }
     }
 
+    static constexpr size_t WAVE_BUDGET_BYTES = 1u << 20;
+
     std::vector<float> m_vSamples;
     bool m_bLoop;
     std::map<std::tuple<long, const Timbre*, long>, std::vector<float>> m_mWaves;
+    size_t m_nWaveBytes = 0;
 };
 
 // A chord: root note and the notes above it, as MIDI numbers.
@@ -402,13 +421,24 @@ std::function<tt::ClipRef()> MakerFor(const std::string& p_sName) {
 }  // namespace
 
 tt::ClipRef GetClip(const std::string& p_sName) {
-    static std::map<std::string, tt::ClipRef> s_mCache;
-    auto it = s_mCache.find(p_sName);
-    if (it != s_mCache.end()) return it->second;
+    // The short effects are kept for the whole run. A music (more than a megabyte each)
+    // lives while a scene or the player holds it and is made again when next asked for,
+    // so the intro's and the menu's are not kept through a game.
+    static std::map<std::string, tt::ClipRef> s_mKept;
+    static std::map<std::string, std::weak_ptr<const tt::AudioClip>> s_mMusic;
+    const bool bMusic = p_sName.compare(0, 6, "music_") == 0;
+    if (auto it = s_mKept.find(p_sName); it != s_mKept.end()) return it->second;
+    if (auto it = s_mMusic.find(p_sName); it != s_mMusic.end()) {
+        if (tt::ClipRef p = it->second.lock()) return p;
+    }
     auto fnMake = MakerFor(p_sName);
     if (!fnMake) return nullptr;
     tt::ClipRef pClip = fnMake();
-    s_mCache.emplace(p_sName, pClip);
+    if (bMusic) {
+        s_mMusic[p_sName] = pClip;
+    } else {
+        s_mKept.emplace(p_sName, pClip);
+    }
     return pClip;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "scenes/Sounds.h"
 
@@ -51,7 +52,8 @@ TEST(ShellSounds, EveryClipIsShortLoudEnoughAndClean) {
 TEST(ShellSounds, MusicLoopsWithoutASeam) {
     for (const char* sName : {"music_intro", "music_menu", "music_game"}) {
         SCOPED_TRACE(sName);
-        const tt::AudioClip& oClip = *GetClip(sName);
+        const tt::ClipRef pClip = GetClip(sName);  // held: a music lives while held
+        const tt::AudioClip& oClip = *pClip;
         float fLargestStep = 0.0f;
         for (size_t i = 1; i < oClip.m_vSamples.size(); ++i) {
             fLargestStep = std::max(fLargestStep, std::fabs(oClip.m_vSamples[i] - oClip.m_vSamples[i - 1]));
@@ -68,6 +70,23 @@ TEST(ShellSounds, ComboChimesRiseStepByStep) {
         EXPECT_GT(fRate, fPrevious) << "combo_" << i;
         fPrevious = fRate;
     }
+}
+
+// Effects are made once for the run; a music is shared while someone holds it and made
+// again (the same sound) once nobody does, so a finished scene's music is not kept.
+TEST(ShellSounds, EffectsAreKeptAndAMusicLivesWhileHeld) {
+    const tt::AudioClip* pClick = GetClip("click").get();
+    EXPECT_EQ(GetClip("click").get(), pClick);
+
+    tt::ClipRef pHeld = GetClip("music_menu");
+    EXPECT_EQ(GetClip("music_menu"), pHeld);
+    const std::vector<float> vSamples = pHeld->m_vSamples;
+    std::weak_ptr<const tt::AudioClip> pWatch = pHeld;
+    pHeld.reset();
+    EXPECT_TRUE(pWatch.expired());
+    const tt::ClipRef pAgain = GetClip("music_menu");
+    ASSERT_NE(pAgain, nullptr);
+    EXPECT_EQ(pAgain->m_vSamples, vSamples);
 }
 
 TEST(ShellSounds, ClipsAreMadeOnceAndUnknownNamesGiveNothing) {

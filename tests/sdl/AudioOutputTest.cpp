@@ -212,3 +212,72 @@ TEST_F(AudioDeviceTest, MissingDeviceDegradesToSilenceWithOneLine) {
     EXPECT_TRUE(oOut.Open());
     oOut.Close();
 }
+
+// With nothing to hear the device pauses, then closes; a sound that can be heard brings
+// it back, and a voice kept meanwhile has moved on by the time that passed.
+TEST_F(AudioDeviceTest, NothingToHearRestsTheDeviceAndTheNextSoundWakesIt) {
+    UseDriver("dummy");
+    tt::SdlAudioOutput oOut;
+    double fNow = 100.0;
+    oOut.SetClock([&fNow] { return fNow; });
+    ASSERT_TRUE(oOut.Open());
+    const int nRate = oOut.DeviceRate();
+    EXPECT_TRUE(oOut.IsMixing());
+
+    // A muted loop (the music with the music switched off) cannot be heard.
+    const auto nMusic = oOut.Play(Clip(std::vector<float>(static_cast<size_t>(nRate), 0.2f), nRate, "music"),
+                                  true, 1.0f, 1.0f, true);
+    oOut.Rest();
+    EXPECT_FALSE(oOut.IsMixing());
+    EXPECT_TRUE(oOut.IsOpen());
+    fNow += tt::SdlAudioOutput::CLOSE_AFTER_SILENCE - 0.5;
+    oOut.Rest();
+    EXPECT_FALSE(oOut.IsMixing());
+    fNow += 1.0;
+    oOut.Rest();  // silent long enough: closed, still "open" for the game
+    EXPECT_FALSE(oOut.IsMixing());
+    EXPECT_TRUE(oOut.IsOpen());
+    EXPECT_EQ(oOut.VoiceCount(), 1u);
+
+    // A click can be heard: the device opens again at once.
+    fNow += 0.25;
+    const auto nClick =
+        oOut.Play(Clip(std::vector<float>(64, 0.5f), nRate, "click"), false, 1.0f, 1.0f, false);
+    EXPECT_NE(nClick, 0u);
+    EXPECT_TRUE(oOut.IsMixing());
+    oOut.Rest();  // the click still plays
+    EXPECT_TRUE(oOut.IsMixing());
+    for (int i = 0; i < 400 && oOut.VoiceCount() > 1; ++i)
+        SDL_Delay(5);
+    EXPECT_EQ(oOut.VoiceCount(), 1u);  // the click is over, the music plays on muted
+    oOut.Rest();
+    EXPECT_FALSE(oOut.IsMixing());
+
+    // The music switched back on: heard again, the device runs.
+    oOut.SetVolume(nMusic, 1.0f, false);
+    EXPECT_TRUE(oOut.IsMixing());
+    oOut.Close();
+    EXPECT_FALSE(oOut.IsOpen());
+    EXPECT_FALSE(oOut.IsMixing());
+}
+
+// The time a voice spent unheard while the device rested is made up when it wakes: a
+// one-shot that would have ended meanwhile has ended, a loop is further on.
+TEST_F(AudioDeviceTest, AVoiceKeptWhileRestingMovesOnByTheTimePassed) {
+    UseDriver("dummy");
+    tt::SdlAudioOutput oOut;
+    double fNow = 10.0;
+    oOut.SetClock([&fNow] { return fNow; });
+    ASSERT_TRUE(oOut.Open());
+    const int nRate = oOut.DeviceRate();
+    // Half a second, muted, not looping: over after 0.5 s of rest.
+    oOut.Play(Clip(std::vector<float>(static_cast<size_t>(nRate / 2), 0.2f), nRate, "short"), false, 1.0f,
+              1.0f, true);
+    oOut.Rest();
+    ASSERT_FALSE(oOut.IsMixing());
+    fNow += 0.6;
+    oOut.Play(Clip(std::vector<float>(static_cast<size_t>(nRate), 0.5f), nRate, "wake"), true, 1.0f, 1.0f,
+              false);
+    EXPECT_EQ(oOut.VoiceCount(), 1u);  // only the new loop: the short one ended while resting
+    oOut.Close();
+}

@@ -210,7 +210,11 @@ TEST_P(PartialRedrawAtScaleTest, EveryPartialFrameEqualsAFullRedraw) {
 INSTANTIATE_TEST_SUITE_P(WindowSizes, PartialRedrawAtScaleTest,
                          ::testing::Values(Output{1000, 563, SDL_PIXELFORMAT_ARGB8888},
                                            Output{1920, 1080, SDL_PIXELFORMAT_RGB888},
-                                           Output{1366, 768, SDL_PIXELFORMAT_RGB888}),
+                                           Output{1366, 768, SDL_PIXELFORMAT_RGB888},
+                                           // Bars beside the stage, which the backdrop and
+                                           // the pause cover reach over.
+                                           Output{1000, 1000, SDL_PIXELFORMAT_RGB888},
+                                           Output{2560, 1080, SDL_PIXELFORMAT_ARGB8888}),
                          [](const ::testing::TestParamInfo<Output>& i) {
                              return std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
                          });

@@ -167,14 +167,56 @@ TEST_F(RendererTest, PanelsKeepTheirCornersAtAnySize) {
     EXPECT_GT(topLeftWidth(pBig), 10.0f);
 }
 
-TEST_F(RendererTest, LetterboxedStageOnATallOutput) {
-    Offscreen oTall(640, 720);  // scale 0.5, stage 640 x 360 from y = 180
-    AddSprite(Root(), "white", {0, 0}, {1280, 720}, Color{1, 0, 0, 1});
-    oTall.Draw(m_oEngine);
-    EXPECT_LT(Near(oTall.Pixel(320, 360), RED), 30);
-    EXPECT_LT(Near(oTall.Pixel(2, 182), RED), 30);
-    EXPECT_LT(Near(oTall.Pixel(320, 170), CLEAR), 6);
-    EXPECT_LT(Near(oTall.Pixel(320, 550), CLEAR), 6);
+// The stage is letterboxed in a window of another shape; a picture as large as the stage
+// (the backdrop, a dimming cover, the fade) reaches over the bars too, anything smaller
+// stays where the layout puts it.
+TEST_F(RendererTest, AStageSizedPictureCoversTheWholeWindowAtAnyShape) {
+    const SDL_Color GREEN{0, 255, 0, 255};
+    Node* pBackdrop = AddSprite(Root(), "white", {0, 0}, {1280, 720}, Color{1, 0, 0, 1});
+    // A marker at the stage's left edge, and a picture one unit short of the stage: neither
+    // reaches out.
+    AddSprite(Root(), "white", {-620, 300}, {40, 40}, Color{0, 1, 0, 1});
+    Node* pNarrow = AddSprite(Root(), "white", {0, 0}, {1279, 720}, Color{0, 0, 1, 1});
+    pNarrow->SetActive(false);
+    struct Case {
+        int w, h;
+    };
+    for (const Case c :
+         {Case{1280, 720}, Case{640, 720}, Case{1000, 1000}, Case{2560, 1080}, Case{1920, 1080}}) {
+        const Letterbox oBox = Letterbox::Fit(c.w, c.h);
+        Offscreen oOut(c.w, c.h);
+        pBackdrop->SetActive(true);
+        pNarrow->SetActive(false);
+        oOut.Draw(m_oEngine);
+        const std::string sAt = std::to_string(c.w) + "x" + std::to_string(c.h);
+        for (const auto& p : {std::pair{1, 1}, std::pair{c.w - 2, 1}, std::pair{1, c.h - 2},
+                              std::pair{c.w - 2, c.h - 2}, std::pair{c.w / 2, c.h / 2}}) {
+            EXPECT_LT(Near(oOut.Pixel(p.first, p.second), RED), 30)
+                << sAt << " at " << p.first << "," << p.second;
+        }
+        // The marker sits at the stage's left edge, inside the stage.
+        const Vec2 v2Marker = oBox.ToPixels({-620, 300});
+        EXPECT_LT(Near(oOut.Pixel(static_cast<int>(v2Marker.x), static_cast<int>(v2Marker.y)), GREEN), 30)
+            << sAt;
+        if (oBox.m_fOffsetX >= 4.0f) {  // bars beside the stage: the marker does not spill into them
+            EXPECT_LT(
+                Near(oOut.Pixel(static_cast<int>(oBox.m_fOffsetX) - 2, static_cast<int>(v2Marker.y)), RED),
+                30)
+                << sAt;
+        }
+
+        // Without it, a picture just short of the stage leaves the bars clear.
+        pBackdrop->SetActive(false);
+        pNarrow->SetActive(true);
+        oOut.Draw(m_oEngine);
+        EXPECT_LT(Near(oOut.Pixel(c.w / 2, c.h / 2), SDL_Color{0, 0, 255, 255}), 30) << sAt;
+        if (oBox.m_fOffsetX >= 4.0f) {
+            EXPECT_LT(Near(oOut.Pixel(1, c.h / 2), CLEAR), 6) << sAt;
+        }
+        if (oBox.m_fOffsetY >= 4.0f) {
+            EXPECT_LT(Near(oOut.Pixel(c.w / 2, 1), CLEAR), 6) << sAt;
+        }
+    }
 }
 
 TEST_F(RendererTest, PrepareTellsWhetherTheFrameChanged) {

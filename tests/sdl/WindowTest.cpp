@@ -199,3 +199,40 @@ TEST_F(WindowTest, NoDisplayIsOneClearLineAndAnError) {
 }
 
 }  // namespace
+
+namespace {
+
+// Hears what the window says of the focus.
+class FocusLog final : public Component {
+public:
+    void OnApplicationFocus(bool p_bFocused) override { m_vHeard.push_back(p_bFocused); }
+    std::vector<bool> m_vHeard;
+};
+
+TEST_F(WindowTest, LosingTheFocusOrBeingMinimisedReachesTheGame) {
+    auto* pLog = Root().CreateChild("Log")->AddComponent<FocusLog>();
+    m_oEngine.SetRunInBackground(true);  // as the game does: frames go on without the focus
+    int nFrame = 0;
+    WindowOptions o = Options(10);
+    const auto fnPush = [](Uint8 p_nEvent) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = p_nEvent;
+        e.window.windowID = 1;
+        SDL_PushEvent(&e);
+    };
+    o.m_fnBeforeStep = [&](Engine&) {
+        ++nFrame;
+        if (nFrame == 2) fnPush(SDL_WINDOWEVENT_FOCUS_LOST);
+        if (nFrame == 4) fnPush(SDL_WINDOWEVENT_FOCUS_GAINED);
+        if (nFrame == 6) {
+            fnPush(SDL_WINDOWEVENT_MINIMIZED);  // and the focus goes with it: heard once
+            fnPush(SDL_WINDOWEVENT_FOCUS_LOST);
+        }
+    };
+    ASSERT_EQ(RunWindow(m_oEngine, o), 0);
+    EXPECT_EQ(pLog->m_vHeard, (std::vector<bool>{false, true, false}));
+    EXPECT_FALSE(m_oEngine.ApplicationFocused());
+}
+
+}  // namespace

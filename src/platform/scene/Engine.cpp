@@ -1,6 +1,7 @@
 #include "platform/scene/Engine.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace tt {
 
@@ -273,6 +274,31 @@ void Engine::RunPosted() {
     vBatch.swap(m_vPosted);
     for (auto& fn : vBatch)
         fn();
+}
+
+float Engine::TimeToNextScheduled() const {
+    if (!m_vPosted.empty()) return 0.0f;
+    float fNext = std::numeric_limits<float>::max();
+    for (const DelayedAction& oAction : m_vActions) {
+        if (!oAction.m_pOwner.expired() && oAction.m_fnAction) fNext = std::min(fNext, oAction.m_fDelay);
+    }
+    for (const TimedDestroy& oDestroy : m_vDestroys) {
+        if (oDestroy.m_hNode) fNext = std::min(fNext, oDestroy.m_fDelay);
+    }
+    return std::max(0.0f, fNext);
+}
+
+void Engine::SetApplicationFocus(bool p_bFocused) {
+    if (p_bFocused == m_bFocused) return;
+    m_bFocused = p_bFocused;
+    // Collected first: a handler may destroy nodes or open panels.
+    std::vector<Handle<Component>> vComponents;
+    if (m_pSceneRoot) CollectComponents(*m_pSceneRoot, vComponents);
+    if (m_pPersistentRoot) CollectComponents(*m_pPersistentRoot, vComponents);
+    for (auto& h : vComponents) {
+        Component* p = h.Get();
+        if (p != nullptr && p->GetNode()->ActiveInHierarchy()) p->OnApplicationFocus(p_bFocused);
+    }
 }
 
 Node* Engine::HitTest(Vec2 p_v2World) const {

@@ -123,6 +123,18 @@ public:
     // the next one). Actions they post in turn wait for the next call.
     void RunPosted();
     size_t PendingPosted() const { return m_vPosted.size(); }
+    // Seconds of frame time until the next thing the engine has been asked to do at a
+    // given time (a delayed action, a timed destruction); 0 while posted actions wait for
+    // the next frame; a very large number when nothing is scheduled. The window sleeps
+    // until then when nothing else moves.
+    float TimeToNextScheduled() const;
+
+    // The window tells when the application loses or regains the player's attention (it
+    // went behind another window, was minimised). A change is passed to every component
+    // of an active node (OnApplicationFocus), between frames; a repeat of the same state
+    // is not. Headless runs never call it: the application counts as focused.
+    void SetApplicationFocus(bool p_bFocused);
+    bool ApplicationFocused() const { return m_bFocused; }
     // While paused the scene's components get no Start or Update and the scene takes no
     // taps; the objects kept across scenes still run (a full-screen card over the scene).
     void SetScenePaused(bool p_bPaused) { m_bScenePaused = p_bPaused; }
@@ -184,6 +196,7 @@ private:
     int m_nTargetFrameRate = 60;
     bool m_bRunInBackground = false;
     bool m_bScenePaused = false;
+    bool m_bFocused = true;
 };
 
 // The calls game code makes on the running engine. Each one checks that an engine is

@@ -128,7 +128,8 @@ private:
 
 // Behaviour attached to a node. The engine calls Awake when the component is added,
 // OnEnable/OnDisable when its node becomes active or inactive in the hierarchy, Start
-// before its first Update, Update once per frame while active, OnDestroy before it dies.
+// before its first Update, Update once per frame while active, OnDestroy before it dies,
+// and OnApplicationFocus when the window loses or regains the player's attention.
 class Component : public Object {
 public:
     ~Component() override = default;
@@ -141,6 +142,10 @@ public:
     virtual void Start() {}
     virtual void Update(float /*p_fDeltaTime*/) {}
     virtual void OnDestroy() {}
+    // The application's window gained (true) or lost (false) the player's attention: it
+    // went behind another window, was minimised, or came back. Called between frames, on
+    // every component of an active node.
+    virtual void OnApplicationFocus(bool /*p_bFocused*/) {}
     // Components that may be copied with a template node return a copy; others null.
     virtual std::unique_ptr<Component> Clone() const { return nullptr; }
 

@@ -74,6 +74,18 @@ bool SdlAudioOutput::TryOpenDevice(bool p_bQuiet, std::string& p_sError) {
         return false;
     }
     m_bSubsystem = true;
+    if (!OpenDevice()) {
+        p_sError = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        m_bSubsystem = false;
+        return false;
+    }
+    const char* sDriver = SDL_GetCurrentAudioDriver();
+    m_sDriver = sDriver != nullptr ? sDriver : "";
+    return true;
+}
+
+bool SdlAudioOutput::OpenDevice() {
     SDL_AudioSpec oWant{};
     oWant.freq = PREFERRED_RATE;
     oWant.format = AUDIO_F32SYS;
@@ -84,15 +96,14 @@ bool SdlAudioOutput::TryOpenDevice(bool p_bQuiet, std::string& p_sError) {
     SDL_AudioSpec oHave{};
     // SDL converts our mono floats to whatever the device takes; the rate we follow.
     m_nDevice = SDL_OpenAudioDevice(nullptr, 0, &oWant, &oHave, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (m_nDevice == 0) {
-        p_sError = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        m_bSubsystem = false;
-        return false;
+    if (m_nDevice == 0) return false;
+    const int nRate = oHave.freq > 0 ? oHave.freq : PREFERRED_RATE;
+    if (nRate != m_nRate) {
+        // Voices kept from before go on at the same speed.
+        for (Voice& v : m_vVoices)
+            v.m_fStep *= static_cast<double>(m_nRate) / static_cast<double>(nRate);
+        m_nRate = nRate;
     }
-    m_nRate = oHave.freq > 0 ? oHave.freq : PREFERRED_RATE;
-    const char* sDriver = SDL_GetCurrentAudioDriver();
-    m_sDriver = sDriver != nullptr ? sDriver : "";
     return true;
 }
 
@@ -122,6 +133,9 @@ void SdlAudioOutput::Close() {
         SDL_CloseAudioDevice(m_nDevice);  // waits for the callback to finish
         m_nDevice = 0;
     }
+    m_bPaused = false;
+    m_bRestClosed = false;
+    m_fSilentSince = -1.0;
     if (m_bSubsystem) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         m_bSubsystem = false;
@@ -129,6 +143,74 @@ void SdlAudioOutput::Close() {
     m_vVoices.clear();
     m_sDriver.clear();
     m_bSilent = true;
+}
+
+double SdlAudioOutput::Now() const {
+    if (m_fnClock) return m_fnClock();
+    return static_cast<double>(SDL_GetTicks64()) / 1000.0;
+}
+
+bool SdlAudioOutput::AnyAudible() const {
+    return std::any_of(m_vVoices.begin(), m_vVoices.end(),
+                       [](const Voice& v) { return !v.m_bDone && (v.m_fGain > 0.0f || v.m_fTarget > 0.0f); });
+}
+
+void SdlAudioOutput::Rest() {
+    if (m_nDevice == 0) return;
+    Lock();
+    Sweep();
+    const bool bAudible = AnyAudible();
+    Unlock();
+    const double fNow = Now();
+    if (bAudible) {
+        m_fSilentSince = -1.0;
+        return;
+    }
+    if (!m_bPaused) {
+        // Nothing to hear: the callback stops being called.
+        SDL_PauseAudioDevice(m_nDevice, 1);
+        m_bPaused = true;
+        m_fSilentSince = fNow;
+        return;
+    }
+    if (fNow - m_fSilentSince >= CLOSE_AFTER_SILENCE) {
+        // A paused device still has its thread wake for every buffer: closed, nothing runs.
+        SDL_CloseAudioDevice(m_nDevice);
+        m_nDevice = 0;
+        m_bRestClosed = true;
+    }
+}
+
+void SdlAudioOutput::Wake() {
+    if (!m_bPaused && !m_bRestClosed) return;
+    if (m_bRestClosed) {
+        HushStderr oHush(true);
+        m_bRestClosed = false;
+        if (!OpenDevice()) {
+            // The card went away meanwhile: silence from now on, as without one.
+            m_bPaused = false;
+            m_bSilent = true;
+            return;
+        }
+    }
+    // Voices kept meanwhile (a muted music) move on by the time that passed, as they would
+    // have while mixed.
+    const double fSamples = std::max(0.0, Now() - m_fSilentSince) * static_cast<double>(m_nRate);
+    for (Voice& v : m_vVoices) {
+        if (v.m_bDone) continue;
+        v.m_fPosition += fSamples * v.m_fStep;
+        const double fSize = static_cast<double>(v.m_pClip->m_vSamples.size());
+        if (v.m_fPosition >= fSize) {
+            if (v.m_bLoop) {
+                v.m_fPosition = std::fmod(v.m_fPosition, fSize);
+            } else {
+                v.m_bDone = true;
+            }
+        }
+    }
+    m_bPaused = false;
+    m_fSilentSince = -1.0;
+    SDL_PauseAudioDevice(m_nDevice, 0);
 }
 
 void SdlAudioOutput::Lock() const {
@@ -174,6 +256,7 @@ IAudioOutput::VoiceId SdlAudioOutput::Play(const ClipRef& p_pClip, bool p_bLoop,
     oVoice.m_bLoop = p_bLoop;
     oVoice.m_fTarget = EffectiveGain(p_fVolume, p_bMute);
     oVoice.m_fGain = oVoice.m_fTarget;  // clips start on their own (silent) first sample
+    if (oVoice.m_fTarget > 0.0f) Wake();
     Lock();
     Sweep();
     oVoice.m_nId = m_nNextId++;
@@ -194,6 +277,7 @@ void SdlAudioOutput::Stop(VoiceId p_nVoice) {
 }
 
 void SdlAudioOutput::SetVolume(VoiceId p_nVoice, float p_fVolume, bool p_bMute) {
+    if (EffectiveGain(p_fVolume, p_bMute) > 0.0f) Wake();
     Lock();
     if (Voice* pVoice = Find(p_nVoice); pVoice != nullptr && !pVoice->m_bStopping) {
         pVoice->m_fTarget = EffectiveGain(p_fVolume, p_bMute);
@@ -208,6 +292,22 @@ void SdlAudioOutput::Mix(float* p_pOut, int p_nFrames) {
         if (oVoice.m_bDone) continue;
         const std::vector<float>& vSamples = oVoice.m_pClip->m_vSamples;
         const double fSize = static_cast<double>(vSamples.size());
+        if (oVoice.m_fGain <= 0.0f && oVoice.m_fTarget <= 0.0f) {
+            // Silent (muted, or faded out by a stop): it only moves on.
+            if (oVoice.m_bStopping) {
+                oVoice.m_bDone = true;
+                continue;
+            }
+            oVoice.m_fPosition += oVoice.m_fStep * static_cast<double>(p_nFrames);
+            if (oVoice.m_fPosition >= fSize) {
+                if (oVoice.m_bLoop) {
+                    oVoice.m_fPosition = std::fmod(oVoice.m_fPosition, fSize);
+                } else {
+                    oVoice.m_bDone = true;
+                }
+            }
+            continue;
+        }
         const size_t nLast = vSamples.size() - 1;
         for (int i = 0; i < p_nFrames; ++i) {
             if (oVoice.m_fPosition >= fSize) {

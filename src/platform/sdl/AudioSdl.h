@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,9 +16,18 @@ namespace tt {
 // Open() never fails the game: without a sound card it says so in one line on stderr and
 // goes on with SDL's "dummy" driver (or, if even that cannot start, with no device), so
 // every clip is silent but playback timing is unchanged.
+//
+// Nothing to hear costs nothing: while no voice can be heard (none playing, or only muted
+// ones) Rest() pauses the device, so nothing is mixed, and after a few seconds of that
+// closes it, so no audio thread wakes either. The next sound that can be heard opens it
+// again; voices kept meanwhile (a muted music) move on by the time that passed.
 class SdlAudioOutput final : public IAudioOutput {
 public:
-    static constexpr int PREFERRED_RATE = 44100;
+    // The game's clips are made at 22.05 kHz: mixing at that rate loses nothing and does
+    // half the work of 44.1 kHz (the sound system resamples for the card).
+    static constexpr int PREFERRED_RATE = 22050;
+    // Seconds of silence after which the device closes.
+    static constexpr double CLOSE_AFTER_SILENCE = 3.0;
 
     SdlAudioOutput() = default;
     ~SdlAudioOutput() override;
@@ -30,7 +40,10 @@ public:
     // Stops every voice, closes the device and puts the silent output back.
     void Close();
 
-    bool IsOpen() const { return m_nDevice != 0; }
+    // True from Open() to Close(), also while the device rests.
+    bool IsOpen() const { return m_nDevice != 0 || m_bRestClosed; }
+    // The device runs (open and not paused): sound is being mixed.
+    bool IsMixing() const { return m_nDevice != 0 && !m_bPaused; }
     // True when nothing can be heard: the dummy driver, or no device at all.
     bool IsSilent() const { return m_bSilent; }
     // The SDL audio driver in use ("" with no device).
@@ -43,6 +56,14 @@ public:
                  bool p_bMute) override;
     void Stop(VoiceId p_nVoice) override;
     void SetVolume(VoiceId p_nVoice, float p_fVolume, bool p_bMute) override;
+
+    // Called by the window once a frame, on the thread that plays the sounds: pauses the
+    // device when nothing can be heard and closes it after CLOSE_AFTER_SILENCE seconds of
+    // that.
+    void Rest();
+    // The clock Rest and the catching up of kept voices go by, in seconds (SDL's ticks
+    // when not set); for tests.
+    void SetClock(std::function<double()> p_fnNow) { m_fnClock = std::move(p_fnNow); }
 
     // Mixes the next p_nFrames mono samples into p_pOut (overwriting it): what the device
     // callback does. Usable without a device, which is how the mixing is tested.
@@ -69,6 +90,11 @@ private:
     void Unlock() const;
     Voice* Find(VoiceId p_nVoice);
     void Sweep();  // drops finished voices (main thread, under the lock)
+    bool OpenDevice();
+    bool AnyAudible() const;  // under the lock
+    // Before a voice that can be heard: the device runs again (main thread).
+    void Wake();
+    double Now() const;
 
     uint32_t m_nDevice = 0;
     bool m_bSubsystem = false;
@@ -77,6 +103,10 @@ private:
     int m_nRate = PREFERRED_RATE;
     std::vector<Voice> m_vVoices;
     VoiceId m_nNextId = 1;
+    bool m_bPaused = false;        // the device is open but paused
+    bool m_bRestClosed = false;    // closed for silence; opens again for the next sound
+    double m_fSilentSince = -1.0;  // when the device was paused (Now's clock)
+    std::function<double()> m_fnClock;
 };
 
 }  // namespace tt

@@ -108,6 +108,11 @@ TTF_Font* FontBook::Emoji() {
     return m_pEmoji.get();
 }
 
+void FontBook::ForgetEmojiGlyphs() {
+    m_pEmoji.reset();
+    m_bEmojiTried = false;
+}
+
 bool FontBook::HasText() { return Text(16, false) != nullptr; }
 
 float TtfTextMeasurer::Width(const std::string& p_sText, int p_nFontSize, bool p_bBold) const {

@@ -37,6 +37,9 @@ public:
     TTF_Font* Text(int p_nPixelSize, bool p_bBold);
     // The colour emoji font (one fixed bitmap size); null when not installed.
     TTF_Font* Emoji();
+    // Drops the glyphs the emoji font keeps once drawn (70 KB each, in full colour): a
+    // picture made from one needs it no more. The font opens again when next asked for.
+    void ForgetEmojiGlyphs();
     bool HasText();
     const Paths& FontPaths() const { return m_oPaths; }
 

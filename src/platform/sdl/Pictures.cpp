@@ -178,6 +178,7 @@ SurfacePtr Item(FontBook& p_oFonts, int k, bool p_bElement) {
             const float h = fArt, w = h * static_cast<float>(pGlyph->w) / static_cast<float>(pGlyph->h);
             c.Paste(pGlyph.get(), 64 - w / 2, 64 - h / 2 + 3, w, h, Color{0, 0, 0, 0.25f});
             c.Paste(pGlyph.get(), 64 - w / 2, 64 - h / 2, w, h);
+            p_oFonts.ForgetEmojiGlyphs();
             return c.ToSurface();
         }
     }
@@ -1164,6 +1165,39 @@ const std::vector<std::string>& PictureBook::Names() {
         return v;
     }();
     return s_vNames;
+}
+
+namespace {
+bool IsMedal(const std::string& p_sName) { return p_sName.compare(0, 8, "element_") == 0; }
+bool IsLarge(const std::string& p_sName) {
+    return p_sName.compare(0, 5, "word_") == 0 || p_sName == "logo" || p_sName.compare(0, 11, "background_") == 0;
+}
+}  // namespace
+
+const std::vector<std::string>& PictureBook::WarmUpOrder() {
+    static const std::vector<std::string> s_vOrder = [] {
+        std::vector<std::string> v;
+        for (const std::string& s : Names()) {
+            if (IsLarge(s)) v.push_back(s);
+        }
+        for (const std::string& s : Names()) {
+            if (!IsLarge(s) && !IsMedal(s)) v.push_back(s);
+        }
+        return v;
+    }();
+    return s_vOrder;
+}
+
+const std::vector<std::string>& PictureBook::Family(const std::string& p_sName) {
+    static const std::vector<std::string> s_vNone;
+    static const std::vector<std::string> s_vMedals = [] {
+        std::vector<std::string> v;
+        for (const std::string& s : Names()) {
+            if (IsMedal(s)) v.push_back(s);
+        }
+        return v;
+    }();
+    return IsMedal(p_sName) ? s_vMedals : s_vNone;
 }
 
 bool PictureBook::IsKnown(const std::string& p_sName) { return Find(p_sName) != nullptr; }

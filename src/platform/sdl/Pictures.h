@@ -30,6 +30,14 @@ public:
 
     // Every sprite name the book knows, for tests and for the scene builders.
     static const std::vector<std::string>& Names();
+    // The pictures worth making ahead of their first use, in the order to make them: the
+    // largest first (made while little else is held, they raise the peak least). The new-
+    // kind medals of the Endless mode are not among them: they are made once one of them
+    // is first shown (Family).
+    static const std::vector<std::string>& WarmUpOrder();
+    // The pictures made together with this one when it is first made on demand (all the
+    // medals, once one is needed); empty for most.
+    static const std::vector<std::string>& Family(const std::string& p_sName);
     static bool IsKnown(const std::string& p_sName);
     // How the tile pictures are being drawn with the fonts at hand.
     enum class ItemStyle { Emoji, Symbol, Shape };

@@ -25,6 +25,29 @@ SDL_Color ToColour(Color c, float p_fAlpha) { return {To8(c.r), To8(c.g), To8(c.
 
 bool Near(float a, float b) { return std::fabs(a - b) < 0.01f; }
 
+// What the window shows where nothing is drawn.
+constexpr SDL_Color CLEAR{8, 11, 24, 255};
+
+// True when a (small) picture is one opaque colour all over; that colour in p_oColour.
+bool SolidColour(SDL_Surface* p_pSurface, SDL_Color& p_oColour) {
+    if (p_pSurface == nullptr || p_pSurface->w * p_pSurface->h > 64 * 64 ||
+        p_pSurface->format->BytesPerPixel != 4 || SDL_LockSurface(p_pSurface) != 0) {
+        return false;
+    }
+    const auto* pRow0 = static_cast<const Uint8*>(p_pSurface->pixels);
+    const Uint32 nFirst = *reinterpret_cast<const Uint32*>(pRow0);
+    bool bSame = true;
+    for (int y = 0; y < p_pSurface->h && bSame; ++y) {
+        const auto* pRow = reinterpret_cast<const Uint32*>(pRow0 + y * p_pSurface->pitch);
+        for (int x = 0; x < p_pSurface->w && bSame; ++x)
+            bSame = pRow[x] == nFirst;
+    }
+    SDL_UnlockSurface(p_pSurface);
+    if (!bSame) return false;
+    SDL_GetRGBA(nFirst, p_pSurface->format, &p_oColour.r, &p_oColour.g, &p_oColour.b, &p_oColour.a);
+    return p_oColour.a == 255;
+}
+
 // A texture of the surface, blended and smoothly scaled.
 TexturePtr MakeTexture(SDL_Renderer* p_pRenderer, SDL_Surface* p_pSurface) {
     TexturePtr pTexture(SDL_CreateTextureFromSurface(p_pRenderer, p_pSurface));
@@ -38,7 +61,8 @@ TexturePtr MakeTexture(SDL_Renderer* p_pRenderer, SDL_Surface* p_pSurface) {
 }  // namespace
 
 bool DrawCommand::operator==(const DrawCommand& o) const {
-    if (m_pTexture != o.m_pTexture || m_bRadial != o.m_bRadial || m_fFill != o.m_fFill) return false;
+    if (m_pTexture != o.m_pTexture || m_bRadial != o.m_bRadial || m_fFill != o.m_fFill || m_bSolid != o.m_bSolid)
+        return false;
     if (m_oSource.x != o.m_oSource.x || m_oSource.y != o.m_oSource.y || m_oSource.w != o.m_oSource.w ||
         m_oSource.h != o.m_oSource.h) {
         return false;
@@ -69,19 +93,27 @@ const Renderer::PictureEntry* Renderer::Picture(const std::string& p_sName) {
         e.m_pTexture = MakeTexture(m_pRenderer, oPicture.m_pSurface.get());
         e.m_nWidth = oPicture.m_pSurface->w;
         e.m_nHeight = oPicture.m_pSurface->h;
+        e.m_bSolid = SolidColour(oPicture.m_pSurface.get(), e.m_oSolid);
     }
     e.m_nSlicePixels = oPicture.m_nSlicePixels;
     e.m_fSliceUnits = oPicture.m_fSliceUnits;
+    // Its family follows in spare time.
+    const auto& vFamily = PictureBook::Family(p_sName);
+    m_vWarmQueue.insert(m_vWarmQueue.end(), vFamily.begin(), vFamily.end());
     return &(m_mPictures[p_sName] = std::move(e));
 }
 
 bool Renderer::WarmUpOne() {
-    const auto& vNames = PictureBook::Names();
-    while (m_nWarmed < vNames.size()) {
-        const std::string& sName = vNames[m_nWarmed++];
+    if (!m_bWarmQueued) {
+        m_bWarmQueued = true;
+        const auto& vOrder = PictureBook::WarmUpOrder();
+        m_vWarmQueue.insert(m_vWarmQueue.begin(), vOrder.begin(), vOrder.end());
+    }
+    while (m_nWarmed < m_vWarmQueue.size()) {
+        const std::string sName = m_vWarmQueue[m_nWarmed++];
         if (m_mPictures.count(sName) == 0) {
             Picture(sName);
-            return m_nWarmed < vNames.size();
+            return m_nWarmed < m_vWarmQueue.size();
         }
     }
     return false;
@@ -139,6 +171,9 @@ bool Renderer::Prepare(const Engine& p_oEngine, int p_nWidth, int p_nHeight) {
     m_oBox = Letterbox::Fit(p_nWidth, p_nHeight);
     m_nWidth = p_nWidth;
     m_nHeight = p_nHeight;
+    // How far past the stage the window reaches on each side, as a part of the stage.
+    m_v2StageReach = {(static_cast<float>(p_nWidth) / m_oBox.m_fScale / LAYOUT_WIDTH - 1.0f) * 0.5f,
+                      (static_cast<float>(p_nHeight) / m_oBox.m_fScale / LAYOUT_HEIGHT - 1.0f) * 0.5f};
     const Affine oIdentity;
     const float fTime = static_cast<float>(p_oEngine.Time());
     if (const Node* pScene = p_oEngine.SceneRoot()) Visit(*pScene, oIdentity, 1.0f, fTime);
@@ -240,7 +275,8 @@ bool UprightCopy(const DrawCommand& o, SDL_Rect& p_oSource, SDL_FRect& p_oDest, 
 }  // namespace
 
 SDL_Rect Renderer::Execute() {
-    SDL_SetRenderDrawColor(m_pRenderer, 8, 11, 24, 255);
+    SDL_SetRenderDrawBlendMode(m_pRenderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_pRenderer, CLEAR.r, CLEAR.g, CLEAR.b, CLEAR.a);
     const bool bSameSize = m_bHaveDrawn && m_nDrawnWidth == m_nWidth && m_nDrawnHeight == m_nHeight;
     if (!bSameSize) {
         m_mStretched.clear();
@@ -315,7 +351,8 @@ SDL_Texture* Renderer::Stretched(const DrawCommand& p_oCommand, SDL_Rect& p_oDes
     SDL_Rect oSource;
     SDL_FRect oDest;
     SDL_RendererFlip eFlip = SDL_FLIP_NONE;
-    if (!UprightCopy(p_oCommand, oSource, oDest, eFlip) || eFlip != SDL_FLIP_NONE) return nullptr;
+    if (p_oCommand.m_bSolid || !UprightCopy(p_oCommand, oSource, oDest, eFlip) || eFlip != SDL_FLIP_NONE)
+        return nullptr;
     p_oDest = {static_cast<int>(oDest.x), static_cast<int>(oDest.y), static_cast<int>(oDest.w),
                static_cast<int>(oDest.h)};
     if (p_oDest.w <= 0 || p_oDest.h <= 0 || (p_oDest.w == oSource.w && p_oDest.h == oSource.h))
@@ -384,6 +421,13 @@ void Renderer::Draw(const Engine& p_oEngine, int p_nWidth, int p_nHeight) {
 }
 
 namespace {
+// A picture as large as the whole stage is the screen's own (a backdrop, a dimming cover,
+// a fade): it reaches over the bars beside the stage too, so the whole window shows it.
+bool FillsStage(const Node& p_oNode) {
+    const Vec2 v2Size = p_oNode.Size();
+    return std::fabs(v2Size.x - LAYOUT_WIDTH) < 0.5f && std::fabs(v2Size.y - LAYOUT_HEIGHT) < 0.5f;
+}
+
 // The same transform turned or scaled about the centre of the node's rectangle.
 Affine AboutCentre(const Node& p_oNode, const Affine& p_oPixels, float p_fDegrees, float p_fScale) {
     const Vec2 v2Size = p_oNode.Size(), v2Pivot = p_oNode.Pivot();
@@ -418,7 +462,11 @@ void Renderer::Visit(const Node& p_oNode, const Affine& p_oParentWorld, float p_
         m_bAnimating = true;
     }
     Vec2 v2Overhang{0, 0};
-    if (const auto* pOverhang = p_oNode.GetComponent<Overhang>()) v2Overhang = pOverhang->Extent();
+    if (const auto* pOverhang = p_oNode.GetComponent<Overhang>()) {
+        v2Overhang = pOverhang->Extent();
+    } else if (FillsStage(p_oNode)) {
+        v2Overhang = m_v2StageReach;
+    }
 
     for (const auto& pComponent : p_oNode.Components()) {
         const Component* c = pComponent.get();
@@ -455,9 +503,16 @@ void Renderer::Visit(const Node& p_oNode, const Affine& p_oParentWorld, float p_
 }
 
 void Renderer::Quad(const Node& p_oNode, const Affine& p_oPixels, SDL_Texture* p_pTexture,
-                    SDL_FRect p_oSource, float x0, float y0, float x1, float y1, SDL_Color p_oColour) {
+                    SDL_FRect p_oSource, float x0, float y0, float x1, float y1, SDL_Color p_oColour,
+                    const PictureEntry* p_pSolid) {
     if (p_pTexture == nullptr || x1 <= x0 || y1 <= y0 || p_oColour.a == 0) return;
     DrawCommand o;
+    if (p_pSolid != nullptr && p_pSolid->m_bSolid) {
+        o.m_bSolid = true;
+        const SDL_Color c = p_pSolid->m_oSolid;
+        p_oColour = {static_cast<Uint8>(p_oColour.r * c.r / 255), static_cast<Uint8>(p_oColour.g * c.g / 255),
+                     static_cast<Uint8>(p_oColour.b * c.b / 255), p_oColour.a};
+    }
     o.m_pTexture = p_pTexture;
     o.m_oSource = p_oSource;
     o.m_arCorners[0] = p_oPixels.Apply({x0, y1});
@@ -513,13 +568,13 @@ void Renderer::DrawSpriteLike(const Node& p_oNode, const Affine& p_oPixels, cons
         x1 = x0 + (p_v2Overhang.x != 0.0f ? x1 - x0 : v2Size.x) * p_fFill;
         if (pPicture->m_nSlicePixels == 0) {
             Quad(p_oNode, p_oPixels, pPicture->m_pTexture.get(), {0, 0, tw * p_fFill, th}, x0, y0, x1, y1,
-                 oColour);
+                 oColour, pPicture);
             return;
         }
         // A sliced bar keeps its round ends: the whole picture over the shorter rectangle.
     }
     if (pPicture->m_nSlicePixels == 0) {
-        Quad(p_oNode, p_oPixels, pPicture->m_pTexture.get(), {0, 0, tw, th}, x0, y0, x1, y1, oColour);
+        Quad(p_oNode, p_oPixels, pPicture->m_pTexture.get(), {0, 0, tw, th}, x0, y0, x1, y1, oColour, pPicture);
         return;
     }
     // Nine pieces: corners keep their size, edges stretch one way, the middle both ways.
@@ -678,6 +733,14 @@ void Renderer::ExecuteOne(const DrawCommand& o) {
     SDL_Rect oUprightSource;
     SDL_FRect oUprightDest;
     SDL_RendererFlip eFlip = SDL_FLIP_NONE;
+    if (o.m_bSolid && UprightCopy(o, oUprightSource, oUprightDest, eFlip)) {
+        SDL_SetRenderDrawBlendMode(m_pRenderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(m_pRenderer, o.m_oColour.r, o.m_oColour.g, o.m_oColour.b, o.m_oColour.a);
+        SDL_RenderFillRectF(m_pRenderer, &oUprightDest);
+        SDL_SetRenderDrawBlendMode(m_pRenderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(m_pRenderer, CLEAR.r, CLEAR.g, CLEAR.b, CLEAR.a);
+        return;
+    }
     if (UprightCopy(o, oUprightSource, oUprightDest, eFlip)) {
         if (eFlip == SDL_FLIP_NONE) {
             SDL_RenderCopyF(m_pRenderer, o.m_pTexture, &oUprightSource, &oUprightDest);

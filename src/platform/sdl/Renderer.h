@@ -25,6 +25,10 @@ struct DrawCommand {
     SDL_Color m_oColour{255, 255, 255, 255};
     bool m_bRadial = false;  // draw only a pie of m_fFill turns, clockwise from the top
     float m_fFill = 1.0f;
+    // The texture is one colour all over (taken into m_oColour): an upright copy is drawn
+    // as a filled rectangle, which needs no resampling (and no copy at screen size when a
+    // partial redraw cuts it).
+    bool m_bSolid = false;
     // The node it was made for, in the frame just prepared (not part of equality; the
     // frame drawn before keeps none: its nodes may be gone).
     const Node* m_pNode = nullptr;
@@ -34,7 +38,9 @@ struct DrawCommand {
 
 // Draws the engine's scenes (the current scene, then the persistent objects on top) into
 // an SDL renderer. It only reads the node tree. Pictures and texts become textures on
-// first use and stay cached.
+// first use and stay cached. The stage is letterboxed in the window (Letterbox.h); a
+// picture the size of the whole stage (a backdrop, a dimming cover, the fade) stretches
+// over the bars too, so no window shape shows plain bars beside the game.
 class Renderer {
 public:
     // Draws with the SDL renderer, which must outlive this one (it stays the caller's).
@@ -64,8 +70,12 @@ public:
     const Letterbox& Box() const { return m_oBox; }
 
     // Makes the next picture of the game that has not been made yet, so that none has
-    // to be made in the middle of play. False once all are made.
+    // to be made in the middle of play (PictureBook::WarmUpOrder, then the families of
+    // pictures made on demand). False once all of those are made.
     bool WarmUpOne();
+    bool WarmUpPending() const { return !m_bWarmQueued || m_nWarmed < m_vWarmQueue.size(); }
+    // Pixels held in screen-size copies of cut pictures (see DrawPart).
+    long long CopiedPixels() const { return m_nStretchedPixels; }
     // The texture of a named picture (a placeholder for unknown names).
     SDL_Texture* PictureTexture(const std::string& p_sName);
     // Text layout in output pixels of one line of label text, for tests.
@@ -78,6 +88,8 @@ private:
         int m_nHeight = 0;
         int m_nSlicePixels = 0;
         float m_fSliceUnits = 0.0f;
+        bool m_bSolid = false;  // one opaque colour all over
+        SDL_Color m_oSolid{255, 255, 255, 255};
     };
     struct TextEntry {
         TexturePtr m_pTexture;
@@ -104,7 +116,7 @@ private:
                    bool p_bBold, Color p_oColour, TextAlign p_eAlign, float p_fAlpha);
     // A texture part stretched over a local rectangle (layout units, y up).
     void Quad(const Node& p_oNode, const Affine& p_oPixels, SDL_Texture* p_pTexture, SDL_FRect p_oSource,
-              float x0, float y0, float x1, float y1, SDL_Color p_oColour);
+              float x0, float y0, float x1, float y1, SDL_Color p_oColour, const PictureEntry* p_pSolid = nullptr);
     void ExecuteOne(const DrawCommand& p_oCommand);
     void EvictOldTexts();
 
@@ -136,10 +148,13 @@ private:
     std::vector<DrawCommand> m_vCommands;
     std::vector<DrawCommand> m_vDrawn;
     Letterbox m_oBox;
+    Vec2 m_v2StageReach{0, 0};
     bool m_bAnimating = false;
     bool m_bHaveDrawn = false;
     uint64_t m_nBuild = 0;
     size_t m_nWarmed = 0;
+    std::vector<std::string> m_vWarmQueue;
+    bool m_bWarmQueued = false;
     bool m_bPartial = false;
     int m_nDrawnWidth = 0;
     int m_nDrawnHeight = 0;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/scene/FramePacer.h"
 #include "platform/sdl/AppIcon.h"
 #include "platform/sdl/Fonts.h"
 #include "platform/sdl/Letterbox.h"
@@ -25,8 +26,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 // Taken while the program loads, before main: the start of the timing line.
 const Clock::time_point g_tLoaded = Clock::now();
-
-constexpr float MAX_FRAME_SECONDS = 0.1f;
 
 bool EnvIs(const char* p_sName, const char* p_sValue) {
     const char* s = std::getenv(p_sName);
@@ -91,6 +90,12 @@ TextInput* FocusedInput(const Engine& p_oEngine) {
     return nullptr;
 }
 
+// True when events wait to be handled.
+bool InputWaiting() {
+    SDL_PumpEvents();
+    return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
+}
+
 class Loop {
 public:
     Loop(Engine& p_oEngine, const WindowOptions& p_oOptions) : m_oEngine(p_oEngine), m_oOptions(p_oOptions) {}
@@ -103,6 +108,7 @@ private:
     void Down(float x, float y);
     void Up(float x, float y);
     void SyncTextInput();
+    void SetFocus(bool p_bFocused);
 
     Engine& m_oEngine;
     const WindowOptions& m_oOptions;
@@ -269,11 +275,27 @@ void Loop::SyncTextInput() {
     MarkSceneChanged();  // the caret comes or goes
 }
 
+void Loop::SetFocus(bool p_bFocused) {
+    m_bFocused = p_bFocused;
+    if (m_bTiming && p_bFocused != m_oEngine.ApplicationFocused()) {
+        std::fprintf(stderr, "twoturn: timing focus=%d at_ms=%.1f\n", p_bFocused ? 1 : 0,
+                     Seconds(g_tLoaded, Clock::now()) * 1000.0);
+    }
+    // The game hears of it between frames, as it hears of taps.
+    m_oEngine.SetApplicationFocus(p_bFocused);
+}
+
 void Loop::Handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
         case SDL_APP_TERMINATING:
             m_bRunning = false;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:  // phones: another app comes to the front
+            SetFocus(false);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            SetFocus(true);
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
@@ -285,6 +307,7 @@ void Loop::Handle(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN:
                     m_bMinimized = true;
+                    SetFocus(false);
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
@@ -293,10 +316,10 @@ void Loop::Handle(const SDL_Event& e) {
                     m_bForceDraw = true;
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    m_bFocused = true;
+                    SetFocus(true);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
-                    m_bFocused = false;
+                    SetFocus(false);
                     break;
                 default:
                     break;
@@ -364,15 +387,20 @@ int Loop::Run() {
     Clock::time_point tPrevious = tStart;
     Clock::time_point tNext = tStart;
     uint64_t nDrawnRevision = 0;
-    long nFrames = 0, nDrawn = 0;
-    bool bWarming = true;
+    uint64_t nSeenRevision = SceneRevision();
+    long nFrames = 0, nDrawn = 0, nRested = 0;
+    FramePacer oPacer;
     while (m_bRunning) {
-        // Wait for the next frame, taking input as it comes.
+        // Wait for the next frame, taking input as it comes. At rest, input wakes the
+        // loop at once; while things move it waits for the frame's turn.
         for (;;) {
             SDL_Event e;
-            while (SDL_PollEvent(&e))
+            bool bInput = false;
+            while (SDL_PollEvent(&e)) {
                 Handle(e);
-            if (!m_bRunning) break;
+                bInput = true;
+            }
+            if (!m_bRunning || (bInput && oPacer.Resting())) break;
             const double fRemain = Seconds(Clock::now(), tNext);
             if (fRemain <= 0.0005) break;
             SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(fRemain * 1000.0)));
@@ -380,9 +408,9 @@ int Loop::Run() {
         if (!m_bRunning) break;
 
         const Clock::time_point tNow = Clock::now();
-        const float fDelta =
-            std::clamp(static_cast<float>(Seconds(tPrevious, tNow)), 0.0f, MAX_FRAME_SECONDS);
+        const float fDelta = oPacer.FrameTime(Seconds(tPrevious, tNow));
         tPrevious = tNow;
+        if (oPacer.Resting()) ++nRested;
         const bool bStep = m_bFocused || m_oEngine.RunInBackground();
         if (bStep) {
             if (m_oOptions.m_fnBeforeStep) m_oOptions.m_fnBeforeStep(m_oEngine);
@@ -390,13 +418,7 @@ int Loop::Run() {
             ++nFrames;
             if (nFrames % 30 == 0) SyncTextInput();
         }
-        const int nFps = m_oEngine.TargetFrameRate() > 0 ? m_oEngine.TargetFrameRate() : 60;
-        // Paused in the background: look at events ten times a second only.
-        const double fPeriod = bStep ? 1.0 / nFps : 0.1;
-        tNext += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(fPeriod));
-        if (tNext < tNow)
-            tNext =
-                tNow + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(fPeriod));
+        bool bChanged = m_bForceDraw || m_oEngine.PendingPosted() > 0;
 
         if (!m_bMinimized) {
             const uint64_t nRevision = SceneRevision();
@@ -404,10 +426,11 @@ int Loop::Run() {
                 int w = 0, h = 0;
                 SDL_GetRendererOutputSize(m_pSdlRenderer.get(), &w, &h);
                 if (nDrawn == 0) Mark("step");
-                const bool bChanged = m_pRenderer->Prepare(m_oEngine, w, h);
+                const bool bPictureChanged = m_pRenderer->Prepare(m_oEngine, w, h);
                 if (nDrawn == 0) Mark("prepare");
                 nDrawnRevision = nRevision;
-                if (bChanged || m_bForceDraw) {
+                bChanged = bChanged || bPictureChanged || m_pRenderer->Animating();
+                if (bPictureChanged || m_bForceDraw) {
                     if (m_bForceDraw) m_pRenderer->SetPartialRedraw(false);
                     const SDL_Rect oDrawn = m_pRenderer->Execute();
                     if (nDrawn == 0) Mark("draw");
@@ -436,16 +459,33 @@ int Loop::Run() {
                 m_bForceDraw = false;
             }
         }
+        // A change of the scene that drew nothing new (or was not drawn: minimised) still
+        // counts: something is going on.
+        const uint64_t nRevision = SceneRevision();
+        bChanged = bChanged || nRevision != nSeenRevision;
+        nSeenRevision = nRevision;
+        oPacer.FrameDone(bChanged);
+
+        const int nFps = m_oEngine.TargetFrameRate() > 0 ? m_oEngine.TargetFrameRate() : 60;
+        // Paused in the background: look at events ten times a second only.
+        const double fPeriod = bStep ? 1.0 / nFps : 0.1;
+        const double fWait = oPacer.PlanWait(fPeriod, m_oEngine.TimeToNextScheduled());
+        tNext += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(fWait));
+        if (tNext < tNow || oPacer.Resting())
+            tNext = tNow + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(fWait));
+
         // Spare time after the first frame goes into making the remaining pictures, a few
         // milliseconds at a time, so that none is made in the middle of play.
-        while (bWarming && nDrawn > 0 && Seconds(Clock::now(), tNext) > 0.008)
-            bWarming = m_pRenderer->WarmUpOne();
+        while (nDrawn > 0 && m_pRenderer->WarmUpPending() && Seconds(Clock::now(), tNext) > 0.008 &&
+               !InputWaiting()) {
+            m_pRenderer->WarmUpOne();
+        }
         if (m_oOptions.m_nMaxFrames > 0 && nFrames >= m_oOptions.m_nMaxFrames) break;
         if (m_oOptions.m_dMaxSeconds > 0 && Seconds(tStart, Clock::now()) >= m_oOptions.m_dMaxSeconds) break;
     }
     if (m_bTiming) {
-        std::fprintf(stderr, "twoturn: timing frames=%ld drawn=%ld seconds=%.2f\n", nFrames, nDrawn,
-                     Seconds(tStart, Clock::now()));
+        std::fprintf(stderr, "twoturn: timing frames=%ld drawn=%ld rested=%ld seconds=%.2f\n", nFrames,
+                     nDrawn, nRested, Seconds(tStart, Clock::now()));
     }
     Close();
     return 0;
