@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* p_pData, size_t p_nSize) {
             FUZZ_CHECK(pTile != nullptr && oEngine.Press(pTile->GetNode()), "a tile does not take the tap");
         }
         FUZZ_CHECK(StepUntil(oEngine, GameSceneController::END_GAME, 600), "the level is not won");
-        nScore = GameSceneController::Instance()->m_nScore;
+        nScore = GameSceneController::Instance()->Combo().m_nScore;
         FUZZ_CHECK(nScore > 0, std::to_string(nScore));
     }
     ResetAllSingletons();
