@@ -1,4 +1,7 @@
 #include <set>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "SdlTestUtil.h"
 #include "platform/sdl/Pictures.h"
@@ -40,6 +43,8 @@ struct Style {
     bool bEmoji;
     bool bText;
     PictureBook::ItemStyle eExpected;
+    // What the game says on stderr about the fonts it lacks: one line each.
+    std::vector<std::string> vSaid;
 };
 
 class PicturesTest : public ::testing::TestWithParam<Style> {
@@ -53,10 +58,11 @@ protected:
 };
 
 TEST_P(PicturesTest, The32TileKindsAreAllDifferentPictures) {
-    FontBook oFonts(PathsFor(GetParam()));
     if (GetParam().bEmoji) {
         ASSERT_FALSE(FontBook::FindPaths().m_sEmoji.empty()) << "Noto Color Emoji is not installed";
     }
+    testing::internal::CaptureStderr();
+    FontBook oFonts(PathsFor(GetParam()));
     PictureBook oBook(oFonts);
     EXPECT_EQ(oBook.ItemStyleInUse(), GetParam().eExpected);
     for (const char* sPrefix : {"item_", "element_"}) {
@@ -77,12 +83,23 @@ TEST_P(PicturesTest, The32TileKindsAreAllDifferentPictures) {
             }
         }
     }
+    // A line per missing font, once, however many pictures were made without it.
+    std::vector<std::string> vLines;
+    std::istringstream oSaid(testing::internal::GetCapturedStderr());
+    for (std::string sLine; std::getline(oSaid, sLine);)
+        vLines.push_back(sLine);
+    EXPECT_EQ(vLines, GetParam().vSaid);
 }
 
 INSTANTIATE_TEST_SUITE_P(FontsAtHand, PicturesTest,
-                         ::testing::Values(Style{"emoji", true, true, PictureBook::ItemStyle::Emoji},
-                                           Style{"symbols", false, true, PictureBook::ItemStyle::Symbol},
-                                           Style{"shapes", false, false, PictureBook::ItemStyle::Shape}),
+                         ::testing::Values(Style{"emoji", true, true, PictureBook::ItemStyle::Emoji, {}},
+                                           Style{"symbols", false, true, PictureBook::ItemStyle::Symbol,
+                                                 {"twoturn: no colour emoji font (Noto Color Emoji) found; "
+                                                  "tiles show symbols"}},
+                                           Style{"shapes", false, false, PictureBook::ItemStyle::Shape,
+                                                 {"twoturn: no colour emoji font (Noto Color Emoji) found; "
+                                                  "tiles show symbols",
+                                                  "twoturn: no DejaVu Sans font found; text is not drawn"}}),
                          [](const auto& p_oInfo) { return std::string(p_oInfo.param.sName); });
 
 TEST(PictureBookTest, EveryNamedPictureIsDrawnAndUnknownNamesGetAPlaceholder) {

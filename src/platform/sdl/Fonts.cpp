@@ -104,6 +104,10 @@ TTF_Font* FontBook::Emoji() {
             // The colour emoji font has one bitmap size; the size asked for is ignored.
             m_pEmoji.reset(TTF_OpenFont(m_oPaths.m_sEmoji.c_str(), 109));
         }
+        if (!m_pEmoji && !m_bWarnedEmoji) {
+            std::fprintf(stderr, "twoturn: no colour emoji font (Noto Color Emoji) found; tiles show symbols\n");
+            m_bWarnedEmoji = true;
+        }
     }
     return m_pEmoji.get();
 }

@@ -50,6 +50,7 @@ private:
     FontPtr m_pEmoji;
     bool m_bEmojiTried = false;
     bool m_bWarnedText = false;
+    bool m_bWarnedEmoji = false;
 };
 
 // Label widths from the real fonts: the width in layout units of the text as drawn at a
