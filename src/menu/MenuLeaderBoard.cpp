@@ -146,11 +146,15 @@ void MenuSceneController::ShowTop(int32_t p_nTab) {
     }
 
     // The player's own result for this tab.
-    tt::ISettingsStore& oStore = tt::Services::Store();
+    // (A stored value out of range reads as the nearest meaningful one; a Timer time of 0
+    // or less is no finished run.)
     int32_t nPlayer = 0;
-    if (p_nTab == TOP_CLASSIC) nPlayer = oStore.GetInt(Config::CLASSIC_TOTAL_SCORE, 0);
-    if (p_nTab == TOP_TIMER) nPlayer = oStore.GetInt(Config::TIMER_BEST_TIME, NO_TIMER_RUN);
-    if (p_nTab == TOP_ENDLESS) nPlayer = oStore.GetInt(Config::ENDLESS_BEST_SCORE, 0);
+    if (p_nTab == TOP_CLASSIC) nPlayer = Config::GetClamped(Config::CLASSIC_TOTAL_SCORE, 0, 0, INT32_MAX);
+    if (p_nTab == TOP_TIMER) {
+        nPlayer = Config::GetClamped(Config::TIMER_BEST_TIME, NO_TIMER_RUN, 0, INT32_MAX);
+        if (nPlayer == 0) nPlayer = NO_TIMER_RUN;
+    }
+    if (p_nTab == TOP_ENDLESS) nPlayer = Config::GetClamped(Config::ENDLESS_BEST_SCORE, 0, 0, INT32_MAX);
     const FormatNumber& oFormat = *FormatNumber::Instance();
     auto fnValueText = [&](int32_t p_nValue, bool p_bHeader) -> std::string {
         if (p_nTab == TOP_CLASSIC) return "Total score : " + oFormat.FormatPlusChar(p_nValue, ",");

@@ -59,7 +59,7 @@ void MenuSceneController::Start() {
 void MenuSceneController::InitButton() {
     // The level to play next, of all the Classic levels.
     if (tt::Node* pClassic = RootPanelChild(MENU_ROOT_CLASSIC)) {
-        const int32_t nLevel = tt::Services::Store().GetInt(Config::CLASSIC_LEVEL, 1);
+        const int32_t nLevel = Config::GetClamped(Config::CLASSIC_LEVEL, 1, 1, Maps::MAX_LEVEL);
         SetText(pClassic->Child(1),
                 "Lv. " + std::to_string(nLevel) + " / " + std::to_string(Maps::MAX_LEVEL));
     }

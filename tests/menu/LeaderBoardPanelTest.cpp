@@ -157,7 +157,17 @@ INSTANTIATE_TEST_SUITE_P(
                       PlacementCase{"EndlessNothingStored", MenuSceneController::TOP_ENDLESS, nullptr, 0,
                                     std::nullopt, "50+", "Best score : 0", ""},
                       PlacementCase{"EndlessMidTable", MenuSceneController::TOP_ENDLESS, "qz_ebs", 33900, 19,
-                                    "19", "Best score : 33,900", "Best score : 33,900"}),
+                                    "19", "Best score : 33,900", "Best score : 33,900"},
+                      // Stored values out of range read as the nearest meaningful one; a
+                      // Timer time of 0 or less is no finished run.
+                      PlacementCase{"ClassicNegativeTotal", MenuSceneController::TOP_CLASSIC, "qz_cts", -5,
+                                    std::nullopt, "50+", "Total score : 0", ""},
+                      PlacementCase{"TimerZeroTime", MenuSceneController::TOP_TIMER, "qz_tbt", 0, std::nullopt,
+                                    "50+", "Best time : N/A", ""},
+                      PlacementCase{"TimerNegativeTime", MenuSceneController::TOP_TIMER, "qz_tbt", -83269,
+                                    std::nullopt, "50+", "Best time : N/A", ""},
+                      PlacementCase{"EndlessNegativeBest", MenuSceneController::TOP_ENDLESS, "qz_ebs", -1,
+                                    std::nullopt, "50+", "Best score : 0", ""}),
     [](const ::testing::TestParamInfo<PlacementCase>& p) { return std::string(p.param.m_sName); });
 
 TEST_F(LeaderBoardPanelTest, TimerRowsShowSecondsWithThreeDecimals) {

@@ -1,3 +1,6 @@
+#include <utility>
+#include <vector>
+
 #include "menu/MenuFixture.h"
 #include "play/GameSceneTestAccess.h"
 #include "progress/LeaderBoard.h"
@@ -54,6 +57,15 @@ TEST_F(MenuFixture, HeaderShowsTheStoredLevelStockAndWaitingPrizes) {
     EXPECT_EQ(ShuffleLabel(), "0");
     ASSERT_TRUE(Badge()->ActiveSelf());
     EXPECT_EQ(Text(Badge()->Child(0)), "2");
+}
+
+TEST_F(MenuFixture, AStoredLevelOutOfRangeShowsTheNearestLevel) {
+    for (const auto& [nStored, sShown] : std::vector<std::pair<int32_t, std::string>>{
+             {0, "Lv. 1 / 240"}, {-7, "Lv. 1 / 240"}, {241, "Lv. 240 / 240"}, {INT32_MAX, "Lv. 240 / 240"}}) {
+        m_oStore.SetInt(Config::CLASSIC_LEVEL, nStored);
+        StartMenu(2);
+        EXPECT_EQ(Text({MENU_ROOT_CLASSIC, 1}), sShown) << nStored;
+    }
 }
 
 TEST_F(MenuFixture, TheRootPanelHasItsChildrenInTheirPlaces) {
