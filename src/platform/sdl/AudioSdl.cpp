@@ -90,7 +90,9 @@ bool SdlAudioOutput::OpenDevice() {
     oWant.freq = PREFERRED_RATE;
     oWant.format = AUDIO_F32SYS;
     oWant.channels = 1;
-    oWant.samples = 512;
+    // 1024 samples: 46 ms at 22.05 kHz, quick enough for a tap's click, and half the
+    // wake-ups of the audio thread of 512 while the music plays on a still screen.
+    oWant.samples = 1024;
     oWant.callback = &SdlAudioOutput::Callback;
     oWant.userdata = this;
     SDL_AudioSpec oHave{};
