@@ -13,6 +13,7 @@
 #include "progress/LeaderBoard.h"
 #include "progress/MissionManager.h"
 #include "progress/PlayerRole.h"
+#include "scenes/SceneKit.h"
 #include "shell/ScaleOnPointer.h"
 #include "shell/SceneController.h"
 #include "shell/SettingManager.h"
@@ -233,22 +234,7 @@ bool MenuSceneController::OnKeyDown(tt::Key p_eKey) {
 }
 
 void MenuSceneController::Toast(const std::string& p_sMessage) {
-    tt::Node* pToast = RootPanelChild(MENU_ROOT_TOAST);
-    if (pToast == nullptr) return;
-    pToast->SetActive(true);
-    tt::Node* pBackground = pToast->Child(0);
-    tt::Node* pText = pBackground != nullptr ? pBackground->Child(0) : nullptr;
-    if (pText != nullptr) {
-        if (auto* pLabel = pText->GetComponent<tt::Label>()) {
-            pLabel->SetText(p_sMessage);
-            pBackground->SetSize({pLabel->RenderedWidth() + 100.0f, pBackground->Size().y});
-        }
-    }
-    // Every toast has its own hide: an earlier one's may close a later toast early.
-    tt::Handle<tt::Node> hToast(pToast);
-    DelayAction(TOAST_SECONDS, [hToast]() {
-        if (tt::Node* p = hToast.Get()) p->SetActive(false);
-    });
+    ShowToast(*this, RootPanelChild(MENU_ROOT_TOAST), p_sMessage, TOAST_SECONDS);
 }
 
 void MenuSceneController::DelayAction(float p_fTime, std::function<void()> p_fnCallback) {

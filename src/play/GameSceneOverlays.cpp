@@ -8,6 +8,7 @@
 
 #include "levels/Constants.h"
 #include "platform/ui/Widgets.h"
+#include "scenes/SceneKit.h"
 #include "progress/PlayerRole.h"
 #include "shell/ScaleOnPointer.h"
 #include "shell/SceneController.h"
@@ -201,20 +202,5 @@ void GameSceneController::PlayClick(tt::Node* p_pGo) {
 }
 
 void GameSceneController::Toast(const std::string& p_sMessage) {
-    tt::Node* pToast = RootPanelChild(ROOT_TOAST);
-    if (pToast == nullptr) return;
-    pToast->SetActive(true);
-    tt::Node* pBackground = pToast->Child(0);
-    tt::Node* pText = pBackground != nullptr ? pBackground->Child(0) : nullptr;
-    if (pText != nullptr) {
-        if (auto* pLabel = pText->GetComponent<tt::Label>()) {
-            pLabel->SetText(p_sMessage);
-            const tt::Vec2 v2Size = pBackground->Size();
-            pBackground->SetSize({pLabel->RenderedWidth() + 100.0f, v2Size.y});
-        }
-    }
-    tt::Handle<tt::Node> hToast(pToast);
-    tt::Schedule(*this, 2.0f, [hToast]() {
-        if (tt::Node* p = hToast.Get()) p->SetActive(false);
-    });
+    ShowToast(*this, RootPanelChild(ROOT_TOAST), p_sMessage, 2.0f);
 }

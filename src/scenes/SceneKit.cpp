@@ -1,5 +1,6 @@
 #include "scenes/SceneKit.h"
 
+#include "platform/scene/Engine.h"
 #include "platform/ui/Widgets.h"
 #include "scenes/Sounds.h"
 #include "shell/BackgroundFitScreen.h"
@@ -62,4 +63,19 @@ Node* MakeBackground(Node& p_oParent, const std::string& p_sSprite) {
     Node* pNode = MakeSprite(p_oParent, "Background", p_sSprite, {0, 0}, {1280, 720});
     pNode->AddComponent<BackgroundFitScreen>();
     return pNode;
+}
+
+void ShowToast(const Object& p_oOwner, Node* p_pToast, const std::string& p_sMessage, float p_fSeconds) {
+    if (p_pToast == nullptr) return;
+    p_pToast->SetActive(true);
+    Node* pBackground = p_pToast->Child(0);
+    Node* pText = pBackground != nullptr ? pBackground->Child(0) : nullptr;
+    if (Label* pLabel = pText != nullptr ? pText->GetComponent<Label>() : nullptr) {
+        pLabel->SetText(p_sMessage);
+        pBackground->SetSize({pLabel->RenderedWidth() + 100.0f, pBackground->Size().y});
+    }
+    Handle<Node> hToast(p_pToast);
+    Schedule(p_oOwner, p_fSeconds, [hToast]() {
+        if (Node* p = hToast.Get()) p->SetActive(false);
+    });
 }

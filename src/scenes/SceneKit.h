@@ -6,7 +6,8 @@
 
 namespace tt {
 class Node;
-}
+class Object;
+}  // namespace tt
 
 // Small builders for scene assets: each creates a named child of p_oParent with its
 // rectangle (position of its centre, size) and the widget it shows.
@@ -27,3 +28,8 @@ tt::Node* MakeTextButton(tt::Node& p_oParent, const std::string& p_sName, const 
                          const std::string& p_sCaption, tt::Vec2 p_v2Position, tt::Vec2 p_v2Size);
 // A full-screen background picture, named "Background", fitted to the view.
 tt::Node* MakeBackground(tt::Node& p_oParent, const std::string& p_sSprite);
+// Shows a toast (a node whose first child is the background holding the label): the
+// message, the background fitted to it, and the toast hidden again p_fSeconds later. Every
+// toast has its own hide, so an earlier one's never closes a later toast early; the hide
+// belongs to p_oOwner and is dropped with it.
+void ShowToast(const tt::Object& p_oOwner, tt::Node* p_pToast, const std::string& p_sMessage, float p_fSeconds);
