@@ -25,8 +25,13 @@ sleep 6                                    # the intro, then the menu with its e
 xdotool type --window "\$wid" --delay 60 'Tiler77'
 xdotool key --window "\$wid" BackSpace
 # (xdotool under Xvfb cannot send a few Latin-1 letters such as é, ë or ß to a window;
-# these reach it.)
-xdotool type --window "\$wid" --delay 250 ' Ngô Đạt Müñ'
+# these reach it.) A letter outside the keymap is sent by remapping a spare key for a
+# moment; a slow game (under the sanitizers) can read the next remapping instead, so
+# each letter gets its own pause.
+for ch in ' ' N g ô ' ' Đ ạ t ' ' M ü ñ; do
+  xdotool type --window "\$wid" "\$ch"
+  sleep 0.4
+done
 sleep 0.3
 xdotool key --window "\$wid" Return
 for i in \$(seq 25); do
