@@ -189,6 +189,10 @@ void AdsController::ShowFallbackRewardVideo(bool p_bReward) {
         ShowPrimaryRewardVideo();
         return;
     }
+    ShowInterstitialOrFail();
+}
+
+void AdsController::ShowInterstitialOrFail() {
     if (InterstitialLoaded()) {
         ShowInterstitialAd();
         return;
@@ -219,14 +223,7 @@ void AdsController::ShowFallbackPlain(const std::string& p_sPlacement,
         oFallback.Show(p_sPlacement, Bind<tt::ShowResult>(p_pfnResult));
         return;
     }
-    if (InterstitialLoaded()) {
-        ShowInterstitialAd();
-        return;
-    }
-    if (TakeResult()) {
-        LoadInterstitialAd();
-        Notify(VIDEO_TYPE::ERROR);
-    }
+    ShowInterstitialOrFail();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -101,6 +101,9 @@ private:
     // ShowFallbackVideo and ShowFallbackInterstitial: the placement and its result handler.
     void ShowFallbackPlain(const std::string& p_sPlacement,
                            void (AdsController::*p_pfnResult)(tt::ShowResult));
+    // The fallback has nothing to show: the primary interstitial when one is loaded,
+    // otherwise the failure, with a new interstitial asked for.
+    void ShowInterstitialOrFail();
 
     void HandleOnInterstitialAdClosed();
     void HandlePrimaryRewardVideoRewarded(const tt::AdReward& p_oReward);

@@ -217,20 +217,10 @@ void MenuSceneController::OnHideHelp(tt::Node* p_pGo) {
 
 bool MenuSceneController::OnKeyDown(tt::Key p_eKey) {
     if (p_eKey != tt::Key::Escape) return false;
-    const struct {
-        size_t m_nChild;
-        void (MenuSceneController::*m_fnClose)(tt::Node*);
-    } arPanels[] = {{MENU_ROOT_HELP, &MenuSceneController::OnHideHelp},
-                    {MENU_ROOT_SHOP, &MenuSceneController::OnHideShop},
-                    {MENU_ROOT_DAILY_MISSION, &MenuSceneController::OnHideDailyMission}};
-    for (const auto& o : arPanels) {
-        tt::Node* pPanel = RootPanelChild(o.m_nChild);
-        if (pPanel != nullptr && pPanel->ActiveSelf()) {
-            (this->*o.m_fnClose)(nullptr);
-            return true;
-        }
-    }
-    return false;
+    return CloseTopmostPanel(
+        *this, {{RootPanelChild(MENU_ROOT_HELP), &MenuSceneController::OnHideHelp},
+                {RootPanelChild(MENU_ROOT_SHOP), &MenuSceneController::OnHideShop},
+                {RootPanelChild(MENU_ROOT_DAILY_MISSION), &MenuSceneController::OnHideDailyMission}});
 }
 
 void MenuSceneController::Toast(const std::string& p_sMessage) {

@@ -5,6 +5,7 @@
 #include "board/Board.h"
 #include "levels/Constants.h"
 #include "play/GameSceneController.h"
+#include "scenes/SceneKit.h"
 #include "shell/SceneController.h"
 
 bool GameSceneController::OnKeyDown(tt::Key p_eKey) {
@@ -16,7 +17,7 @@ bool GameSceneController::OnKeyDown(tt::Key p_eKey) {
             OnShuffle();
             return true;
         case tt::Key::Pause:
-            if (tt::Node* pCover = g_goPausePanel.Get(); pCover != nullptr && pCover->ActiveSelf()) {
+            if (IsOpen(g_goPausePanel.Get())) {
                 OnResumeGame();
             } else {
                 OnPauseGame();
@@ -84,25 +85,14 @@ void GameSceneController::MoveCursor(int32_t p_nDx, int32_t p_nDy) {
 bool GameSceneController::CloseTopCover() {
     // The panel drawn on top goes first: the pause cover, then the guide, the rate board,
     // help and the shop.
-    if (tt::Node* pCover = g_goPausePanel.Get(); pCover != nullptr && pCover->ActiveSelf()) {
+    if (IsOpen(g_goPausePanel.Get())) {
         OnResumeGame();
         return true;
     }
-    const struct {
-        size_t m_nChild;
-        void (GameSceneController::*m_fnClose)(tt::Node*);
-    } arPanels[] = {{ROOT_GUIDE, &GameSceneController::OnHideGuideEndless},
-                    {ROOT_RATE, &GameSceneController::OnHideRateBoard},
-                    {ROOT_HELP, &GameSceneController::OnHideHelp},
-                    {ROOT_SHOP, &GameSceneController::OnHideShop}};
-    for (const auto& o : arPanels) {
-        tt::Node* pPanel = RootPanelChild(o.m_nChild);
-        if (pPanel != nullptr && pPanel->ActiveSelf()) {
-            (this->*o.m_fnClose)(nullptr);
-            return true;
-        }
-    }
-    return false;
+    return CloseTopmostPanel(*this, {{RootPanelChild(ROOT_GUIDE), &GameSceneController::OnHideGuideEndless},
+                                     {RootPanelChild(ROOT_RATE), &GameSceneController::OnHideRateBoard},
+                                     {RootPanelChild(ROOT_HELP), &GameSceneController::OnHideHelp},
+                                     {RootPanelChild(ROOT_SHOP), &GameSceneController::OnHideShop}});
 }
 
 void GameSceneController::OnRestartGame() {

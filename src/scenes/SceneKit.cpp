@@ -79,3 +79,5 @@ void ShowToast(const Object& p_oOwner, Node* p_pToast, const std::string& p_sMes
         if (Node* p = hToast.Get()) p->SetActive(false);
     });
 }
+
+bool IsOpen(const tt::Node* p_pPanel) { return p_pPanel != nullptr && p_pPanel->ActiveSelf(); }

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "platform/scene/Math.h"
@@ -32,4 +33,28 @@ tt::Node* MakeBackground(tt::Node& p_oParent, const std::string& p_sSprite);
 // message, the background fitted to it, and the toast hidden again p_fSeconds later. Every
 // toast has its own hide, so an earlier one's never closes a later toast early; the hide
 // belongs to p_oOwner and is dropped with it.
-void ShowToast(const tt::Object& p_oOwner, tt::Node* p_pToast, const std::string& p_sMessage, float p_fSeconds);
+void ShowToast(const tt::Object& p_oOwner, tt::Node* p_pToast, const std::string& p_sMessage,
+               float p_fSeconds);
+
+// Whether p_pPanel is there and shown.
+bool IsOpen(const tt::Node* p_pPanel);
+
+// A panel of a scene and its controller's handler that closes it.
+template <class TController>
+struct PanelCloser {
+    tt::Node* m_pPanel;
+    void (TController::*m_fnClose)(tt::Node*);
+};
+
+// Escape in a scene: closes the first of p_lPanels (topmost first) that is open, and says
+// whether there was one.
+template <class TController>
+bool CloseTopmostPanel(TController& p_oController,
+                       std::initializer_list<PanelCloser<TController>> p_lPanels) {
+    for (const PanelCloser<TController>& o : p_lPanels) {
+        if (!IsOpen(o.m_pPanel)) continue;
+        (p_oController.*o.m_fnClose)(nullptr);
+        return true;
+    }
+    return false;
+}
