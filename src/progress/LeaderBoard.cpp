@@ -202,8 +202,8 @@ void LeaderBoardTimer::SaveTop() const {
 void LeaderBoardEndless::Init() {
     g_Players.clear();
     m_Names = MakeNames(LeaderEndlessName::g_Name);
-    // Whatever is stored, the Endless board is built afresh.
-    tt::Services::Store().DeleteKey(__KEY_TOP_ENDLESS__);
+    // Whatever is stored, the Endless board is built afresh. It is written over the stored
+    // one in one write, so a game killed at any moment leaves a whole board stored.
     g_Players = MakeBoard<LeaderEndless>(m_Names, BaseGenerateTopEndless());
     SaveTop();
 }
