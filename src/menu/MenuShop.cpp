@@ -67,8 +67,7 @@ void MenuSceneController::OnProcessRewarded() {
         if (m_ShopType == Constants::SHOP_HINT) oBundle = m_BonusHint;
         if (m_ShopType == Constants::SHOP_SHUFFLE) oBundle = m_BonusShuffle;
         PlayerRole& oPlayer = *PlayerRole::Instance();
-        oPlayer.UpdateHint(oBundle.hint);
-        oPlayer.UpdateShuffle(oBundle.shuffle);
+        oPlayer.UpdateStock(oBundle.hint, oBundle.shuffle);
         ShowStock();
         Toast("Congratulations you received [c][ffcc00][b]+" + std::to_string(oBundle.hint) +
               "[/b][-][/c] hint and [c][ffcc00][b]+" + std::to_string(oBundle.shuffle) +

@@ -260,16 +260,22 @@ void GameSceneController::SaveScore() {
         int32_t B = 0;
         if (!Record::ParseInt(vEntries[static_cast<size_t>(L)], B) || B < 0) B = 0;
         if (S <= B) return;
-        oStore.SetInt(Config::CLASSIC_TOTAL_SCORE,
-                      std::max(0, Record::SaturatingAdd(nTotal, int64_t{S} - B)));
         vEntries[static_cast<size_t>(L)] = std::to_string(S);
         vEntries[0] = "0";  // never a level
-        oStore.SetText(Config::CLASSIC_LEVEL_SCORE, Record::Join(vEntries, '-'));
+        // The total and the level's record together: a killed game never counts a score
+        // twice on the next replay, nor loses it from the total.
+        oStore.WriteTogether([&] {
+            oStore.SetInt(Config::CLASSIC_TOTAL_SCORE,
+                          std::max(0, Record::SaturatingAdd(nTotal, int64_t{S} - B)));
+            oStore.SetText(Config::CLASSIC_LEVEL_SCORE, Record::Join(vEntries, '-'));
+        });
     } else {
         std::vector<std::string> vEntries(static_cast<size_t>(Maps::MAX_LEVEL) + 1, "0");
         vEntries[static_cast<size_t>(L)] = std::to_string(S);
-        oStore.SetInt(Config::CLASSIC_TOTAL_SCORE, S);
-        oStore.SetText(Config::CLASSIC_LEVEL_SCORE, Record::Join(vEntries, '-'));
+        oStore.WriteTogether([&] {
+            oStore.SetInt(Config::CLASSIC_TOTAL_SCORE, S);
+            oStore.SetText(Config::CLASSIC_LEVEL_SCORE, Record::Join(vEntries, '-'));
+        });
     }
 }
 

@@ -8,8 +8,8 @@
 
 #include "levels/Constants.h"
 #include "platform/ui/Widgets.h"
-#include "scenes/SceneKit.h"
 #include "progress/PlayerRole.h"
+#include "scenes/SceneKit.h"
 #include "shell/ScaleOnPointer.h"
 #include "shell/SceneController.h"
 #include "shell/SettingManager.h"
@@ -122,8 +122,7 @@ void GameSceneController::OnProcessRewarded() {
         BonusRewardVideo oBundle(0, 0);
         if (m_oShop.m_ShopType == Constants::SHOP_HINT) oBundle = m_oShop.m_BonusHint;
         if (m_oShop.m_ShopType == Constants::SHOP_SHUFFLE) oBundle = m_oShop.m_BonusShuffle;
-        oPlayer.UpdateHint(oBundle.hint);
-        oPlayer.UpdateShuffle(oBundle.shuffle);
+        oPlayer.UpdateStock(oBundle.hint, oBundle.shuffle);
         SetLabel(g_uiNumberHint, std::to_string(oPlayer.GetHint()));
         SetLabel(g_uiNumberShuffle, std::to_string(oPlayer.GetShuffle()));
         if (m_oShop.m_ShopType == Constants::SHOP_HINT) OnHint();

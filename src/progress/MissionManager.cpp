@@ -145,10 +145,12 @@ bool MissionManager::ReceivePrize(int32_t p_nId) {
         if (oItem.g_Id != p_nId) continue;
         if (oItem.g_Status != STATUS_RECEIVE_PRIZE) return false;
         oItem.g_Status = STATUS_DONE;
-        PlayerRole& oPlayer = *PlayerRole::Instance();
-        oPlayer.UpdateHint(oItem.g_HintPrize);
-        oPlayer.UpdateShuffle(oItem.g_ShufflePrize);
-        Save();
+        // The prize and its mission's new status are kept together: a game killed half-way
+        // neither pays a prize twice nor marks one collected that never paid.
+        tt::Services::Store().WriteTogether([&] {
+            PlayerRole::Instance()->UpdateStock(oItem.g_HintPrize, oItem.g_ShufflePrize);
+            Save();
+        });
         if (g_NumberRecievedPrize > 0) --g_NumberRecievedPrize;
         return true;
     }

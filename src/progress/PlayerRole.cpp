@@ -56,5 +56,12 @@ void PlayerRole::UpdateShuffle(int32_t p_nChange) {
     SaveShuffle();
 }
 
+void PlayerRole::UpdateStock(int32_t p_nHintChange, int32_t p_nShuffleChange) {
+    tt::Services::Store().WriteTogether([&] {
+        UpdateHint(p_nHintChange);
+        UpdateShuffle(p_nShuffleChange);
+    });
+}
+
 void PlayerRole::SaveHint() { tt::Services::Store().SetInt(Config::HINT, m_Hint); }
 void PlayerRole::SaveShuffle() { tt::Services::Store().SetInt(Config::SHUFFLE, m_Shuffle); }

@@ -18,6 +18,8 @@ public:
 
     void UpdateHint(int32_t p_nChange);
     void UpdateShuffle(int32_t p_nChange);
+    // Both stocks changed and saved together: a killed game keeps both changes or neither.
+    void UpdateStock(int32_t p_nHintChange, int32_t p_nShuffleChange);
     int32_t GetHint() const { return m_Hint; }
     int32_t GetShuffle() const { return m_Shuffle; }
     bool CanUseHint() const { return m_Hint > 0; }

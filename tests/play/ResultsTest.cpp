@@ -6,6 +6,7 @@
 #include "play/GameSceneTestAccess.h"
 #include "progress/PlayerRole.h"
 #include "progress/Record.h"
+#include "store/DyingStore.h"
 
 namespace {
 
@@ -82,6 +83,30 @@ TEST_F(ResultsTest, AClassicScoreReplacesOnlyAWorseStoredBestAndTheTotalGainsThe
         EXPECT_EQ(m_oStore.GetText(Config::CLASSIC_LEVEL_SCORE), c.m_sExpected);
         EXPECT_EQ(m_oStore.GetInt(Config::CLASSIC_TOTAL_SCORE), c.m_nExpectedTotal);
         EXPECT_EQ(m_oStore.GetInt(Config::CLASSIC_LEVEL), 10);
+    }
+}
+
+TEST_F(ResultsTest, AGameKilledWhileAClassicWinIsSavedKeepsTheTotalAndTheRecordTogether) {
+    // Whatever write the kill comes after, the store holds the total and the level's record
+    // both from before the win or both from after: a replay never counts the score twice.
+    const auto Kept = [](const tt::ISettingsStore& p_oFile) {
+        std::vector<std::string> v = Record::Split(p_oFile.GetText(Config::CLASSIC_LEVEL_SCORE), '-');
+        return std::to_string(p_oFile.GetInt(Config::CLASSIC_TOTAL_SCORE)) + " " +
+               (v.size() > 9 ? v[9] : "?");
+    };
+    for (int nKeep = 0;; ++nKeep) {
+        SCOPED_TRACE("writes kept: " + std::to_string(nKeep));
+        m_oStore.SetText(Config::CLASSIC_LEVEL_SCORE, LevelScores(9, "5"));
+        m_oStore.SetInt(Config::CLASSIC_TOTAL_SCORE, 100);
+        StartGame(Constants::CLASSIC_MODE, 9);
+        storetest::DyingStore oDying(m_oStore, nKeep);
+        tt::Services::SetStore(&oDying);
+        ClearWithOnePair();
+        tt::Services::SetStore(&m_oStore);
+        ASSERT_EQ(Kept(oDying), "105 10");
+        const std::string sKept = Kept(oDying.KeptFile());
+        EXPECT_TRUE(sKept == "100 5" || sKept == "105 10") << sKept;
+        if (nKeep >= oDying.Writes()) break;
     }
 }
 

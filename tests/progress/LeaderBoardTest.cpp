@@ -4,7 +4,6 @@
 
 #include <functional>
 #include <limits>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "platform/store/SettingsStore.h"
 #include "progress/LeaderBoard.h"
 #include "progress/Record.h"
+#include "store/DyingStore.h"
 
 namespace {
 
@@ -72,43 +72,6 @@ size_t CountCharacters(std::string_view p_sText) {
         if ((c & 0xC0) != 0x80) ++n;
     return n;
 }
-
-// A store whose file "dies" after a number of writes, as a killed game's does: the game
-// goes on reading and writing m_oLive, while m_oKept holds only the first m_nKeep writes.
-class DyingStore final : public tt::ISettingsStore {
-public:
-    DyingStore(const tt::MemoryStore& p_oStart, int p_nKeep)
-        : m_oLive(p_oStart), m_oKept(p_oStart), m_nKeep(p_nKeep) {}
-
-    int32_t GetInt(const std::string& k, int32_t d) const override { return m_oLive.GetInt(k, d); }
-    std::string GetText(const std::string& k, const std::string& d) const override {
-        return m_oLive.GetText(k, d);
-    }
-    bool HasKey(const std::string& k) const override { return m_oLive.HasKey(k); }
-    std::map<std::string, tt::StoreValue> Entries() const override { return m_oLive.Entries(); }
-    void SetInt(const std::string& k, int32_t v) override {
-        m_oLive.SetInt(k, v);
-        if (Kept()) m_oKept.SetInt(k, v);
-    }
-    void SetText(const std::string& k, const std::string& v) override {
-        m_oLive.SetText(k, v);
-        if (Kept()) m_oKept.SetText(k, v);
-    }
-    void DeleteKey(const std::string& k) override {
-        m_oLive.DeleteKey(k);
-        if (Kept()) m_oKept.DeleteKey(k);
-    }
-
-    const tt::MemoryStore& KeptFile() const { return m_oKept; }
-    int Writes() const { return m_nWrites; }
-
-private:
-    bool Kept() { return m_nWrites++ < m_nKeep; }
-
-    tt::MemoryStore m_oLive, m_oKept;
-    int m_nKeep;
-    int m_nWrites = 0;
-};
 
 }  // namespace
 
@@ -286,7 +249,7 @@ TEST_F(LeaderBoardTest, AStoredBoardTheGameCouldNotHaveWrittenIsGeneratedAgain) 
 TEST_F(LeaderBoardTest, AGameKilledBetweenAnyTwoWritesOfInitLeavesAWholeBoardStored) {
     // Each board, over one stored before: whatever write the kill comes after, the file
     // holds a whole board under the key (the one before, or the new one), never none.
-    const auto InitOn = [](DyingStore& p_oStore, const Board& p_oBoard) {
+    const auto InitOn = [](storetest::DyingStore& p_oStore, const Board& p_oBoard) {
         tt::Services::SetStore(&p_oStore);
         ResetAllSingletons();
         p_oBoard.m_fnInit();
@@ -297,12 +260,12 @@ TEST_F(LeaderBoardTest, AGameKilledBetweenAnyTwoWritesOfInitLeavesAWholeBoardSto
         ResetAllSingletons();
         oBoard.m_fnInit();
         const tt::MemoryStore oBefore = m_oStore;
-        DyingStore oCount(oBefore, std::numeric_limits<int>::max());
+        storetest::DyingStore oCount(oBefore, std::numeric_limits<int>::max());
         InitOn(oCount, oBoard);
         ASSERT_GT(oCount.Writes(), 0);
         for (int nKeep = 0; nKeep <= oCount.Writes(); ++nKeep) {
             SCOPED_TRACE("writes kept: " + std::to_string(nKeep));
-            DyingStore oStore(oBefore, nKeep);
+            storetest::DyingStore oStore(oBefore, nKeep);
             InitOn(oStore, oBoard);
             ASSERT_TRUE(oStore.KeptFile().HasKey(oBoard.m_sKey));
             EXPECT_EQ(Record::Split(oStore.KeptFile().GetText(oBoard.m_sKey), '#').size(), 100u);

@@ -12,6 +12,7 @@
 #include "platform/store/SettingsStore.h"
 #include "progress/MissionManager.h"
 #include "progress/PlayerRole.h"
+#include "store/DyingStore.h"
 
 namespace {
 
@@ -217,6 +218,36 @@ TEST_F(MissionTest, ACollectedPrizeIsGrantedOnceAndStoredAtOnce) {
     EXPECT_EQ(oAgain.GetNumberRecievedPrize(), 0);
     EXPECT_FALSE(oAgain.ReceivePrize(4));
     EXPECT_EQ(PlayerRole::Instance()->GetHint(), 12);
+}
+
+TEST_F(MissionTest, AGameKilledWhileAPrizeIsCollectedKeepsThePrizeAndItsMissionTogether) {
+    // Whatever write the kill comes after, the store holds the prize unpaid and still
+    // waiting, or paid and collected: never paid twice on the next start, never lost.
+    Launch().Handle(E, false);
+    const tt::MemoryStore oBefore = m_oStore;
+    const auto Kept = [](const tt::MemoryStore& p_oFile) {
+        return std::to_string(p_oFile.GetInt(Config::HINT, 10)) + " " +
+               std::to_string(p_oFile.GetInt(Config::SHUFFLE, 5)) + " " +
+               p_oFile.GetText(MissionManager::__KEY_DAILY_MISSION__);
+    };
+    const std::string sUnpaid = Kept(oBefore);
+    ASSERT_EQ(sUnpaid, "10 5 0-1-1#1-0-1#2-0-1#3-0-1#4-1-0");
+    const std::string sPaid = "12 6 0-1-1#1-0-1#2-0-1#3-0-1#4-1-2";
+    for (int nKeep = 0;; ++nKeep) {
+        SCOPED_TRACE("writes kept: " + std::to_string(nKeep));
+        m_oStore = oBefore;
+        MissionManager& oMissions = Launch();
+        storetest::DyingStore oDying(m_oStore, nKeep);
+        tt::Services::SetStore(&oDying);
+        ASSERT_TRUE(oMissions.ReceivePrize(4));
+        tt::Services::SetStore(&m_oStore);
+        const std::string sKept = Kept(oDying.KeptFile());
+        EXPECT_TRUE(sKept == sUnpaid || sKept == sPaid) << sKept;
+        if (nKeep >= oDying.Writes()) {
+            EXPECT_EQ(sKept, sPaid);
+            break;
+        }
+    }
 }
 
 TEST_F(MissionTest, CollectingEveryPrizeOfADayGrantsTheWholeTable) {

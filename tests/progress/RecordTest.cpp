@@ -30,11 +30,20 @@ TEST(RecordTest, ParseIntTakesOnlyWholeDecimalNumbersThatFit) {
         bool m_bOk;
         int32_t m_nValue;
     } arCases[] = {
-        {"0", true, 0},           {"42", true, 42},       {"-6", true, -6},
-        {"2147483647", true, INT_MAX}, {"-2147483648", true, INT_MIN},
-        {"2147483648", false, 99}, {"", false, 99},      {" 4", false, 99},
-        {"4 ", false, 99},        {"+4", false, 99},      {"4x", false, 99},
-        {"0x10", false, 99},      {"1e3", false, 99},     {"-", false, 99},
+        {"0", true, 0},
+        {"42", true, 42},
+        {"-6", true, -6},
+        {"2147483647", true, INT_MAX},
+        {"-2147483648", true, INT_MIN},
+        {"2147483648", false, 99},
+        {"", false, 99},
+        {" 4", false, 99},
+        {"4 ", false, 99},
+        {"+4", false, 99},
+        {"4x", false, 99},
+        {"0x10", false, 99},
+        {"1e3", false, 99},
+        {"-", false, 99},
         {"99999999999999999999", false, 99},
     };
     for (const Case& c : arCases) {

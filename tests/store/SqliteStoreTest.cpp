@@ -139,6 +139,40 @@ TEST(SqliteStorePersistence, FilesCopiedWhileTheStoreIsOpenHoldEveryWrite) {
     EXPECT_EQ(pCopy->Entries(), mExpected);
 }
 
+TEST(SqliteStorePersistence, WritesKeptTogetherReachTheFileAllAtOnce) {
+    TempDir oDir;
+    const fs::path oPath = oDir / "settings.db";
+    auto pStore = Open(oPath);
+    pStore->SetInt("qz_hint", 10);
+    pStore->SetText("QZ_DailyMission", "4-1-0");
+    // What a crash leaves at this moment: the two files as they are.
+    int nCopies = 0;
+    const auto CrashCopy = [&] {
+        const fs::path oCopy = oDir / ("copy" + std::to_string(++nCopies) + ".db");
+        fs::copy_file(oPath, oCopy);
+        if (fs::exists(Companion(oPath, "-wal")))
+            fs::copy_file(Companion(oPath, "-wal"), Companion(oCopy, "-wal"));
+        return Open(oCopy)->Entries();
+    };
+    const Entries mBefore = {{"QZ_DailyMission", "4-1-0"s}, {"qz_hint", int32_t{10}}};
+    const Entries mAfter = {
+        {"QZ_DailyMission", "4-1-2"s}, {"qz_hint", int32_t{12}}, {"qz_shuffle", int32_t{6}}};
+
+    pStore->WriteTogether([&] {
+        pStore->SetInt("qz_hint", 12);
+        pStore->WriteTogether([&] { pStore->SetInt("qz_shuffle", 6); });  // part of the outer one
+        EXPECT_EQ(CrashCopy(), mBefore) << "half-way: nothing of the group is in the file";
+        pStore->SetText("QZ_DailyMission", "4-1-2");
+        EXPECT_EQ(pStore->GetInt("qz_shuffle"), 6) << "the game reads its own writes at once";
+        EXPECT_EQ(CrashCopy(), mBefore);
+    });
+    EXPECT_EQ(CrashCopy(), mAfter) << "once it returns, the whole group is in the file";
+    pStore->SetInt("qz_hint", 11);  // and single writes commit on their own again
+    Entries mLater = mAfter;
+    mLater["qz_hint"] = int32_t{11};
+    EXPECT_EQ(CrashCopy(), mLater);
+}
+
 TEST(SqliteStoreFile, IsAWalDatabaseWithOneSettingsTableOfNativeValues) {
     TempDir oDir;
     const fs::path oPath = oDir / "settings.db";

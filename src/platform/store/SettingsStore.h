@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -25,6 +26,10 @@ public:
     virtual void SetText(const std::string& p_sKey, const std::string& p_sValue) = 0;
     virtual bool HasKey(const std::string& p_sKey) const = 0;
     virtual void DeleteKey(const std::string& p_sKey) = 0;
+    // Runs p_fnWrites so that a store file keeps all of their writes or none of them, should
+    // the game be killed half-way (a result and its record, a prize and the stock it adds
+    // to). Each write is durable only when this returns. A store without a file runs them.
+    virtual void WriteTogether(const std::function<void()>& p_fnWrites) { p_fnWrites(); }
 
     // Every entry, sorted by key (for `dump store` and diagnostics).
     virtual std::map<std::string, StoreValue> Entries() const = 0;

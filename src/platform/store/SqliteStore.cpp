@@ -720,23 +720,49 @@ void SqliteStore::DeleteKey(const std::string& p_sKey) {
     m_oValues.DeleteKey(p_sKey);
 }
 
+void SqliteStore::WriteTogether(const std::function<void()>& p_fnWrites) {
+    // Inside another WriteTogether these writes are part of its transaction. Where none can
+    // be begun (the file went away, the disk is full), each write goes on its own as usual.
+    if (m_bTogether || sqlite3_exec(m_pDb, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        p_fnWrites();
+        return;
+    }
+    m_bTogether = true;
+    try {
+        p_fnWrites();
+    } catch (...) {
+        m_bTogether = false;
+        sqlite3_exec(m_pDb, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    m_bTogether = false;
+    if (sqlite3_exec(m_pDb, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Failed(OneLine("cannot save to " + Quoted(m_sPath) + ": " + sqlite3_errmsg(m_pDb)));
+        // A failed COMMIT may leave the transaction open; nothing of it is kept.
+        if (sqlite3_get_autocommit(m_pDb) == 0) sqlite3_exec(m_pDb, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+}
+
+void SqliteStore::Failed(const std::string& p_sWhat) {
+    m_sLastError = p_sWhat;
+    // The player hears of the first failure only: once the disk is full, every move of the
+    // game would fail again.
+    if (!m_bFailureReported) {
+        m_bFailureReported = true;
+        std::cerr << "twoturn: " << m_sLastError
+                  << "; progress from now on may not be kept (later failures are not reported)" << std::endl;
+    }
+}
+
 bool SqliteStore::RunWrite(sqlite3_stmt* p_pStatement, const std::string& p_sKey) {
-    // No transaction is open on this connection, so the statement commits on its own before
-    // sqlite3_step returns.
+    // Outside WriteTogether no transaction is open on this connection, so the statement
+    // commits on its own before sqlite3_step returns.
     sqlite3_bind_text64(p_pStatement, 1, p_sKey.data(), p_sKey.size(), SQLITE_STATIC, SQLITE_UTF8);
     int nCode = sqlite3_step(p_pStatement);
     bool bDone = nCode == SQLITE_DONE;
     if (!bDone) {
-        m_sLastError = OneLine("cannot save " + Quoted(p_sKey) + " to " + Quoted(m_sPath) + ": " +
-                               sqlite3_errmsg(m_pDb));
-        // The player hears of the first failure only: once the disk is full, every move of the
-        // game would fail again.
-        if (!m_bFailureReported) {
-            m_bFailureReported = true;
-            std::cerr << "twoturn: " << m_sLastError
-                      << "; progress from now on may not be kept (later failures are not reported)"
-                      << std::endl;
-        }
+        Failed(OneLine("cannot save " + Quoted(p_sKey) + " to " + Quoted(m_sPath) + ": " +
+                       sqlite3_errmsg(m_pDb)));
     }
     sqlite3_reset(p_pStatement);
     sqlite3_clear_bindings(p_pStatement);

@@ -47,6 +47,7 @@ public:
     void SetText(const std::string& p_sKey, const std::string& p_sValue) override;
     bool HasKey(const std::string& p_sKey) const override;
     void DeleteKey(const std::string& p_sKey) override;
+    void WriteTogether(const std::function<void()>& p_fnWrites) override;
     std::map<std::string, StoreValue> Entries() const override { return m_oValues.Entries(); }
 
     // The absolute path of the store file.
@@ -61,6 +62,8 @@ private:
 
     // Runs one prepared write statement to its end; false (with LastError set) when it failed.
     bool RunWrite(sqlite3_stmt* p_pStatement, const std::string& p_sKey);
+    // Sets LastError to p_sWhat and says the first failure on stderr.
+    void Failed(const std::string& p_sWhat);
 
     sqlite3* m_pDb;
     sqlite3_stmt* m_pUpsert;
@@ -68,6 +71,7 @@ private:
     std::string m_sPath;
     std::string m_sLastError;
     bool m_bFailureReported = false;
+    bool m_bTogether = false;  // a WriteTogether's transaction is open
     MemoryStore m_oValues;
 };
 
