@@ -67,9 +67,9 @@ const char* const BUTTONS[] = {
     "ButtonCloseAd",   "ButtonGoToMenu",  "ButtonRate",
 };
 // What closes whatever covers the game.
-const char* const CLOSERS[] = {"ButtonCloseAd",      "ButtonCloseShop",    "ButtonCloseHelp",
-                               "ButtonCloseGuide",   "ButtonCloseRate",    "ButtonCloseSetting",
-                               "ButtonResume",       "ButtonCloseDailyMission"};
+const char* const CLOSERS[] = {"ButtonCloseAd",    "ButtonCloseShop",        "ButtonCloseHelp",
+                               "ButtonCloseGuide", "ButtonCloseRate",        "ButtonCloseSetting",
+                               "ButtonResume",     "ButtonCloseDailyMission"};
 
 class Soak {
 public:
@@ -261,8 +261,8 @@ private:
     std::string Where(const GameSceneController& g) const {
         std::ostringstream o;
         o << " (frame " << m_nFrame << ", " << MODE_NAMES[m_nMode] << ", state "
-          << GameSceneController::StateName(g.State()) << ", level " << g.BoardState().m_CurrentLevel << ", quest "
-          << g.BoardState().m_CurrentQuest << ")";
+          << GameSceneController::StateName(g.State()) << ", level " << g.BoardState().m_CurrentLevel
+          << ", quest " << g.BoardState().m_CurrentQuest << ")";
         return o.str();
     }
 
@@ -324,8 +324,10 @@ private:
             if (pTop != pScene) throw Broken{"a tile outside the scene" + Where(g)};
         }
         int32_t nKinds = 0;
-        if (g.BoardState().m_GameMode == Constants::CLASSIC_MODE) nKinds = Maps::GetNumberItem(g.BoardState().m_CurrentLevel);
-        if (g.BoardState().m_GameMode == Constants::TIME_MODE) nKinds = Quests::GetQuestNumberItem(g.BoardState().m_CurrentQuest);
+        if (g.BoardState().m_GameMode == Constants::CLASSIC_MODE)
+            nKinds = Maps::GetNumberItem(g.BoardState().m_CurrentLevel);
+        if (g.BoardState().m_GameMode == Constants::TIME_MODE)
+            nKinds = Quests::GetQuestNumberItem(g.BoardState().m_CurrentQuest);
         if (g.BoardState().m_GameMode == Constants::ENDLESS_MODE && g.GetEndless() != nullptr) {
             nKinds = g.GetEndless()->GetCurrentNumberItem();
         }

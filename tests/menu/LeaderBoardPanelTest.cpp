@@ -162,8 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // Timer time of 0 or less is no finished run.
                       PlacementCase{"ClassicNegativeTotal", MenuSceneController::TOP_CLASSIC, "qz_cts", -5,
                                     std::nullopt, "50+", "Total score : 0", ""},
-                      PlacementCase{"TimerZeroTime", MenuSceneController::TOP_TIMER, "qz_tbt", 0, std::nullopt,
-                                    "50+", "Best time : N/A", ""},
+                      PlacementCase{"TimerZeroTime", MenuSceneController::TOP_TIMER, "qz_tbt", 0,
+                                    std::nullopt, "50+", "Best time : N/A", ""},
                       PlacementCase{"TimerNegativeTime", MenuSceneController::TOP_TIMER, "qz_tbt", -83269,
                                     std::nullopt, "50+", "Best time : N/A", ""},
                       PlacementCase{"EndlessNegativeBest", MenuSceneController::TOP_ENDLESS, "qz_ebs", -1,

@@ -93,10 +93,16 @@ TEST_P(PicturesTest, The32TileKindsAreAllDifferentPictures) {
 
 INSTANTIATE_TEST_SUITE_P(FontsAtHand, PicturesTest,
                          ::testing::Values(Style{"emoji", true, true, PictureBook::ItemStyle::Emoji, {}},
-                                           Style{"symbols", false, true, PictureBook::ItemStyle::Symbol,
+                                           Style{"symbols",
+                                                 false,
+                                                 true,
+                                                 PictureBook::ItemStyle::Symbol,
                                                  {"twoturn: no colour emoji font (Noto Color Emoji) found; "
                                                   "tiles show symbols"}},
-                                           Style{"shapes", false, false, PictureBook::ItemStyle::Shape,
+                                           Style{"shapes",
+                                                 false,
+                                                 false,
+                                                 PictureBook::ItemStyle::Shape,
                                                  {"twoturn: no colour emoji font (Noto Color Emoji) found; "
                                                   "tiles show symbols",
                                                   "twoturn: no DejaVu Sans font found; text is not drawn"}}),

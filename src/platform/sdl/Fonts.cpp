@@ -105,7 +105,8 @@ TTF_Font* FontBook::Emoji() {
             m_pEmoji.reset(TTF_OpenFont(m_oPaths.m_sEmoji.c_str(), 109));
         }
         if (!m_pEmoji && !m_bWarnedEmoji) {
-            std::fprintf(stderr, "twoturn: no colour emoji font (Noto Color Emoji) found; tiles show symbols\n");
+            std::fprintf(stderr,
+                         "twoturn: no colour emoji font (Noto Color Emoji) found; tiles show symbols\n");
             m_bWarnedEmoji = true;
         }
     }

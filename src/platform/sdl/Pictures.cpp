@@ -1170,7 +1170,8 @@ const std::vector<std::string>& PictureBook::Names() {
 namespace {
 bool IsMedal(const std::string& p_sName) { return p_sName.compare(0, 8, "element_") == 0; }
 bool IsLarge(const std::string& p_sName) {
-    return p_sName.compare(0, 5, "word_") == 0 || p_sName == "logo" || p_sName.compare(0, 11, "background_") == 0;
+    return p_sName.compare(0, 5, "word_") == 0 || p_sName == "logo" ||
+           p_sName.compare(0, 11, "background_") == 0;
 }
 }  // namespace
 

@@ -61,7 +61,8 @@ TexturePtr MakeTexture(SDL_Renderer* p_pRenderer, SDL_Surface* p_pSurface) {
 }  // namespace
 
 bool DrawCommand::operator==(const DrawCommand& o) const {
-    if (m_pTexture != o.m_pTexture || m_bRadial != o.m_bRadial || m_fFill != o.m_fFill || m_bSolid != o.m_bSolid)
+    if (m_pTexture != o.m_pTexture || m_bRadial != o.m_bRadial || m_fFill != o.m_fFill ||
+        m_bSolid != o.m_bSolid)
         return false;
     if (m_oSource.x != o.m_oSource.x || m_oSource.y != o.m_oSource.y || m_oSource.w != o.m_oSource.w ||
         m_oSource.h != o.m_oSource.h) {
@@ -574,7 +575,8 @@ void Renderer::DrawSpriteLike(const Node& p_oNode, const Affine& p_oPixels, cons
         // A sliced bar keeps its round ends: the whole picture over the shorter rectangle.
     }
     if (pPicture->m_nSlicePixels == 0) {
-        Quad(p_oNode, p_oPixels, pPicture->m_pTexture.get(), {0, 0, tw, th}, x0, y0, x1, y1, oColour, pPicture);
+        Quad(p_oNode, p_oPixels, pPicture->m_pTexture.get(), {0, 0, tw, th}, x0, y0, x1, y1, oColour,
+             pPicture);
         return;
     }
     // Nine pieces: corners keep their size, edges stretch one way, the middle both ways.

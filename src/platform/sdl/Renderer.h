@@ -116,7 +116,8 @@ private:
                    bool p_bBold, Color p_oColour, TextAlign p_eAlign, float p_fAlpha);
     // A texture part stretched over a local rectangle (layout units, y up).
     void Quad(const Node& p_oNode, const Affine& p_oPixels, SDL_Texture* p_pTexture, SDL_FRect p_oSource,
-              float x0, float y0, float x1, float y1, SDL_Color p_oColour, const PictureEntry* p_pSolid = nullptr);
+              float x0, float y0, float x1, float y1, SDL_Color p_oColour,
+              const PictureEntry* p_pSolid = nullptr);
     void ExecuteOne(const DrawCommand& p_oCommand);
     void EvictOldTexts();
 
