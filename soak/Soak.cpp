@@ -21,8 +21,6 @@
 
 #include "app/App.h"
 #include "levels/Constants.h"
-#include "levels/Maps.h"
-#include "levels/Quests.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/SettingsStore.h"
 #include "play/GameSceneController.h"
@@ -323,14 +321,7 @@ private:
                 pTop = pTop->Parent();
             if (pTop != pScene) throw Broken{"a tile outside the scene" + Where(g)};
         }
-        int32_t nKinds = 0;
-        if (g.BoardState().m_GameMode == Constants::CLASSIC_MODE)
-            nKinds = Maps::GetNumberItem(g.BoardState().m_CurrentLevel);
-        if (g.BoardState().m_GameMode == Constants::TIME_MODE)
-            nKinds = Quests::GetQuestNumberItem(g.BoardState().m_CurrentQuest);
-        if (g.BoardState().m_GameMode == Constants::ENDLESS_MODE && g.GetEndless() != nullptr) {
-            nKinds = g.GetEndless()->GetCurrentNumberItem();
-        }
+        const int32_t nKinds = g.KindsInPlay();
         if (g.State() != GameSceneController::GENERATE && static_cast<int32_t>(mKinds.size()) > nKinds) {
             throw Broken{std::to_string(mKinds.size()) + " kinds on the board, " + std::to_string(nKinds) +
                          " in play" + Where(g)};

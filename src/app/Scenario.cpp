@@ -11,8 +11,6 @@
 #include "app/ScenarioText.h"
 #include "app/Screenshot.h"
 #include "levels/Constants.h"
-#include "levels/Maps.h"
-#include "levels/Quests.h"
 #include "menu/MenuSceneController.h"
 #include "platform/ui/Widgets.h"
 #include "play/Autoplay.h"
@@ -487,14 +485,7 @@ private:
     }
 
     static void DumpGame(GameSceneController& g, JsonWriter& j) {
-        int32_t nKinds = 0;
-        if (g.BoardState().m_GameMode == Constants::CLASSIC_MODE)
-            nKinds = Maps::GetNumberItem(g.BoardState().m_CurrentLevel);
-        if (g.BoardState().m_GameMode == Constants::TIME_MODE)
-            nKinds = Quests::GetQuestNumberItem(g.BoardState().m_CurrentQuest);
-        if (g.BoardState().m_GameMode == Constants::ENDLESS_MODE && g.GetEndless() != nullptr) {
-            nKinds = g.GetEndless()->GetCurrentNumberItem();
-        }
+        const int32_t nKinds = g.KindsInPlay();
         PlayerRole& oPlayer = *PlayerRole::Instance();
         j.BeginObject();
         j.Key("state").String(GameSceneController::StateName(g.State()));

@@ -42,18 +42,27 @@ void GameSceneController::LoadMap() {
     }
 }
 
+int32_t GameSceneController::KindsInPlay() const {
+    switch (m_oBoard.m_GameMode) {
+        case Constants::CLASSIC_MODE:
+            return Maps::GetNumberItem(m_oBoard.m_CurrentLevel);
+        case Constants::TIME_MODE:
+            return Quests::GetQuestNumberItem(m_oBoard.m_CurrentQuest);
+        case Constants::ENDLESS_MODE:
+            return m_Endless != nullptr ? m_Endless->GetCurrentNumberItem() : 0;
+        default:
+            return 0;
+    }
+}
+
 void GameSceneController::GenerateMapValues() {
-    int32_t nKinds = Maps::MAX_ITEM;
     if (m_oBoard.m_GameMode == Constants::CLASSIC_MODE) {
         m_oBoard.moveType = Maps::GetMoveType(m_oBoard.m_CurrentLevel);
-        nKinds = Maps::GetNumberItem(m_oBoard.m_CurrentLevel);
-    } else if (m_oBoard.m_GameMode == Constants::TIME_MODE) {
+    } else if (m_oBoard.m_GameMode == Constants::TIME_MODE ||
+               m_oBoard.m_GameMode == Constants::ENDLESS_MODE) {
         m_oBoard.moveType = Constants::TYPE_NORMAL;
-        nKinds = Quests::GetQuestNumberItem(m_oBoard.m_CurrentQuest);
-    } else if (m_oBoard.m_GameMode == Constants::ENDLESS_MODE) {
-        m_oBoard.moveType = Constants::TYPE_NORMAL;
-        nKinds = m_Endless->GetCurrentNumberItem();
     }
+    const int32_t nKinds = KindsInPlay() > 0 ? KindsInPlay() : Maps::MAX_ITEM;
     m_oBoard.m_arMap = tt::AssignPairs(m_oBoard.m_arSampleMap, nKinds);
     tt::ShuffleMap(m_oBoard.m_arMap, m_oBoard.m_nFieldWidth + 2, m_oBoard.m_nFieldHeight + 2,
                    tt::Services::Random());

@@ -190,6 +190,9 @@ public:
     TileController* SecondHintTile() const { return m_oSecondHintTile.Get(); }
     tt::Node* LineSegment(int p_nIndex) const;
     Endless* GetEndless() const { return m_Endless.get(); }
+    // How many picture kinds the current deal uses: the Classic level's, the Timer quest's,
+    // or Endless's number at the moment; 0 before a mode is known.
+    int32_t KindsInPlay() const;
     // Endless mode: the announced pending tiles, and the new-element challenge widget.
     std::vector<const AddTileController*> ActiveMarkers() const;
     const NewElementController* Challenge() const { return ChallengeWidget(); }
