@@ -88,6 +88,10 @@ TEST_P(FailedSave, IsReportedOnceOnStderrAndTheSessionKeepsItsProgress) {
         pStore->SetText("qz_top_timer", sBig);  // and the next
         pStore->DeleteKey("qz_hint");
         oOut.Text(pSqlite->LastError());
+        pStore->WriteTogether([&] {  // a group fails as a whole, and is not reported again
+            pStore->SetInt("qz_shuffle", 6);
+            pStore->SetText("QZ_DailyMission", sBig);
+        });
         oOut.Values(pStore->Entries());  // the session's own view
         if (fMend) fMend();
         pStore.reset();
@@ -120,7 +124,10 @@ TEST_P(FailedSave, IsReportedOnceOnStderrAndTheSessionKeepsItsProgress) {
     EXPECT_NE(sErr.find("qz_top_classic"), std::string::npos) << sErr;
     EXPECT_EQ(sErr.find("qz_top_timer"), std::string::npos) << sErr;
 
-    const Entries mExpectedSession = {{"qz_top_classic", sBig}, {"qz_top_timer", sBig}};
+    const Entries mExpectedSession = {{"QZ_DailyMission", sBig},
+                                      {"qz_shuffle", int32_t{6}},
+                                      {"qz_top_classic", sBig},
+                                      {"qz_top_timer", sBig}};
     EXPECT_EQ(mSession, mExpectedSession) << "the session sees its own progress";
     EXPECT_EQ(sNextWarning, "");
     const Entries mExpectedNext = {{"qz_hint", int32_t{10}}};

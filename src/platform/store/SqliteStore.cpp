@@ -728,18 +728,25 @@ void SqliteStore::WriteTogether(const std::function<void()>& p_fnWrites) {
         return;
     }
     m_bTogether = true;
+    m_bGroupFailed = false;
+    const auto RollBack = [this] {
+        if (sqlite3_get_autocommit(m_pDb) == 0) sqlite3_exec(m_pDb, "ROLLBACK", nullptr, nullptr, nullptr);
+    };
     try {
         p_fnWrites();
     } catch (...) {
         m_bTogether = false;
-        sqlite3_exec(m_pDb, "ROLLBACK", nullptr, nullptr, nullptr);
+        RollBack();
         throw;
     }
     m_bTogether = false;
-    if (sqlite3_exec(m_pDb, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    // A group with a failed write is kept not at all rather than in part (the failure is
+    // already reported; the session still sees its own values).
+    if (m_bGroupFailed) {
+        RollBack();
+    } else if (sqlite3_exec(m_pDb, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         Failed(OneLine("cannot save to " + Quoted(m_sPath) + ": " + sqlite3_errmsg(m_pDb)));
-        // A failed COMMIT may leave the transaction open; nothing of it is kept.
-        if (sqlite3_get_autocommit(m_pDb) == 0) sqlite3_exec(m_pDb, "ROLLBACK", nullptr, nullptr, nullptr);
+        RollBack();  // a failed COMMIT may leave the transaction open
     }
 }
 
@@ -761,6 +768,7 @@ bool SqliteStore::RunWrite(sqlite3_stmt* p_pStatement, const std::string& p_sKey
     int nCode = sqlite3_step(p_pStatement);
     bool bDone = nCode == SQLITE_DONE;
     if (!bDone) {
+        if (m_bTogether) m_bGroupFailed = true;
         Failed(OneLine("cannot save " + Quoted(p_sKey) + " to " + Quoted(m_sPath) + ": " +
                        sqlite3_errmsg(m_pDb)));
     }

@@ -71,7 +71,8 @@ private:
     std::string m_sPath;
     std::string m_sLastError;
     bool m_bFailureReported = false;
-    bool m_bTogether = false;  // a WriteTogether's transaction is open
+    bool m_bTogether = false;     // a WriteTogether's transaction is open
+    bool m_bGroupFailed = false;  // and one of its writes failed: none of them is kept
     MemoryStore m_oValues;
 };
 
