@@ -62,7 +62,8 @@ void GameSceneController::GenerateMapValues() {
                m_oBoard.m_GameMode == Constants::ENDLESS_MODE) {
         m_oBoard.moveType = Constants::TYPE_NORMAL;
     }
-    const int32_t nKinds = KindsInPlay() > 0 ? KindsInPlay() : Maps::MAX_ITEM;
+    int32_t nKinds = KindsInPlay();
+    if (nKinds <= 0) nKinds = Maps::MAX_ITEM;
     m_oBoard.m_arMap = tt::AssignPairs(m_oBoard.m_arSampleMap, nKinds);
     tt::ShuffleMap(m_oBoard.m_arMap, m_oBoard.m_nFieldWidth + 2, m_oBoard.m_nFieldHeight + 2,
                    tt::Services::Random());
