@@ -58,3 +58,50 @@ TEST_F(ShellFixture, PlayerReachesTheOutputAndLetsGoWhenDestroyed) {
     m_pEngine->Destroy(pNode);
     EXPECT_TRUE(m_oAudio.m_vVoices[0].m_bStopped);
 }
+
+// A device that opens after the music started (a browser gives sound only after the first
+// tap): the music goes on there, a one-shot already sounding does not start again, and a
+// voice of the old output is never stopped or changed on the new one.
+TEST_F(ShellFixture, LoopingMusicMovesToAnOutputInstalledLater) {
+    StartShell();
+    tt::Node* pNode = m_pEngine->SceneRoot()->CreateChild("Player");
+    auto* pMusic = pNode->AddComponent<tt::AudioSource>();
+    auto* pClick = pNode->AddComponent<tt::AudioSource>();
+    pMusic->SetClip(TestClip("song", 5.0f));
+    pMusic->SetLoop(true);
+    pMusic->SetVolume(0.5f);
+    pClick->SetClip(TestClip("click", 1.0f));
+    pMusic->Play();
+    pClick->Play();
+    Step(3);
+
+    // The new output already plays voices of its own under the same ids.
+    RecordingAudioOutput oLate;
+    for (size_t i = 0; i < m_oAudio.m_vVoices.size(); ++i)
+        oLate.Play(TestClip("other", 9.0f), false, 1.0f, 1.0f, false);
+    const size_t nTheirs = oLate.m_vVoices.size();
+    tt::SetAudioOutput(&oLate);
+    pClick->Stop();
+    pMusic->SetMute(true);
+    for (size_t i = 0; i < nTheirs; ++i) {
+        EXPECT_FALSE(oLate.m_vVoices[i].m_bStopped) << i;
+        EXPECT_FALSE(oLate.m_vVoices[i].m_bMute) << i;
+    }
+    Step(1);
+    ASSERT_EQ(oLate.m_vVoices.size(), nTheirs + 1);
+    EXPECT_EQ(oLate.m_vVoices.back().m_sClip, "song");
+    EXPECT_TRUE(oLate.m_vVoices.back().m_bLoop);
+    EXPECT_FLOAT_EQ(oLate.m_vVoices.back().m_fVolume, 0.5f);
+    EXPECT_TRUE(oLate.m_vVoices.back().m_bMute);
+    EXPECT_TRUE(pMusic->IsPlaying());
+    EXPECT_FALSE(pClick->IsPlaying());
+
+    // Back to the first output: the music follows again and stops there when destroyed.
+    tt::SetAudioOutput(&m_oAudio);
+    const size_t nBefore = m_oAudio.m_vVoices.size();
+    Step(1);
+    ASSERT_EQ(m_oAudio.m_vVoices.size(), nBefore + 1);
+    EXPECT_EQ(m_oAudio.m_vVoices.back().m_sClip, "song");
+    m_pEngine->Destroy(pNode);
+    EXPECT_TRUE(m_oAudio.m_vVoices.back().m_bStopped);
+}

@@ -31,7 +31,10 @@ public:
     void SetVolume(VoiceId, float, bool) override {}
 };
 
-// The installed output (not owned); null puts the silent one back.
+// The installed output (not owned); null puts the silent one back. A looping clip that is
+// playing when the output changes goes on from its start on the new one at its next
+// update (a device that opens late: a browser gives sound only after the first tap); a
+// one-shot sound is not played again.
 void SetAudioOutput(IAudioOutput* p_pOutput);
 IAudioOutput& GetAudioOutput();
 
@@ -75,6 +78,9 @@ private:
     bool m_bPlaying = false;
     float m_fTime = 0.0f;
     IAudioOutput::VoiceId m_nVoice = 0;
+    // Which output the voice plays on (a count of SetAudioOutput calls): a voice id means
+    // nothing to another output.
+    uint64_t m_nOutput = 0;
 };
 
 }  // namespace tt
