@@ -1,6 +1,7 @@
 // The SQLite settings file: what survives, how the file is laid out on disk, and how a file
 // that cannot be used is put aside without losing its bytes.
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -171,6 +172,78 @@ TEST(SqliteStorePersistence, WritesKeptTogetherReachTheFileAllAtOnce) {
     Entries mLater = mAfter;
     mLater["qz_hint"] = int32_t{11};
     EXPECT_EQ(CrashCopy(), mLater);
+}
+
+// The commit listener (a page copies its files to the browser's storage when it fires):
+// once per commit, when the file already holds it, and never for a write that failed.
+struct CommitCase {
+    const char* m_sName;
+    bool m_bLocked;  // another program holds the write lock meanwhile
+    std::function<void(tt::ISettingsStore&)> m_fnWrite;
+    int m_nCommits;
+    Entries m_mInFile;  // what a copy of the file holds at the last call
+};
+
+TEST(SqliteStoreCommits, TheListenerHearsOfEachCommitOnceTheFileHoldsIt) {
+    const CommitCase arCases[] = {
+        {"one int", false, [](tt::ISettingsStore& s) { s.SetInt("qz_cl", 5); }, 1,
+         {{"qz_base", int32_t{1}}, {"qz_cl", int32_t{5}}}},
+        {"one text", false, [](tt::ISettingsStore& s) { s.SetText("qz_nn", "Zoë"); }, 1,
+         {{"qz_base", int32_t{1}}, {"qz_nn", "Zoë"s}}},
+        {"a delete", false, [](tt::ISettingsStore& s) { s.DeleteKey("qz_base"); }, 1, {}},
+        {"three single writes", false,
+         [](tt::ISettingsStore& s) {
+             s.SetInt("a", 1);
+             s.SetInt("b", 2);
+             s.SetInt("c", 3);
+         },
+         3, {{"a", int32_t{1}}, {"b", int32_t{2}}, {"c", int32_t{3}}, {"qz_base", int32_t{1}}}},
+        {"a group with a group inside", false,
+         [](tt::ISettingsStore& s) {
+             s.WriteTogether([&] {
+                 s.SetInt("qz_hint", 12);
+                 s.WriteTogether([&] { s.SetInt("qz_shuffle", 6); });
+                 s.SetText("QZ_DailyMission", "4-1-2");
+             });
+         },
+         1,
+         {{"QZ_DailyMission", "4-1-2"s}, {"qz_base", int32_t{1}}, {"qz_hint", int32_t{12}},
+          {"qz_shuffle", int32_t{6}}}},
+        {"a write the file refuses", true, [](tt::ISettingsStore& s) { s.SetInt("qz_cl", 5); }, 0, {}},
+        {"a group the file refuses", true,
+         [](tt::ISettingsStore& s) { s.WriteTogether([&] { s.SetInt("qz_cl", 5); }); }, 0, {}},
+    };
+    for (const CommitCase& oCase : arCases) {
+        SCOPED_TRACE(oCase.m_sName);
+        TempDir oDir;
+        const fs::path oPath = oDir / "settings.db";
+        auto pStore = Open(oPath);
+        pStore->SetInt("qz_base", 1);
+        auto* pSqlite = dynamic_cast<tt::SqliteStore*>(pStore.get());
+        ASSERT_NE(pSqlite, nullptr);
+        int nCommits = 0;
+        Entries mInFile;
+        pSqlite->SetCommitListener([&] {
+            ++nCommits;
+            const fs::path oCopy = oDir / ("copy" + std::to_string(nCommits) + ".db");
+            fs::copy_file(oPath, oCopy);
+            if (fs::exists(Companion(oPath, "-wal")))
+                fs::copy_file(Companion(oPath, "-wal"), Companion(oCopy, "-wal"));
+            mInFile = Open(oCopy)->Entries();
+        });
+        std::unique_ptr<RawDb> pHolder;
+        if (oCase.m_bLocked) {
+            pHolder = std::make_unique<RawDb>(oPath);
+            ASSERT_EQ(pHolder->Exec("BEGIN IMMEDIATE"), SQLITE_OK);
+        }
+        testing::internal::CaptureStderr();  // the refused write's one line
+        oCase.m_fnWrite(*pStore);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(nCommits, oCase.m_nCommits);
+        if (oCase.m_nCommits > 0) {
+            EXPECT_EQ(mInFile, oCase.m_mInFile);
+        }
+    }
 }
 
 TEST(SqliteStoreFile, IsAWalDatabaseWithOneSettingsTableOfNativeValues) {

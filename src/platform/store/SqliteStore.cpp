@@ -747,6 +747,8 @@ void SqliteStore::WriteTogether(const std::function<void()>& p_fnWrites) {
     } else if (sqlite3_exec(m_pDb, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         Failed(OneLine("cannot save to " + Quoted(m_sPath) + ": " + sqlite3_errmsg(m_pDb)));
         RollBack();  // a failed COMMIT may leave the transaction open
+    } else if (m_fnCommitted) {
+        m_fnCommitted();
     }
 }
 
@@ -774,6 +776,7 @@ bool SqliteStore::RunWrite(sqlite3_stmt* p_pStatement, const std::string& p_sKey
     }
     sqlite3_reset(p_pStatement);
     sqlite3_clear_bindings(p_pStatement);
+    if (bDone && !m_bTogether && m_fnCommitted) m_fnCommitted();
     return bDone;
 }
 

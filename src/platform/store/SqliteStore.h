@@ -54,6 +54,10 @@ public:
     const std::string& Path() const { return m_sPath; }
     // Why the latest write that failed did not reach the file; empty while every write has.
     const std::string& LastError() const { return m_sLastError; }
+    // Called after every commit that reached the file: a write on its own, or a whole
+    // WriteTogether group (once, at its end); never for a write or group the file refused.
+    // A page that keeps its files in the browser's storage copies them there then.
+    void SetCommitListener(std::function<void()> p_fnListener) { m_fnCommitted = std::move(p_fnListener); }
 
 private:
     SqliteStore(sqlite3* p_pDb, sqlite3_stmt* p_pUpsert, sqlite3_stmt* p_pDelete, std::string p_sPath,
@@ -74,6 +78,7 @@ private:
     bool m_bTogether = false;     // a WriteTogether's transaction is open
     bool m_bGroupFailed = false;  // and one of its writes failed: none of them is kept
     MemoryStore m_oValues;
+    std::function<void()> m_fnCommitted;
 };
 
 }  // namespace tt
