@@ -51,3 +51,7 @@ int RunScenario(const std::string& p_sPath, App& p_oApp);
 // not negative the run steps at most that many frames in all and then stops with status 1
 // (a fuzzer runs many short scripts).
 int RunScenarioText(std::string_view p_sScript, App& p_oApp, int64_t p_nMaxFrames = -1);
+// The JSON line a script's "dump WHAT" prints ("game", "store", "node NAME", ...), for an
+// application already running in a window or a page; what the script would call a line
+// error comes back as {"error":MESSAGE}.
+std::string DumpRunning(App& p_oApp, const std::string& p_sWhat);

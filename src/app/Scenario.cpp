@@ -38,8 +38,23 @@ struct WaitFailed {
 
 class ScenarioRunner {
 public:
-    // p_nMaxFrames: the frames the whole run may step (negative: no bound).
-    ScenarioRunner(App& p_oApp, int64_t p_nMaxFrames) : m_oApp(p_oApp), m_nFramesLeft(p_nMaxFrames) {}
+    // p_nMaxFrames: the frames the whole run may step (negative: no bound). p_bStarted: the
+    // application is already running (in a window), without a "start" line.
+    ScenarioRunner(App& p_oApp, int64_t p_nMaxFrames, bool p_bStarted = false)
+        : m_oApp(p_oApp), m_nFramesLeft(p_nMaxFrames), m_bStarted(p_bStarted) {}
+
+    // The JSON line of "dump WHAT"; the line's error as {"error":MESSAGE}.
+    std::string DumpLine(const std::string& p_sWhat) {
+        std::vector<std::string> v = Words("dump " + p_sWhat);
+        try {
+            Arity(v, 1, 2, "dump store|game|scene|ads|missions|node NAME|ui PATH");
+            return DumpText(v);
+        } catch (const LineError& e) {
+            return ErrorJson(e.m_sMessage);
+        } catch (const WaitFailed& e) {
+            return ErrorJson(e.m_sMessage);
+        }
+    }
 
     int Run(std::string_view p_sScript) {
         scenario::ScriptLines oLines(p_sScript);
@@ -384,7 +399,15 @@ private:
         return false;
     }
 
-    void Dump(const std::vector<std::string>& v) {
+    static std::string ErrorJson(const std::string& p_sMessage) {
+        JsonWriter oJson;
+        oJson.BeginObject().Key("error").String(p_sMessage).EndObject();
+        return oJson.Text();
+    }
+
+    void Dump(const std::vector<std::string>& v) { std::cout << DumpText(v) << "\n" << std::flush; }
+
+    std::string DumpText(const std::vector<std::string>& v) {
         const std::string& sWhat = v[1];
         JsonWriter oJson;
         if (sWhat == "store") {
@@ -426,7 +449,7 @@ private:
         } else {
             throw LineError{"dump what? store, game, scene, ads, missions, node NAME or ui PATH"};
         }
-        std::cout << oJson.Text() << "\n" << std::flush;
+        return oJson.Text();
     }
 
     // The running scene's root panel: the menu's or the game's.
@@ -682,7 +705,7 @@ private:
     App& m_oApp;
     std::string m_sRawLine;  // the line being run, as written
     int64_t m_nFramesLeft;
-    bool m_bStarted = false;
+    bool m_bStarted;
     float m_fDelta = 1.0f / 60.0f;
 };
 
@@ -701,4 +724,9 @@ int RunScenario(const std::string& p_sPath, App& p_oApp) {
 int RunScenarioText(std::string_view p_sScript, App& p_oApp, int64_t p_nMaxFrames) {
     ScenarioRunner oRunner(p_oApp, p_nMaxFrames);
     return oRunner.Run(p_sScript);
+}
+
+std::string DumpRunning(App& p_oApp, const std::string& p_sWhat) {
+    ScenarioRunner oRunner(p_oApp, -1, true);
+    return oRunner.DumpLine(p_sWhat);
 }

@@ -331,10 +331,7 @@ void Engine::PointerUp(Vec2 p_v2World) {
 
 bool Engine::Press(Node* p_pNode) {
     if (p_pNode == nullptr || !p_pNode->ActiveInHierarchy()) return false;
-    const Vec2 v2Size = p_pNode->Size();
-    const Vec2 v2Pivot = p_pNode->Pivot();
-    const Vec2 v2Centre =
-        p_pNode->WorldTransform().Apply({(0.5f - v2Pivot.x) * v2Size.x, (0.5f - v2Pivot.y) * v2Size.y});
+    const Vec2 v2Centre = p_pNode->WorldCentre();
     if (HandlerNodeAt(v2Centre) != p_pNode) return false;
     PointerDown(v2Centre);
     PointerUp(v2Centre);

@@ -184,6 +184,10 @@ float Node::EffectiveAlpha() const {
     return f;
 }
 
+Vec2 Node::WorldCentre() const {
+    return WorldTransform().Apply({(0.5f - m_v2Pivot.x) * m_v2Size.x, (0.5f - m_v2Pivot.y) * m_v2Size.y});
+}
+
 bool Node::ContainsWorldPoint(Vec2 p_v2World) const {
     Affine oInverse;
     if (!WorldTransform().Invert(oInverse)) return false;

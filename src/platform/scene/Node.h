@@ -72,6 +72,8 @@ public:
     float EffectiveAlpha() const;
     // True when the point (in world layout units) lies inside this node's rectangle.
     bool ContainsWorldPoint(Vec2 p_v2World) const;
+    // The centre of this node's rectangle in world layout units (where a tap on it lands).
+    Vec2 WorldCentre() const;
 
     template <class T, class... Args>
     T* AddComponent(Args&&... p_args) {
