@@ -1,8 +1,10 @@
 #include "app/ScenarioText.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -123,11 +125,33 @@ bool ParseInteger(std::string_view p_sText, int64_t& p_nOut) {
 
 bool ParseNumber(std::string_view p_sText, double& p_dOut) {
     if (p_sText.size() > 1 && p_sText[0] == '+' && p_sText[1] != '-') p_sText.remove_prefix(1);
-    if (p_sText.empty()) return false;
-    double d = 0.0;
-    const char* pEnd = p_sText.data() + p_sText.size();
-    const auto [pPtr, eError] = std::from_chars(p_sText.data(), pEnd, d, std::chars_format::general);
-    if (eError != std::errc() || pPtr != pEnd || !std::isfinite(d)) return false;
+    // Decimal only: [-]digits[.digits][(e|E)[+|-]digits], with a digit before or after the
+    // point. Checked here so that strtod (which also takes spaces, hexadecimal, inf and nan)
+    // only ever sees that; not every standard library has from_chars for doubles.
+    size_t i = 0;
+    const auto fnDigits = [&]() {
+        const size_t nStart = i;
+        while (i < p_sText.size() && p_sText[i] >= '0' && p_sText[i] <= '9')
+            ++i;
+        return i - nStart;
+    };
+    if (i < p_sText.size() && p_sText[i] == '-') ++i;
+    size_t nMantissa = fnDigits();
+    if (i < p_sText.size() && p_sText[i] == '.') {
+        ++i;
+        nMantissa += fnDigits();
+    }
+    if (nMantissa == 0) return false;
+    if (i < p_sText.size() && (p_sText[i] == 'e' || p_sText[i] == 'E')) {
+        ++i;
+        if (i < p_sText.size() && (p_sText[i] == '+' || p_sText[i] == '-')) ++i;
+        if (fnDigits() == 0) return false;
+    }
+    if (i != p_sText.size()) return false;
+    const std::string sText(p_sText);
+    errno = 0;
+    const double d = std::strtod(sText.c_str(), nullptr);
+    if (errno == ERANGE || !std::isfinite(d)) return false;  // too large, or too small to hold
     p_dOut = d;
     return true;
 }
