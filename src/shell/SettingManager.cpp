@@ -6,7 +6,6 @@
 #include "platform/core/Services.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Widgets.h"
-#include "shell/SceneController.h"
 
 void SettingManager::Awake() {
     // A second settings object (under a second cross-scene root that is going away)
@@ -165,12 +164,11 @@ void SettingManager::StopAllSound() {
 }
 
 void SettingManager::Update(float p_fDeltaTime) {
-    // Under a scene's panel or the scene fade the settings are out of reach, as every
-    // button under a dim cover is: drawn faded, taking no taps.
+    // Under a scene's panel the settings are out of reach, as every button under its dim
+    // cover is: drawn faded, taking no taps. (The scene fade is drawn over them and takes
+    // the taps itself.)
     const tt::Engine* pEngine = tt::Engine::Current();
-    const SceneController* pScenes = SceneController::Instance();
-    const bool bCovered = (pEngine != nullptr && tt::DimCoverShown(*pEngine)) ||
-                          (pScenes != nullptr && pScenes->FadeAlpha() > 0.0f);
+    const bool bCovered = pEngine != nullptr && tt::DimCoverShown(*pEngine);
     if (bCovered && IsPanelOpen()) HideMiniSettingPanel();
     tt::ShowCovered(g_goButtonSetting.Get(), bCovered);
     tt::ShowCovered(g_goButtonCloseSetting.Get(), bCovered);
