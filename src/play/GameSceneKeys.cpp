@@ -5,8 +5,8 @@
 #include "board/Board.h"
 #include "levels/Constants.h"
 #include "play/GameSceneController.h"
-#include "scenes/SceneKit.h"
 #include "shell/SceneController.h"
+#include "shell/SceneKit.h"
 
 bool GameSceneController::OnKeyDown(tt::Key p_eKey) {
     switch (p_eKey) {
