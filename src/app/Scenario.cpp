@@ -682,7 +682,7 @@ private:
                 j.String(VideoTypeName(eType));
         }
         j.EndArray();
-        j.Key("wait").Number(Constants::__WAITTING_TIME_FOR_ADS__);
+        j.Key("wait").Number(Constants::s_fAdvertWait);
         j.EndObject();
     }
 

@@ -14,9 +14,9 @@
 #include "progress/LeaderBoard.h"
 #include "progress/MissionManager.h"
 #include "progress/PlayerRole.h"
-#include "scenes/SceneKit.h"
 #include "shell/ScaleOnPointer.h"
 #include "shell/SceneController.h"
+#include "shell/SceneKit.h"
 #include "shell/SettingManager.h"
 
 MenuSceneController* MenuSceneController::Instance() { return s_hInstance.Get(); }
@@ -46,7 +46,7 @@ void MenuSceneController::Start() {
     ShowLeaderBoard();
 
     tt::ISettingsStore& oStore = tt::Services::Store();
-    if (!oStore.HasKey(Config::__KEY_NICK_NAME__) && oStore.GetInt(Config::__COUNT_LAUNCH__, 0) >= 4) {
+    if (!oStore.HasKey(Config::NICK_NAME) && oStore.GetInt(Config::COUNT_LAUNCH, 0) >= 4) {
         OnShowEditName();
     }
 
@@ -107,10 +107,9 @@ void MenuSceneController::ShowWelcome() {
     if (pWelcome == nullptr) return;
     tt::ISettingsStore& oStore = tt::Services::Store();
     // The name is the player's own text: shown as typed, never read as markup.
-    SetText(pWelcome,
-            oStore.HasKey(Config::__KEY_NICK_NAME__)
-                ? "Welcome, [b]" + tt::EscapeMarkup(oStore.GetText(Config::__KEY_NICK_NAME__)) + "[/b]"
-                : "Welcome, you!");
+    SetText(pWelcome, oStore.HasKey(Config::NICK_NAME)
+                          ? "Welcome, [b]" + tt::EscapeMarkup(oStore.GetText(Config::NICK_NAME)) + "[/b]"
+                          : "Welcome, you!");
     FitText(pWelcome, WELCOME_WIDTH, WELCOME_FONT_SIZE);
 }
 
@@ -193,8 +192,8 @@ void MenuSceneController::Update(float p_fDeltaTime) {
         m_VideoFinishStatus = 0;
         SetActive(RootPanelChild(MENU_ROOT_SHOP), false);
     }
-    if (Constants::__WAITTING_TIME_FOR_ADS__ > 0.0f) {
-        Constants::__WAITTING_TIME_FOR_ADS__ -= std::max(0.0f, p_fDeltaTime);
+    if (Constants::s_fAdvertWait > 0.0f) {
+        Constants::s_fAdvertWait -= std::max(0.0f, p_fDeltaTime);
     }
 }
 

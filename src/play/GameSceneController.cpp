@@ -249,7 +249,7 @@ void GameSceneController::Update(float p_fDeltaTime) {
         }
     }
 
-    if (Constants::__WAITTING_TIME_FOR_ADS__ > 0.0f) Constants::__WAITTING_TIME_FOR_ADS__ -= fDelta;
+    if (Constants::s_fAdvertWait > 0.0f) Constants::s_fAdvertWait -= fDelta;
 
     if (m_oShop.m_VideoFinishStatus >= 1) {
         HideCover(RootPanelChild(ROOT_SHOP));

@@ -11,21 +11,14 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/scene/Engine.h"
 #include "play/EndlessWidgets.h"
+#include "play/GameLayout.h"
 #include "play/TileController.h"
-#include "scenes/GameScene.h"
+#include "progress/RewardBundle.h"
 
 namespace tt {
 class Label;
 class FilledImage;
 }  // namespace tt
-
-// A reward bundle of the shop: hints and shuffles granted for one watched video.
-struct BonusRewardVideo {
-    int32_t hint = 0;
-    int32_t shuffle = 0;
-    BonusRewardVideo() = default;
-    BonusRewardVideo(int32_t p_Hint, int32_t p_Shuffle) : hint(p_Hint), shuffle(p_Shuffle) {}
-};
 
 // The run-time state of a game, by topic.
 

@@ -6,8 +6,8 @@
 #include "platform/ui/Focus.h"
 #include "levels/Constants.h"
 #include "play/GameSceneController.h"
-#include "scenes/SceneKit.h"
 #include "shell/SceneController.h"
+#include "shell/SceneKit.h"
 
 bool GameSceneController::OnKeyDown(tt::Key p_eKey) {
     tt::KeyboardFocus* pFocus = tt::KeyboardFocus::Instance();

@@ -9,9 +9,9 @@
 #include "levels/Constants.h"
 #include "platform/ui/Widgets.h"
 #include "progress/PlayerRole.h"
-#include "scenes/SceneKit.h"
 #include "shell/ScaleOnPointer.h"
 #include "shell/SceneController.h"
+#include "shell/SceneKit.h"
 #include "shell/SettingManager.h"
 
 // ---------------------------------------------------------------------------------------
@@ -105,7 +105,7 @@ void GameSceneController::OnShowShop(int32_t p_nShopType) {
 void GameSceneController::OnClickWatchVideo(tt::Node* p_pGo) {
     PlayClick(p_pGo);
     // Within the wait after the last advert the countdown label says how long is left.
-    if (Constants::__WAITTING_TIME_FOR_ADS__ > 0.0f) return;
+    if (Constants::s_fAdvertWait > 0.0f) return;
     AdsController& oAds = *AdsController::Instance();
     oAds.OnVideoFinished = AdsController::SceneListener(tt::Handle<GameSceneController>(this),
                                                         &GameSceneController::OnVideoFinished);

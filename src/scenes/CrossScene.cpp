@@ -1,5 +1,5 @@
 #include "scenes/CrossScene.h"
-#include "scenes/SceneKit.h"
+#include "shell/SceneKit.h"
 
 #include "ads/AdsController.h"
 #include "levels/Constants.h"
@@ -7,12 +7,12 @@
 #include "platform/ui/Effects.h"
 #include "platform/ui/Focus.h"
 #include "platform/ui/Widgets.h"
-#include "scenes/Sounds.h"
 #include "shell/BackgroundFitScreen.h"
 #include "shell/CrossSceneObjects.h"
 #include "shell/ScaleOnPointer.h"
 #include "shell/SceneController.h"
 #include "shell/SettingManager.h"
+#include "shell/Sounds.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "play/TileController.h"
 #include "scenes/CrossScene.h"
 #include "scenes/PopupMotion.h"
-#include "scenes/SceneKit.h"
-#include "scenes/Sounds.h"
+#include "shell/SceneKit.h"
+#include "shell/Sounds.h"
 
 using namespace tt;
 

@@ -12,9 +12,9 @@
 #include "platform/ui/Widgets.h"
 #include "scenes/CrossScene.h"
 #include "scenes/PanelMotion.h"
-#include "scenes/SceneKit.h"
-#include "scenes/Sounds.h"
 #include "shell/ScaleOnPointer.h"
+#include "shell/SceneKit.h"
+#include "shell/Sounds.h"
 
 using namespace tt;
 
