@@ -3,8 +3,8 @@
 # the filter's.
 
 # The memory one compile job may take at its peak (KiB): the largest units of the project
-# (the tests with GoogleTest, the renderer) reach about 0.6 GiB; a little more for the
-# linker and the rest of the machine.
+# (the pictures, the renderer, the scene tests) take up to 0.53 GiB, under the sanitizers
+# too, and a link 0.12 GiB; the rest is room for the machine's other work.
 TT_KIB_PER_JOB=$((1024 * 1024))
 
 # tt_jobs_for CORES MEM_AVAILABLE_KIB: one job per core, but no more than the memory
