@@ -99,6 +99,8 @@ void MenuSceneController::InitButton() {
     }
 
     Wire(Header(HEADER_HELP), &MenuSceneController::OnShowHelp);
+    if (tt::Node* pBoard = RootPanelChild(MENU_ROOT_LEADERBOARD))
+        Wire(pBoard->Child(BOARD_MY_BEST), &MenuSceneController::OnShowMyBest);
 }
 
 void MenuSceneController::ShowWelcome() {
@@ -218,7 +220,8 @@ void MenuSceneController::OnHideHelp(tt::Node* p_pGo) {
 bool MenuSceneController::OnKeyDown(tt::Key p_eKey) {
     if (p_eKey != tt::Key::Escape) return false;
     return CloseTopmostPanel(
-        *this, {{RootPanelChild(MENU_ROOT_HELP), &MenuSceneController::OnHideHelp},
+        *this, {{RootPanelChild(MENU_ROOT_MY_BEST), &MenuSceneController::OnHideMyBest},
+                {RootPanelChild(MENU_ROOT_HELP), &MenuSceneController::OnHideHelp},
                 {RootPanelChild(MENU_ROOT_SHOP), &MenuSceneController::OnHideShop},
                 {RootPanelChild(MENU_ROOT_DAILY_MISSION), &MenuSceneController::OnHideDailyMission}});
 }

@@ -41,8 +41,8 @@ public:
     // The advert controller's listener for the shop's rewarded video: records the
     // outcome; the next frame acts on it.
     void OnVideoFinished(VIDEO_TYPE p_eType);
-    // Escape closes the topmost open panel: help, the shop, then the daily missions (the
-    // nickname editor closes only with a name).
+    // Escape closes the topmost open panel: the player's best games, help, the shop, then
+    // the daily missions (the nickname editor closes only with a name).
     bool OnKeyDown(tt::Key p_eKey) override;
 
     // Shows a short message for three seconds.
@@ -72,6 +72,7 @@ public:
     int32_t m_ShopType = 0;
     BonusRewardVideo m_BonusHint;
     BonusRewardVideo m_BonusShuffle;
+    int32_t m_nMyBestMode = 0;  // the mode whose own best games are on display
 
 private:
     // Set-up.
@@ -106,6 +107,12 @@ private:
     void PlayMission(tt::Node* p_pGo);
     void ReceivePrizeDailyMission(tt::Node* p_pGo);
     void ShowPrizeBadge();
+
+    // The player's own best games.
+    void OnShowMyBest(tt::Node* p_pGo);
+    void OnHideMyBest(tt::Node* p_pGo);
+    void OnMyBestTab(tt::Node* p_pGo);
+    void ShowMyBest(int32_t p_nMode);
 
     // Nickname.
     void OnShowEditName();
