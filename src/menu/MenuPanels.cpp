@@ -152,6 +152,10 @@ void MenuSceneController::OnShowEditName() {
     Wire(pBoard->Child(EDIT_NAME_CONFIRM), &MenuSceneController::OnHideEditName);
     if (tt::Node* pField = pBoard->Child(EDIT_NAME_FIELD)) {
         if (auto* pInput = pField->GetComponent<tt::TextInput>()) {
+            // The name as it stands, to change (nothing the first time).
+            tt::ISettingsStore& oStore = tt::Services::Store();
+            pInput->SetValue(
+                oStore.HasKey(Config::__KEY_NICK_NAME__) ? oStore.GetText(Config::__KEY_NICK_NAME__) : "");
             // Ready to type at once; Enter confirms as the button does.
             pInput->SetFocused(true);
             tt::Handle<MenuSceneController> hSelf(this);
@@ -172,10 +176,31 @@ void MenuSceneController::OnHideEditName(tt::Node* p_pGo) {
     // Stored exactly as typed; only an empty field is refused (the editor stays open).
     const std::string sName = pInput->Value();
     if (sName.empty()) return;
-    pInput->SetFocused(false);
+    CloseEditName();
+    tt::Services::Store().SetText(Config::__KEY_NICK_NAME__, sName);
+    ShowWelcome();
+}
+
+void MenuSceneController::OnEditName(tt::Node* p_pGo) {
+    PlayClick(p_pGo);
+    OnShowEditName();
+}
+
+void MenuSceneController::OnCancelEditName(tt::Node* p_pGo) {
+    PlayClick(p_pGo);
+    // Only a name already stored can be kept: the first time, a name must be given.
+    if (!tt::Services::Store().HasKey(Config::__KEY_NICK_NAME__)) return;
+    CloseEditName();
+}
+
+void MenuSceneController::CloseEditName() {
+    tt::Node* pPanel = RootPanelChild(MENU_ROOT_EDIT_NAME);
+    if (pPanel == nullptr) return;
+    tt::Node* pBoard = pPanel->Child(PANEL_BOARD);
+    tt::Node* pField = pBoard != nullptr ? pBoard->Child(EDIT_NAME_FIELD) : nullptr;
+    if (auto* pInput = pField != nullptr ? pField->GetComponent<tt::TextInput>() : nullptr)
+        pInput->SetFocused(false);
     pPanel->SetActive(false);
     for (size_t nButton : {MENU_ROOT_CLASSIC, MENU_ROOT_TIMER, MENU_ROOT_ENDLESS})
         SetActive(RootPanelChild(nButton), true);
-    tt::Services::Store().SetText(Config::__KEY_NICK_NAME__, sName);
-    ShowWelcome();
 }

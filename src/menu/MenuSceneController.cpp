@@ -69,6 +69,7 @@ void MenuSceneController::InitButton() {
     Wire(RootPanelChild(MENU_ROOT_ENDLESS), &MenuSceneController::OnPlayEndlessMode);
 
     ShowWelcome();
+    Wire(Header(HEADER_WELCOME), &MenuSceneController::OnEditName);
 
     SetActive(RootPanelChild(MENU_ROOT_DAILY_MISSION), false);
     m_BtDailyMission = Header(HEADER_DAILY_MISSION);
@@ -223,7 +224,10 @@ bool MenuSceneController::OnKeyDown(tt::Key p_eKey) {
         *this, {{RootPanelChild(MENU_ROOT_MY_BEST), &MenuSceneController::OnHideMyBest},
                 {RootPanelChild(MENU_ROOT_HELP), &MenuSceneController::OnHideHelp},
                 {RootPanelChild(MENU_ROOT_SHOP), &MenuSceneController::OnHideShop},
-                {RootPanelChild(MENU_ROOT_DAILY_MISSION), &MenuSceneController::OnHideDailyMission}});
+                {RootPanelChild(MENU_ROOT_DAILY_MISSION), &MenuSceneController::OnHideDailyMission},
+                {tt::Services::Store().HasKey(Config::__KEY_NICK_NAME__) ? RootPanelChild(MENU_ROOT_EDIT_NAME)
+                                                                         : nullptr,
+                 &MenuSceneController::OnCancelEditName}});
 }
 
 void MenuSceneController::Toast(const std::string& p_sMessage) {

@@ -41,8 +41,9 @@ public:
     // The advert controller's listener for the shop's rewarded video: records the
     // outcome; the next frame acts on it.
     void OnVideoFinished(VIDEO_TYPE p_eType);
-    // Escape closes the topmost open panel: the player's best games, help, the shop, then
-    // the daily missions (the nickname editor closes only with a name).
+    // Escape closes the topmost open panel: the player's best games, help, the shop, the
+    // daily missions, then the nickname editor when a name is stored already (the first
+    // time it is asked for it closes only with a name).
     bool OnKeyDown(tt::Key p_eKey) override;
 
     // Shows a short message for three seconds.
@@ -114,9 +115,13 @@ private:
     void OnMyBestTab(tt::Node* p_pGo);
     void ShowMyBest(int32_t p_nMode);
 
-    // Nickname.
+    // Nickname: asked for once, and changed by a tap on the greeting (the editor then
+    // shows the name and Escape leaves it unchanged).
     void OnShowEditName();
+    void OnEditName(tt::Node* p_pGo);
     void OnHideEditName(tt::Node* p_pGo);
+    void OnCancelEditName(tt::Node* p_pGo);
+    void CloseEditName();
     void ShowWelcome();
 
     // Reward shop.
@@ -140,7 +145,6 @@ private:
     static void SetActive(tt::Node* p_pNode, bool p_bActive);
 
     // Room for the texts that come from the player or the store.
-    static constexpr float WELCOME_WIDTH = 480.0f;
     static constexpr int WELCOME_FONT_SIZE = 28;
     static constexpr float TOP_NAME_WIDTH = 360.0f;
     static constexpr int TOP_NAME_FONT_SIZE = 22;

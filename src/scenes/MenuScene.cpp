@@ -106,8 +106,14 @@ Node* BuildHeader(Node& p_oRootPanel) {
     MakeLabel(*pRank, "RankCaption", "RANK", {0, 21}, 12, SOFT_BROWN, true);
 
     At(*pHeader, HEADER_PLAYER_CARD, MakeSprite(*pHeader, "Avatar", "icon_avatar", {-496, 0}, {58, 58}));
-    At(*pHeader, HEADER_WELCOME,
-       MakeAlignedLabel(*pHeader, "WelcomeLabel", "", {-456, 16}, 28, WHITE, false, TextAlign::Left));
+    // The greeting is also the way to change the name: a tap opens the name editor.
+    Node* pWelcome =
+        At(*pHeader, HEADER_WELCOME,
+           MakeAlignedLabel(*pHeader, "WelcomeLabel", "", {-456, 16}, 28, WHITE, false, TextAlign::Left));
+    pWelcome->SetSize({WELCOME_WIDTH, 36});
+    pWelcome->SetPivot({0, 0.5f});
+    pWelcome->AddComponent<Button>();
+    pWelcome->AddComponent<ScaleOnPointer>()->g_acSoundOnScaleDown = GetClip("click");
     At(*pHeader, HEADER_RESULT,
        MakeAlignedLabel(*pHeader, "ResultLabel", "", {-456, -20}, 22, GOLD, true, TextAlign::Left));
 

@@ -137,6 +137,8 @@ enum MenuHelpBoardChild : size_t {
     HELP_BOARD_TITLE = 1,
 };
 
+// The greeting's width: a longer one is written smaller; taps on it open the name editor.
+constexpr float WELCOME_WIDTH = 480.0f;
 // The longest nickname the editor takes, in characters.
 constexpr int MAX_NICK_NAME_LENGTH = 20;
 // Leaderboard rows on display at a time.

@@ -166,3 +166,60 @@ TEST_F(EditNameTest, AnEditorLeftOpenOpensAgainAtTheNextVisit) {
 }
 
 }  // namespace
+
+TEST_F(EditNameTest, ATapOnTheGreetingChangesTheNameOrEscapeKeepsIt) {
+    struct Case {
+        const char* m_sWhat;
+        std::string m_sTyped;  // after backspacing the stored name away; "" to keep it
+        bool m_bEscape;        // leave with Escape instead of OK
+        std::string m_sStored;
+    } arCases[] = {
+        {"a new name", "Tiler8", false, "Tiler8"},
+        {"OK on the name as it stands", "", false, "Tiler7"},
+        {"Escape after typing", "Nobody", true, "Tiler7"},
+    };
+    for (const Case& c : arCases) {
+        SCOPED_TRACE(c.m_sWhat);
+        m_oStore.SetText(Config::__KEY_NICK_NAME__, "Tiler7");
+        StartMenuReady(6);
+        ASSERT_FALSE(EditorOpen());
+        ASSERT_TRUE(Press("WelcomeLabel"));
+        ASSERT_TRUE(EditorOpen());
+        // The editor shows the current name, ready to type, the mode buttons out of the way.
+        EXPECT_EQ(NameInput()->Value(), "Tiler7");
+        EXPECT_TRUE(NameInput()->Focused());
+        EXPECT_FALSE(Shown({MENU_ROOT_ENDLESS}));
+        if (!c.m_sTyped.empty()) {
+            while (!NameInput()->Value().empty())
+                NameInput()->Backspace();
+            Type(c.m_sTyped);
+        }
+        if (c.m_bEscape) {
+            EXPECT_TRUE(m_pEngine->KeyDown(tt::Key::Escape));
+        } else {
+            ASSERT_TRUE(Confirm());
+        }
+        EXPECT_FALSE(EditorOpen());
+        EXPECT_FALSE(NameInput()->Focused());
+        EXPECT_TRUE(Shown({MENU_ROOT_ENDLESS}));
+        EXPECT_EQ(m_oStore.GetText(Config::__KEY_NICK_NAME__), c.m_sStored);
+        EXPECT_EQ(WelcomeLabel(), "Welcome, [b]" + c.m_sStored + "[/b]");
+    }
+}
+
+TEST_F(EditNameTest, TheFirstAskingIsNotLeftWithEscapeAndAnEmptiedNameIsRefused) {
+    StartMenuReady(4);
+    ASSERT_TRUE(EditorOpen());
+    EXPECT_EQ(NameInput()->Value(), "");
+    EXPECT_FALSE(m_pEngine->KeyDown(tt::Key::Escape));
+    EXPECT_TRUE(EditorOpen());
+    Type("Tiler7");
+    ASSERT_TRUE(Confirm());
+    // Changing it later: emptied and confirmed, it stays open and keeps the stored name.
+    ASSERT_TRUE(Press("WelcomeLabel"));
+    while (!NameInput()->Value().empty())
+        NameInput()->Backspace();
+    ASSERT_TRUE(Confirm());
+    EXPECT_TRUE(EditorOpen());
+    EXPECT_EQ(m_oStore.GetText(Config::__KEY_NICK_NAME__), "Tiler7");
+}
