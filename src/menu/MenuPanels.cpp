@@ -155,7 +155,7 @@ void MenuSceneController::OnShowEditName() {
             // The name as it stands, to change (nothing the first time).
             tt::ISettingsStore& oStore = tt::Services::Store();
             pInput->SetValue(
-                oStore.HasKey(Config::__KEY_NICK_NAME__) ? oStore.GetText(Config::__KEY_NICK_NAME__) : "");
+                oStore.HasKey(Config::NICK_NAME) ? oStore.GetText(Config::NICK_NAME) : "");
             // Ready to type at once; Enter confirms as the button does.
             pInput->SetFocused(true);
             tt::Handle<MenuSceneController> hSelf(this);
@@ -177,7 +177,7 @@ void MenuSceneController::OnHideEditName(tt::Node* p_pGo) {
     const std::string sName = pInput->Value();
     if (sName.empty()) return;
     CloseEditName();
-    tt::Services::Store().SetText(Config::__KEY_NICK_NAME__, sName);
+    tt::Services::Store().SetText(Config::NICK_NAME, sName);
     ShowWelcome();
 }
 
@@ -189,7 +189,7 @@ void MenuSceneController::OnEditName(tt::Node* p_pGo) {
 void MenuSceneController::OnCancelEditName(tt::Node* p_pGo) {
     PlayClick(p_pGo);
     // Only a name already stored can be kept: the first time, a name must be given.
-    if (!tt::Services::Store().HasKey(Config::__KEY_NICK_NAME__)) return;
+    if (!tt::Services::Store().HasKey(Config::NICK_NAME)) return;
     CloseEditName();
 }
 

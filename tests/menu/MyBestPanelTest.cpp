@@ -29,7 +29,7 @@ TEST_F(MyBestPanelTest, EachModeShowsItsRecordsInItsOwnWords) {
         {"2-300-41000-5-0-20261130", TAB_TIMER_BUTTON, "41.00s", "5 of 8 quests"},
         {"3-2450-214600-0-3-20261129", TAB_ENDLESS_BUTTON, "2,450", "lasted 215s"},
     };
-    m_oStore.SetText(Config::__KEY_NICK_NAME__, "Tiler7");  // no name editor over the menu
+    m_oStore.SetText(Config::NICK_NAME, "Tiler7");  // no name editor over the menu
     for (const Case& c : arCases) {
         SCOPED_TRACE(c.m_sStored);
         m_oStore.SetText(PlayerRecords::KEY, c.m_sStored);
