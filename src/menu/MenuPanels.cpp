@@ -143,10 +143,10 @@ void MenuSceneController::OnShowEditName() {
     tt::Node* pPanel = RootPanelChild(MENU_ROOT_EDIT_NAME);
     if (pPanel == nullptr) return;
     pPanel->SetActive(true);
-    // The mode buttons step aside while the name is asked for: the Endless button comes
-    // after the editor among the root panel's children and would show through its cover.
-    for (size_t nButton : {MENU_ROOT_CLASSIC, MENU_ROOT_TIMER, MENU_ROOT_ENDLESS})
-        SetActive(RootPanelChild(nButton), false);
+    // The menu stays in sight, dimmed, while the name is asked for: the Endless button
+    // comes after the editor among the root panel's children, so it is shown covered as
+    // the buttons under the editor's cover look, and takes no tap.
+    tt::ShowCovered(RootPanelChild(MENU_ROOT_ENDLESS), true);
     tt::Node* pBoard = pPanel->Child(PANEL_BOARD);
     if (pBoard == nullptr) return;
     Wire(pBoard->Child(EDIT_NAME_CONFIRM), &MenuSceneController::OnHideEditName);
@@ -154,8 +154,7 @@ void MenuSceneController::OnShowEditName() {
         if (auto* pInput = pField->GetComponent<tt::TextInput>()) {
             // The name as it stands, to change (nothing the first time).
             tt::ISettingsStore& oStore = tt::Services::Store();
-            pInput->SetValue(
-                oStore.HasKey(Config::NICK_NAME) ? oStore.GetText(Config::NICK_NAME) : "");
+            pInput->SetValue(oStore.HasKey(Config::NICK_NAME) ? oStore.GetText(Config::NICK_NAME) : "");
             // Ready to type at once; Enter confirms as the button does.
             pInput->SetFocused(true);
             tt::Handle<MenuSceneController> hSelf(this);
@@ -175,7 +174,12 @@ void MenuSceneController::OnHideEditName(tt::Node* p_pGo) {
     if (pInput == nullptr) return;
     // Stored exactly as typed; only an empty field is refused (the editor stays open).
     const std::string sName = pInput->Value();
-    if (sName.empty()) return;
+    if (sName.empty()) {
+        // The tap on OK took the typing away from the field: it goes back there, so the
+        // next letters are not lost.
+        pInput->SetFocused(true);
+        return;
+    }
     CloseEditName();
     tt::Services::Store().SetText(Config::NICK_NAME, sName);
     ShowWelcome();
@@ -201,6 +205,5 @@ void MenuSceneController::CloseEditName() {
     if (auto* pInput = pField != nullptr ? pField->GetComponent<tt::TextInput>() : nullptr)
         pInput->SetFocused(false);
     pPanel->SetActive(false);
-    for (size_t nButton : {MENU_ROOT_CLASSIC, MENU_ROOT_TIMER, MENU_ROOT_ENDLESS})
-        SetActive(RootPanelChild(nButton), true);
+    tt::ShowCovered(RootPanelChild(MENU_ROOT_ENDLESS), false);
 }

@@ -459,7 +459,7 @@ void GameSceneController::OnHint() {
         }
         oPlayer.UpdateHint(-1);
         ++m_oCombo.m_nHelpsUsed;
-        SetLabel(g_uiNumberHint, std::to_string(oPlayer.GetHint()));
+        ShowStock();
         SetHighLight(m_oFirstHintTile.Get(), true);
         SetHighLight(m_oSecondHintTile.Get(), true);
     } else if (m_oState == PLAYING) {
@@ -479,7 +479,7 @@ void GameSceneController::OnShuffle() {
         if (m_oState != PLAYING) return;
         oPlayer.UpdateShuffle(-1);
         ++m_oCombo.m_nHelpsUsed;
-        SetLabel(g_uiNumberShuffle, std::to_string(oPlayer.GetShuffle()));
+        ShowStock();
         SetHighLight(m_oFirstHintTile.Get(), false);
         SetHighLight(m_oSecondHintTile.Get(), false);
         m_oBoard.m_bForceShuffle = false;
