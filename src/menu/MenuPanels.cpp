@@ -158,6 +158,9 @@ void MenuSceneController::OnShowEditName() {
             pInput->SetOnSubmit([hSelf]() {
                 if (MenuSceneController* pSelf = hSelf.Get()) pSelf->OnHideEditName(nullptr);
             });
+            pInput->SetOnRefused([hSelf]() {
+                if (MenuSceneController* pSelf = hSelf.Get()) pSelf->Toast("Letters the game cannot show were left out");
+            });
         }
     }
 }
