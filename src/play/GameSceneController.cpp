@@ -150,6 +150,8 @@ void GameSceneController::LoadVariables() {
 
     m_oCombo.m_nMaxCombo = 0;
     m_oCombo.m_nScore = 0;
+    m_oCombo.m_nHelpsUsed = 0;
+    m_oClock.m_nRecordPlace = 0;
     m_oClock.m_fEndGameDataPercent = 0.0f;
     m_oClock.m_fDelayOnEndGame = 2.0f;
     m_oClock.m_fDelayOnEndGameAds = 1.0f;

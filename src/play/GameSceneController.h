@@ -55,6 +55,7 @@ struct GameClockState {
     float m_fDelayOnEndGame = 2.0f;
     float m_fDelayOnEndGameAds = 1.0f;
     bool m_bShowAds = false;
+    int32_t m_nRecordPlace = 0;  // the game's place among the player's own records, 0 for none
 };
 
 // Score and the combo chain.
@@ -64,6 +65,7 @@ struct GameComboState {
     int32_t m_nMaxCombo = 0;
     float m_fTimeCombo = 0.0f;
     float m_fTimeComboLeft = 0.0f;
+    int32_t m_nHelpsUsed = 0;  // hints and shuffles used in this game
 };
 
 // Endless mode's additions.
@@ -233,6 +235,7 @@ public:
     tt::Handle<tt::Node> g_uiEndGameMaxComboLabel;
     tt::Handle<tt::Node> g_uiEndGameTimeLabel;
     tt::Handle<tt::Node> g_goButtonGoToMenu;
+    tt::Handle<tt::Node> g_uiEndGameRecordLabel;  // "New best!" when the game enters the records
     tt::Handle<tt::Node> g_uiClassicMode;
     tt::Handle<tt::Node> g_uiTimerMode;
     tt::Handle<tt::Node> g_uiEndlessMode;
@@ -299,7 +302,12 @@ private:
     void OnTimeOut();
     void OnWinClassic();
     void OnTimerComplete();
-    void SaveScore();
+    // Writes the Classic level's best score when p_nLevel's game beats it.
+    void SaveScore(int32_t p_nLevel);
+    // Enters the game in the player's own records (p_nLevel: the level won, or Timer's
+    // quests cleared) and shows its place on the end panel.
+    void RecordResult(int32_t p_nLevel);
+    static int32_t MilliSeconds(float p_fSeconds);
 
     // Panels over the board.
     std::vector<tt::Node*> BoardCovers() const;
