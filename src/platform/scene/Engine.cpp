@@ -329,16 +329,30 @@ void Engine::PointerUp(Vec2 p_v2World) {
     }
 }
 
+bool Engine::Reachable(const Node* p_pNode) const {
+    return p_pNode != nullptr && p_pNode->ActiveInHierarchy() && HandlerNodeAt(p_pNode->WorldCentre()) == p_pNode;
+}
+
 bool Engine::Press(Node* p_pNode) {
-    if (p_pNode == nullptr || !p_pNode->ActiveInHierarchy()) return false;
+    if (!Reachable(p_pNode)) return false;
     const Vec2 v2Centre = p_pNode->WorldCentre();
-    if (HandlerNodeAt(v2Centre) != p_pNode) return false;
     PointerDown(v2Centre);
     PointerUp(v2Centre);
     return true;
 }
 
+bool Engine::PressByKey(Node* p_pNode) {
+    const uint64_t nPresses = m_nPointerPresses;
+    const bool bPressed = Press(p_pNode);
+    m_nPointerPresses = nPresses;
+    return bPressed;
+}
+
 bool Engine::KeyDown(Key p_eKey) {
+    if (p_eKey == Key::Quit) {
+        m_bQuitRequested = true;
+        return true;
+    }
     if (!m_pSceneRoot || m_bScenePaused) return false;
     std::vector<Handle<Component>> vComponents;
     CollectComponents(*m_pSceneRoot, vComponents);
@@ -358,7 +372,9 @@ constexpr struct {
     const char* m_sName;
 } KEY_NAMES[] = {{Key::Up, "up"},       {Key::Down, "down"},       {Key::Left, "left"},
                  {Key::Right, "right"}, {Key::Confirm, "confirm"}, {Key::Escape, "escape"},
-                 {Key::Hint, "hint"},   {Key::Shuffle, "shuffle"}, {Key::Pause, "pause"}};
+                 {Key::Hint, "hint"},   {Key::Shuffle, "shuffle"}, {Key::Pause, "pause"},
+                 {Key::Tab, "tab"},     {Key::BackTab, "backtab"}, {Key::PageUp, "pageup"},
+                 {Key::PageDown, "pagedown"}, {Key::Quit, "quit"}};
 }  // namespace
 
 const char* KeyName(Key p_eKey) {
