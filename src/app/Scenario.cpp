@@ -31,6 +31,8 @@ public:
     void OnVideoFinished(VIDEO_TYPE) {}
 };
 
+const char* const DUMP_USAGE = "dump store|game|scene|ads|missions|records|focus|node NAME|ui PATH";
+
 struct LineError {
     std::string m_sMessage;
 };
@@ -49,7 +51,7 @@ public:
     std::string DumpLine(const std::string& p_sWhat) {
         std::vector<std::string> v = Words("dump " + p_sWhat);
         try {
-            Arity(v, 1, 2, "dump store|game|scene|ads|missions|node NAME|ui PATH");
+            Arity(v, 1, 2, DUMP_USAGE);
             return DumpText(v);
         } catch (const LineError& e) {
             return ErrorJson(e.m_sMessage);
@@ -211,7 +213,7 @@ private:
         } else if (sCommand == "ads") {
             Ads(v);
         } else if (sCommand == "dump") {
-            Arity(v, 1, 2, "dump store|game|scene|ads|missions|records|focus|node NAME|ui PATH");
+            Arity(v, 1, 2, DUMP_USAGE);
             Dump(v);
         } else if (sCommand == "tap-cell") {
             Arity(v, 2, 2, "tap-cell X Y");

@@ -1,6 +1,7 @@
 #include "app/Window.h"
 
 #include <iostream>
+#include <memory>
 
 #include "app/App.h"
 
@@ -17,19 +18,27 @@ int RunGameWindow(App& p_oApp, const std::string& p_sScene, bool p_bFullscreen) 
     p_oApp.NewRun(p_sScene);
     tt::sdl::WindowOptions oOptions;
     oOptions.m_bFullscreen = p_bFullscreen;
+    // Shared with the frame loop's callbacks: in a browser the loop outlives this call.
+    auto pAudio = std::make_shared<tt::SdlAudioOutput>();
+    // The rate prompt's store page opens with the desktop's opener (in a browser: a new tab).
+    tt::SetUrlOpener([](const std::string& p_sUrl) { return SDL_OpenURL(p_sUrl.c_str()) == 0; });
+#ifdef __EMSCRIPTEN__
+    // A browser lets a page make sound only after the player's first click, tap or key;
+    // until then the game plays silently, and the music starts being heard then.
+    oOptions.m_fnFirstPress = [pAudio]() { pAudio->Open(); };
+    oOptions.m_fnBeforeStep = [pAudio](tt::Engine&) { pAudio->Rest(); };
+#else
     // The sound device opens once the window is up, before the first frame plays anything;
     // without a sound card the game runs silent (one line on stderr says so).
-    tt::SdlAudioOutput oAudio;
-    // The rate prompt's store page opens with the desktop's opener.
-    tt::SetUrlOpener([](const std::string& p_sUrl) { return SDL_OpenURL(p_sUrl.c_str()) == 0; });
     bool bTried = false;
-    oOptions.m_fnBeforeStep = [&oAudio, &bTried](tt::Engine&) {
+    oOptions.m_fnBeforeStep = [pAudio, bTried](tt::Engine&) mutable {
         // While nothing can be heard the device rests (nothing mixed, then no audio thread).
-        oAudio.Rest();
+        pAudio->Rest();
         if (bTried) return;
         bTried = true;
-        oAudio.Open();
+        pAudio->Open();
     };
+#endif
     return tt::sdl::RunWindow(p_oApp.Engine(), oOptions);
 #else
     (void)p_oApp;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/App.h"
+#include "app/Page.h"
 #include "app/Report.h"
 #include "app/Screenshot.h"
 #include "app/Window.h"
@@ -156,7 +157,15 @@ int main(int argc, char** argv) {
 
     const std::string sStorePath = oOptions.m_sStore.empty() ? tt::DefaultStorePath() : oOptions.m_sStore;
     const uint64_t nSeed = oOptions.m_nSeed.has_value() ? *oOptions.m_nSeed : tt::SeedFromOs();
+#ifdef __EMSCRIPTEN__
+    // The page goes on after main returns: the application lives as long as the page.
+    static std::unique_ptr<App> s_pApp;
+    s_pApp = std::make_unique<App>(OpenStore(sStorePath), nSeed);
+    App& oApp = *s_pApp;
+    ConnectPage(oApp);
+#else
     App oApp(OpenStore(sStorePath), nSeed);
+#endif
     oApp.UseHouseAds(oOptions.m_eAds.value_or(tt::AdFill::Random), nSeed ^ HOUSE_ADS_SEED_MIX);
     return RunGameWindow(oApp, oOptions.m_sScene, oOptions.m_bFullscreen);
 }

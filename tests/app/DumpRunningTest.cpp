@@ -49,13 +49,20 @@ TEST(DumpRunning, AnswersWhatAScriptRefusesWithItsError) {
     } arCases[] = {
         {"game", R"({"error":"the game scene is not running"})"},
         {"node NoSuchNode", R"({"error":"no node named NoSuchNode"})"},
-        {"weather", R"({"error":"dump what? store, game, scene, ads, missions, node NAME or ui PATH"})"},
-        {"", R"({"error":"usage: dump store|game|scene|ads|missions|node NAME|ui PATH"})"},
-        {"store extra", R"({"error":"usage: dump store"})"},
         {"ui 4/x", R"({"error":"not a ui path (child positions joined by '/'): '4/x'"})"},
     };
     for (const auto& oCase : arCases) {
         EXPECT_EQ(DumpRunning(oApp, oCase.m_sWhat), oCase.m_sReply) << oCase.m_sWhat;
+    }
+    // What the script itself says of a line it refuses before running anything.
+    for (const char* sWhat : {"weather", "", "store extra"}) {
+        testing::internal::CaptureStderr();
+        App oScriptApp(std::make_unique<tt::MemoryStore>(), 7);
+        EXPECT_EQ(RunScenarioText("dump " + std::string(sWhat) + "\n", oScriptApp), 2) << sWhat;
+        std::string sSaid = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(sSaid.rfind("line 1: ", 0), 0u) << sSaid;
+        sSaid = sSaid.substr(8, sSaid.size() - 9);  // without "line 1: " and the line break
+        EXPECT_EQ(DumpRunning(oApp, sWhat), R"({"error":")" + sSaid + R"("})") << sWhat;
     }
     // The game goes on undisturbed.
     EXPECT_NE(DumpRunning(oApp, "scene").find("\"scene\":\"MenuScene\""), std::string::npos);

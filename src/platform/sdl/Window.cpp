@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -112,14 +116,37 @@ bool InputWaiting() {
     return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
 }
 
+// In a browser the page's own loop calls one frame at a time (the animation frame), and the
+// page must not wait inside one: the pictures still to be made get this much of each.
+#ifdef __EMSCRIPTEN__
+constexpr double WARM_UP_SLICE = 0.008;
+#endif
+
 class Loop {
 public:
     Loop(Engine& p_oEngine, const WindowOptions& p_oOptions) : m_oEngine(p_oEngine), m_oOptions(p_oOptions) {}
+    // Runs until the window is closed.
     int Run();
+#ifdef __EMSCRIPTEN__
+    // Opens the window (the page's canvas); the browser then calls Tick on every animation
+    // frame for as long as the page is open.
+    bool Start();
+    void Tick();
+#endif
 
 private:
     bool Open();
     void Close();
+    void Begin();
+    // Handles the waiting input; true when there was some.
+    bool TakeInput();
+    // Whether the next frame is due now (input wakes a resting loop at once).
+    bool FrameDue(bool p_bInput) const;
+    // Steps and draws one frame, then plans the next.
+    void Frame();
+    void End();
+    // The first click, tap or key of the session.
+    void Pressed();
     void Handle(const SDL_Event& e);
     void Down(float x, float y);
     void Up(float x, float y);
@@ -129,7 +156,7 @@ private:
     bool MeasureWindow();
 
     Engine& m_oEngine;
-    const WindowOptions& m_oOptions;
+    const WindowOptions m_oOptions;
     // In this order, so that they go in the reverse: the drawer, its SDL renderer, the window.
     WindowPtr m_pWindow;
     RendererPtr m_pSdlRenderer;
@@ -144,6 +171,13 @@ private:
     bool m_bTextInputOn = false;
     bool m_bTiming = false;
     bool m_bSoftware = false;
+    bool m_bPressed = false;  // the player has clicked, tapped or pressed a key
+    // The frame loop's own state, from Begin on.
+    Clock::time_point m_tStart, m_tPrevious, m_tNext;
+    uint64_t m_nDrawnRevision = 0;
+    uint64_t m_nSeenRevision = 0;
+    long m_nFrames = 0, m_nDrawn = 0, m_nRested = 0;
+    FramePacer m_oPacer;
     // What the game is laid out for (MeasureWindow): the window in screen points (input)
     // and the part of the renderer's output it shows, in pixels (drawing).
     int m_nPointsWidth = 0, m_nPointsHeight = 0;
@@ -311,9 +345,16 @@ void Loop::Down(float x, float y) {
     m_bPointerDown = true;
 }
 
+void Loop::Pressed() {
+    if (m_bPressed) return;
+    m_bPressed = true;
+    if (m_oOptions.m_fnFirstPress) m_oOptions.m_fnFirstPress();
+}
+
 void Loop::Up(float x, float y) {
     if (!m_bPointerDown) return;
     m_bPointerDown = false;
+    Pressed();
     m_oEngine.PointerUp(WindowToWorld(m_nPointsWidth, m_nPointsHeight, x, y));
     SyncTextInput();
 }
@@ -414,6 +455,7 @@ void Loop::Handle(const SDL_Event& e) {
             if (e.wheel.y != 0) m_oEngine.KeyDown(e.wheel.y > 0 ? Key::PageUp : Key::PageDown);
             break;
         case SDL_KEYDOWN:
+            Pressed();
             if (e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & KMOD_CTRL) != 0) {
                 // Quits from anywhere, a text field being typed into included.
                 m_oEngine.KeyDown(Key::Quit);
@@ -445,113 +487,161 @@ int Loop::Run() {
         Close();
         return 2;
     }
-    const Clock::time_point tStart = Clock::now();
-    Clock::time_point tPrevious = tStart;
-    Clock::time_point tNext = tStart;
-    uint64_t nDrawnRevision = 0;
-    uint64_t nSeenRevision = SceneRevision();
-    long nFrames = 0, nDrawn = 0, nRested = 0;
-    FramePacer oPacer;
+    Begin();
     while (m_bRunning) {
         // Wait for the next frame, taking input as it comes. At rest, input wakes the
         // loop at once; while things move it waits for the frame's turn.
         for (;;) {
-            SDL_Event e;
-            bool bInput = false;
-            while (SDL_PollEvent(&e)) {
-                Handle(e);
-                bInput = true;
-            }
-            if (!m_bRunning || (bInput && oPacer.Resting())) break;
-            const double fRemain = Seconds(Clock::now(), tNext);
-            if (fRemain <= 0.0005) break;
+            const bool bInput = TakeInput();
+            if (!m_bRunning || FrameDue(bInput)) break;
+            const double fRemain = Seconds(Clock::now(), m_tNext);
             SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(fRemain * 1000.0)));
         }
         if (!m_bRunning) break;
+        Frame();
+    }
+    End();
+    return 0;
+}
 
-        const Clock::time_point tNow = Clock::now();
-        const float fDelta = oPacer.FrameTime(Seconds(tPrevious, tNow));
-        tPrevious = tNow;
-        if (oPacer.Resting()) ++nRested;
-        const bool bStep = m_bFocused || m_oEngine.RunInBackground();
-        if (bStep) {
-            if (m_oOptions.m_fnBeforeStep) m_oOptions.m_fnBeforeStep(m_oEngine);
-            m_oEngine.Step(fDelta);
-            ++nFrames;
-            if (nFrames % 30 == 0) SyncTextInput();
-        }
-        // The window's size after a change, and every frame for a while after one.
-        const bool bWatchingSize = tNow < m_tWatchSizeUntil;
-        if ((m_bForceDraw || bWatchingSize) && MeasureWindow()) m_bForceDraw = true;
-        bool bChanged = m_bForceDraw || bWatchingSize || m_oEngine.PendingPosted() > 0;
+#ifdef __EMSCRIPTEN__
+bool Loop::Start() {
+    m_bTiming = m_oOptions.m_bTiming || EnvIs("TWOTURN_TIMING", "1");
+    if (!Open()) {
+        Close();
+        return false;
+    }
+    Begin();
+    return true;
+}
 
-        if (!m_bMinimized) {
-            const uint64_t nRevision = SceneRevision();
-            if (m_bForceDraw || nRevision != nDrawnRevision || m_pRenderer->Animating()) {
-                if (nDrawn == 0) Mark("step");
-                const bool bPictureChanged = m_pRenderer->Prepare(m_oEngine, m_nPixelsWidth, m_nPixelsHeight);
-                if (nDrawn == 0) Mark("prepare");
-                nDrawnRevision = nRevision;
-                bChanged = bChanged || bPictureChanged || m_pRenderer->Animating();
-                if (bPictureChanged || m_bForceDraw) {
-                    if (m_bForceDraw) m_pRenderer->SetPartialRedraw(false);
-                    const SDL_Rect oDrawn = m_pRenderer->Execute();
-                    if (nDrawn == 0) Mark("draw");
-                    m_pRenderer->SetPartialRedraw(m_bSoftware);
-                    if (m_bSoftware && !m_bForceDraw) {
-                        // Send only the changed part to the screen.
-                        SDL_RenderFlush(m_pSdlRenderer.get());
-                        if (oDrawn.w > 0 && oDrawn.h > 0)
-                            SDL_UpdateWindowSurfaceRects(m_pWindow.get(), &oDrawn, 1);
-                    } else {
-                        SDL_RenderPresent(m_pSdlRenderer.get());
-                    }
-                    if (nDrawn == 0 && m_bTiming) {
+void Loop::Tick() {
+    if (!m_bRunning) return;
+    const bool bInput = TakeInput();
+    if (m_bRunning && FrameDue(bInput)) Frame();
+    if (!m_bRunning) {
+        emscripten_cancel_main_loop();
+        End();
+    }
+}
+#endif
+
+void Loop::Begin() {
+    m_tStart = Clock::now();
+    m_tPrevious = m_tStart;
+    m_tNext = m_tStart;
+    m_nSeenRevision = SceneRevision();
+}
+
+bool Loop::TakeInput() {
+    SDL_Event e;
+    bool bInput = false;
+    while (SDL_PollEvent(&e)) {
+        Handle(e);
+        bInput = true;
+    }
+    return bInput;
+}
+
+bool Loop::FrameDue(bool p_bInput) const {
+    return (p_bInput && m_oPacer.Resting()) || Seconds(Clock::now(), m_tNext) <= 0.0005;
+}
+
+void Loop::Frame() {
+    const Clock::time_point tNow = Clock::now();
+    const float fDelta = m_oPacer.FrameTime(Seconds(m_tPrevious, tNow));
+    m_tPrevious = tNow;
+    if (m_oPacer.Resting()) ++m_nRested;
+    const bool bStep = m_bFocused || m_oEngine.RunInBackground();
+    if (bStep) {
+        if (m_oOptions.m_fnBeforeStep) m_oOptions.m_fnBeforeStep(m_oEngine);
+        m_oEngine.Step(fDelta);
+        ++m_nFrames;
+        if (m_nFrames % 30 == 0) SyncTextInput();
+    }
+    // The window's size after a change, and every frame for a while after one.
+    const bool bWatchingSize = tNow < m_tWatchSizeUntil;
+    if ((m_bForceDraw || bWatchingSize) && MeasureWindow()) m_bForceDraw = true;
+    bool bChanged = m_bForceDraw || bWatchingSize || m_oEngine.PendingPosted() > 0;
+
+    if (!m_bMinimized) {
+        const uint64_t nRevision = SceneRevision();
+        if (m_bForceDraw || nRevision != m_nDrawnRevision || m_pRenderer->Animating()) {
+            if (m_nDrawn == 0) Mark("step");
+            const bool bPictureChanged = m_pRenderer->Prepare(m_oEngine, m_nPixelsWidth, m_nPixelsHeight);
+            if (m_nDrawn == 0) Mark("prepare");
+            m_nDrawnRevision = nRevision;
+            bChanged = bChanged || bPictureChanged || m_pRenderer->Animating();
+            if (bPictureChanged || m_bForceDraw) {
+                if (m_bForceDraw) m_pRenderer->SetPartialRedraw(false);
+                const SDL_Rect oDrawn = m_pRenderer->Execute();
+                if (m_nDrawn == 0) Mark("draw");
+                m_pRenderer->SetPartialRedraw(m_bSoftware);
+                if (m_bSoftware && !m_bForceDraw) {
+                    // Send only the changed part to the screen.
+                    SDL_RenderFlush(m_pSdlRenderer.get());
+                    if (oDrawn.w > 0 && oDrawn.h > 0) SDL_UpdateWindowSurfaceRects(m_pWindow.get(), &oDrawn, 1);
+                } else {
+                    SDL_RenderPresent(m_pSdlRenderer.get());
+                }
+                if (m_nDrawn == 0) {
+#ifdef __EMSCRIPTEN__
+                    // The page's measurements read when the first frame reached the canvas.
+                    EM_ASM({ Module["firstFrameMs"] = performance.now(); });
+#endif
+                    if (m_bTiming) {
                         Mark("present");
                         std::fprintf(stderr, "twoturn: timing steps%s\n", m_sMarks.c_str());
                         const auto tShown = std::chrono::system_clock::now();
                         std::fprintf(
                             stderr, "twoturn: timing first_frame_ms=%.1f unix_ms=%lld\n",
                             Seconds(g_tLoaded, Clock::now()) * 1000.0,
-                            static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                       tShown.time_since_epoch())
-                                                       .count()));
+                            static_cast<long long>(
+                                std::chrono::duration_cast<std::chrono::milliseconds>(tShown.time_since_epoch())
+                                    .count()));
                     }
-                    ++nDrawn;
                 }
-                m_bForceDraw = false;
+                ++m_nDrawn;
             }
+            m_bForceDraw = false;
         }
-        // A change of the scene that drew nothing new (or was not drawn: minimised) still
-        // counts: something is going on.
-        const uint64_t nRevision = SceneRevision();
-        bChanged = bChanged || nRevision != nSeenRevision;
-        nSeenRevision = nRevision;
-        oPacer.FrameDone(bChanged);
-
-        const int nFps = m_oEngine.TargetFrameRate() > 0 ? m_oEngine.TargetFrameRate() : 60;
-        // Paused in the background: look at events ten times a second only.
-        const double fPeriod = bStep ? 1.0 / nFps : 0.1;
-        const double fWait = oPacer.PlanWait(fPeriod, m_oEngine.TimeToNextScheduled());
-        tNext += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(fWait));
-        if (tNext < tNow || oPacer.Resting())
-            tNext = tNow + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(fWait));
-
-        // Spare time after the first frame goes into making the remaining pictures, a few
-        // milliseconds at a time, so that none is made in the middle of play.
-        while (nDrawn > 0 && m_pRenderer->WarmUpPending() && Seconds(Clock::now(), tNext) > 0.008 &&
-               !InputWaiting()) {
-            m_pRenderer->WarmUpOne();
-        }
-        if (m_oOptions.m_nMaxFrames > 0 && nFrames >= m_oOptions.m_nMaxFrames) break;
-        if (m_oOptions.m_dMaxSeconds > 0 && Seconds(tStart, Clock::now()) >= m_oOptions.m_dMaxSeconds) break;
     }
+    // A change of the scene that drew nothing new (or was not drawn: minimised) still
+    // counts: something is going on.
+    const uint64_t nRevision = SceneRevision();
+    bChanged = bChanged || nRevision != m_nSeenRevision;
+    m_nSeenRevision = nRevision;
+    m_oPacer.FrameDone(bChanged);
+
+    const int nFps = m_oEngine.TargetFrameRate() > 0 ? m_oEngine.TargetFrameRate() : 60;
+    // Paused in the background: look at events ten times a second only.
+    const double fPeriod = bStep ? 1.0 / nFps : 0.1;
+    const double fWait = m_oPacer.PlanWait(fPeriod, m_oEngine.TimeToNextScheduled());
+    m_tNext += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(fWait));
+    if (m_tNext < tNow || m_oPacer.Resting())
+        m_tNext = tNow + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(fWait));
+
+    // Spare time after the first frame goes into making the remaining pictures, a few
+    // milliseconds at a time, so that none is made in the middle of play.
+    Clock::time_point tWarmUntil = m_tNext - std::chrono::milliseconds(8);
+#ifdef __EMSCRIPTEN__
+    tWarmUntil = std::min(tWarmUntil, Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                          std::chrono::duration<double>(WARM_UP_SLICE)));
+#endif
+    while (m_nDrawn > 0 && m_pRenderer->WarmUpPending() && Clock::now() < tWarmUntil && !InputWaiting()) {
+        m_pRenderer->WarmUpOne();
+    }
+    if (m_oOptions.m_nMaxFrames > 0 && m_nFrames >= m_oOptions.m_nMaxFrames) m_bRunning = false;
+    if (m_oOptions.m_dMaxSeconds > 0 && Seconds(m_tStart, Clock::now()) >= m_oOptions.m_dMaxSeconds)
+        m_bRunning = false;
+}
+
+void Loop::End() {
     if (m_bTiming) {
-        std::fprintf(stderr, "twoturn: timing frames=%ld drawn=%ld rested=%ld seconds=%.2f\n", nFrames,
-                     nDrawn, nRested, Seconds(tStart, Clock::now()));
+        std::fprintf(stderr, "twoturn: timing frames=%ld drawn=%ld rested=%ld seconds=%.2f\n", m_nFrames,
+                     m_nDrawn, m_nRested, Seconds(m_tStart, Clock::now()));
     }
     Close();
-    return 0;
 }
 
 }  // namespace
@@ -561,8 +651,17 @@ Vec2 WindowToWorld(int p_nWindowWidth, int p_nWindowHeight, float p_fX, float p_
 }
 
 int RunWindow(Engine& p_oEngine, const WindowOptions& p_oOptions) {
+#ifdef __EMSCRIPTEN__
+    // The page goes on after main returns: the loop lives as long as the page.
+    static std::unique_ptr<Loop> s_pLoop;
+    s_pLoop = std::make_unique<Loop>(p_oEngine, p_oOptions);
+    if (!s_pLoop->Start()) return 2;
+    emscripten_set_main_loop_arg([](void* p) { static_cast<Loop*>(p)->Tick(); }, s_pLoop.get(), 0, 0);
+    return 0;
+#else
     Loop oLoop(p_oEngine, p_oOptions);
     return oLoop.Run();
+#endif
 }
 
 }  // namespace tt::sdl

@@ -26,6 +26,9 @@ struct WindowOptions {
     bool m_bTiming = false;
     // Called once per frame before the engine steps (autoplay, scripted input).
     std::function<void(tt::Engine&)> m_fnBeforeStep;
+    // Called once, on the first click, tap or key press (a browser lets a page make sound
+    // only from then on).
+    std::function<void()> m_fnFirstPress;
 };
 
 // Opens the game window and runs the frame loop until the window is closed. The loop
@@ -42,6 +45,9 @@ struct WindowOptions {
 //   game. Closing the window ends the loop.
 // Returns 0 after a normal close; without a display prints one line saying so and
 // returns 2.
+//   In a browser the window is the page's canvas and the loop is the page's animation
+// frame: RunWindow starts it and returns 0 at once. The engine, and whatever the options'
+// callbacks use, must then stay alive as long as the page.
 int RunWindow(tt::Engine& p_oEngine, const WindowOptions& p_oOptions = {});
 
 // Point in the window (screen points, y down) to world layout units, for a window of
