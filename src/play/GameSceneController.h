@@ -125,6 +125,8 @@ public:
     // The names of the open panels that cover the board (shop, help, rate board, guide,
     // pause cover), in that order.
     std::vector<std::string> OpenCovers() const;
+    // Whether the tiles are put away: a panel covers the board and holds the clock.
+    bool BoardHidden() const { return m_bBoardHidden; }
 
     // Keys: H hint, S shuffle, P pause and resume, Escape closes the topmost panel (or
     // pauses), the arrows move the board cursor and Confirm taps the tile under it; over a
@@ -314,6 +316,10 @@ private:
     void ShowCover(tt::Node* p_pCover);
     void HideCover(tt::Node* p_pCover);
     void UpdateHelpButton();
+    // While a panel holds the clock the tiles, the line, the cursor and the pop-ups are
+    // put away (the board frame stays), so a frozen clock is no time to plan the next
+    // moves; nothing of them moves meanwhile.
+    void UpdateBoardShown();
 
     // Helpers.
     // A click listener that calls the handler on this controller while it exists; the
@@ -347,6 +353,8 @@ private:
     GameEndlessState m_oEndless;
     GameShopState m_oShop;
     bool m_bResumeAfterCovers = false;  // play on when the last cover closes
+    bool m_bBoardHidden = false;        // the tiles are put away under a panel
+    std::vector<tt::Handle<tt::Node>> m_vWords;  // the word pop-ups on screen
     // Keys.
     void MoveCursor(int32_t p_nDx, int32_t p_nDy);
     void ShowCursor(bool p_bShown);
