@@ -131,7 +131,7 @@ public:
     // Keys: H hint, S shuffle, P pause and resume, Escape closes the topmost panel (or
     // pauses), the arrows move the board cursor and Confirm taps the tile under it; over a
     // panel the arrows, Tab and Confirm move and press the keyboard focus, and on the end
-    // of the game Confirm presses MENU.
+    // of the game Confirm presses NEXT or RETRY and Escape MENU.
     bool OnKeyDown(tt::Key p_eKey) override;
     // Whether the end-of-game panel is up with its MENU button.
     bool EndPanelShown() const;
@@ -143,6 +143,8 @@ public:
     void OnPauseGame();
     // The pause panel's other buttons: a new deal of the same level (or quest chain, or
     // Endless game), and back to the menu. Leaving records nothing and shows no advert.
+    // The end panel's NEXT and RETRY restart too: after a Classic win the level stored to
+    // play next is the next one already.
     void OnRestartGame();
     void OnLeaveGame();
     void OnResumeGame();
@@ -237,6 +239,8 @@ public:
     tt::Handle<tt::Node> g_uiEndGameMaxComboLabel;
     tt::Handle<tt::Node> g_uiEndGameTimeLabel;
     tt::Handle<tt::Node> g_goButtonGoToMenu;
+    tt::Handle<tt::Node> g_goButtonNext;          // beside MENU after a Classic win
+    tt::Handle<tt::Node> g_goButtonRetry;         // beside MENU after any other end of a game
     tt::Handle<tt::Node> g_uiEndGameRecordLabel;  // "New best!" when the game enters the records
     tt::Handle<tt::Node> g_uiClassicMode;
     tt::Handle<tt::Node> g_uiTimerMode;
@@ -358,6 +362,8 @@ private:
     // Keys.
     void MoveCursor(int32_t p_nDx, int32_t p_nDy);
     void ShowCursor(bool p_bShown);
+    // Presses a button as Enter on its focus would.
+    void PressByKey(const tt::Handle<tt::Node>& p_hButton);
     bool CloseTopCover();
     IntVector2 m_v2Cursor{1, 1};
     uint64_t m_nPointerPresses = 0;  // the engine's count when the cursor last showed

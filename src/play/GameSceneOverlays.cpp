@@ -217,7 +217,8 @@ void GameSceneController::ShowStock() {
     const PlayerRole& oPlayer = *PlayerRole::Instance();
     for (auto [pNode, nCount] : {std::pair{g_uiNumberHint.Get(), oPlayer.GetHint()},
                                  std::pair{g_uiNumberShuffle.Get(), oPlayer.GetShuffle()}}) {
-        if (pNode != nullptr) ShowStockCount(pNode->GetComponent<tt::Label>(), nCount, BADGE_TEXT_WIDTH, BADGE_FONT_SIZE);
+        if (pNode != nullptr)
+            ShowStockCount(pNode->GetComponent<tt::Label>(), nCount, BADGE_TEXT_WIDTH, BADGE_FONT_SIZE);
     }
 }
 
