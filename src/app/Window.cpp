@@ -7,6 +7,9 @@
 
 #ifdef TWOTURN_WITH_SDL
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "platform/core/Links.h"
 #include "platform/sdl/AudioSdl.h"
@@ -20,14 +23,20 @@ int RunGameWindow(App& p_oApp, const std::string& p_sScene, bool p_bFullscreen) 
     oOptions.m_bFullscreen = p_bFullscreen;
     // Shared with the frame loop's callbacks: in a browser the loop outlives this call.
     auto pAudio = std::make_shared<tt::SdlAudioOutput>();
-    // The rate prompt's store page opens with the desktop's opener (in a browser: a new tab).
-    tt::SetUrlOpener([](const std::string& p_sUrl) { return SDL_OpenURL(p_sUrl.c_str()) == 0; });
 #ifdef __EMSCRIPTEN__
+    // The rate prompt's store page opens in a new tab that gets no hold on this one
+    // (SDL's opener would hand it window.opener).
+    tt::SetUrlOpener([](const std::string& p_sUrl) {
+        EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener,noreferrer"); }, p_sUrl.c_str());
+        return true;
+    });
     // A browser lets a page make sound only after the player's first click, tap or key;
     // until then the game plays silently, and the music starts being heard then.
     oOptions.m_fnFirstPress = [pAudio]() { pAudio->Open(); };
     oOptions.m_fnBeforeStep = [pAudio](tt::Engine&) { pAudio->Rest(); };
 #else
+    // The rate prompt's store page opens with the desktop's opener.
+    tt::SetUrlOpener([](const std::string& p_sUrl) { return SDL_OpenURL(p_sUrl.c_str()) == 0; });
     // The sound device opens once the window is up, before the first frame plays anything;
     // without a sound card the game runs silent (one line on stderr says so).
     bool bTried = false;

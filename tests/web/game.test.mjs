@@ -165,6 +165,11 @@ for (const view of [{ width: 390, height: 844 }, { width: 844, height: 390 }]) {
   test(`a Classic level played by touch on a ${view.width} x ${view.height} phone`, async (t) => {
     const { page } = await openPage(t, "?seed=3&ads=never", { ...view, touch: true, scale: 3 });
     await untilMenuReady(page);
+    // The game's picture fills the whole canvas, and the canvas the whole screen.
+    assert.deepEqual(await page.eval(`(() => { const c = Module.canvas, r = c.getBoundingClientRect();
+      const d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;  // one read: the page would warn of more
+      return [r.width, r.height, ...[[0, 0], [c.width - 1, 0], [0, c.height - 1], [c.width - 1, c.height - 1]]
+        .map(([x, y]) => d[(y * c.width + x) * 4 + 3])]; })()`), [view.width, view.height, 255, 255, 255, 255]);
     await page.tap(await pointOf(page, "ButtonPlayClassic"));
     await untilScene(page, "GameScene");
     const { dealt, pairs, game } = await playLevel(page, (p) => page.tap(p));

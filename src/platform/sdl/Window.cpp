@@ -245,7 +245,13 @@ bool Loop::Open() {
         w = static_cast<int>(static_cast<float>(w) * f);
         h = static_cast<int>(static_cast<float>(h) * f);
     }
+#ifdef __EMSCRIPTEN__
+    // In a browser the window surface that the software renderer draws into has one pixel
+    // per point: a canvas with more (a phone's screen) would show the picture in a corner.
+    Uint32 nFlags = SDL_WINDOW_RESIZABLE;
+#else
     Uint32 nFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
     if (m_oOptions.m_bFullscreen) nFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     m_pWindow.reset(SDL_CreateWindow(m_oOptions.m_sTitle.c_str(), SDL_WINDOWPOS_CENTERED,
                                      SDL_WINDOWPOS_CENTERED, w, h, nFlags));
