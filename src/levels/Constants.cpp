@@ -4,6 +4,7 @@
 
 #include "platform/core/Services.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/Widgets.h"
 
 const std::string& StringValue::LOADING() {
     const int32_t nLanguage = tt::Services::Store().GetInt(Constants::LANGUAGE);
@@ -15,4 +16,19 @@ const std::string& StringValue::LOADING() {
 
 int32_t Config::GetClamped(const std::string& p_sKey, int32_t p_nDefault, int32_t p_nMin, int32_t p_nMax) {
     return std::clamp(tt::Services::Store().GetInt(p_sKey, p_nDefault), p_nMin, p_nMax);
+}
+
+std::optional<std::string> Config::GetBoundedText(const std::string& p_sKey, size_t p_nMostBytes) {
+    const tt::ISettingsStore& oStore = tt::Services::Store();
+    if (!oStore.HasKey(p_sKey)) return std::nullopt;
+    std::string sText = oStore.GetText(p_sKey);
+    if (sText.size() > p_nMostBytes) return std::nullopt;
+    return sText;
+}
+
+std::optional<std::string> Config::GetNickName() {
+    // A character takes at most four bytes.
+    std::optional<std::string> sName = GetBoundedText(__KEY_NICK_NAME__, 4 * MAX_NICK_NAME_LENGTH);
+    if (sName && tt::Utf8Length(*sName) > static_cast<size_t>(MAX_NICK_NAME_LENGTH)) return std::nullopt;
+    return sName;
 }

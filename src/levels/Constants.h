@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "board/Compaction.h"
@@ -63,6 +65,17 @@ public:
     // value outside the key's meaningful range (a damaged or hand-edited store) reads as
     // the nearest end of it, so no level 0 is played and no stock shows "-5".
     static int32_t GetClamped(const std::string& p_sKey, int32_t p_nDefault, int32_t p_nMin, int32_t p_nMax);
+
+    // The stored text under p_sKey, or nothing when it is absent or longer than p_nMostBytes.
+    // Each key's bound lies far beyond anything the game writes there, so a longer text is
+    // damaged (a hand-edited store) and is not used at all: it would only cost memory.
+    static std::optional<std::string> GetBoundedText(const std::string& p_sKey, size_t p_nMostBytes);
+
+    // The longest nickname the editor takes, in characters.
+    static constexpr int32_t MAX_NICK_NAME_LENGTH = 20;
+    // The player's stored nickname, or nothing when none is stored or the stored one is not a
+    // name the editor could have taken (longer than its limit).
+    static std::optional<std::string> GetNickName();
 };
 
 // Names of the three scenes.

@@ -45,7 +45,7 @@ void MenuSceneController::Start() {
     ShowLeaderBoard();
 
     tt::ISettingsStore& oStore = tt::Services::Store();
-    if (!oStore.HasKey(Config::__KEY_NICK_NAME__) && oStore.GetInt(Config::__COUNT_LAUNCH__, 0) >= 4) {
+    if (!Config::GetNickName() && oStore.GetInt(Config::__COUNT_LAUNCH__, 0) >= 4) {
         OnShowEditName();
     }
 
@@ -104,12 +104,9 @@ void MenuSceneController::InitButton() {
 void MenuSceneController::ShowWelcome() {
     tt::Node* pWelcome = Header(HEADER_WELCOME);
     if (pWelcome == nullptr) return;
-    tt::ISettingsStore& oStore = tt::Services::Store();
     // The name is the player's own text: shown as typed, never read as markup.
-    SetText(pWelcome,
-            oStore.HasKey(Config::__KEY_NICK_NAME__)
-                ? "Welcome, [b]" + tt::EscapeMarkup(oStore.GetText(Config::__KEY_NICK_NAME__)) + "[/b]"
-                : "Welcome, you!");
+    const std::optional<std::string> sName = Config::GetNickName();
+    SetText(pWelcome, sName ? "Welcome, [b]" + tt::EscapeMarkup(*sName) + "[/b]" : "Welcome, you!");
     FitText(pWelcome, WELCOME_WIDTH, WELCOME_FONT_SIZE);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "levels/Constants.h"
@@ -29,7 +30,10 @@ void PlayerRole::CheckNewDay() {
     const std::string sToday = std::to_string(nYear) + "-" + std::to_string(nDay);
 
     if (oStore.HasKey(__KEY_LAST_LOGIN__)) {
-        const std::vector<std::string> vParts = Record::Split(oStore.GetText(__KEY_LAST_LOGIN__), '-');
+        // "2024-366" is 8 bytes; a text far longer is damaged, like one of the wrong shape.
+        constexpr size_t MOST_BYTES = 32;
+        const std::optional<std::string> sStored = Config::GetBoundedText(__KEY_LAST_LOGIN__, MOST_BYTES);
+        const std::vector<std::string> vParts = Record::Split(sStored.value_or(""), '-');
         if (vParts.size() == 2) {
             // A part that is not a decimal number leaves its field as it was (0 in a fresh
             // profile), so a damaged date counts as a new day and is then replaced.

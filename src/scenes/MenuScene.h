@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
 
+#include "levels/Constants.h"
+
 namespace tt {
 class Node;
 class Engine;
@@ -123,7 +125,7 @@ enum MenuHelpBoardChild : size_t {
 };
 
 // The longest nickname the editor takes, in characters.
-constexpr int MAX_NICK_NAME_LENGTH = 20;
+constexpr int MAX_NICK_NAME_LENGTH = Config::MAX_NICK_NAME_LENGTH;
 // Leaderboard rows on display at a time.
 constexpr int TOP_ROWS_PER_PAGE = 7;
 

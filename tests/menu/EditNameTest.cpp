@@ -45,6 +45,46 @@ INSTANTIATE_TEST_SUITE_P(Starts, EditNameStartTest,
                                            StartCase{9, nullptr, true}, StartCase{4, "Tiler7", false},
                                            StartCase{12, "Tiler7", false}));
 
+struct StoredNameCase {
+    const char* m_sCase;
+    std::string m_sStored;
+    bool m_bRead;  // a name the editor could have taken: greeted, and no editor asks again
+};
+
+void PrintTo(const StoredNameCase& c, std::ostream* p_pOut) { *p_pOut << c.m_sCase; }
+
+class StoredNameTest : public EditNameTest, public ::testing::WithParamInterface<StoredNameCase> {};
+
+TEST_P(StoredNameTest, IsReadOnlyWithinTheEditorsLimit) {
+    // A hand-edited store: a name the editor could never have taken is damaged, as if none
+    // were stored (a megabyte of it once took the window to a gigabyte of memory).
+    const StoredNameCase& c = GetParam();
+    m_oStore.SetText(Config::__KEY_NICK_NAME__, c.m_sStored);
+    StartMenu(4);
+    EXPECT_EQ(WelcomeLabel(), c.m_bRead ? "Welcome, [b]" + tt::EscapeMarkup(c.m_sStored) + "[/b]"
+                                        : std::string("Welcome, you!"));
+    EXPECT_EQ(EditorOpen(), !c.m_bRead) << "a damaged name is asked for again";
+    EXPECT_EQ(m_oStore.GetText(Config::__KEY_NICK_NAME__), c.m_sStored) << "and left as it is until then";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, StoredNameTest,
+    ::testing::Values(StoredNameCase{"TwentyCharacters", std::string(20, 'n'), true},
+                      StoredNameCase{"TwentyFourByteCharacters", []{ std::string s; for (int i = 0; i < 20; ++i) s += "🍎"; return s; }(), true},
+                      StoredNameCase{"TwentyOneCharacters", std::string(21, 'n'), false},
+                      StoredNameCase{"AMegabyte", std::string(1 << 20, 'n'), false}),
+    [](const ::testing::TestParamInfo<StoredNameCase>& p) { return std::string(p.param.m_sCase); });
+
+TEST_F(EditNameTest, TheNoteTellsWhatTheNameIsFor) {
+    // The leaderboards show the player's row as "You", never the name: the note must not
+    // promise them. The name greets the player in the menu.
+    StartMenuReady(4);
+    const std::string sNote = Text({MENU_ROOT_EDIT_NAME, PANEL_BOARD, EDIT_NAME_NOTE});
+    EXPECT_EQ(sNote.find("leaderboard"), std::string::npos) << sNote;
+    EXPECT_NE(sNote.find("menu greets you"), std::string::npos) << sNote;
+    EXPECT_NE(sNote.find("up to 20 characters"), std::string::npos) << sNote;
+}
+
 TEST_F(EditNameTest, AnEmptyFieldKeepsTheEditorOpenAndStoresNothing) {
     StartMenuReady(4);
     ASSERT_TRUE(EditorOpen());
