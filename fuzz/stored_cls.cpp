@@ -63,13 +63,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* p_pData, size_t p_nSize) {
     if (bText) oStore.SetText(Config::CLASSIC_LEVEL_SCORE, sText);
 
     ResetAllSingletons();
-    Constants::__WAITTING_TIME_FOR_ADS__ = 0.0f;
+    Constants::s_fAdvertWait = 0.0f;
     int32_t nScore = 0;
     const auto Result = [](const tt::ISettingsStore& p_oStore) {
         return std::to_string(p_oStore.GetInt(Config::CLASSIC_TOTAL_SCORE, -1)) + "|" +
                std::to_string(p_oStore.GetInt(Config::CLASSIC_LEVEL, -1)) + "|" +
                p_oStore.GetText(Config::CLASSIC_LEVEL_SCORE, "-") + "|" +
-               p_oStore.GetText(MissionManager::__KEY_DAILY_MISSION__, "-");
+               p_oStore.GetText(MissionManager::KEY_DAILY_MISSION, "-");
     };
     std::string sBeforeWin;
     std::unique_ptr<storetest::DyingStore> pDying;

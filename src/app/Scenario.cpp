@@ -12,10 +12,12 @@
 #include "app/Screenshot.h"
 #include "levels/Constants.h"
 #include "menu/MenuSceneController.h"
+#include "platform/ui/Focus.h"
 #include "platform/ui/Widgets.h"
 #include "play/Autoplay.h"
 #include "play/GameSceneController.h"
 #include "progress/MissionManager.h"
+#include "progress/PlayerRecords.h"
 #include "progress/PlayerRole.h"
 #include "scenes/Scenes.h"
 #include "shell/SceneController.h"
@@ -56,6 +58,11 @@ public:
             m_sRawLine = sLine;
             try {
                 Execute(sTrimmed);
+                if (m_bStarted && m_oApp.Engine().QuitRequested()) {
+                    // The player quit (Ctrl+Q): the game ends here, as the window would.
+                    std::cerr << "line " << nLine << ": the game quit; the lines after it are not run\n";
+                    return 0;
+                }
                 // Between two lines no frame is running: what the advert services
                 // reported meanwhile reaches the game now, as it would before a frame.
                 if (m_bStarted) m_oApp.Engine().RunPosted();
@@ -189,7 +196,7 @@ private:
         } else if (sCommand == "ads") {
             Ads(v);
         } else if (sCommand == "dump") {
-            Arity(v, 1, 2, "dump store|game|scene|ads|missions|node NAME|ui PATH");
+            Arity(v, 1, 2, "dump store|game|scene|ads|missions|records|focus|node NAME|ui PATH");
             Dump(v);
         } else if (sCommand == "tap-cell") {
             Arity(v, 2, 2, "tap-cell X Y");
@@ -203,7 +210,9 @@ private:
                 std::cerr << "warning: the tile at (" << x << ", " << y << ") is covered\n";
             }
         } else if (sCommand == "key") {
-            Arity(v, 1, 1, "key up|down|left|right|confirm|escape|hint|shuffle|pause|backspace|enter");
+            Arity(v, 1, 1,
+                  "key up|down|left|right|confirm|escape|hint|shuffle|pause|tab|backtab|pageup|pagedown|quit|"
+                  "backspace|enter");
             RequireRun();
             // Backspace and Enter belong to the field being typed into.
             if (v[1] == "backspace") {
@@ -219,9 +228,16 @@ private:
             if (!tt::ParseKey(v[1], eKey)) {
                 throw LineError{
                     "unknown key '" + v[1] +
-                    "' (up, down, left, right, confirm, escape, hint, shuffle, pause, backspace, enter)"};
+                    "' (up, down, left, right, confirm, escape, hint, shuffle, pause, tab, backtab, pageup, "
+                    "pagedown, quit, backspace, enter)"};
             }
             if (!m_oApp.Engine().KeyDown(eKey)) std::cerr << "warning: nothing took the key " << v[1] << "\n";
+        } else if (sCommand == "confirm") {
+            Arity(v, 0, 0, "confirm");
+            RequireRun();
+            tt::KeyboardFocus* pFocus = tt::KeyboardFocus::Instance();
+            if (pFocus == nullptr || !pFocus->Press())
+                std::cerr << "warning: no button has the keyboard focus\n";
         } else if (sCommand == "press") {
             Arity(v, 1, 1, "press NAME");
             RequireRun();
@@ -272,10 +288,22 @@ private:
             if (!sText.empty() && (sText[0] == ' ' || sText[0] == '\t')) sText.erase(0, 1);
             FocusedField().Type(sText);
         } else if (sCommand == "screenshot") {
-            Arity(v, 1, 1, "screenshot FILE");
+            static constexpr const char* USAGE = "screenshot FILE [WIDTH HEIGHT]";
+            Arity(v, 1, 3, USAGE);
+            if (v.size() == 3) throw LineError{std::string("usage: ") + USAGE};
+            int nWidth = SCREENSHOT_WIDTH, nHeight = SCREENSHOT_HEIGHT;
+            if (v.size() == 4) {
+                const int64_t w = ToInt(v[2], "the width"), h = ToInt(v[3], "the height");
+                if (w < 1 || w > SCREENSHOT_MAX_SIDE || h < 1 || h > SCREENSHOT_MAX_SIDE) {
+                    throw LineError{"the width and height must be 1 to " +
+                                    std::to_string(SCREENSHOT_MAX_SIDE) + " pixels"};
+                }
+                nWidth = static_cast<int>(w);
+                nHeight = static_cast<int>(h);
+            }
             RequireRun();
             std::string sError;
-            if (!SaveScreenshot(m_oApp.Engine(), v[1], sError)) {
+            if (!SaveScreenshot(m_oApp.Engine(), v[1], nWidth, nHeight, sError)) {
                 throw WaitFailed{"screenshot failed: " + sError};
             }
         } else {
@@ -413,6 +441,21 @@ private:
             if (v.size() != 2) throw LineError{"usage: dump missions"};
             RequireRun();
             DumpMissions(oJson);
+        } else if (sWhat == "records") {
+            if (v.size() != 2) throw LineError{"usage: dump records"};
+            DumpRecords(PlayerRecords::Load(m_oApp.Store()), oJson);
+        } else if (sWhat == "focus") {
+            if (v.size() != 2) throw LineError{"usage: dump focus"};
+            RequireRun();
+            const tt::KeyboardFocus* pFocus = tt::KeyboardFocus::Instance();
+            const tt::Node* pFocused = pFocus != nullptr ? pFocus->Focused() : nullptr;
+            oJson.BeginObject().Key("focus");
+            if (pFocused != nullptr) {
+                oJson.String(pFocused->Name());
+            } else {
+                oJson.Null();
+            }
+            oJson.EndObject();
         } else if (sWhat == "ui") {
             if (v.size() != 3) throw LineError{"usage: dump ui PATH"};
             RequireRun();
@@ -424,7 +467,8 @@ private:
             if (pNode == nullptr) throw WaitFailed{"no node named " + v[2]};
             DumpNode(*pNode, oJson);
         } else {
-            throw LineError{"dump what? store, game, scene, ads, missions, node NAME or ui PATH"};
+            throw LineError{
+                "dump what? store, game, scene, ads, missions, records, focus, node NAME or ui PATH"};
         }
         std::cout << oJson.Text() << "\n" << std::flush;
     }
@@ -617,6 +661,27 @@ private:
         j.EndObject();
     }
 
+    static void DumpRecords(const PlayerRecords& p_oRecords, JsonWriter& j) {
+        j.BeginObject().Key("records").BeginObject();
+        for (int32_t nMode = PlayerRecords::FIRST_MODE; nMode <= PlayerRecords::LAST_MODE; ++nMode) {
+            j.Key(PlayerRecords::ModeName(nMode)).BeginArray();
+            for (const GameRecord& o : p_oRecords.Of(nMode)) {
+                char sDate[16];
+                std::snprintf(sDate, sizeof sDate, "%04d-%02d-%02d", o.m_nDate / 10000, o.m_nDate / 100 % 100,
+                              o.m_nDate % 100);
+                j.BeginObject();
+                j.Key("score").Int(o.m_nScore);
+                j.Key("timeMs").Int(o.m_nTimeMs);
+                j.Key("level").Int(o.m_nLevel);
+                j.Key("helps").Int(o.m_nHelps);
+                j.Key("date").String(sDate);
+                j.EndObject();
+            }
+            j.EndArray();
+        }
+        j.EndObject().EndObject();
+    }
+
     static void DumpScene(const tt::Engine& p_oEngine, JsonWriter& j) {
         j.BeginObject();
         j.Key("scene").String(p_oEngine.ActiveSceneName());
@@ -656,7 +721,7 @@ private:
                 j.String(VideoTypeName(eType));
         }
         j.EndArray();
-        j.Key("wait").Number(Constants::__WAITTING_TIME_FOR_ADS__);
+        j.Key("wait").Number(Constants::s_fAdvertWait);
         j.EndObject();
     }
 

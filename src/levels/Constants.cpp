@@ -4,7 +4,6 @@
 
 #include "platform/core/Services.h"
 #include "platform/store/SettingsStore.h"
-#include "platform/ui/Widgets.h"
 
 const std::string& StringValue::LOADING() {
     const int32_t nLanguage = tt::Services::Store().GetInt(Constants::LANGUAGE);
@@ -26,9 +25,4 @@ std::optional<std::string> Config::GetBoundedText(const std::string& p_sKey, siz
     return sText;
 }
 
-std::optional<std::string> Config::GetNickName() {
-    // A character takes at most four bytes.
-    std::optional<std::string> sName = GetBoundedText(__KEY_NICK_NAME__, 4 * MAX_NICK_NAME_LENGTH);
-    if (sName && tt::Utf8Length(*sName) > static_cast<size_t>(MAX_NICK_NAME_LENGTH)) return std::nullopt;
-    return sName;
-}
+std::optional<std::string> Config::GetNickName() { return GetBoundedText(NICK_NAME, NICK_NAME_MOST_BYTES); }

@@ -143,20 +143,25 @@ void MenuSceneController::OnShowEditName() {
     tt::Node* pPanel = RootPanelChild(MENU_ROOT_EDIT_NAME);
     if (pPanel == nullptr) return;
     pPanel->SetActive(true);
-    // The mode buttons step aside while the name is asked for: the Endless button comes
-    // after the editor among the root panel's children and would show through its cover.
-    for (size_t nButton : {MENU_ROOT_CLASSIC, MENU_ROOT_TIMER, MENU_ROOT_ENDLESS})
-        SetActive(RootPanelChild(nButton), false);
+    // The menu stays in sight, dimmed, while the name is asked for: the Endless button
+    // comes after the editor among the root panel's children, so it is shown covered as
+    // the buttons under the editor's cover look, and takes no tap.
+    tt::ShowCovered(RootPanelChild(MENU_ROOT_ENDLESS), true);
     tt::Node* pBoard = pPanel->Child(PANEL_BOARD);
     if (pBoard == nullptr) return;
     Wire(pBoard->Child(EDIT_NAME_CONFIRM), &MenuSceneController::OnHideEditName);
     if (tt::Node* pField = pBoard->Child(EDIT_NAME_FIELD)) {
         if (auto* pInput = pField->GetComponent<tt::TextInput>()) {
+            // The name as it stands, to change (nothing the first time).
+            pInput->SetValue(Config::GetNickName().value_or(""));
             // Ready to type at once; Enter confirms as the button does.
             pInput->SetFocused(true);
             tt::Handle<MenuSceneController> hSelf(this);
             pInput->SetOnSubmit([hSelf]() {
                 if (MenuSceneController* pSelf = hSelf.Get()) pSelf->OnHideEditName(nullptr);
+            });
+            pInput->SetOnRefused([hSelf]() {
+                if (MenuSceneController* pSelf = hSelf.Get()) pSelf->Toast("Letters the game cannot show were left out");
             });
         }
     }
@@ -171,11 +176,36 @@ void MenuSceneController::OnHideEditName(tt::Node* p_pGo) {
     if (pInput == nullptr) return;
     // Stored exactly as typed; only an empty field is refused (the editor stays open).
     const std::string sName = pInput->Value();
-    if (sName.empty()) return;
-    pInput->SetFocused(false);
-    pPanel->SetActive(false);
-    for (size_t nButton : {MENU_ROOT_CLASSIC, MENU_ROOT_TIMER, MENU_ROOT_ENDLESS})
-        SetActive(RootPanelChild(nButton), true);
-    tt::Services::Store().SetText(Config::__KEY_NICK_NAME__, sName);
+    if (sName.empty()) {
+        // The tap on OK took the typing away from the field: it goes back there, so the
+        // next letters are not lost.
+        pInput->SetFocused(true);
+        return;
+    }
+    CloseEditName();
+    tt::Services::Store().SetText(Config::NICK_NAME, sName);
     ShowWelcome();
+}
+
+void MenuSceneController::OnEditName(tt::Node* p_pGo) {
+    PlayClick(p_pGo);
+    OnShowEditName();
+}
+
+void MenuSceneController::OnCancelEditName(tt::Node* p_pGo) {
+    PlayClick(p_pGo);
+    // Only a name already stored can be kept: the first time, a name must be given.
+    if (!Config::GetNickName()) return;
+    CloseEditName();
+}
+
+void MenuSceneController::CloseEditName() {
+    tt::Node* pPanel = RootPanelChild(MENU_ROOT_EDIT_NAME);
+    if (pPanel == nullptr) return;
+    tt::Node* pBoard = pPanel->Child(PANEL_BOARD);
+    tt::Node* pField = pBoard != nullptr ? pBoard->Child(EDIT_NAME_FIELD) : nullptr;
+    if (auto* pInput = pField != nullptr ? pField->GetComponent<tt::TextInput>() : nullptr)
+        pInput->SetFocused(false);
+    pPanel->SetActive(false);
+    tt::ShowCovered(RootPanelChild(MENU_ROOT_ENDLESS), false);
 }

@@ -8,14 +8,15 @@
 #include "levels/Maps.h"
 #include "platform/core/Services.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/Focus.h"
 #include "platform/ui/Markup.h"
 #include "platform/ui/Widgets.h"
 #include "progress/LeaderBoard.h"
 #include "progress/MissionManager.h"
 #include "progress/PlayerRole.h"
-#include "scenes/SceneKit.h"
 #include "shell/ScaleOnPointer.h"
 #include "shell/SceneController.h"
+#include "shell/SceneKit.h"
 #include "shell/SettingManager.h"
 
 MenuSceneController* MenuSceneController::Instance() { return s_hInstance.Get(); }
@@ -45,7 +46,7 @@ void MenuSceneController::Start() {
     ShowLeaderBoard();
 
     tt::ISettingsStore& oStore = tt::Services::Store();
-    if (!Config::GetNickName() && oStore.GetInt(Config::__COUNT_LAUNCH__, 0) >= 4) {
+    if (!Config::GetNickName() && oStore.GetInt(Config::COUNT_LAUNCH, 0) >= 4) {
         OnShowEditName();
     }
 
@@ -69,6 +70,7 @@ void MenuSceneController::InitButton() {
     Wire(RootPanelChild(MENU_ROOT_ENDLESS), &MenuSceneController::OnPlayEndlessMode);
 
     ShowWelcome();
+    Wire(Header(HEADER_WELCOME), &MenuSceneController::OnEditName);
 
     SetActive(RootPanelChild(MENU_ROOT_DAILY_MISSION), false);
     m_BtDailyMission = Header(HEADER_DAILY_MISSION);
@@ -99,6 +101,8 @@ void MenuSceneController::InitButton() {
     }
 
     Wire(Header(HEADER_HELP), &MenuSceneController::OnShowHelp);
+    if (tt::Node* pBoard = RootPanelChild(MENU_ROOT_LEADERBOARD))
+        Wire(pBoard->Child(BOARD_MY_BEST), &MenuSceneController::OnShowMyBest);
 }
 
 void MenuSceneController::ShowWelcome() {
@@ -106,14 +110,27 @@ void MenuSceneController::ShowWelcome() {
     if (pWelcome == nullptr) return;
     // The name is the player's own text: shown as typed, never read as markup.
     const std::optional<std::string> sName = Config::GetNickName();
-    SetText(pWelcome, sName ? "Welcome, [b]" + tt::EscapeMarkup(*sName) + "[/b]" : "Welcome, you!");
+    SetText(pWelcome, sName ? "Welcome, [b]" + tt::EscapeMarkup(ShortName(*sName)) + "[/b]" : "Welcome, you!");
     FitText(pWelcome, WELCOME_WIDTH, WELCOME_FONT_SIZE);
+}
+
+std::string MenuSceneController::ShortName(const std::string& p_sName) {
+    // A stored name longer than the editor allows (written by an older version, or by
+    // hand) is shown cut to that length, so the greeting keeps clear of the stock.
+    if (tt::Utf8Length(p_sName) <= static_cast<size_t>(MAX_NICK_NAME_LENGTH)) return p_sName;
+    size_t nAt = 0;
+    for (int i = 0; i < MAX_NICK_NAME_LENGTH && nAt < p_sName.size(); ++i) {
+        char32_t nCode = 0;
+        const size_t nLen = tt::DecodeUtf8At(p_sName, nAt, nCode);
+        nAt += nLen > 0 ? nLen : 1;
+    }
+    return p_sName.substr(0, nAt) + "\u2026";
 }
 
 void MenuSceneController::ShowStock() {
     const PlayerRole& oPlayer = *PlayerRole::Instance();
-    if (tt::Label* p = m_LabelHint.Get()) p->SetText(std::to_string(oPlayer.GetHint()));
-    if (tt::Label* p = m_LabelShuffle.Get()) p->SetText(std::to_string(oPlayer.GetShuffle()));
+    ShowStockCount(m_LabelHint.Get(), oPlayer.GetHint(), STOCK_COUNT_WIDTH, STOCK_COUNT_FONT_SIZE);
+    ShowStockCount(m_LabelShuffle.Get(), oPlayer.GetShuffle(), STOCK_COUNT_WIDTH, STOCK_COUNT_FONT_SIZE);
 }
 
 void MenuSceneController::ShowPrizeBadge() {
@@ -184,13 +201,16 @@ void MenuSceneController::GoToGameScene() {
 // The frame step
 
 void MenuSceneController::Update(float p_fDeltaTime) {
+    // The Endless button is drawn over the nickname editor's cover: it shows covered while
+    // the editor is open (kept each frame, as its press feedback sets it up on its first).
+    tt::ShowCovered(RootPanelChild(MENU_ROOT_ENDLESS), IsOpen(RootPanelChild(MENU_ROOT_EDIT_NAME)));
     if (m_VideoFinishStatus > 0) {
         OnProcessRewarded();
         m_VideoFinishStatus = 0;
         SetActive(RootPanelChild(MENU_ROOT_SHOP), false);
     }
-    if (Constants::__WAITTING_TIME_FOR_ADS__ > 0.0f) {
-        Constants::__WAITTING_TIME_FOR_ADS__ -= std::max(0.0f, p_fDeltaTime);
+    if (Constants::s_fAdvertWait > 0.0f) {
+        Constants::s_fAdvertWait -= std::max(0.0f, p_fDeltaTime);
     }
 }
 
@@ -213,11 +233,45 @@ void MenuSceneController::OnHideHelp(tt::Node* p_pGo) {
 }
 
 bool MenuSceneController::OnKeyDown(tt::Key p_eKey) {
-    if (p_eKey != tt::Key::Escape) return false;
-    return CloseTopmostPanel(
-        *this, {{RootPanelChild(MENU_ROOT_HELP), &MenuSceneController::OnHideHelp},
-                {RootPanelChild(MENU_ROOT_SHOP), &MenuSceneController::OnHideShop},
-                {RootPanelChild(MENU_ROOT_DAILY_MISSION), &MenuSceneController::OnHideDailyMission}});
+    tt::KeyboardFocus* pFocus = tt::KeyboardFocus::Instance();
+    tt::Engine* pEngine = tt::Engine::Current();
+    switch (p_eKey) {
+        case tt::Key::Escape:
+            // The topmost panel closes; with none open, Escape does nothing.
+            return CloseTopmostPanel(
+                *this, {{RootPanelChild(MENU_ROOT_MY_BEST), &MenuSceneController::OnHideMyBest},
+                        {RootPanelChild(MENU_ROOT_HELP), &MenuSceneController::OnHideHelp},
+                        {RootPanelChild(MENU_ROOT_SHOP), &MenuSceneController::OnHideShop},
+                        {RootPanelChild(MENU_ROOT_DAILY_MISSION), &MenuSceneController::OnHideDailyMission},
+                        {Config::GetNickName() ? RootPanelChild(MENU_ROOT_EDIT_NAME) : nullptr,
+                         &MenuSceneController::OnCancelEditName}});
+        case tt::Key::Tab:
+        case tt::Key::BackTab:
+        case tt::Key::Up:
+        case tt::Key::Down:
+        case tt::Key::Left:
+        case tt::Key::Right:
+            return pFocus != nullptr && pFocus->Move(p_eKey);
+        case tt::Key::Confirm:
+            if (pFocus == nullptr) return false;
+            return pFocus->Focused() != nullptr ? pFocus->Press() : pFocus->Show();
+        case tt::Key::PageUp:
+        case tt::Key::PageDown: {
+            // The leaderboard's page buttons, while nothing covers them.
+            tt::Node* pBoard = RootPanelChild(MENU_ROOT_LEADERBOARD);
+            tt::Node* pButton =
+                pBoard != nullptr ? pBoard->Child(p_eKey == tt::Key::PageUp ? BOARD_PAGE_UP : BOARD_PAGE_DOWN)
+                                  : nullptr;
+            const auto* pClick = pButton != nullptr ? pButton->GetComponent<tt::Button>() : nullptr;
+            return pClick != nullptr && pClick->Interactable() && pEngine != nullptr && pEngine->PressByKey(pButton);
+        }
+        case tt::Key::Hint:
+        case tt::Key::Shuffle:
+        case tt::Key::Pause:
+        case tt::Key::Quit:
+            return false;
+    }
+    return false;
 }
 
 void MenuSceneController::Toast(const std::string& p_sMessage) {
@@ -261,16 +315,7 @@ void MenuSceneController::SetText(tt::Node* p_pNode, const std::string& p_sText)
 
 void MenuSceneController::FitText(tt::Node* p_pNode, float p_fMaxWidth, int p_nFontSize) {
     if (p_pNode == nullptr) return;
-    auto* pLabel = p_pNode->GetComponent<tt::Label>();
-    if (pLabel == nullptr) return;
-    // A long name (or one of wide letters) is written smaller rather than run over what
-    // stands beside it.
-    int nSize = p_nFontSize;
-    pLabel->SetFontSize(nSize);
-    while (nSize > MIN_FONT_SIZE && pLabel->RenderedWidth() > p_fMaxWidth) {
-        --nSize;
-        pLabel->SetFontSize(nSize);
-    }
+    if (auto* pLabel = p_pNode->GetComponent<tt::Label>()) pLabel->FitWidth(p_fMaxWidth, p_nFontSize, MIN_FONT_SIZE);
 }
 
 void MenuSceneController::SetActive(tt::Node* p_pNode, bool p_bActive) {

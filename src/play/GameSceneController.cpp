@@ -150,11 +150,12 @@ void GameSceneController::LoadVariables() {
 
     m_oCombo.m_nMaxCombo = 0;
     m_oCombo.m_nScore = 0;
+    m_oCombo.m_nHelpsUsed = 0;
+    m_oClock.m_nRecordPlace = 0;
     m_oClock.m_fEndGameDataPercent = 0.0f;
     m_oClock.m_fDelayOnEndGame = 2.0f;
     m_oClock.m_fDelayOnEndGameAds = 1.0f;
-    SetLabel(g_uiNumberHint, std::to_string(oPlayer.GetHint()));
-    SetLabel(g_uiNumberShuffle, std::to_string(oPlayer.GetShuffle()));
+    ShowStock();
 
     if (tt::Node* pWidget = RootPanelChild(ROOT_CHALLENGE)) {
         pWidget->SetActive(false);
@@ -230,6 +231,7 @@ void GameSceneController::Update(float p_fDeltaTime) {
     const float fDelta = std::max(0.0f, p_fDeltaTime);
 
     UpdateTileAnimation(fDelta);
+    UpdateHelpButton();  // the end of the game fades in over it
     // A mouse or touch in use puts the keyboard cursor away.
     if (CursorShown()) {
         if (const tt::Engine* pEngine = tt::Engine::Current();
@@ -248,7 +250,7 @@ void GameSceneController::Update(float p_fDeltaTime) {
         }
     }
 
-    if (Constants::__WAITTING_TIME_FOR_ADS__ > 0.0f) Constants::__WAITTING_TIME_FOR_ADS__ -= fDelta;
+    if (Constants::s_fAdvertWait > 0.0f) Constants::s_fAdvertWait -= fDelta;
 
     if (m_oShop.m_VideoFinishStatus >= 1) {
         HideCover(RootPanelChild(ROOT_SHOP));

@@ -11,21 +11,14 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/scene/Engine.h"
 #include "play/EndlessWidgets.h"
+#include "play/GameLayout.h"
 #include "play/TileController.h"
-#include "scenes/GameScene.h"
+#include "progress/RewardBundle.h"
 
 namespace tt {
 class Label;
 class FilledImage;
 }  // namespace tt
-
-// A reward bundle of the shop: hints and shuffles granted for one watched video.
-struct BonusRewardVideo {
-    int32_t hint = 0;
-    int32_t shuffle = 0;
-    BonusRewardVideo() = default;
-    BonusRewardVideo(int32_t p_Hint, int32_t p_Shuffle) : hint(p_Hint), shuffle(p_Shuffle) {}
-};
 
 // The run-time state of a game, by topic.
 
@@ -62,6 +55,7 @@ struct GameClockState {
     float m_fDelayOnEndGame = 2.0f;
     float m_fDelayOnEndGameAds = 1.0f;
     bool m_bShowAds = false;
+    int32_t m_nRecordPlace = 0;  // the game's place among the player's own records, 0 for none
 };
 
 // Score and the combo chain.
@@ -71,6 +65,7 @@ struct GameComboState {
     int32_t m_nMaxCombo = 0;
     float m_fTimeCombo = 0.0f;
     float m_fTimeComboLeft = 0.0f;
+    int32_t m_nHelpsUsed = 0;  // hints and shuffles used in this game
 };
 
 // Endless mode's additions.
@@ -109,6 +104,9 @@ public:
         END_GAME = 8,
     };
     static const char* StateName(STATE p_eState);
+    // The room for a count on the hint and shuffle badges, and its size there.
+    static constexpr float BADGE_TEXT_WIDTH = 40.0f;
+    static constexpr int BADGE_FONT_SIZE = 24;
 
     // The controller of the loaded game scene, or null.
     static GameSceneController* Instance();
@@ -129,8 +127,12 @@ public:
     std::vector<std::string> OpenCovers() const;
 
     // Keys: H hint, S shuffle, P pause and resume, Escape closes the topmost panel (or
-    // pauses), the arrows move the board cursor and Confirm taps the tile under it.
+    // pauses), the arrows move the board cursor and Confirm taps the tile under it; over a
+    // panel the arrows, Tab and Confirm move and press the keyboard focus, and on the end
+    // of the game Confirm presses MENU.
     bool OnKeyDown(tt::Key p_eKey) override;
+    // Whether the end-of-game panel is up with its MENU button.
+    bool EndPanelShown() const;
     // The board cursor's cell, and whether it shows.
     IntVector2 CursorCell() const { return m_v2Cursor; }
     bool CursorShown() const;
@@ -233,6 +235,7 @@ public:
     tt::Handle<tt::Node> g_uiEndGameMaxComboLabel;
     tt::Handle<tt::Node> g_uiEndGameTimeLabel;
     tt::Handle<tt::Node> g_goButtonGoToMenu;
+    tt::Handle<tt::Node> g_uiEndGameRecordLabel;  // "New best!" when the game enters the records
     tt::Handle<tt::Node> g_uiClassicMode;
     tt::Handle<tt::Node> g_uiTimerMode;
     tt::Handle<tt::Node> g_uiEndlessMode;
@@ -299,7 +302,12 @@ private:
     void OnTimeOut();
     void OnWinClassic();
     void OnTimerComplete();
-    void SaveScore();
+    // Writes the Classic level's best score when p_nLevel's game beats it.
+    void SaveScore(int32_t p_nLevel);
+    // Enters the game in the player's own records (p_nLevel: the level won, or Timer's
+    // quests cleared) and shows its place on the end panel.
+    void RecordResult(int32_t p_nLevel);
+    static int32_t MilliSeconds(float p_fSeconds);
 
     // Panels over the board.
     std::vector<tt::Node*> BoardCovers() const;
@@ -314,6 +322,8 @@ private:
     static std::string FixedText(float p_fValue, int p_nDecimals);
     tt::Node* RootPanelChild(size_t p_nIndex) const;
     void SetLabel(const tt::Handle<tt::Node>& p_hNode, const std::string& p_sText);
+    // The hint and shuffle badges: the player's stock, fitted to the badge.
+    void ShowStock();
     void SetFill(const tt::Handle<tt::Node>& p_hNode, float p_fFill);
     void SetActive(const tt::Handle<tt::Node>& p_hNode, bool p_bActive);
     void ShowWord(const std::string& p_sSprite, float p_fLife);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "levels/Constants.h"
@@ -15,11 +14,11 @@ PlayerRole::PlayerRole() {
     m_Hint = Config::GetClamped(Config::HINT, 10, 0, INT32_MAX);
     m_Shuffle = Config::GetClamped(Config::SHUFFLE, 5, 0, INT32_MAX);
     g_bNewDay = false;
-    const int32_t nLaunches = Config::GetClamped(Config::__COUNT_LAUNCH__, 0, 0, INT32_MAX);
+    const int32_t nLaunches = Config::GetClamped(Config::COUNT_LAUNCH, 0, 0, INT32_MAX);
     g_CountLaunch = Record::SaturatingAdd(nLaunches, 1);
-    oStore.SetInt(Config::__COUNT_LAUNCH__, g_CountLaunch);
-    g_ShowRate = Config::GetClamped(Config::__KEY_SHOW_RATE__, 0, 0, 1);
-    g_ShowGuideEndless = Config::GetClamped(Config::__KEY_SHOW_GUIDE_ENDLESS__, 0, 0, 1);
+    oStore.SetInt(Config::COUNT_LAUNCH, g_CountLaunch);
+    g_ShowRate = Config::GetClamped(Config::SHOW_RATE, 0, 0, 1);
+    g_ShowGuideEndless = Config::GetClamped(Config::SHOW_GUIDE_ENDLESS, 0, 0, 1);
 }
 
 void PlayerRole::CheckNewDay() {
@@ -29,10 +28,10 @@ void PlayerRole::CheckNewDay() {
     const int32_t nYear = oToday.Year;
     const std::string sToday = std::to_string(nYear) + "-" + std::to_string(nDay);
 
-    if (oStore.HasKey(__KEY_LAST_LOGIN__)) {
+    if (oStore.HasKey(KEY_LAST_LOGIN)) {
         // "2024-366" is 8 bytes; a text far longer is damaged, like one of the wrong shape.
         constexpr size_t MOST_BYTES = 32;
-        const std::optional<std::string> sStored = Config::GetBoundedText(__KEY_LAST_LOGIN__, MOST_BYTES);
+        const std::optional<std::string> sStored = Config::GetBoundedText(KEY_LAST_LOGIN, MOST_BYTES);
         const std::vector<std::string> vParts = Record::Split(sStored.value_or(""), '-');
         if (vParts.size() == 2) {
             // A part that is not a decimal number leaves its field as it was (0 in a fresh
@@ -44,10 +43,10 @@ void PlayerRole::CheckNewDay() {
     } else {
         g_YearLastLogin = nYear;
         g_DayOfYearLastLogin = nDay;
-        oStore.SetText(__KEY_LAST_LOGIN__, sToday);
+        oStore.SetText(KEY_LAST_LOGIN, sToday);
     }
     g_bNewDay = nDay != g_DayOfYearLastLogin || nYear != g_YearLastLogin;
-    oStore.SetText(__KEY_LAST_LOGIN__, sToday);
+    oStore.SetText(KEY_LAST_LOGIN, sToday);
 }
 
 void PlayerRole::UpdateHint(int32_t p_nChange) {

@@ -134,7 +134,7 @@ TEST_F(ResultsTest, AGameKilledWhileAResultIsSavedKeepsAllOfItOrNoneOfIt) {
         for (const std::string& sKey : {Config::CLASSIC_TOTAL_SCORE, Config::CLASSIC_LEVEL, Config::TIMER_BEST_TIME,
                                         Config::ENDLESS_BEST_SCORE})
             s += sKey + "=" + (p_oFile.HasKey(sKey) ? std::to_string(p_oFile.GetInt(sKey)) : "-") + " ";
-        for (const std::string& sKey : {Config::CLASSIC_LEVEL_SCORE, MissionManager::__KEY_DAILY_MISSION__})
+        for (const std::string& sKey : {Config::CLASSIC_LEVEL_SCORE, MissionManager::KEY_DAILY_MISSION})
             s += sKey + "=" + p_oFile.GetText(sKey, "-") + " ";
         return s;
     };
@@ -170,7 +170,7 @@ TEST_F(ResultsTest, AGameKilledWhileAResultIsSavedKeepsAllOfItOrNoneOfIt) {
             m_oStore.SetInt(Config::CLASSIC_TOTAL_SCORE, 5);
             m_oStore.DeleteKey(Config::TIMER_BEST_TIME);
             m_oStore.DeleteKey(Config::ENDLESS_BEST_SCORE);
-            m_oStore.DeleteKey(MissionManager::__KEY_DAILY_MISSION__);
+            m_oStore.DeleteKey(MissionManager::KEY_DAILY_MISSION);
             oWay.m_fStart();
             const std::string sBefore = Kept(m_oStore);
             storetest::DyingStore oDying(m_oStore, nKeep);

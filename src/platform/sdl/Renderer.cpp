@@ -125,15 +125,16 @@ SDL_Texture* Renderer::PictureTexture(const std::string& p_sName) {
 }
 
 const Renderer::TextEntry* Renderer::Text(const std::string& p_sText, int p_nPixelSize, bool p_bBold,
-                                          bool p_bEmoji) {
+                                          FontBook::Face p_eFace) {
     std::string sKey = p_sText;
     sKey += '\x1f';
     sKey += std::to_string(p_nPixelSize);
-    sKey += p_bEmoji ? 'e' : (p_bBold ? 'b' : 'r');
+    sKey += p_eFace == FontBook::Face::Emoji ? 'e' : (p_bBold ? 'b' : 'r');
+    if (p_eFace == FontBook::Face::Fallback) sKey += 'f';
     auto it = m_mTexts.find(sKey);
     if (it == m_mTexts.end()) {
         TextEntry e;
-        TTF_Font* pFont = p_bEmoji ? m_oFonts.Emoji() : m_oFonts.Text(p_nPixelSize, p_bBold);
+        TTF_Font* pFont = m_oFonts.FontOf(p_eFace, p_nPixelSize, p_bBold);
         SurfacePtr pSurface;
         if (pFont != nullptr && !p_sText.empty()) {
             pSurface.reset(TTF_RenderUTF8_Blended(pFont, p_sText.c_str(), SDL_Color{255, 255, 255, 255}));
@@ -150,7 +151,7 @@ const Renderer::TextEntry* Renderer::Text(const std::string& p_sText, int p_nPix
 }
 
 float Renderer::TextWidthPixels(const std::string& p_sText, int p_nPixelSize, bool p_bBold) {
-    return static_cast<float>(Text(p_sText, p_nPixelSize, p_bBold, false)->m_nWidth);
+    return static_cast<float>(Text(p_sText, p_nPixelSize, p_bBold, FontBook::Face::Text)->m_nWidth);
 }
 
 void Renderer::EvictOldTexts() {
@@ -505,8 +506,19 @@ void Renderer::Visit(const Node& p_oNode, const Affine& p_oParentWorld, float p_
 
 void Renderer::Quad(const Node& p_oNode, const Affine& p_oPixels, SDL_Texture* p_pTexture,
                     SDL_FRect p_oSource, float x0, float y0, float x1, float y1, SDL_Color p_oColour,
-                    const PictureEntry* p_pSolid) {
+                    const PictureEntry* p_pSolid, bool p_bWholePixels) {
     if (p_pTexture == nullptr || x1 <= x0 || y1 <= y0 || p_oColour.a == 0) return;
+    Vec2 arCorners[4] = {p_oPixels.Apply({x0, y1}), p_oPixels.Apply({x1, y1}), p_oPixels.Apply({x1, y0}),
+                         p_oPixels.Apply({x0, y0})};
+    // Upright (maybe mirrored): the corners move with the edges, and an edge that two
+    // rectangles share rounds the same way for both. A turned one keeps its exact corners.
+    const bool bUpright = std::fabs(p_oPixels.b) <= 1e-6f * std::fabs(p_oPixels.a) &&
+                          std::fabs(p_oPixels.c) <= 1e-6f * std::fabs(p_oPixels.d);
+    if (p_bWholePixels && bUpright) {
+        for (Vec2& v : arCorners)
+            v = {std::floor(v.x + 0.5f), std::floor(v.y + 0.5f)};
+        if (arCorners[0].x == arCorners[1].x || arCorners[0].y == arCorners[3].y) return;  // under a pixel
+    }
     DrawCommand o;
     if (p_pSolid != nullptr && p_pSolid->m_bSolid) {
         o.m_bSolid = true;
@@ -516,10 +528,8 @@ void Renderer::Quad(const Node& p_oNode, const Affine& p_oPixels, SDL_Texture* p
     }
     o.m_pTexture = p_pTexture;
     o.m_oSource = p_oSource;
-    o.m_arCorners[0] = p_oPixels.Apply({x0, y1});
-    o.m_arCorners[1] = p_oPixels.Apply({x1, y1});
-    o.m_arCorners[2] = p_oPixels.Apply({x1, y0});
-    o.m_arCorners[3] = p_oPixels.Apply({x0, y0});
+    for (int i = 0; i < 4; ++i)
+        o.m_arCorners[i] = arCorners[i];
     o.m_oColour = p_oColour;
     o.m_pNode = &p_oNode;
     m_vCommands.push_back(o);
@@ -569,14 +579,14 @@ void Renderer::DrawSpriteLike(const Node& p_oNode, const Affine& p_oPixels, cons
         x1 = x0 + (p_v2Overhang.x != 0.0f ? x1 - x0 : v2Size.x) * p_fFill;
         if (pPicture->m_nSlicePixels == 0) {
             Quad(p_oNode, p_oPixels, pPicture->m_pTexture.get(), {0, 0, tw * p_fFill, th}, x0, y0, x1, y1,
-                 oColour, pPicture);
+                 oColour, pPicture, true);
             return;
         }
         // A sliced bar keeps its round ends: the whole picture over the shorter rectangle.
     }
     if (pPicture->m_nSlicePixels == 0) {
         Quad(p_oNode, p_oPixels, pPicture->m_pTexture.get(), {0, 0, tw, th}, x0, y0, x1, y1, oColour,
-             pPicture);
+             pPicture, true);
         return;
     }
     // Nine pieces: corners keep their size, edges stretch one way, the middle both ways.
@@ -590,7 +600,7 @@ void Renderer::DrawSpriteLike(const Node& p_oNode, const Affine& p_oPixels, cons
         for (int k = 0; k < 3; ++k) {
             Quad(p_oNode, p_oPixels, pPicture->m_pTexture.get(),
                  {arU[k], arV[r], arU[k + 1] - arU[k], arV[r + 1] - arV[r]}, arX[k], arY[r + 1], arX[k + 1],
-                 arY[r], oColour);
+                 arY[r], oColour, nullptr, true);
         }
     }
 }
@@ -604,10 +614,9 @@ void Renderer::DrawLabel(const Node& p_oNode, const Affine& p_oPixels, const std
     if (pRegular == nullptr) return;
     const float fLineSkip = static_cast<float>(TTF_FontLineSkip(pRegular));
     const float fLineHeight = static_cast<float>(TTF_FontHeight(pRegular));
-    TTF_Font* pEmoji = m_oFonts.Emoji();
 
-    // Lay the runs out in lines; a run switches to the emoji font for characters the text
-    // font lacks.
+    // Lay the runs out in lines; a run switches to the fallback or the emoji font for
+    // characters the text font lacks.
     std::vector<std::vector<Piece>> vLines(1);
     std::vector<float> vWidths(1, 0.0f);
     for (const TextRun& oRun : ParseMarkup(p_sText)) {
@@ -618,10 +627,11 @@ void Renderer::DrawLabel(const Node& p_oNode, const Affine& p_oPixels, const std
         TTF_Font* pFont = m_oFonts.Text(nPixels, bBold);
         if (pFont == nullptr) continue;
         std::string sSegment;
-        bool bSegmentEmoji = false;
+        FontBook::Face eSegment = FontBook::Face::Text;
         auto flush = [&]() {
             if (sSegment.empty()) return;
-            const TextEntry* pEntry = Text(sSegment, nPixels, bBold, bSegmentEmoji);
+            const bool bSegmentEmoji = eSegment == FontBook::Face::Emoji;
+            const TextEntry* pEntry = Text(sSegment, nPixels, bBold, eSegment);
             if (pEntry->m_pTexture) {
                 float w = static_cast<float>(pEntry->m_nWidth), h = static_cast<float>(pEntry->m_nHeight);
                 if (bSegmentEmoji && h > 0) {  // emoji come at one size: fit them to the line
@@ -643,11 +653,10 @@ void Renderer::DrawLabel(const Node& p_oNode, const Affine& p_oPixels, const std
                 vWidths.push_back(0.0f);
                 continue;
             }
-            const bool bEmoji = pEmoji != nullptr && c > 0x7f && !TTF_GlyphIsProvided32(pFont, c) &&
-                                TTF_GlyphIsProvided32(pEmoji, c);
-            if (bEmoji != bSegmentEmoji) {
+            const FontBook::Face eFace = m_oFonts.FaceFor(c, nPixels, bBold);
+            if (eFace != eSegment) {
                 flush();
-                bSegmentEmoji = bEmoji;
+                eSegment = eFace;
             }
             sSegment += EncodeUtf8(c);
         }

@@ -47,6 +47,15 @@ float Label::RenderedWidth() const {
     return static_cast<float>(Utf8Length(StripMarkup(m_sText))) * static_cast<float>(m_nFontSize) * 0.55f;
 }
 
+void Label::FitWidth(float p_fMaxWidth, int p_nFontSize, int p_nMinSize) {
+    int nSize = p_nFontSize;
+    SetFontSize(nSize);
+    while (nSize > p_nMinSize && RenderedWidth() > p_fMaxWidth) {
+        --nSize;
+        SetFontSize(nSize);
+    }
+}
+
 void Sprite::SetSprite(const std::string& p_sName) {
     if (m_sSprite == p_sName) return;
     m_sSprite = p_sName;
@@ -92,6 +101,41 @@ bool Button::Click() {
         if (fn) fn(hNode.Get());
     }
     return true;
+}
+
+bool DimCoverShown(const Engine& p_oEngine) {
+    const Node* pScene = p_oEngine.SceneRoot();
+    if (pScene == nullptr) return false;
+    bool bShown = false;
+    const std::function<void(const Node&)> fnVisit = [&](const Node& p_oNode) {
+        if (bShown || !p_oNode.ActiveSelf()) return;
+        if (p_oNode.GetComponent<DimCover>() != nullptr && p_oNode.EffectiveAlpha() > 0.01f) {
+            bShown = true;
+            return;
+        }
+        for (const auto& pChild : p_oNode.Children())
+            fnVisit(*pChild);
+    };
+    fnVisit(*pScene);
+    return bShown;
+}
+
+namespace {
+constexpr float COVERED_ALPHA = 0.35f;
+}
+
+void ShowCovered(Node* p_pButton, bool p_bCovered) {
+    if (p_pButton == nullptr) return;
+    auto* pButton = p_pButton->GetComponent<Button>();
+    if (pButton == nullptr || IsShownCovered(p_pButton) == p_bCovered) return;
+    pButton->SetInteractable(!p_bCovered);
+    p_pButton->SetBlocksTaps(!p_bCovered);
+    p_pButton->SetAlpha(p_bCovered ? COVERED_ALPHA : 1.0f);
+}
+
+bool IsShownCovered(const Node* p_pButton) {
+    const auto* pButton = p_pButton != nullptr ? p_pButton->GetComponent<Button>() : nullptr;
+    return pButton != nullptr && !pButton->Interactable() && !p_pButton->BlocksTaps();
 }
 
 void PointerEvents::Awake() {
@@ -183,6 +227,7 @@ void TextInput::SetMaxLength(int p_nMax) {
 }
 void TextInput::Type(const std::string& p_sUtf8) {
     size_t i = 0;
+    bool bRefused = false;
     while (i < p_sUtf8.size() && static_cast<int>(Utf8Length(m_sValue)) < m_nMaxLength) {
         char32_t nCode = 0;
         const size_t nLen = DecodeUtf8At(p_sUtf8, i, nCode);
@@ -190,11 +235,19 @@ void TextInput::Type(const std::string& p_sUtf8) {
             i += 1;
             continue;
         }
-        if (!IsControlCharacter(nCode)) m_sValue.append(p_sUtf8, i, nLen);
+        if (g_pMeasurer != nullptr && !IsControlCharacter(nCode) && !g_pMeasurer->CanDraw(nCode)) {
+            bRefused = true;  // it would show as an empty box
+        } else if (!IsControlCharacter(nCode)) {
+            m_sValue.append(p_sUtf8, i, nLen);
+        }
         i += nLen;
     }
     Refresh();
     MarkSceneChanged();
+    if (bRefused && m_fnRefused) {
+        const SubmitListener fn = m_fnRefused;
+        fn();
+    }
 }
 void TextInput::Backspace() {
     if (m_sValue.empty()) return;
@@ -227,8 +280,20 @@ void TextInput::SetPlaceholder(Label* p_pLabel, const std::string& p_sText) {
     Refresh();
 }
 std::string TextInput::DisplayText() const { return EscapeMarkup(m_sValue) + (m_bFocused ? CARET : ""); }
+void TextInput::FitDisplay(float p_fWidth, int p_nFontSize) {
+    m_fDisplayWidth = p_fWidth;
+    m_nDisplayFontSize = p_nFontSize;
+    Refresh();
+}
 void TextInput::Refresh() {
-    if (Label* pDisplay = m_hDisplay.Get()) pDisplay->SetText(DisplayText());
+    if (Label* pDisplay = m_hDisplay.Get()) {
+        const std::string sText = DisplayText();
+        const bool bChanged = pDisplay->Text() != sText;
+        pDisplay->SetText(sText);
+        constexpr int MIN_FONT_SIZE = 12;
+        if (m_fDisplayWidth > 0.0f && (bChanged || pDisplay->FontSize() != m_nDisplayFontSize))
+            pDisplay->FitWidth(m_fDisplayWidth, m_nDisplayFontSize, MIN_FONT_SIZE);
+    }
     if (Label* pPlaceholder = m_hPlaceholder.Get()) {
         pPlaceholder->SetText(m_sValue.empty() && !m_bFocused ? m_sPlaceholder : "");
     }

@@ -17,6 +17,8 @@ public:
     virtual ~ITextMeasurer() = default;
     // Width in layout units of the text with its markup removed, drawn at p_nFontSize.
     virtual float Width(const std::string& p_sText, int p_nFontSize, bool p_bBold) const = 0;
+    // Whether some font can draw the letter; a field refuses letters none can.
+    virtual bool CanDraw(char32_t /*p_nCode*/) const { return true; }
 };
 void SetTextMeasurer(const ITextMeasurer* p_pMeasurer);
 const ITextMeasurer* GetTextMeasurer();
@@ -37,6 +39,10 @@ public:
     void SetBold(bool p_bBold);
     // Width of the text as drawn, in layout units.
     float RenderedWidth() const;
+    // Sets the font size to p_nFontSize, or smaller (down to p_nMinSize) while the text
+    // would be wider than p_fMaxWidth: a long name or number is written smaller rather
+    // than run over what stands beside it.
+    void FitWidth(float p_fMaxWidth, int p_nFontSize, int p_nMinSize);
 
 private:
     std::string m_sText;
@@ -101,6 +107,17 @@ private:
     bool m_bInteractable = true;
 };
 
+// The dim cover of a panel: while one shows in the running scene, whatever is drawn above
+// it but belongs under it (the settings button kept across scenes, a help button) is shown
+// covered.
+class DimCover final : public CopyableComponent<DimCover> {};
+// Whether a dim cover shows in the running scene (active and not faded out).
+bool DimCoverShown(const Engine& p_oEngine);
+// A button out of reach under a panel: faded as a page button with nothing to show is,
+// taking no taps (they fall on the cover below) and no keyboard focus. False undoes it.
+void ShowCovered(Node* p_pButton, bool p_bCovered);
+bool IsShownCovered(const Node* p_pButton);
+
 // Pointer down and up listeners for any node (press feedback and the like).
 class PointerEvents final : public Component, public IPointerHandler {
 public:
@@ -133,7 +150,8 @@ private:
 
 // A single-line text field with a maximum length (in characters, not bytes). It keeps
 // what is typed exactly as typed: any printable UTF-8 text; control characters (C0, DEL,
-// C1), line and paragraph separators and byte sequences that are not UTF-8 are refused.
+// C1), line and paragraph separators, byte sequences that are not UTF-8 and letters no
+// installed font can draw are refused.
 // Its value may be shown by a label (with the label markup escaped, so it always reads
 // literally, and a caret while focused), and a placeholder label shows while it is empty
 // and not being typed into.
@@ -156,9 +174,15 @@ public:
     // Enter in the field: runs the submit listener; false when there is none.
     bool Submit();
     void SetOnSubmit(SubmitListener p_fnListener) { m_fnSubmit = std::move(p_fnListener); }
+    // Letters no installed font can draw (the text measurer says which) are refused as
+    // they are typed; this listener hears of it, once per piece of typing.
+    void SetOnRefused(SubmitListener p_fnListener) { m_fnRefused = std::move(p_fnListener); }
     // The label that shows the value, and the one that shows p_sText while the field is
     // empty and unfocused.
     void SetDisplay(Label* p_pLabel);
+    // Keeps what the display label shows within p_fWidth (layout units): written at
+    // p_nFontSize, or smaller as the text grows.
+    void FitDisplay(float p_fWidth, int p_nFontSize);
     void SetPlaceholder(Label* p_pLabel, const std::string& p_sText);
     // What the display label shows now.
     std::string DisplayText() const;
@@ -172,7 +196,10 @@ private:
     int m_nMaxLength = 16;
     bool m_bFocused = false;
     SubmitListener m_fnSubmit;
+    SubmitListener m_fnRefused;
     Handle<Label> m_hDisplay;
+    float m_fDisplayWidth = 0.0f;  // 0: the display is not fitted
+    int m_nDisplayFontSize = 0;
     Handle<Label> m_hPlaceholder;
     std::string m_sPlaceholder;
 };
