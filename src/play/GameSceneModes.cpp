@@ -385,6 +385,11 @@ void GameSceneController::UpdateEndGame(float p_fDeltaTime) {
     } else if (!m_oClock.m_bShowAds) {
         m_oClock.m_bShowAds = true;
         SetActive(g_goButtonGoToMenu, true);
+        // A won level has a next one (stored already); every other end plays the same
+        // mode again.
+        const bool bNext = bWin && m_oBoard.m_GameMode == Constants::CLASSIC_MODE;
+        SetActive(g_goButtonNext, bNext);
+        SetActive(g_goButtonRetry, !bNext);
         if (m_oBoard.m_GameMode != Constants::CLASSIC_MODE || m_oBoard.m_CurrentLevel >= 7) ShowAds(bWin);
     }
 }
