@@ -20,10 +20,16 @@ printf 'store-int qz_cl 2\n' >"$tmp/prep.scn"
 "$bin" --store "$tmp/s.db" --ads never 2>"$tmp/first.err" &
 game=$!
 printf 'dump store\n' >"$tmp/read.scn"
-for _ in $(seq 100); do
-  "$bin" --scenario "$tmp/read.scn" --store "$tmp/s.db" 2>/dev/null | grep -q '"qz_co_la":1' && break
+# The first game holds the store once it has counted its start (a slow machine may take a while).
+started=""
+for _ in $(seq 600); do
+  if "$bin" --scenario "$tmp/read.scn" --store "$tmp/s.db" 2>/dev/null | grep -q '"qz_co_la":1'; then
+    started=1
+    break
+  fi
   sleep 0.1
 done
+[ -n "$started" ] || fail "the first game never counted its start: $(cat "$tmp/first.err")"
 kill -0 "$game" 2>/dev/null || fail "the first game is not running: $(cat "$tmp/first.err")"
 
 # A second game: one line, exit status 3, and nothing written.
