@@ -1,6 +1,7 @@
 #include "platform/sdl/Renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -15,6 +16,8 @@ namespace {
 // Texts not drawn for this many frames are dropped from the cache.
 constexpr uint64_t TEXT_KEEP_FRAMES = 240;
 constexpr size_t TEXT_CACHE_SOFT_LIMIT = 256;
+// Laid-out labels kept at most (each a few hundred bytes).
+constexpr size_t MAX_LAYOUTS = 1024;
 // Screen-size copies of cut pictures (see DrawPart) not used for this many frames go, and
 // together they hold at most this many screens of pixels.
 constexpr uint64_t STRETCH_KEEP_FRAMES = 120;
@@ -59,24 +62,6 @@ TexturePtr MakeTexture(SDL_Renderer* p_pRenderer, SDL_Surface* p_pSurface) {
 }
 
 }  // namespace
-
-bool DrawCommand::operator==(const DrawCommand& o) const {
-    if (m_pTexture != o.m_pTexture || m_bRadial != o.m_bRadial || m_fFill != o.m_fFill ||
-        m_bSolid != o.m_bSolid)
-        return false;
-    if (m_oSource.x != o.m_oSource.x || m_oSource.y != o.m_oSource.y || m_oSource.w != o.m_oSource.w ||
-        m_oSource.h != o.m_oSource.h) {
-        return false;
-    }
-    if (m_oColour.r != o.m_oColour.r || m_oColour.g != o.m_oColour.g || m_oColour.b != o.m_oColour.b ||
-        m_oColour.a != o.m_oColour.a) {
-        return false;
-    }
-    for (int i = 0; i < 4; ++i) {
-        if (!(m_arCorners[i] == o.m_arCorners[i])) return false;
-    }
-    return true;
-}
 
 Renderer::Renderer(SDL_Renderer* p_pRenderer, FontBook& p_oFonts)
     : m_pRenderer(p_pRenderer), m_oFonts(p_oFonts), m_oBook(p_oFonts) {}
@@ -124,8 +109,8 @@ SDL_Texture* Renderer::PictureTexture(const std::string& p_sName) {
     return Picture(p_sName)->m_pTexture.get();
 }
 
-const Renderer::TextEntry* Renderer::Text(const std::string& p_sText, int p_nPixelSize, bool p_bBold,
-                                          bool p_bEmoji) {
+Renderer::TextEntry* Renderer::Text(const std::string& p_sText, int p_nPixelSize, bool p_bBold,
+                                    bool p_bEmoji) {
     std::string sKey = p_sText;
     sKey += '\x1f';
     sKey += std::to_string(p_nPixelSize);
@@ -158,6 +143,7 @@ void Renderer::EvictOldTexts() {
     for (auto it = m_mTexts.begin(); it != m_mTexts.end();) {
         if (m_nBuild - it->second.m_nLastUsed > TEXT_KEEP_FRAMES) {
             ForgetStretched(it->second.m_pTexture.get());
+            m_mLayouts.clear();  // they point at the texts
             it = m_mTexts.erase(it);
         } else {
             ++it;
@@ -179,8 +165,11 @@ bool Renderer::Prepare(const Engine& p_oEngine, int p_nWidth, int p_nHeight) {
     const float fTime = static_cast<float>(p_oEngine.Time());
     if (const Node* pScene = p_oEngine.SceneRoot()) Visit(*pScene, oIdentity, 1.0f, fTime);
     if (const Node* pPersistent = p_oEngine.PersistentRoot()) Visit(*pPersistent, oIdentity, 1.0f, fTime);
-    return !m_bHaveDrawn || m_nDrawnWidth != p_nWidth || m_nDrawnHeight != p_nHeight ||
-           m_vCommands != m_vDrawn;
+    const auto tCompare = std::chrono::steady_clock::now();
+    const bool bChanged = !m_bHaveDrawn || m_nDrawnWidth != p_nWidth || m_nDrawnHeight != p_nHeight ||
+                          m_vCommands != m_vDrawn;
+    m_fCompareSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - tCompare).count();
+    return bChanged;
 }
 
 // A box of whole pixels, [x0, x1) x [y0, y1).
@@ -227,18 +216,44 @@ PixelBox Reach(const DrawCommand& o) {
             static_cast<int>(std::ceil(fx1)) + SPILL, static_cast<int>(std::ceil(fy1)) + SPILL};
 }
 
+// Boxes of changed pixels, kept apart while drawing them apart is cheaper: a box joins
+// another when the two together cover no more than each alone (so they overlap a lot or
+// touch along a side), and past MAX_BOXES they all become one.
+constexpr size_t MAX_BOXES = 12;
+void AddChanged(std::vector<PixelBox>& p_vBoxes, PixelBox p_oBox) {
+    if (p_oBox.Empty()) return;
+    for (size_t i = 0; i < p_vBoxes.size();) {
+        PixelBox oBoth = p_vBoxes[i];
+        oBoth.Add(p_oBox);
+        if (oBoth.Area() <= p_vBoxes[i].Area() + p_oBox.Area()) {
+            p_oBox = oBoth;
+            p_vBoxes.erase(p_vBoxes.begin() + static_cast<long>(i));
+            i = 0;  // the larger box may now reach others
+        } else {
+            ++i;
+        }
+    }
+    p_vBoxes.push_back(p_oBox);
+    if (p_vBoxes.size() > MAX_BOXES) {
+        PixelBox oAll;
+        for (const PixelBox& b : p_vBoxes)
+            oAll.Add(b);
+        p_vBoxes.assign(1, oAll);
+    }
+}
+
 // The pixels that differ between two frames: everything the changed commands painted
-// before and paint now (empty when nothing changed).
-PixelBox Changed(const std::vector<DrawCommand>& p_vOld, const std::vector<DrawCommand>& p_vNew) {
-    PixelBox b;
+// before and paint now, in boxes (none when nothing changed).
+std::vector<PixelBox> Changed(const std::vector<DrawCommand>& p_vOld, const std::vector<DrawCommand>& p_vNew) {
+    std::vector<PixelBox> v;
     if (p_vOld.size() == p_vNew.size()) {
         for (size_t i = 0; i < p_vOld.size(); ++i) {
             if (!(p_vOld[i] == p_vNew[i])) {
-                b.Add(Reach(p_vOld[i]));
-                b.Add(Reach(p_vNew[i]));
+                AddChanged(v, Reach(p_vOld[i]));
+                AddChanged(v, Reach(p_vNew[i]));
             }
         }
-        return b;
+        return v;
     }
     size_t nHead = 0;
     while (nHead < p_vOld.size() && nHead < p_vNew.size() && p_vOld[nHead] == p_vNew[nHead])
@@ -249,10 +264,10 @@ PixelBox Changed(const std::vector<DrawCommand>& p_vOld, const std::vector<DrawC
         ++nTail;
     }
     for (size_t i = nHead; i < p_vOld.size() - nTail; ++i)
-        b.Add(Reach(p_vOld[i]));
+        AddChanged(v, Reach(p_vOld[i]));
     for (size_t i = nHead; i < p_vNew.size() - nTail; ++i)
-        b.Add(Reach(p_vNew[i]));
-    return b;
+        AddChanged(v, Reach(p_vNew[i]));
+    return v;
 }
 
 // An upright command (maybe mirrored) is one stretched copy: the part of the texture, where
@@ -273,7 +288,45 @@ bool UprightCopy(const DrawCommand& o, SDL_Rect& p_oSource, SDL_FRect& p_oDest, 
     return true;
 }
 
+// The whole pixels the software renderer paints for a copy or a filled rectangle: its
+// corner and size each cut toward zero.
+SDL_Rect DrawnPixels(const SDL_FRect& p_oDest) {
+    return {static_cast<int>(p_oDest.x), static_cast<int>(p_oDest.y), static_cast<int>(p_oDest.w),
+            static_cast<int>(p_oDest.h)};
+}
+
 }  // namespace
+
+// Two commands are the same when the renderer would paint the same pixels for them: an
+// upright copy lands on the whole pixels the software renderer cuts its corner and size to,
+// so a fraction of a pixel of difference (a bar's end moving a little, a rounding) is
+// none. Turned and pie-shaped copies are compared as they are.
+bool DrawCommand::operator==(const DrawCommand& o) const {
+    if (m_pTexture != o.m_pTexture || m_bRadial != o.m_bRadial || m_bSolid != o.m_bSolid) return false;
+    if (m_oColour.r != o.m_oColour.r || m_oColour.g != o.m_oColour.g || m_oColour.b != o.m_oColour.b ||
+        m_oColour.a != o.m_oColour.a) {
+        return false;
+    }
+    SDL_Rect oSource, oOtherSource;
+    SDL_FRect oDest, oOtherDest;
+    SDL_RendererFlip eFlip = SDL_FLIP_NONE, eOtherFlip = SDL_FLIP_NONE;
+    const bool bUpright = UprightCopy(*this, oSource, oDest, eFlip);
+    if (bUpright != UprightCopy(o, oOtherSource, oOtherDest, eOtherFlip)) return false;
+    if (bUpright) {
+        const SDL_Rect a = DrawnPixels(oDest), b = DrawnPixels(oOtherDest);
+        return eFlip == eOtherFlip && a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h &&
+               (m_bSolid || (oSource.x == oOtherSource.x && oSource.y == oOtherSource.y &&
+                             oSource.w == oOtherSource.w && oSource.h == oOtherSource.h));
+    }
+    if (m_fFill != o.m_fFill || m_oSource.x != o.m_oSource.x || m_oSource.y != o.m_oSource.y ||
+        m_oSource.w != o.m_oSource.w || m_oSource.h != o.m_oSource.h) {
+        return false;
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (!(m_arCorners[i] == o.m_arCorners[i])) return false;
+    }
+    return true;
+}
 
 SDL_Rect Renderer::Execute() {
     SDL_SetRenderDrawBlendMode(m_pRenderer, SDL_BLENDMODE_NONE);
@@ -283,21 +336,33 @@ SDL_Rect Renderer::Execute() {
         m_mStretched.clear();
         m_nStretchedPixels = 0;
     }
-    SDL_Rect oDrawn{0, 0, m_nWidth, m_nHeight};
-    PixelBox b;
+    m_vDrawnRects.clear();
+    std::vector<PixelBox> vBoxes;
     bool bPartial = m_bPartial && bSameSize;
     if (bPartial) {
-        b = Changed(m_vDrawn, m_vCommands).Within(m_nWidth, m_nHeight);
+        long long nArea = 0;
+        for (const PixelBox& b : Changed(m_vDrawn, m_vCommands)) {
+            const PixelBox oInside = b.Within(m_nWidth, m_nHeight);
+            if (oInside.Empty()) continue;
+            vBoxes.push_back(oInside);
+            nArea += oInside.Area();
+        }
         // A change over most of the screen: just draw it all.
-        if (static_cast<double>(b.Area()) > 0.6 * m_nWidth * m_nHeight) bPartial = false;
+        if (static_cast<double>(nArea) > 0.6 * m_nWidth * m_nHeight) bPartial = false;
     }
+    PixelBox oAll;
     if (bPartial) {
-        oDrawn = b.Rect();
-        if (!b.Empty()) DrawPart(b);
+        for (const PixelBox& b : vBoxes) {
+            DrawPart(b);
+            m_vDrawnRects.push_back(b.Rect());
+            oAll.Add(b);
+        }
     } else {
         SDL_RenderClear(m_pRenderer);
         for (const DrawCommand& o : m_vCommands)
             ExecuteOne(o);
+        oAll = {0, 0, m_nWidth, m_nHeight};
+        m_vDrawnRects.push_back(oAll.Rect());
     }
     m_vDrawn = m_vCommands;
     for (DrawCommand& o : m_vDrawn)
@@ -307,7 +372,7 @@ SDL_Rect Renderer::Execute() {
     m_nDrawnHeight = m_nHeight;
     EvictOldTexts();
     EvictStretched();
-    return oDrawn;
+    return oAll.Empty() ? SDL_Rect{0, 0, 0, 0} : oAll.Rect();
 }
 
 void Renderer::DrawPart(const PixelBox& p_oBox) {
@@ -354,8 +419,7 @@ SDL_Texture* Renderer::Stretched(const DrawCommand& p_oCommand, SDL_Rect& p_oDes
     SDL_RendererFlip eFlip = SDL_FLIP_NONE;
     if (p_oCommand.m_bSolid || !UprightCopy(p_oCommand, oSource, oDest, eFlip) || eFlip != SDL_FLIP_NONE)
         return nullptr;
-    p_oDest = {static_cast<int>(oDest.x), static_cast<int>(oDest.y), static_cast<int>(oDest.w),
-               static_cast<int>(oDest.h)};
+    p_oDest = DrawnPixels(oDest);
     if (p_oDest.w <= 0 || p_oDest.h <= 0 || (p_oDest.w == oSource.w && p_oDest.h == oSource.h))
         return nullptr;
     const StretchKey oKey{
@@ -471,19 +535,24 @@ void Renderer::Visit(const Node& p_oNode, const Affine& p_oParentWorld, float p_
 
     for (const auto& pComponent : p_oNode.Components()) {
         const Component* c = pComponent.get();
-        if (const auto* pSprite = dynamic_cast<const Sprite*>(c)) {
+        const ComponentKind pKind = c->Kind();
+        if (pKind == KindOf<Sprite>()) {
+            const auto* pSprite = static_cast<const Sprite*>(c);
             if (pSprite->SpriteName().empty()) continue;
             DrawSpriteLike(p_oNode, oPixels, pSprite->SpriteName(), pSprite->Tint(), fAlpha, 1.0f, false,
                            false, v2Overhang);
-        } else if (const auto* pFill = dynamic_cast<const FilledImage*>(c)) {
+        } else if (pKind == KindOf<FilledImage>()) {
+            const auto* pFill = static_cast<const FilledImage*>(c);
             if (pFill->SpriteName().empty()) continue;
             DrawSpriteLike(p_oNode, oPixels, pFill->SpriteName(), pFill->Tint(), fAlpha, pFill->Fill(),
                            pFill->Method() == FillMethod::Radial, pFill->Method() == FillMethod::Horizontal,
                            v2Overhang);
-        } else if (const auto* pLabel = dynamic_cast<const Label*>(c)) {
+        } else if (pKind == KindOf<Label>()) {
+            const auto* pLabel = static_cast<const Label*>(c);
             DrawLabel(p_oNode, oPixels, pLabel->Text(), pLabel->FontSize(), pLabel->Bold(),
                       pLabel->TextColor(), pLabel->Align(), fAlpha);
-        } else if (const auto* pInput = dynamic_cast<const TextInput*>(c)) {
+        } else if (pKind == KindOf<TextInput>()) {
+            const auto* pInput = static_cast<const TextInput*>(c);
             // A text field shows its value itself unless a label on the node does.
             if (p_oNode.GetComponent<Label>() != nullptr) continue;
             const int nSize = std::max(8, static_cast<int>(p_oNode.Size().y * 0.5f));
@@ -566,9 +635,20 @@ void Renderer::DrawSpriteLike(const Node& p_oNode, const Affine& p_oPixels, cons
         return;
     }
     if (p_bHorizontal && p_fFill < 1.0f) {
-        x1 = x0 + (p_v2Overhang.x != 0.0f ? x1 - x0 : v2Size.x) * p_fFill;
+        // The bar ends on a whole pixel (the one the renderer cuts its end to anyway): a
+        // clock's bar then changes the screen only when it has moved by a pixel, a few
+        // times a second, not every frame.
+        const float fFull = p_v2Overhang.x != 0.0f ? x1 - x0 : v2Size.x;
+        const float fPixelsPerUnit = std::hypot(p_oPixels.a, p_oPixels.b);
+        float fShown = p_fFill;
+        if (fPixelsPerUnit > 0.0f && fFull > 0.0f) {
+            const float fFullPixels = fFull * fPixelsPerUnit;
+            fShown = std::floor(fFullPixels * p_fFill) / fFullPixels;
+            if (fShown <= 0.0f) return;
+        }
+        x1 = x0 + fFull * fShown;
         if (pPicture->m_nSlicePixels == 0) {
-            Quad(p_oNode, p_oPixels, pPicture->m_pTexture.get(), {0, 0, tw * p_fFill, th}, x0, y0, x1, y1,
+            Quad(p_oNode, p_oPixels, pPicture->m_pTexture.get(), {0, 0, tw * fShown, th}, x0, y0, x1, y1,
                  oColour, pPicture);
             return;
         }
@@ -595,43 +675,55 @@ void Renderer::DrawSpriteLike(const Node& p_oNode, const Affine& p_oPixels, cons
     }
 }
 
-void Renderer::DrawLabel(const Node& p_oNode, const Affine& p_oPixels, const std::string& p_sText,
-                         int p_nFontSize, bool p_bBold, Color p_oColour, TextAlign p_eAlign, float p_fAlpha) {
-    if (p_sText.empty() || p_nFontSize <= 0) return;
-    const float fScale = m_oBox.m_fScale;
-    const int nPixels = std::max(4, static_cast<int>(std::lround(static_cast<float>(p_nFontSize) * fScale)));
-    TTF_Font* pRegular = m_oFonts.Text(nPixels, false);
-    if (pRegular == nullptr) return;
-    const float fLineSkip = static_cast<float>(TTF_FontLineSkip(pRegular));
-    const float fLineHeight = static_cast<float>(TTF_FontHeight(pRegular));
+const Renderer::Layout* Renderer::LayOut(const std::string& p_sText, int p_nPixels, bool p_bBold,
+                                         Color p_oColour) {
+    std::string sKey = p_sText;
+    sKey += '\x1f';
+    sKey += std::to_string(p_nPixels);
+    sKey += p_bBold ? 'b' : 'r';
+    sKey.append(reinterpret_cast<const char*>(&p_oColour), sizeof(p_oColour));
+    // Texts whose colour keeps changing would pile up layouts: past a bound, start afresh.
+    if (m_mLayouts.size() > MAX_LAYOUTS) m_mLayouts.clear();
+    if (auto it = m_mLayouts.find(sKey); it != m_mLayouts.end()) {
+        for (const auto& vLine : it->second.m_vLines) {
+            for (const Piece& o : vLine)
+                o.m_pEntry->m_nLastUsed = m_nBuild;
+        }
+        return &it->second;
+    }
+    TTF_Font* pRegular = m_oFonts.Text(p_nPixels, false);
+    if (pRegular == nullptr) return nullptr;
+    Layout oLayout;
+    oLayout.m_fLineSkip = static_cast<float>(TTF_FontLineSkip(pRegular));
+    oLayout.m_fLineHeight = static_cast<float>(TTF_FontHeight(pRegular));
+    const float fLineHeight = oLayout.m_fLineHeight;
     TTF_Font* pEmoji = m_oFonts.Emoji();
 
     // Lay the runs out in lines; a run switches to the emoji font for characters the text
     // font lacks.
-    std::vector<std::vector<Piece>> vLines(1);
-    std::vector<float> vWidths(1, 0.0f);
+    std::vector<std::vector<Piece>>& vLines = oLayout.m_vLines;
+    std::vector<float>& vWidths = oLayout.m_vWidths;
+    vLines.resize(1);
+    vWidths.assign(1, 0.0f);
     for (const TextRun& oRun : ParseMarkup(p_sText)) {
         const bool bBold = p_bBold || oRun.m_bBold;
         const Color oRunColour = oRun.m_bHasColor
                                      ? Color{oRun.m_oColor.r, oRun.m_oColor.g, oRun.m_oColor.b, p_oColour.a}
                                      : p_oColour;
-        TTF_Font* pFont = m_oFonts.Text(nPixels, bBold);
+        TTF_Font* pFont = m_oFonts.Text(p_nPixels, bBold);
         if (pFont == nullptr) continue;
         std::string sSegment;
         bool bSegmentEmoji = false;
         auto flush = [&]() {
             if (sSegment.empty()) return;
-            const TextEntry* pEntry = Text(sSegment, nPixels, bBold, bSegmentEmoji);
+            TextEntry* pEntry = Text(sSegment, p_nPixels, bBold, bSegmentEmoji);
             if (pEntry->m_pTexture) {
                 float w = static_cast<float>(pEntry->m_nWidth), h = static_cast<float>(pEntry->m_nHeight);
                 if (bSegmentEmoji && h > 0) {  // emoji come at one size: fit them to the line
                     w *= fLineHeight * 0.92f / h;
                     h = fLineHeight * 0.92f;
                 }
-                vLines.back().push_back(
-                    {pEntry, vWidths.back(), w, h,
-                     bSegmentEmoji ? SDL_Color{255, 255, 255, To8(p_fAlpha)} : ToColour(oRunColour, p_fAlpha),
-                     bSegmentEmoji});
+                vLines.back().push_back({pEntry, vWidths.back(), w, h, oRunColour, bSegmentEmoji});
                 vWidths.back() += w;
             }
             sSegment.clear();
@@ -653,6 +745,20 @@ void Renderer::DrawLabel(const Node& p_oNode, const Affine& p_oPixels, const std
         }
         flush();
     }
+    return &(m_mLayouts[std::move(sKey)] = std::move(oLayout));
+}
+
+void Renderer::DrawLabel(const Node& p_oNode, const Affine& p_oPixels, const std::string& p_sText,
+                         int p_nFontSize, bool p_bBold, Color p_oColour, TextAlign p_eAlign, float p_fAlpha) {
+    if (p_sText.empty() || p_nFontSize <= 0) return;
+    const float fScale = m_oBox.m_fScale;
+    const int nPixels = std::max(4, static_cast<int>(std::lround(static_cast<float>(p_nFontSize) * fScale)));
+    const Layout* pLayout = LayOut(p_sText, nPixels, p_bBold, p_oColour);
+    if (pLayout == nullptr) return;
+    const std::vector<std::vector<Piece>>& vLines = pLayout->m_vLines;
+    const std::vector<float>& vWidths = pLayout->m_vWidths;
+    const float fLineSkip = pLayout->m_fLineSkip;
+    const float fLineHeight = pLayout->m_fLineHeight;
 
     const Vec2 v2Size = p_oNode.Size(), v2Pivot = p_oNode.Pivot();
     const float fLeft = -v2Pivot.x * v2Size.x, fRight = fLeft + v2Size.x;
@@ -676,14 +782,15 @@ void Renderer::DrawLabel(const Node& p_oNode, const Affine& p_oPixels, const std
                 const float y1 = fMid + o.m_fHeight * 0.5f / fScale, y0 = fMid - o.m_fHeight * 0.5f / fScale;
                 const SDL_FRect oSource{0, 0, static_cast<float>(o.m_pEntry->m_nWidth),
                                         static_cast<float>(o.m_pEntry->m_nHeight)};
+                const SDL_Color oColour =
+                    o.m_bEmoji ? SDL_Color{255, 255, 255, To8(p_fAlpha)} : ToColour(o.m_oColour, p_fAlpha);
                 if (nPass == 0) {
                     if (o.m_bEmoji) continue;
-                    SDL_Color oShade{10, 14, 40, static_cast<Uint8>(o.m_oColour.a * 0.45f)};
+                    SDL_Color oShade{10, 14, 40, static_cast<Uint8>(oColour.a * 0.45f)};
                     Quad(p_oNode, p_oPixels, o.m_pEntry->m_pTexture.get(), oSource, x0, y0 - fShadow, x1,
                          y1 - fShadow, oShade);
                 } else {
-                    Quad(p_oNode, p_oPixels, o.m_pEntry->m_pTexture.get(), oSource, x0, y0, x1, y1,
-                         o.m_oColour);
+                    Quad(p_oNode, p_oPixels, o.m_pEntry->m_pTexture.get(), oSource, x0, y0, x1, y1, oColour);
                 }
             }
         }

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/scene/Engine.h"
@@ -53,9 +54,12 @@ public:
     // Returns true when that differs from the frame drawn last.
     bool Prepare(const Engine& p_oEngine, int p_nWidth, int p_nHeight);
     // Clears the output and draws the prepared frame (no present). With partial redraws
-    // allowed and a frame of the same size drawn before, only the part that changed is
-    // drawn again; the return value is that part (the whole output otherwise).
+    // allowed and a frame of the same size drawn before, only the parts that changed are
+    // drawn again, each in a rectangle of its own (DrawnRects); the return value is the
+    // box around them (the whole output when all was drawn, empty when nothing).
     SDL_Rect Execute();
+    // The rectangles the last Execute drew: what the window must send to the screen.
+    const std::vector<SDL_Rect>& DrawnRects() const { return m_vDrawnRects; }
     // Partial redraws need an output that keeps its pixels between frames (a software
     // renderer); off by default.
     void SetPartialRedraw(bool p_bAllowed) { m_bPartial = p_bAllowed; }
@@ -63,6 +67,9 @@ public:
     void Draw(const Engine& p_oEngine, int p_nWidth, int p_nHeight);
 
     const std::vector<DrawCommand>& Commands() const { return m_vCommands; }
+    // Seconds spent so far comparing prepared frames with the frame drawn before (the rest
+    // of Prepare is walking the scene), for the window's timing line.
+    double CompareSeconds() const { return m_fCompareSeconds; }
     // True when the prepared frame has effects that move with time (a glow, a node
     // shrinking away, a spin): the next frame must be drawn even if nothing in the scene
     // changed.
@@ -98,14 +105,23 @@ private:
         uint64_t m_nLastUsed = 0;
     };
     struct Piece {  // one piece of laid-out text
-        const TextEntry* m_pEntry;
+        TextEntry* m_pEntry;
         float m_fX, m_fWidth, m_fHeight;  // pixels, along the line
-        SDL_Color m_oColour;
+        Color m_oColour;                  // before the label's opacity
         bool m_bEmoji;
     };
 
     const PictureEntry* Picture(const std::string& p_sName);
-    const TextEntry* Text(const std::string& p_sText, int p_nPixelSize, bool p_bBold, bool p_bEmoji);
+    TextEntry* Text(const std::string& p_sText, int p_nPixelSize, bool p_bBold, bool p_bEmoji);
+    // A label's text laid out in lines of pieces, in pixels: the same text, size and colour
+    // lay out the same way every frame, so each layout is kept while its texts are.
+    struct Layout {
+        std::vector<std::vector<Piece>> m_vLines;
+        std::vector<float> m_vWidths;
+        float m_fLineSkip = 0.0f;
+        float m_fLineHeight = 0.0f;
+    };
+    const Layout* LayOut(const std::string& p_sText, int p_nPixels, bool p_bBold, Color p_oColour);
 
     void Visit(const Node& p_oNode, const Affine& p_oParentWorld, float p_fParentAlpha, float p_fTime);
     // A picture over the node's rectangle, reaching p_v2Overhang of its size past each side.
@@ -145,9 +161,11 @@ private:
     PictureBook m_oBook;
     std::map<std::string, PictureEntry> m_mPictures;
     std::map<std::string, TextEntry> m_mTexts;
+    std::unordered_map<std::string, Layout> m_mLayouts;  // forgotten whenever a text is
     std::set<std::string> m_sWarned;
     std::vector<DrawCommand> m_vCommands;
     std::vector<DrawCommand> m_vDrawn;
+    std::vector<SDL_Rect> m_vDrawnRects;
     Letterbox m_oBox;
     Vec2 m_v2StageReach{0, 0};
     bool m_bAnimating = false;
@@ -163,6 +181,7 @@ private:
     int m_nHeight = 0;
     std::map<StretchKey, StretchEntry> m_mStretched;
     long long m_nStretchedPixels = 0;
+    double m_fCompareSeconds = 0.0;
 };
 
 }  // namespace tt::sdl
