@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* p_pData, size_t p_nSize) {
     if (bText) oStore.SetText(Config::CLASSIC_LEVEL_SCORE, sText);
 
     ResetAllSingletons();
-    Constants::__WAITTING_TIME_FOR_ADS__ = 0.0f;
+    Constants::s_fAdvertWait = 0.0f;
     int32_t nScore = 0;
     {
         tt::Engine oEngine;

@@ -42,7 +42,7 @@ void CheckSound(const tt::MemoryStore& p_oStore, const std::string& p_sInput) {
     FUZZ_CHECK(MissionManager::Instance()->GetNumberRecievedPrize() == nWaiting, p_sInput);
 
     // The store holds exactly these five, in the form the game writes.
-    const std::string sStored = p_oStore.GetText(MissionManager::__KEY_DAILY_MISSION__, "<none>");
+    const std::string sStored = p_oStore.GetText(MissionManager::KEY_DAILY_MISSION, "<none>");
     const std::vector<std::string> vRecords = Record::Split(sStored, '#');
     FUZZ_CHECK(vRecords.size() == vMissions.size(), p_sInput + " -> " + sStored);
     for (size_t i = 0; i < vRecords.size(); ++i) {
@@ -63,8 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* p_pData, size_t p_nSize) {
     tt::SeededRandom oRandom(1);
     tt::FixedDateSource oDate(tt::LocalDate{2026, 3, 1});
     tt::ServicesScope oServices(&oStore, &oRandom, &oDate);
-    oStore.SetText(MissionManager::__KEY_DAILY_MISSION__, sInput);
-    oStore.SetText(PlayerRole::__KEY_LAST_LOGIN__, "2026-60");  // today: the stored missions count
+    oStore.SetText(MissionManager::KEY_DAILY_MISSION, sInput);
+    oStore.SetText(PlayerRole::KEY_LAST_LOGIN, "2026-60");  // today: the stored missions count
 
     // The way the game starts: the profile's new-day test, then the missions.
     ResetAllSingletons();
@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* p_pData, size_t p_nSize) {
     FUZZ_CHECK(!PlayerRole::Instance()->g_bNewDay, "the same day is a new day");
     CheckSound(oStore, sInput);
     const std::vector<std::vector<int32_t>> vFirst = Missions();
-    const std::string sFirst = oStore.GetText(MissionManager::__KEY_DAILY_MISSION__);
+    const std::string sFirst = oStore.GetText(MissionManager::KEY_DAILY_MISSION);
 
     // A game finished, then the next start on the same day reads back what was stored.
     MissionManager::Instance()->Handle(1, true);
@@ -84,10 +84,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* p_pData, size_t p_nSize) {
     CheckSound(oStore, sInput);
 
     // Read without a game in between: nothing changes, in memory or in the store.
-    oStore.SetText(MissionManager::__KEY_DAILY_MISSION__, sFirst);
+    oStore.SetText(MissionManager::KEY_DAILY_MISSION, sFirst);
     ResetAllSingletons();
     FUZZ_CHECK(Missions() == vFirst, sInput);
-    FUZZ_CHECK(oStore.GetText(MissionManager::__KEY_DAILY_MISSION__) == sFirst, sInput);
+    FUZZ_CHECK(oStore.GetText(MissionManager::KEY_DAILY_MISSION) == sFirst, sInput);
     ResetAllSingletons();
     return 0;
 }

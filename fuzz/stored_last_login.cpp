@@ -24,15 +24,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* p_pData, size_t p_nSize) {
     tt::SeededRandom oRandom(1);
     tt::FixedDateSource oDate(oToday);
     tt::ServicesScope oServices(&oStore, &oRandom, &oDate);
-    oStore.SetText(PlayerRole::__KEY_LAST_LOGIN__, sInput);
+    oStore.SetText(PlayerRole::KEY_LAST_LOGIN, sInput);
     // Yesterday's missions, all done: a new day must start them afresh.
     const std::string sDone = "0-4-2#1-2-2#2-3-2#3-2-2#4-1-2";
-    oStore.SetText(MissionManager::__KEY_DAILY_MISSION__, sDone);
+    oStore.SetText(MissionManager::KEY_DAILY_MISSION, sDone);
 
     ResetAllSingletons();
     PlayerRole& oPlayer = *PlayerRole::Instance();
     oPlayer.CheckNewDay();
-    FUZZ_CHECK(oStore.GetText(PlayerRole::__KEY_LAST_LOGIN__) == sToday, sInput);
+    FUZZ_CHECK(oStore.GetText(PlayerRole::KEY_LAST_LOGIN) == sToday, sInput);
     // Only a text that reads as today's year and day is the same day.
     const std::vector<std::string> vParts = Record::Split(sInput, '-');
     int32_t nYear = 0, nDay = 0;
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* p_pData, size_t p_nSize) {
 
     const std::string sMissions = [&]() {
         MissionManager::Instance();
-        return oStore.GetText(MissionManager::__KEY_DAILY_MISSION__);
+        return oStore.GetText(MissionManager::KEY_DAILY_MISSION);
     }();
     FUZZ_CHECK(sMissions == (oPlayer.g_bNewDay ? "0-0-1#1-0-1#2-0-1#3-0-1#4-0-1" : sDone),
                sInput + " -> " + sMissions);
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* p_pData, size_t p_nSize) {
     ResetAllSingletons();
     PlayerRole::Instance()->CheckNewDay();
     FUZZ_CHECK(!PlayerRole::Instance()->g_bNewDay, sInput);
-    FUZZ_CHECK(oStore.GetText(MissionManager::__KEY_DAILY_MISSION__) == sMissions, sInput);
+    FUZZ_CHECK(oStore.GetText(MissionManager::KEY_DAILY_MISSION) == sMissions, sInput);
     ResetAllSingletons();
     return 0;
 }

@@ -62,11 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* p_pData, size_t p_nSize) {
     tt::SeededRandom oRandom(1);
     tt::FixedDateSource oDate(tt::LocalDate{2026, 3, 1});
     tt::ServicesScope oServices(&oStore, &oRandom, &oDate);
-    Check<LeaderBoardClassic>(oStore, LeaderBoardClassic::__KEY_TOP_CLASSIC__, sInput, 1,
+    Check<LeaderBoardClassic>(oStore, LeaderBoardClassic::KEY_TOP_CLASSIC, sInput, 1,
                               [](const LeaderClassic& o) { return o.g_Score; });
-    Check<LeaderBoardTimer>(oStore, LeaderBoardTimer::__KEY_TOP_TIMER__, sInput, -1,
+    Check<LeaderBoardTimer>(oStore, LeaderBoardTimer::KEY_TOP_TIMER, sInput, -1,
                             [](const LeaderTimer& o) { return o.g_Time; });
-    Check<LeaderBoardEndless>(oStore, LeaderBoardEndless::__KEY_TOP_ENDLESS__, sInput, 1,
+    Check<LeaderBoardEndless>(oStore, LeaderBoardEndless::KEY_TOP_ENDLESS, sInput, 1,
                               [](const LeaderEndless& o) { return o.g_Score; });
     ResetAllSingletons();
     return 0;

@@ -76,7 +76,7 @@ public:
         m_oApp.SetDate(tt::LocalDate{2026, 3, 1});
         // A player with a name: the menu's name editor, asked for from the fourth start,
         // would otherwise wait for typing.
-        m_oApp.Store().SetText(Config::__KEY_NICK_NAME__, "Soak");
+        m_oApp.Store().SetText(Config::NICK_NAME, "Soak");
     }
 
     // Random play in one mode for p_dSeconds of game time.

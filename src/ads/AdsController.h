@@ -57,7 +57,7 @@ public:
     template <class T>
     static BaseEventDelegate SceneListener(tt::Handle<T> p_hController, void (T::*p_pfnHandler)(VIDEO_TYPE)) {
         return [p_hController, p_pfnHandler](VIDEO_TYPE p_eType) {
-            Constants::__WAITTING_TIME_FOR_ADS__ = Constants::__MAX_WAITTING_TIME_FOR_ADS__;
+            Constants::s_fAdvertWait = Constants::MAX_ADVERT_WAIT;
             if (T* p = p_hController.Get()) (p->*p_pfnHandler)(p_eType);
         };
     }

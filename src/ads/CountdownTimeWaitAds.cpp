@@ -8,7 +8,7 @@ void CountdownTimeWaitAds::Update(float /*p_fDeltaTime*/) {
     tt::Label* pLabel = labelTime.Get();
     if (pLabel == nullptr) return;
     tt::Node* pNode = pLabel->GetNode();
-    const float fWait = Constants::__WAITTING_TIME_FOR_ADS__;
+    const float fWait = Constants::s_fAdvertWait;
     if (fWait > 0.0f) {
         pLabel->SetText(std::to_string(static_cast<int32_t>(fWait)));
         if (pNode != nullptr && !pNode->ActiveSelf()) pNode->SetActive(true);

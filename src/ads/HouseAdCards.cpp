@@ -4,7 +4,7 @@
 
 #include "ads/AdsController.h"
 #include "ads/BuildSettings.h"
-#include "scenes/SceneKit.h"
+#include "shell/SceneKit.h"
 
 using namespace tt;
 

@@ -26,7 +26,7 @@ App::~App() {
 void App::NewRun(const std::string& p_sScene) {
     m_pEngine.reset();
     ResetAllSingletons();
-    Constants::__WAITTING_TIME_FOR_ADS__ = 0.0f;
+    Constants::s_fAdvertWait = 0.0f;
     m_pEngine = std::make_unique<tt::Engine>();
     RegisterAllScenes(*m_pEngine);
     m_pEngine->LoadScene(p_sScene);

@@ -33,8 +33,8 @@ public:
     // Seconds still to pass before the shop may start another rewarded video. Set to the
     // maximum whenever an advert outcome reaches a scene, lowered by every frame while above
     // 0; any value at or below 0 means no wait. It carries over from one scene to the next.
-    static inline float __WAITTING_TIME_FOR_ADS__ = 0.0f;
-    static constexpr float __MAX_WAITTING_TIME_FOR_ADS__ = 10.0f;
+    static inline float s_fAdvertWait = 0.0f;
+    static constexpr float MAX_ADVERT_WAIT = 10.0f;
 
     // What the reward shop is open for.
     static constexpr int32_t SHOP_HINT = 1;
@@ -54,10 +54,10 @@ public:
     static inline const std::string CLASSIC_TOTAL_SCORE = "qz_cts";
     static inline const std::string CLASSIC_LEVEL_SCORE = "qz_cls";
     static inline const std::string ENDLESS_BEST_SCORE = "qz_ebs";
-    static inline const std::string __KEY_NICK_NAME__ = "qz_nn";
-    static inline const std::string __COUNT_LAUNCH__ = "qz_co_la";
-    static inline const std::string __KEY_SHOW_RATE__ = "qz_show_rate";
-    static inline const std::string __KEY_SHOW_GUIDE_ENDLESS__ = "qz_show_guide_endless";
+    static inline const std::string NICK_NAME = "qz_nn";
+    static inline const std::string COUNT_LAUNCH = "qz_co_la";
+    static inline const std::string SHOW_RATE = "qz_show_rate";
+    static inline const std::string SHOW_GUIDE_ENDLESS = "qz_show_guide_endless";
 
     // The stored integer under p_sKey (p_nDefault when absent) held to [p_nMin, p_nMax]: a
     // value outside the key's meaningful range (a damaged or hand-edited store) reads as

@@ -176,6 +176,6 @@ void MenuSceneController::OnHideEditName(tt::Node* p_pGo) {
     pPanel->SetActive(false);
     for (size_t nButton : {MENU_ROOT_CLASSIC, MENU_ROOT_TIMER, MENU_ROOT_ENDLESS})
         SetActive(RootPanelChild(nButton), true);
-    tt::Services::Store().SetText(Config::__KEY_NICK_NAME__, sName);
+    tt::Services::Store().SetText(Config::NICK_NAME, sName);
     ShowWelcome();
 }

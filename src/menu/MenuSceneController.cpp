@@ -8,14 +8,15 @@
 #include "levels/Maps.h"
 #include "platform/core/Services.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/Focus.h"
 #include "platform/ui/Markup.h"
 #include "platform/ui/Widgets.h"
 #include "progress/LeaderBoard.h"
 #include "progress/MissionManager.h"
 #include "progress/PlayerRole.h"
-#include "scenes/SceneKit.h"
 #include "shell/ScaleOnPointer.h"
 #include "shell/SceneController.h"
+#include "shell/SceneKit.h"
 #include "shell/SettingManager.h"
 
 MenuSceneController* MenuSceneController::Instance() { return s_hInstance.Get(); }
@@ -45,7 +46,7 @@ void MenuSceneController::Start() {
     ShowLeaderBoard();
 
     tt::ISettingsStore& oStore = tt::Services::Store();
-    if (!oStore.HasKey(Config::__KEY_NICK_NAME__) && oStore.GetInt(Config::__COUNT_LAUNCH__, 0) >= 4) {
+    if (!oStore.HasKey(Config::NICK_NAME) && oStore.GetInt(Config::COUNT_LAUNCH, 0) >= 4) {
         OnShowEditName();
     }
 
@@ -106,10 +107,9 @@ void MenuSceneController::ShowWelcome() {
     if (pWelcome == nullptr) return;
     tt::ISettingsStore& oStore = tt::Services::Store();
     // The name is the player's own text: shown as typed, never read as markup.
-    SetText(pWelcome,
-            oStore.HasKey(Config::__KEY_NICK_NAME__)
-                ? "Welcome, [b]" + tt::EscapeMarkup(oStore.GetText(Config::__KEY_NICK_NAME__)) + "[/b]"
-                : "Welcome, you!");
+    SetText(pWelcome, oStore.HasKey(Config::NICK_NAME)
+                          ? "Welcome, [b]" + tt::EscapeMarkup(oStore.GetText(Config::NICK_NAME)) + "[/b]"
+                          : "Welcome, you!");
     FitText(pWelcome, WELCOME_WIDTH, WELCOME_FONT_SIZE);
 }
 
@@ -192,8 +192,8 @@ void MenuSceneController::Update(float p_fDeltaTime) {
         m_VideoFinishStatus = 0;
         SetActive(RootPanelChild(MENU_ROOT_SHOP), false);
     }
-    if (Constants::__WAITTING_TIME_FOR_ADS__ > 0.0f) {
-        Constants::__WAITTING_TIME_FOR_ADS__ -= std::max(0.0f, p_fDeltaTime);
+    if (Constants::s_fAdvertWait > 0.0f) {
+        Constants::s_fAdvertWait -= std::max(0.0f, p_fDeltaTime);
     }
 }
 
@@ -216,11 +216,42 @@ void MenuSceneController::OnHideHelp(tt::Node* p_pGo) {
 }
 
 bool MenuSceneController::OnKeyDown(tt::Key p_eKey) {
-    if (p_eKey != tt::Key::Escape) return false;
-    return CloseTopmostPanel(
-        *this, {{RootPanelChild(MENU_ROOT_HELP), &MenuSceneController::OnHideHelp},
-                {RootPanelChild(MENU_ROOT_SHOP), &MenuSceneController::OnHideShop},
-                {RootPanelChild(MENU_ROOT_DAILY_MISSION), &MenuSceneController::OnHideDailyMission}});
+    tt::KeyboardFocus* pFocus = tt::KeyboardFocus::Instance();
+    tt::Engine* pEngine = tt::Engine::Current();
+    switch (p_eKey) {
+        case tt::Key::Escape:
+            // The topmost panel closes; with none open, Escape does nothing.
+            return CloseTopmostPanel(
+                *this, {{RootPanelChild(MENU_ROOT_HELP), &MenuSceneController::OnHideHelp},
+                        {RootPanelChild(MENU_ROOT_SHOP), &MenuSceneController::OnHideShop},
+                        {RootPanelChild(MENU_ROOT_DAILY_MISSION), &MenuSceneController::OnHideDailyMission}});
+        case tt::Key::Tab:
+        case tt::Key::BackTab:
+        case tt::Key::Up:
+        case tt::Key::Down:
+        case tt::Key::Left:
+        case tt::Key::Right:
+            return pFocus != nullptr && pFocus->Move(p_eKey);
+        case tt::Key::Confirm:
+            if (pFocus == nullptr) return false;
+            return pFocus->Focused() != nullptr ? pFocus->Press() : pFocus->Show();
+        case tt::Key::PageUp:
+        case tt::Key::PageDown: {
+            // The leaderboard's page buttons, while nothing covers them.
+            tt::Node* pBoard = RootPanelChild(MENU_ROOT_LEADERBOARD);
+            tt::Node* pButton =
+                pBoard != nullptr ? pBoard->Child(p_eKey == tt::Key::PageUp ? BOARD_PAGE_UP : BOARD_PAGE_DOWN)
+                                  : nullptr;
+            const auto* pClick = pButton != nullptr ? pButton->GetComponent<tt::Button>() : nullptr;
+            return pClick != nullptr && pClick->Interactable() && pEngine != nullptr && pEngine->PressByKey(pButton);
+        }
+        case tt::Key::Hint:
+        case tt::Key::Shuffle:
+        case tt::Key::Pause:
+        case tt::Key::Quit:
+            return false;
+    }
+    return false;
 }
 
 void MenuSceneController::Toast(const std::string& p_sMessage) {

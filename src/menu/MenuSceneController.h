@@ -4,10 +4,10 @@
 #include <string>
 
 #include "ads/AdsController.h"
+#include "menu/MenuLayout.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/scene/Engine.h"
-#include "play/GameSceneController.h"  // BonusRewardVideo, the shop's reward bundle
-#include "scenes/MenuScene.h"
+#include "progress/RewardBundle.h"
 
 namespace tt {
 class Label;
@@ -16,7 +16,7 @@ class Label;
 // The one controller of the menu scene: the header (level, greeting, stock, waiting
 // prizes), the mode buttons, the three leaderboard tabs, the daily mission panel, the
 // nickname editor, the reward shop, help and toasts. Everything it shows is found under
-// its root panel by position (MenuRootChild and the other enums of scenes/MenuScene.h).
+// its root panel by position (MenuRootChild and the other enums of menu/MenuLayout.h).
 class MenuSceneController final : public tt::Component, public tt::IKeyHandler {
 public:
     static constexpr int32_t TOP_CLASSIC = 0;
@@ -42,7 +42,9 @@ public:
     // outcome; the next frame acts on it.
     void OnVideoFinished(VIDEO_TYPE p_eType);
     // Escape closes the topmost open panel: help, the shop, then the daily missions (the
-    // nickname editor closes only with a name).
+    // nickname editor closes only with a name). Tab, Shift+Tab and the arrows move the
+    // keyboard focus over the buttons in reach, Enter or Space presses the focused one,
+    // Page Up and Page Down turn the leaderboard.
     bool OnKeyDown(tt::Key p_eKey) override;
 
     // Shows a short message for three seconds.

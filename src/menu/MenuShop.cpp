@@ -49,7 +49,7 @@ void MenuSceneController::OnHideShop(tt::Node* p_pGo) {
 void MenuSceneController::OnClickWatchVideo(tt::Node* p_pGo) {
     PlayClick(p_pGo);
     // Within the wait after the last outcome the countdown shows the seconds left.
-    if (Constants::__WAITTING_TIME_FOR_ADS__ > 0.0f) return;
+    if (Constants::s_fAdvertWait > 0.0f) return;
     AdsController& oAds = *AdsController::Instance();
     oAds.OnVideoFinished = AdsController::SceneListener(tt::Handle<MenuSceneController>(this),
                                                         &MenuSceneController::OnVideoFinished);
@@ -57,7 +57,7 @@ void MenuSceneController::OnClickWatchVideo(tt::Node* p_pGo) {
 }
 
 void MenuSceneController::OnVideoFinished(VIDEO_TYPE p_eType) {
-    Constants::__WAITTING_TIME_FOR_ADS__ = Constants::__MAX_WAITTING_TIME_FOR_ADS__;
+    Constants::s_fAdvertWait = Constants::MAX_ADVERT_WAIT;
     if (const std::optional<int32_t> nStatus = ShopStatusFor(p_eType)) m_VideoFinishStatus = *nStatus;
 }
 

@@ -230,6 +230,7 @@ void GameSceneController::Update(float p_fDeltaTime) {
     const float fDelta = std::max(0.0f, p_fDeltaTime);
 
     UpdateTileAnimation(fDelta);
+    UpdateHelpButton();  // the end of the game fades in over it
     // A mouse or touch in use puts the keyboard cursor away.
     if (CursorShown()) {
         if (const tt::Engine* pEngine = tt::Engine::Current();
@@ -248,7 +249,7 @@ void GameSceneController::Update(float p_fDeltaTime) {
         }
     }
 
-    if (Constants::__WAITTING_TIME_FOR_ADS__ > 0.0f) Constants::__WAITTING_TIME_FOR_ADS__ -= fDelta;
+    if (Constants::s_fAdvertWait > 0.0f) Constants::s_fAdvertWait -= fDelta;
 
     if (m_oShop.m_VideoFinishStatus >= 1) {
         HideCover(RootPanelChild(ROOT_SHOP));

@@ -11,21 +11,14 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/scene/Engine.h"
 #include "play/EndlessWidgets.h"
+#include "play/GameLayout.h"
 #include "play/TileController.h"
-#include "scenes/GameScene.h"
+#include "progress/RewardBundle.h"
 
 namespace tt {
 class Label;
 class FilledImage;
 }  // namespace tt
-
-// A reward bundle of the shop: hints and shuffles granted for one watched video.
-struct BonusRewardVideo {
-    int32_t hint = 0;
-    int32_t shuffle = 0;
-    BonusRewardVideo() = default;
-    BonusRewardVideo(int32_t p_Hint, int32_t p_Shuffle) : hint(p_Hint), shuffle(p_Shuffle) {}
-};
 
 // The run-time state of a game, by topic.
 
@@ -129,8 +122,12 @@ public:
     std::vector<std::string> OpenCovers() const;
 
     // Keys: H hint, S shuffle, P pause and resume, Escape closes the topmost panel (or
-    // pauses), the arrows move the board cursor and Confirm taps the tile under it.
+    // pauses), the arrows move the board cursor and Confirm taps the tile under it; over a
+    // panel the arrows, Tab and Confirm move and press the keyboard focus, and on the end
+    // of the game Confirm presses MENU.
     bool OnKeyDown(tt::Key p_eKey) override;
+    // Whether the end-of-game panel is up with its MENU button.
+    bool EndPanelShown() const;
     // The board cursor's cell, and whether it shows.
     IntVector2 CursorCell() const { return m_v2Cursor; }
     bool CursorShown() const;

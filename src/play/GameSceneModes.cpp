@@ -85,7 +85,7 @@ void GameSceneController::UpdateEndless(float p_fDeltaTime) {
                 if (oPlayer.g_ShowGuideEndless == 0) {
                     OnShowGuideEndless();
                     oPlayer.g_ShowGuideEndless = 1;
-                    tt::Services::Store().SetInt(Config::__KEY_SHOW_GUIDE_ENDLESS__, 1);
+                    tt::Services::Store().SetInt(Config::SHOW_GUIDE_ENDLESS, 1);
                 }
             }
             break;
@@ -338,7 +338,7 @@ void GameSceneController::ShowAds(bool p_bWin) {
     PlayerRole& oPlayer = *PlayerRole::Instance();
     if (p_bWin && oPlayer.g_CountLaunch > 20 && oPlayer.g_ShowRate == 0) {
         oPlayer.g_ShowRate = 1;
-        tt::Services::Store().SetInt(Config::__KEY_SHOW_RATE__, 1);
+        tt::Services::Store().SetInt(Config::SHOW_RATE, 1);
         ShowRate();
         return;
     }

@@ -9,9 +9,9 @@
 #include "levels/Constants.h"
 #include "platform/ui/Widgets.h"
 #include "progress/PlayerRole.h"
-#include "scenes/SceneKit.h"
 #include "shell/ScaleOnPointer.h"
 #include "shell/SceneController.h"
+#include "shell/SceneKit.h"
 #include "shell/SettingManager.h"
 
 // ---------------------------------------------------------------------------------------
@@ -51,10 +51,15 @@ void GameSceneController::HideCover(tt::Node* p_pCover) {
 }
 
 void GameSceneController::UpdateHelpButton() {
-    // The help button sits above the shop's and the rate board's dim: under any open panel
-    // it is put away, so it cannot be tapped through the cover.
-    tt::Node* pHelpButton = RootPanelChild(ROOT_HELP_BUTTON);
-    if (pHelpButton != nullptr) pHelpButton->SetActive(OpenCovers().empty());
+    // The help button sits above the shop's dim and the end of the game, and the
+    // challenge's question button above the end of the game: under an open panel they
+    // show covered, as the buttons under its dim do, and take no tap.
+    const tt::Node* pEnd = g_oEndGame.Get();
+    const bool bEnd = pEnd != nullptr && pEnd->ActiveSelf() && pEnd->Alpha() > 0.0f;
+    tt::ShowCovered(RootPanelChild(ROOT_HELP_BUTTON), bEnd || !OpenCovers().empty());
+    if (tt::Node* pChallenge = RootPanelChild(ROOT_CHALLENGE)) {
+        tt::ShowCovered(pChallenge->Child(5), bEnd);  // its sixth child: the question button
+    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -100,7 +105,7 @@ void GameSceneController::OnShowShop(int32_t p_nShopType) {
 void GameSceneController::OnClickWatchVideo(tt::Node* p_pGo) {
     PlayClick(p_pGo);
     // Within the wait after the last advert the countdown label says how long is left.
-    if (Constants::__WAITTING_TIME_FOR_ADS__ > 0.0f) return;
+    if (Constants::s_fAdvertWait > 0.0f) return;
     AdsController& oAds = *AdsController::Instance();
     oAds.OnVideoFinished = AdsController::SceneListener(tt::Handle<GameSceneController>(this),
                                                         &GameSceneController::OnVideoFinished);

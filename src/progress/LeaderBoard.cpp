@@ -151,7 +151,7 @@ void StoreBoard(const std::string& p_sKey, const std::vector<TEntry>& p_vPlayers
 void LeaderBoardClassic::Init() {
     g_Players.clear();
     m_Names = MakeNames(LeaderClassicName::g_Name);
-    g_Players = ReadStoredBoard<LeaderClassic>(__KEY_TOP_CLASSIC__, m_Names, com);
+    g_Players = ReadStoredBoard<LeaderClassic>(KEY_TOP_CLASSIC, m_Names, com);
     if (g_Players.empty()) g_Players = MakeBoard<LeaderClassic>(m_Names, BaseGenerateTopScore());
     SaveTop();
 }
@@ -167,8 +167,7 @@ std::vector<int32_t> LeaderBoardClassic::BaseGenerateTopScore() const {
 }
 
 void LeaderBoardClassic::SaveTop() const {
-    StoreBoard(__KEY_TOP_CLASSIC__, g_Players,
-               [](const LeaderClassic& p_oEntry) { return p_oEntry.g_Score; });
+    StoreBoard(KEY_TOP_CLASSIC, g_Players, [](const LeaderClassic& p_oEntry) { return p_oEntry.g_Score; });
 }
 
 // ---- Timer
@@ -176,7 +175,7 @@ void LeaderBoardClassic::SaveTop() const {
 void LeaderBoardTimer::Init() {
     g_Players.clear();
     m_Names = MakeNames(LeaderTimerName::g_Name);
-    g_Players = ReadStoredBoard<LeaderTimer>(__KEY_TOP_TIMER__, m_Names, com);
+    g_Players = ReadStoredBoard<LeaderTimer>(KEY_TOP_TIMER, m_Names, com);
     if (g_Players.empty()) g_Players = MakeBoard<LeaderTimer>(m_Names, BaseGenerateTopTime());
     SaveTop();
 }
@@ -194,7 +193,7 @@ std::vector<int32_t> LeaderBoardTimer::BaseGenerateTopTime() const {
 }
 
 void LeaderBoardTimer::SaveTop() const {
-    StoreBoard(__KEY_TOP_TIMER__, g_Players, [](const LeaderTimer& p_oEntry) { return p_oEntry.g_Time; });
+    StoreBoard(KEY_TOP_TIMER, g_Players, [](const LeaderTimer& p_oEntry) { return p_oEntry.g_Time; });
 }
 
 // ---- Endless
@@ -219,6 +218,5 @@ std::vector<int32_t> LeaderBoardEndless::BaseGenerateTopEndless() const {
 }
 
 void LeaderBoardEndless::SaveTop() const {
-    StoreBoard(__KEY_TOP_ENDLESS__, g_Players,
-               [](const LeaderEndless& p_oEntry) { return p_oEntry.g_Score; });
+    StoreBoard(KEY_TOP_ENDLESS, g_Players, [](const LeaderEndless& p_oEntry) { return p_oEntry.g_Score; });
 }

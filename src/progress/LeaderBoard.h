@@ -97,7 +97,7 @@ class LeaderBoardClassic : public Singleton<LeaderBoardClassic> {
 public:
     static constexpr int32_t SIZE_LEADERBOARD = 100;
     static constexpr int32_t SIZE_UI_LEADERBOARD = 50;
-    static inline const std::string __KEY_TOP_CLASSIC__ = "qz_top_classic";
+    static inline const std::string KEY_TOP_CLASSIC = "qz_top_classic";
 
     // Builds the board from the store, or from the fixed tables when nothing sound is
     // stored, and stores it. Each call starts afresh.
@@ -120,7 +120,7 @@ class LeaderBoardTimer : public Singleton<LeaderBoardTimer> {
 public:
     static constexpr int32_t SIZE_LEADERBOARD = 100;
     static constexpr int32_t SIZE_UI_LEADERBOARD = 50;
-    static inline const std::string __KEY_TOP_TIMER__ = "qz_top_timer";
+    static inline const std::string KEY_TOP_TIMER = "qz_top_timer";
 
     void Init();
     const std::vector<LeaderTimer>& GetPlayers() const { return g_Players; }
@@ -140,7 +140,7 @@ class LeaderBoardEndless : public Singleton<LeaderBoardEndless> {
 public:
     static constexpr int32_t SIZE_LEADERBOARD = 100;
     static constexpr int32_t SIZE_UI_LEADERBOARD = 50;
-    static inline const std::string __KEY_TOP_ENDLESS__ = "qz_top_endless";
+    static inline const std::string KEY_TOP_ENDLESS = "qz_top_endless";
 
     void Init();
     const std::vector<LeaderEndless>& GetPlayers() const { return g_Players; }

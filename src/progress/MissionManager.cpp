@@ -54,10 +54,10 @@ MissionManager::MissionManager() {
     // Without a profile there is no new-day test to follow: keep what is stored.
     const bool bNewDay = PlayerRole::Exists() && PlayerRole::Instance()->g_bNewDay;
     tt::ISettingsStore& oStore = tt::Services::Store();
-    const bool bStored = oStore.HasKey(__KEY_DAILY_MISSION__);
+    const bool bStored = oStore.HasKey(KEY_DAILY_MISSION);
     std::string sStored;
     if (bStored && !bNewDay) {
-        sStored = oStore.GetText(__KEY_DAILY_MISSION__);
+        sStored = oStore.GetText(KEY_DAILY_MISSION);
         Load(sStored);
     }
 
@@ -157,7 +157,7 @@ bool MissionManager::ReceivePrize(int32_t p_nId) {
     return false;
 }
 
-void MissionManager::Save() { tt::Services::Store().SetText(__KEY_DAILY_MISSION__, Text()); }
+void MissionManager::Save() { tt::Services::Store().SetText(KEY_DAILY_MISSION, Text()); }
 
 std::string MissionManager::Text() const {
     std::vector<std::string> vRecords;

@@ -25,7 +25,7 @@ struct MissionItem {
 // use of a new calendar day (the profile's new-day flag) starts all five afresh.
 class MissionManager : public Singleton<MissionManager> {
 public:
-    static inline const std::string __KEY_DAILY_MISSION__ = "QZ_DailyMission";
+    static inline const std::string KEY_DAILY_MISSION = "QZ_DailyMission";
 
     static constexpr int32_t MAX_DAILYMISSION = 5;
 

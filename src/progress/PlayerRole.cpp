@@ -14,11 +14,11 @@ PlayerRole::PlayerRole() {
     m_Hint = Config::GetClamped(Config::HINT, 10, 0, INT32_MAX);
     m_Shuffle = Config::GetClamped(Config::SHUFFLE, 5, 0, INT32_MAX);
     g_bNewDay = false;
-    const int32_t nLaunches = Config::GetClamped(Config::__COUNT_LAUNCH__, 0, 0, INT32_MAX);
+    const int32_t nLaunches = Config::GetClamped(Config::COUNT_LAUNCH, 0, 0, INT32_MAX);
     g_CountLaunch = Record::SaturatingAdd(nLaunches, 1);
-    oStore.SetInt(Config::__COUNT_LAUNCH__, g_CountLaunch);
-    g_ShowRate = Config::GetClamped(Config::__KEY_SHOW_RATE__, 0, 0, 1);
-    g_ShowGuideEndless = Config::GetClamped(Config::__KEY_SHOW_GUIDE_ENDLESS__, 0, 0, 1);
+    oStore.SetInt(Config::COUNT_LAUNCH, g_CountLaunch);
+    g_ShowRate = Config::GetClamped(Config::SHOW_RATE, 0, 0, 1);
+    g_ShowGuideEndless = Config::GetClamped(Config::SHOW_GUIDE_ENDLESS, 0, 0, 1);
 }
 
 void PlayerRole::CheckNewDay() {
@@ -28,8 +28,8 @@ void PlayerRole::CheckNewDay() {
     const int32_t nYear = oToday.Year;
     const std::string sToday = std::to_string(nYear) + "-" + std::to_string(nDay);
 
-    if (oStore.HasKey(__KEY_LAST_LOGIN__)) {
-        const std::vector<std::string> vParts = Record::Split(oStore.GetText(__KEY_LAST_LOGIN__), '-');
+    if (oStore.HasKey(KEY_LAST_LOGIN)) {
+        const std::vector<std::string> vParts = Record::Split(oStore.GetText(KEY_LAST_LOGIN), '-');
         if (vParts.size() == 2) {
             // A part that is not a decimal number leaves its field as it was (0 in a fresh
             // profile), so a damaged date counts as a new day and is then replaced.
@@ -40,10 +40,10 @@ void PlayerRole::CheckNewDay() {
     } else {
         g_YearLastLogin = nYear;
         g_DayOfYearLastLogin = nDay;
-        oStore.SetText(__KEY_LAST_LOGIN__, sToday);
+        oStore.SetText(KEY_LAST_LOGIN, sToday);
     }
     g_bNewDay = nDay != g_DayOfYearLastLogin || nYear != g_YearLastLogin;
-    oStore.SetText(__KEY_LAST_LOGIN__, sToday);
+    oStore.SetText(KEY_LAST_LOGIN, sToday);
 }
 
 void PlayerRole::UpdateHint(int32_t p_nChange) {

@@ -8,7 +8,7 @@
 // flags and the new-day test. Every change is stored at once.
 class PlayerRole : public Singleton<PlayerRole> {
 public:
-    static inline const std::string __KEY_LAST_LOGIN__ = "qz_LastLogin";
+    static inline const std::string KEY_LAST_LOGIN = "qz_LastLogin";
 
     PlayerRole();
 

@@ -1,24 +1,10 @@
 #pragma once
-#include <cstddef>
+#include "play/GameLayout.h"
 
 namespace tt {
 class Node;
 class Engine;
 }  // namespace tt
-
-// The children of the game scene's root panel, by position: the builder makes them in
-// this order and the controller finds them this way.
-enum GameRootChild : size_t {
-    ROOT_CHALLENGE = 0,    // the new-element challenge widget (Endless)
-    ROOT_UNUSED = 1,       // an empty place holder
-    ROOT_SHOP = 2,         // the reward shop
-    ROOT_TOAST = 3,        // the toast message
-    ROOT_HELP = 4,         // the help board
-    ROOT_HELP_BUTTON = 5,  // the button that opens the help board
-    ROOT_RATE = 6,         // the rate board
-    ROOT_GUIDE = 7,        // the Endless guide board
-    ROOT_CHILD_COUNT = 8,
-};
 
 // Builds the game scene's widget tree under the scene root: the board field and effect
 // zone, the head-up display, the buttons, the overlay panels in the order the controller

@@ -1,13 +1,13 @@
 #include "scenes/IntroScene.h"
 
+#include "intro/IntroSceneController.h"
 #include "levels/Constants.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Widgets.h"
 #include "scenes/CrossScene.h"
 #include "scenes/MenuScene.h"
-#include "scenes/SceneKit.h"
-#include "scenes/Sounds.h"
-#include "shell/IntroSceneController.h"
+#include "shell/SceneKit.h"
+#include "shell/Sounds.h"
 
 namespace {
 constexpr float MUSIC_SYNTHESIS_DELAY = 0.25f;

@@ -36,7 +36,7 @@ protected:
 
     void SetUp() override {
         ResetAllSingletons();
-        Constants::__WAITTING_TIME_FOR_ADS__ = 0.0f;
+        Constants::s_fAdvertWait = 0.0f;
         m_pScope = std::make_unique<tt::ServicesScope>(&m_oStore, &m_oRandom, &m_oDate);
         tt::AdServices::Set(&m_oAds.Primary(), &m_oAds.Fallback());
         m_pEngine = std::make_unique<tt::Engine>();
@@ -48,7 +48,7 @@ protected:
         ResetAllSingletons();
         tt::AdServices::Set(nullptr, nullptr);
         m_pScope.reset();
-        Constants::__WAITTING_TIME_FOR_ADS__ = 0.0f;
+        Constants::s_fAdvertWait = 0.0f;
     }
 
     AdsController& Ads() { return *AdsController::Instance(); }

@@ -19,10 +19,10 @@ TEST(CountdownTimeWaitAdsTest, ShowsTheWholeSecondsLeftAndHidesAtNoWait) {
     } arCases[] = {{9.7f, "9", true}, {10.0f, "10", true}, {0.5f, "0", true},
                    {0.0f, "", false}, {-0.01f, "", false}, {4.0f, "4", true}};
     for (const Case& c : arCases) {
-        Constants::__WAITTING_TIME_FOR_ADS__ = c.m_fWait;
+        Constants::s_fAdvertWait = c.m_fWait;
         oEngine.Step(0.0f);
         EXPECT_EQ(pLabel->Text(), c.m_sText) << c.m_fWait;
         EXPECT_EQ(pLabelNode->ActiveSelf(), c.m_bShown) << c.m_fWait;
     }
-    Constants::__WAITTING_TIME_FOR_ADS__ = 0.0f;
+    Constants::s_fAdvertWait = 0.0f;
 }

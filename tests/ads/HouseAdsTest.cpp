@@ -14,7 +14,7 @@
 #include "ads/HouseAdCards.h"
 #include "platform/ads/HouseAds.h"
 #include "platform/ui/Widgets.h"
-#include "scenes/SceneKit.h"
+#include "shell/SceneKit.h"
 
 using namespace tt;
 using V = VIDEO_TYPE;
@@ -37,7 +37,7 @@ class HouseAdsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetAllSingletons();
-        Constants::__WAITTING_TIME_FOR_ADS__ = 0.0f;
+        Constants::s_fAdvertWait = 0.0f;
         m_pEngine = std::make_unique<Engine>();
         m_pEngine->RegisterScene("Play", [this](Node& r) {
             r.SetSize({1280, 720});

@@ -7,7 +7,7 @@ set -u
 bin="$1"
 tmp=$(mktemp -d)
 fail() { echo "FAIL: $*" >&2; exit 1; }
-for tool in xvfb-run xdotool; do
+for tool in xvfb-run xdotool xmodmap; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup-deps installs it)"
 done
 trap 'rm -rf "$tmp"' EXIT
@@ -21,16 +21,23 @@ cat >"$tmp/type.sh" <<SH
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$bin" --store "$tmp/s.db" --ads never 2>"$tmp/game.err" &
 game=\$!
 wid=\$(xdotool search --sync --name TwoTurn | head -1)
+# Letters outside the keymap get spare keycodes of their own for the whole run: left to
+# itself, xdotool remaps a spare key for each such letter and restores it at once, and a
+# slow game (under the sanitizers, on a busy machine) reads the key after the restore and
+# loses the letter. This runs once the game holds its connection: with no client left, the
+# virtual display resets its keymap.
+spare=(\$(xmodmap -pke | awk 'NF == 3 { print \$2 }'))
+n=0
+for sym in ocircumflex Dstroke U1EA1 udiaeresis ntilde; do
+  xmodmap -e "keycode \${spare[\$n]} = \$sym \$sym"
+  n=\$((n + 1))
+done
 sleep 6                                    # the intro, then the menu with its editor open
 xdotool type --window "\$wid" --delay 60 'Tiler77'
 xdotool key --window "\$wid" BackSpace
-# (xdotool under Xvfb cannot send a few Latin-1 letters such as é, ë or ß to a window;
-# these reach it.) A letter outside the keymap is sent by remapping a spare key for a
-# moment; a slow game (under the sanitizers) can read the next remapping instead, so
-# each letter gets its own pause.
 for ch in ' ' N g ô ' ' Đ ạ t ' ' M ü ñ; do
   xdotool type --window "\$wid" "\$ch"
-  sleep 0.4
+  sleep 0.2
 done
 sleep 0.3
 xdotool key --window "\$wid" Return

@@ -11,7 +11,7 @@
 #include "platform/store/SettingsStore.h"
 
 // The advert wait is the one shared value that changes while the game runs.
-static_assert(!std::is_const_v<decltype(Constants::__WAITTING_TIME_FOR_ADS__)>);
+static_assert(!std::is_const_v<decltype(Constants::s_fAdvertWait)>);
 
 TEST(ConstantsValues, ModesMoveTypesAndShopKinds) {
     EXPECT_EQ(Constants::CLASSIC_MODE, 1);
@@ -25,8 +25,8 @@ TEST(ConstantsValues, ModesMoveTypesAndShopKinds) {
     EXPECT_EQ(Constants::TYPE_SPECIAL_RIGHT_AND_LEFT, 6);
     EXPECT_EQ(Constants::SHOP_HINT, 1);
     EXPECT_EQ(Constants::SHOP_SHUFFLE, 2);
-    EXPECT_EQ(Constants::__MAX_WAITTING_TIME_FOR_ADS__, 10.0f);
-    EXPECT_EQ(Constants::__WAITTING_TIME_FOR_ADS__, 0.0f) << "no advert wait before any advert";
+    EXPECT_EQ(Constants::MAX_ADVERT_WAIT, 10.0f);
+    EXPECT_EQ(Constants::s_fAdvertWait, 0.0f) << "no advert wait before any advert";
 }
 
 TEST(ConstantsValues, StoreKeysAndSceneNames) {
@@ -42,10 +42,10 @@ TEST(ConstantsValues, StoreKeysAndSceneNames) {
         {"qz_cts", &Config::CLASSIC_TOTAL_SCORE},
         {"qz_cls", &Config::CLASSIC_LEVEL_SCORE},
         {"qz_ebs", &Config::ENDLESS_BEST_SCORE},
-        {"qz_nn", &Config::__KEY_NICK_NAME__},
-        {"qz_co_la", &Config::__COUNT_LAUNCH__},
-        {"qz_show_rate", &Config::__KEY_SHOW_RATE__},
-        {"qz_show_guide_endless", &Config::__KEY_SHOW_GUIDE_ENDLESS__},
+        {"qz_nn", &Config::NICK_NAME},
+        {"qz_co_la", &Config::COUNT_LAUNCH},
+        {"qz_show_rate", &Config::SHOW_RATE},
+        {"qz_show_guide_endless", &Config::SHOW_GUIDE_ENDLESS},
         {"IntroScene", &SceneName::INTRO_SCENE},
         {"MenuScene", &SceneName::MENU_SCENE},
         {"GameScene", &SceneName::GAME_SCENE},

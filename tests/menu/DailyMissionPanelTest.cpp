@@ -7,7 +7,7 @@ class DailyMissionPanelTest : public MenuFixture {
 protected:
     void SetUp() override {
         MenuFixture::SetUp();
-        m_oStore.SetInt(Config::__KEY_SHOW_GUIDE_ENDLESS__, 1);  // no Endless guide over the board
+        m_oStore.SetInt(Config::SHOW_GUIDE_ENDLESS, 1);  // no Endless guide over the board
     }
     bool OpenPanel() { return Tap({MENU_ROOT_HEADER, HEADER_DAILY_MISSION}); }
     tt::Node* Row(size_t p_nId) { return MissionGrid()->Child(p_nId); }
@@ -92,7 +92,7 @@ TEST_F(DailyMissionPanelTest, AnEndlessGameCompletesItsMissionAndTheCollectedPri
     EXPECT_EQ(PlayerRole::Instance()->GetHint(), 12);
     EXPECT_EQ(m_oStore.GetInt(Config::HINT), 12);
     EXPECT_EQ(m_oStore.GetInt(Config::SHUFFLE), 6);
-    EXPECT_EQ(m_oStore.GetText(MissionManager::__KEY_DAILY_MISSION__), "0-1-1#1-0-1#2-0-1#3-0-1#4-1-2");
+    EXPECT_EQ(m_oStore.GetText(MissionManager::KEY_DAILY_MISSION), "0-1-1#1-0-1#2-0-1#3-0-1#4-1-2");
     EXPECT_FALSE(Badge()->ActiveSelf());
     EXPECT_TRUE(RowShows(4, MISSION_ROW_DONE));
     EXPECT_FALSE(RowShows(4, MISSION_ROW_COLLECT));
@@ -157,8 +157,8 @@ INSTANTIATE_TEST_SUITE_P(Missions, PlayMissionTest,
 
 TEST_F(DailyMissionPanelTest, StoredStatesShowTheirButtons) {
     // Mission 1 waiting, mission 3 collected, mission 0 half way.
-    m_oStore.SetText(PlayerRole::__KEY_LAST_LOGIN__, "2026-152");
-    m_oStore.SetText(MissionManager::__KEY_DAILY_MISSION__, "0-2-1#1-2-0#2-1-1#3-0-2#4-0-1");
+    m_oStore.SetText(PlayerRole::KEY_LAST_LOGIN, "2026-152");
+    m_oStore.SetText(MissionManager::KEY_DAILY_MISSION, "0-2-1#1-2-0#2-1-1#3-0-2#4-0-1");
     StartMenuReady(2);
     ASSERT_TRUE(OpenPanel());
     EXPECT_TRUE(RowShows(1, MISSION_ROW_COLLECT));
@@ -173,8 +173,8 @@ TEST_F(DailyMissionPanelTest, StoredStatesShowTheirButtons) {
 }
 
 TEST_F(DailyMissionPanelTest, ButtonsWithAnotherNameChangeNothing) {
-    m_oStore.SetText(PlayerRole::__KEY_LAST_LOGIN__, "2026-152");
-    m_oStore.SetText(MissionManager::__KEY_DAILY_MISSION__, "0-0-1#1-2-0#2-0-1#3-0-1#4-0-1");
+    m_oStore.SetText(PlayerRole::KEY_LAST_LOGIN, "2026-152");
+    m_oStore.SetText(MissionManager::KEY_DAILY_MISSION, "0-0-1#1-2-0#2-0-1#3-0-1#4-0-1");
     StartMenuReady(2);
     ASSERT_TRUE(OpenPanel());
     tt::Node* pCollect = Row(1)->Child(MISSION_ROW_COLLECT);

@@ -21,7 +21,7 @@ class EditNameStartTest : public EditNameTest, public ::testing::WithParamInterf
 
 TEST_P(EditNameStartTest, TheEditorOpensFromTheFourthStartUntilANameIsStored) {
     const StartCase& c = GetParam();
-    if (c.m_sStoredName != nullptr) m_oStore.SetText(Config::__KEY_NICK_NAME__, c.m_sStoredName);
+    if (c.m_sStoredName != nullptr) m_oStore.SetText(Config::NICK_NAME, c.m_sStoredName);
     StartMenu(c.m_nStart);
     EXPECT_EQ(PlayerRole::Instance()->g_CountLaunch, c.m_nStart);
     EXPECT_EQ(EditorOpen(), c.m_bEditor);
@@ -50,7 +50,7 @@ TEST_F(EditNameTest, AnEmptyFieldKeepsTheEditorOpenAndStoresNothing) {
     ASSERT_TRUE(EditorOpen());
     ASSERT_TRUE(Confirm());
     EXPECT_TRUE(EditorOpen());
-    EXPECT_FALSE(m_oStore.HasKey(Config::__KEY_NICK_NAME__));
+    EXPECT_FALSE(m_oStore.HasKey(Config::NICK_NAME));
     EXPECT_EQ(WelcomeLabel(), "Welcome, you!");
     EXPECT_EQ(ToastShown(), false);  // no message either
     // The cover holds every other button meanwhile.
@@ -63,7 +63,7 @@ TEST_F(EditNameTest, ANameIsStoredAsTypedAndGreetsThePlayerFromThenOn) {
     EXPECT_EQ(Text({MENU_ROOT_EDIT_NAME, PANEL_BOARD, EDIT_NAME_FIELD, 0}), "Tiler7|");  // with the caret
     ASSERT_TRUE(Confirm());
     EXPECT_FALSE(EditorOpen());
-    EXPECT_EQ(m_oStore.GetText(Config::__KEY_NICK_NAME__), "Tiler7");
+    EXPECT_EQ(m_oStore.GetText(Config::NICK_NAME), "Tiler7");
     EXPECT_EQ(WelcomeLabel(), "Welcome, [b]Tiler7[/b]");
     const auto vRuns = tt::ParseMarkup(WelcomeLabel());
     ASSERT_EQ(vRuns.size(), 2u);
@@ -83,7 +83,7 @@ TEST_F(EditNameTest, EnterConfirmsAsTheButtonDoes) {
     Type("Zoë");
     ASSERT_TRUE(NameInput()->Submit());
     EXPECT_FALSE(EditorOpen());
-    EXPECT_EQ(m_oStore.GetText(Config::__KEY_NICK_NAME__), "Zoë");
+    EXPECT_EQ(m_oStore.GetText(Config::NICK_NAME), "Zoë");
     EXPECT_EQ(m_oAudio.CountOf("click"), 1u);
 }
 
@@ -102,7 +102,7 @@ TEST_P(NameTextTest, IsStoredExactlyAsTypedAndShownLiterallyInTheBoldGreeting) {
     Type(GetParam().m_sTyped);
     ASSERT_TRUE(Confirm());
     ASSERT_FALSE(EditorOpen());
-    EXPECT_EQ(m_oStore.GetText(Config::__KEY_NICK_NAME__), GetParam().m_sStored);
+    EXPECT_EQ(m_oStore.GetText(Config::NICK_NAME), GetParam().m_sStored);
     // The greeting shows every character of the name, in bold, whatever brackets it has.
     std::string sBold, sPlain;
     for (const tt::TextRun& o : tt::ParseMarkup(WelcomeLabel())) {
@@ -145,7 +145,7 @@ TEST_F(EditNameTest, OnlyControlCharactersLeaveTheFieldEmpty) {
     EXPECT_EQ(NameInput()->Value(), "");
     ASSERT_TRUE(Confirm());
     EXPECT_TRUE(EditorOpen());
-    EXPECT_FALSE(m_oStore.HasKey(Config::__KEY_NICK_NAME__));
+    EXPECT_FALSE(m_oStore.HasKey(Config::NICK_NAME));
 }
 
 TEST_F(EditNameTest, BackspaceTakesAWholeCharacter) {
@@ -154,7 +154,7 @@ TEST_F(EditNameTest, BackspaceTakesAWholeCharacter) {
     NameInput()->Backspace();
     EXPECT_EQ(NameInput()->Value(), "Đạ");
     ASSERT_TRUE(Confirm());
-    EXPECT_EQ(m_oStore.GetText(Config::__KEY_NICK_NAME__), "Đạ");
+    EXPECT_EQ(m_oStore.GetText(Config::NICK_NAME), "Đạ");
 }
 
 TEST_F(EditNameTest, AnEditorLeftOpenOpensAgainAtTheNextVisit) {

@@ -35,7 +35,7 @@ protected:
     void SetUp() override {
         tt::SetAudioOutput(&m_oAudio);
         ResetAllSingletons();
-        Constants::__WAITTING_TIME_FOR_ADS__ = 0.0f;
+        Constants::s_fAdvertWait = 0.0f;
         tt::AdServices::Set(&m_oAds.Primary(), &m_oAds.Fallback());
     }
     void TearDown() override {
@@ -43,7 +43,7 @@ protected:
         ResetAllSingletons();
         tt::AdServices::Set(nullptr, nullptr);
         tt::SetAudioOutput(nullptr);
-        Constants::__WAITTING_TIME_FOR_ADS__ = 0.0f;
+        Constants::s_fAdvertWait = 0.0f;
     }
 
     // A new process: the single objects forgotten, the store kept, the engine new with
@@ -51,7 +51,7 @@ protected:
     void NewProcess() {
         m_pEngine.reset();
         ResetAllSingletons();
-        Constants::__WAITTING_TIME_FOR_ADS__ = 0.0f;
+        Constants::s_fAdvertWait = 0.0f;
         m_pEngine = std::make_unique<tt::Engine>();
         RegisterAllScenes(*m_pEngine);
     }
@@ -60,7 +60,7 @@ protected:
     // stored as one less before the profile counts this start): what the intro does first
     // (the daily check, the advertising services), then the menu's first frame.
     MenuSceneController& StartMenu(int32_t p_nStart = 1) {
-        if (p_nStart > 1) m_oStore.SetInt(Config::__COUNT_LAUNCH__, p_nStart - 1);
+        if (p_nStart > 1) m_oStore.SetInt(Config::COUNT_LAUNCH, p_nStart - 1);
         NewProcess();
         PlayerRole::Instance()->CheckNewDay();
         AdsController::Instance()->Init();

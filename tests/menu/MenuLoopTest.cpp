@@ -16,7 +16,7 @@ size_t HeapInUse() { return mallinfo2().uordblks; }
 // Menu -> a mode -> the end of the game -> the menu, over and over, as a player would go
 // round: nothing piles up (nodes, delayed actions, memory).
 TEST_F(MenuFixture, FiftyRoundsFromTheMenuThroughAGameAndBackLeaveNothingBehind) {
-    m_oStore.SetInt(Config::__KEY_SHOW_GUIDE_ENDLESS__, 1);
+    m_oStore.SetInt(Config::SHOW_GUIDE_ENDLESS, 1);
     m_oAds.SetRewardLoaded(true);
     NewProcess();
     m_pEngine->LoadScene(SceneName::INTRO_SCENE);  // the intro leads to the menu
@@ -26,7 +26,7 @@ TEST_F(MenuFixture, FiftyRoundsFromTheMenuThroughAGameAndBackLeaveNothingBehind)
     const MenuRootChild arModes[] = {MENU_ROOT_CLASSIC, MENU_ROOT_TIMER, MENU_ROOT_ENDLESS};
     auto fnRound = [&](int p_nRound) {
         // Now and then a rewarded video from the shop, when the wait allows one.
-        if (Constants::__WAITTING_TIME_FOR_ADS__ <= 0.0f) {
+        if (Constants::s_fAdvertWait <= 0.0f) {
             EXPECT_TRUE(Press("Hint"));
             AdsController::Instance()->ForceNextDraw(0);
             EXPECT_TRUE(Press("ButtonWatch"));

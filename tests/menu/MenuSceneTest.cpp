@@ -25,8 +25,8 @@ TEST_F(MenuFixture, FirstStartShowsLevelOneTheGreetingTheStockAndNoBadgeOrEditor
     // The daily missions exist from the first menu on; the boards are built and stored.
     EXPECT_TRUE(MissionManager::Exists());
     EXPECT_EQ(LeaderBoardClassic::Instance()->GetPlayers().size(), 100u);
-    EXPECT_TRUE(m_oStore.HasKey(LeaderBoardTimer::__KEY_TOP_TIMER__));
-    EXPECT_TRUE(m_oStore.HasKey(LeaderBoardEndless::__KEY_TOP_ENDLESS__));
+    EXPECT_TRUE(m_oStore.HasKey(LeaderBoardTimer::KEY_TOP_TIMER));
+    EXPECT_TRUE(m_oStore.HasKey(LeaderBoardEndless::KEY_TOP_ENDLESS));
     // The Classic tab is on display.
     EXPECT_EQ(oMenu.m_ShowTopState, MenuSceneController::TOP_CLASSIC);
     EXPECT_EQ(RankLabel(), "50+");
@@ -49,8 +49,8 @@ TEST_F(MenuFixture, HeaderShowsTheStoredLevelStockAndWaitingPrizes) {
     m_oStore.SetInt(Config::HINT, 3);
     m_oStore.SetInt(Config::SHUFFLE, 0);
     // Two prizes waiting today (missions 1 and 3).
-    m_oStore.SetText(MissionManager::__KEY_DAILY_MISSION__, "0-2-1#1-2-0#2-1-1#3-2-0#4-0-1");
-    m_oStore.SetText(PlayerRole::__KEY_LAST_LOGIN__, "2026-152");  // today: no new day
+    m_oStore.SetText(MissionManager::KEY_DAILY_MISSION, "0-2-1#1-2-0#2-1-1#3-2-0#4-0-1");
+    m_oStore.SetText(PlayerRole::KEY_LAST_LOGIN, "2026-152");  // today: no new day
     StartMenu(2);
     EXPECT_EQ(Text({MENU_ROOT_CLASSIC, 1}), "Lv. 5 / 240");
     EXPECT_EQ(HintLabel(), "3");
@@ -245,12 +245,12 @@ TEST_F(MenuFixture, EveryToastHidesThreeSecondsAfterItsOwnStart) {
 
 TEST_F(MenuFixture, TheAdvertWaitRunsDownInTheMenu) {
     StartMenu();
-    Constants::__WAITTING_TIME_FOR_ADS__ = 1.0f;
+    Constants::s_fAdvertWait = 1.0f;
     Wait(0.5f);
-    EXPECT_NEAR(Constants::__WAITTING_TIME_FOR_ADS__, 0.5f, 1e-3f);
+    EXPECT_NEAR(Constants::s_fAdvertWait, 0.5f, 1e-3f);
     Wait(1.0f);
-    EXPECT_LE(Constants::__WAITTING_TIME_FOR_ADS__, 0.0f);
-    EXPECT_GT(Constants::__WAITTING_TIME_FOR_ADS__, -DT - 1e-4f);  // it stops once at 0
+    EXPECT_LE(Constants::s_fAdvertWait, 0.0f);
+    EXPECT_GT(Constants::s_fAdvertWait, -DT - 1e-4f);  // it stops once at 0
 }
 
 }  // namespace

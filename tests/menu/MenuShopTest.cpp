@@ -108,7 +108,7 @@ TEST_P(MenuShopFlowTest, TheOutcomeIsActedOnInTheNextFrame) {
     ASSERT_TRUE(ToastShown());
     EXPECT_EQ(ToastText(), c.m_sToast);
     // The shared wait started with the outcome; the menu's frames count it down.
-    EXPECT_NEAR(Constants::__WAITTING_TIME_FOR_ADS__, 10.0f - DT, 1e-4f);
+    EXPECT_NEAR(Constants::s_fAdvertWait, 10.0f - DT, 1e-4f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -197,7 +197,7 @@ TEST_P(MenuShopListenerTest, EachOutcomeGrantsOrTellsOrLeavesTheShopAsItWas) {
     const BaseEventDelegate fnListener = AdsController::Instance()->OnVideoFinished;
     ASSERT_TRUE(fnListener);
     fnListener(c.m_eType);
-    EXPECT_FLOAT_EQ(Constants::__WAITTING_TIME_FOR_ADS__, 10.0f);  // whatever the outcome
+    EXPECT_FLOAT_EQ(Constants::s_fAdvertWait, 10.0f);  // whatever the outcome
     Step();
     EXPECT_EQ(ShopOpen(), !c.m_bClosesShop);
     EXPECT_EQ(PlayerRole::Instance()->GetHint(), c.m_nHints);
@@ -254,7 +254,7 @@ TEST_F(MenuShopTest, DuringTheWaitTheWatchButtonOnlyClicksAndTheCountdownShowsTh
 
 TEST_F(MenuShopTest, TheWaitCarriesIntoTheGameAndBack) {
     m_oAds.SetRewardLoaded(true);
-    m_oStore.SetInt(Config::__KEY_SHOW_GUIDE_ENDLESS__, 1);
+    m_oStore.SetInt(Config::SHOW_GUIDE_ENDLESS, 1);
     StartMenuReady();
     ASSERT_TRUE(OpenShop("Hint"));
     AdsController::Instance()->ForceNextDraw(0);
@@ -264,7 +264,7 @@ TEST_F(MenuShopTest, TheWaitCarriesIntoTheGameAndBack) {
     ASSERT_EQ(HintLabel(), "14");
     ASSERT_TRUE(Tap({MENU_ROOT_CLASSIC}));
     ASSERT_TRUE(StepUntilScene(SceneName::GAME_SCENE));
-    const float fWait = Constants::__WAITTING_TIME_FOR_ADS__;
+    const float fWait = Constants::s_fAdvertWait;
     EXPECT_GT(fWait, 7.0f);
     EXPECT_LT(fWait, 9.9f);
     EXPECT_EQ(PlayerRole::Instance()->GetHint(), 14);  // stored: the game sees it too
@@ -282,7 +282,7 @@ TEST_F(MenuShopTest, AnOutcomeAfterTheMenuIsGoneOnlyRestartsTheWait) {
     ASSERT_EQ(MenuSceneController::Instance(), nullptr);
     ASSERT_TRUE(m_oAds.Finish(Outcome::Rewarded));  // the video ends in the game scene
     Step();
-    EXPECT_NEAR(Constants::__WAITTING_TIME_FOR_ADS__, 10.0f - DT, 1e-4f);
+    EXPECT_NEAR(Constants::s_fAdvertWait, 10.0f - DT, 1e-4f);
     EXPECT_EQ(PlayerRole::Instance()->GetHint(), 10);
 }
 

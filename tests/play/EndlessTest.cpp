@@ -111,7 +111,7 @@ TEST_F(EndlessTest, TheFirstChallengeBringsTheGuideAndAFailedOneAddsAKind) {
     EXPECT_FLOAT_EQ(Challenge().m_MaxTime, 16.0f);  // 12 s plus 4 for a first-time player
     EXPECT_EQ(Challenge().g_nValue, 17);
     EXPECT_TRUE(Game().g_UIRootPanel->Child(0)->ActiveSelf());
-    EXPECT_EQ(m_oStore.GetInt(Config::__KEY_SHOW_GUIDE_ENDLESS__), 1);
+    EXPECT_EQ(m_oStore.GetInt(Config::SHOW_GUIDE_ENDLESS), 1);
     // The guide opens a second later and pauses the game.
     Wait(1.1f);
     EXPECT_EQ(Game().State(), GameSceneController::PAUSE);
@@ -135,7 +135,7 @@ TEST_F(EndlessTest, TheFirstChallengeBringsTheGuideAndAFailedOneAddsAKind) {
 }
 
 TEST_F(EndlessTest, ThreeMatchesInTimeWinTheChallenge) {
-    m_oStore.SetInt(Config::__KEY_SHOW_GUIDE_ENDLESS__, 1);
+    m_oStore.SetInt(Config::SHOW_GUIDE_ENDLESS, 1);
     ResetAllSingletons();
     StartGame(Constants::ENDLESS_MODE);
     Wait(5.1f);

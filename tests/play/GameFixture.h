@@ -21,7 +21,7 @@ protected:
 
     void SetUp() override {
         ResetAllSingletons();
-        Constants::__WAITTING_TIME_FOR_ADS__ = 0.0f;
+        Constants::s_fAdvertWait = 0.0f;
     }
     void TearDown() override {
         m_pEngine.reset();

@@ -23,7 +23,7 @@ protected:
         GameFixture::TearDown();
         tt::AdServices::Set(nullptr, nullptr);
         tt::SetUrlOpener(nullptr);
-        Constants::__WAITTING_TIME_FOR_ADS__ = 0.0f;
+        Constants::s_fAdvertWait = 0.0f;
     }
     AdsController& Ads() { return *AdsController::Instance(); }
     std::string LabelText(const std::string& p_sName) {
@@ -105,7 +105,7 @@ TEST_F(RewardsTest, EachEndShowsItsAdvertAfterTheSequenceExceptEarlyClassicLevel
 }
 
 TEST_F(RewardsTest, TheRatePromptTakesTheAdvertsPlaceOnceAfterTwentyStarts) {
-    m_oStore.SetInt(Config::__COUNT_LAUNCH__, 20);  // this start is the 21st
+    m_oStore.SetInt(Config::COUNT_LAUNCH, 20);  // this start is the 21st
     ResetAllSingletons();
     AdsController::Instance()->Init();
     std::vector<std::string> vOpened;
@@ -125,7 +125,7 @@ TEST_F(RewardsTest, TheRatePromptTakesTheAdvertsPlaceOnceAfterTwentyStarts) {
     Wait(4.5f);
     EXPECT_TRUE(Shown("RateBoard"));
     EXPECT_EQ(Ads().ShowAdsRequests(), 1);
-    EXPECT_EQ(m_oStore.GetInt(Config::__KEY_SHOW_RATE__), 1);
+    EXPECT_EQ(m_oStore.GetInt(Config::SHOW_RATE), 1);
     EXPECT_EQ(LabelText("Message"), "Would you like to rate " + BuildSettings::APP_DISPLAY_NAME + "?");
     ASSERT_TRUE(Press("ButtonRate"));
     ASSERT_EQ(vOpened.size(), 1u);
@@ -183,7 +183,7 @@ TEST_F(RewardsTest, TheShopTurnsEachOutcomeIntoItsBundleOrMessageOnTheNextFrame)
     };
     for (const Case& c : arCases) {
         SCOPED_TRACE(c.m_sWhat);
-        Constants::__WAITTING_TIME_FOR_ADS__ = 0.0f;
+        Constants::s_fAdvertWait = 0.0f;
         m_oAds.SetRewardLoaded(c.m_bRewardLoaded);
         m_oAds.SetFallbackSupported(c.m_bFallback);
         m_oAds.SetPlacementReady(AdsController::PLACEMENT_REWARDED_VIDEO, c.m_bPlacement);
@@ -200,7 +200,7 @@ TEST_F(RewardsTest, TheShopTurnsEachOutcomeIntoItsBundleOrMessageOnTheNextFrame)
             ASSERT_TRUE(m_oAds.Finish(Outcome::Closed));
         }
         Step();
-        EXPECT_FLOAT_EQ(Constants::__WAITTING_TIME_FOR_ADS__ + 1.0f / 60.0f, 10.0f) << "the wait restarts";
+        EXPECT_FLOAT_EQ(Constants::s_fAdvertWait + 1.0f / 60.0f, 10.0f) << "the wait restarts";
         EXPECT_EQ(PlayerRole::Instance()->GetHint(), c.m_nHints);
         EXPECT_EQ(PlayerRole::Instance()->GetShuffle(), c.m_nShuffles);
         EXPECT_EQ(m_oStore.GetInt(Config::HINT, -1), c.m_nHints);
@@ -225,7 +225,7 @@ TEST_F(RewardsTest, TheShopTurnsEachOutcomeIntoItsBundleOrMessageOnTheNextFrame)
 TEST_F(RewardsTest, WithinTheAdvertWaitTheWatchButtonOnlyClicksAndTheLabelCountsDown) {
     m_oAds.SetRewardLoaded(true);
     OpenHintShop();
-    Constants::__WAITTING_TIME_FOR_ADS__ = 4.5f;
+    Constants::s_fAdvertWait = 4.5f;
     Step();
     EXPECT_TRUE(Shown("WaitLabel"));
     EXPECT_EQ(LabelText("WaitLabel"), "4");
@@ -267,8 +267,8 @@ TEST_F(RewardsTest, AnOutcomeAfterTheGameSceneIsGoneOnlyRestartsTheWait) {
     Ads().ForceNextDraw(0);
     ASSERT_TRUE(Press("ButtonWatch"));
     m_pEngine.reset();  // the scene and its controller are gone
-    Constants::__WAITTING_TIME_FOR_ADS__ = 0.0f;
+    Constants::s_fAdvertWait = 0.0f;
     ASSERT_TRUE(m_oAds.Finish(Outcome::Rewarded));
-    EXPECT_FLOAT_EQ(Constants::__WAITTING_TIME_FOR_ADS__, 10.0f);
+    EXPECT_FLOAT_EQ(Constants::s_fAdvertWait, 10.0f);
     EXPECT_EQ(PlayerRole::Instance()->GetHint(), 0) << "nothing granted without the scene";
 }

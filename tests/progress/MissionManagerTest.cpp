@@ -40,11 +40,11 @@ protected:
     // A start of the same day as the last one, with the given mission text stored.
     MissionManager& LaunchWith(const std::string& p_sStored) {
         Launch();
-        m_oStore.SetText(MissionManager::__KEY_DAILY_MISSION__, p_sStored);
+        m_oStore.SetText(MissionManager::KEY_DAILY_MISSION, p_sStored);
         return Launch();
     }
-    std::string Stored() const { return m_oStore.GetText(MissionManager::__KEY_DAILY_MISSION__); }
-    bool HasStored() const { return m_oStore.HasKey(MissionManager::__KEY_DAILY_MISSION__); }
+    std::string Stored() const { return m_oStore.GetText(MissionManager::KEY_DAILY_MISSION); }
+    bool HasStored() const { return m_oStore.HasKey(MissionManager::KEY_DAILY_MISSION); }
 
     // "current/max:status" of the five items in list order (0/4:1 1/2:1 ...).
     static std::string Progress(const MissionManager& p_oMissions) {
@@ -159,7 +159,7 @@ TEST_F(MissionTest, FinishedGamesAdvanceTheMissionsOfTheirModeAndAreStoredAtOnce
     };
     for (const Case& c : arCases) {
         SCOPED_TRACE(c.m_sWhat);
-        m_oStore.DeleteKey(MissionManager::__KEY_DAILY_MISSION__);
+        m_oStore.DeleteKey(MissionManager::KEY_DAILY_MISSION);
         MissionManager& oMissions = Launch();
         for (const auto& [nMode, bWin] : c.m_vGames)
             oMissions.Handle(nMode, bWin);
@@ -178,7 +178,7 @@ TEST_F(MissionTest, AGameOfNoKnownModeChangesAndStoresNothing) {
     for (int32_t nMode : {0, 4, 7, -1, INT_MIN}) {
         for (bool bWin : {false, true}) {
             SCOPED_TRACE(std::to_string(nMode) + (bWin ? " won" : " lost"));
-            m_oStore.DeleteKey(MissionManager::__KEY_DAILY_MISSION__);
+            m_oStore.DeleteKey(MissionManager::KEY_DAILY_MISSION);
             MissionManager& oMissions = Launch();
             oMissions.Handle(nMode, bWin);
             EXPECT_EQ(Progress(oMissions), kFreshProgress);
@@ -228,7 +228,7 @@ TEST_F(MissionTest, AGameKilledWhileAPrizeIsCollectedKeepsThePrizeAndItsMissionT
     const auto Kept = [](const tt::MemoryStore& p_oFile) {
         return std::to_string(p_oFile.GetInt(Config::HINT, 10)) + " " +
                std::to_string(p_oFile.GetInt(Config::SHUFFLE, 5)) + " " +
-               p_oFile.GetText(MissionManager::__KEY_DAILY_MISSION__);
+               p_oFile.GetText(MissionManager::KEY_DAILY_MISSION);
     };
     const std::string sUnpaid = Kept(oBefore);
     ASSERT_EQ(sUnpaid, "10 5 0-1-1#1-0-1#2-0-1#3-0-1#4-1-0");
@@ -292,12 +292,12 @@ TEST_F(MissionTest, ANewDayStartsEveryMissionAfreshAndStoresThatAtOnce) {
     EXPECT_FALSE(oNextDay.ReceivePrize(1));
 
     // A new day stores the fresh missions even when nothing was stored before.
-    m_oStore.DeleteKey(MissionManager::__KEY_DAILY_MISSION__);
+    m_oStore.DeleteKey(MissionManager::KEY_DAILY_MISSION);
     Launch({2024, 1, 9});
     EXPECT_EQ(Stored(), kFresh);
 
     // A damaged text on a new day is not even read.
-    m_oStore.SetText(MissionManager::__KEY_DAILY_MISSION__, "1-2-0#x");
+    m_oStore.SetText(MissionManager::KEY_DAILY_MISSION, "1-2-0#x");
     EXPECT_EQ(Progress(Launch({2024, 1, 10})), kFreshProgress);
     EXPECT_EQ(Stored(), kFresh);
 }
@@ -357,7 +357,7 @@ TEST_F(MissionTest, TheStoredTextIsReadBackPieceByPieceAndRepaired) {
 
 TEST_F(MissionTest, AnIntegerUnderTheMissionKeyIsReplacedByText) {
     Launch();
-    m_oStore.SetInt(MissionManager::__KEY_DAILY_MISSION__, 12);
+    m_oStore.SetInt(MissionManager::KEY_DAILY_MISSION, 12);
     MissionManager& oMissions = Launch();
     EXPECT_EQ(Progress(oMissions), kFreshProgress);
     EXPECT_EQ(Stored(), kFresh);
@@ -365,8 +365,8 @@ TEST_F(MissionTest, AnIntegerUnderTheMissionKeyIsReplacedByText) {
 
 TEST_F(MissionTest, WithoutAProfileTheStoredMissionsAreKeptAndNoProfileIsMade) {
     Launch();
-    m_oStore.SetText(MissionManager::__KEY_DAILY_MISSION__, "0-1-1#1-0-1#2-0-1#3-0-1#4-1-0");
-    const int32_t nLaunches = m_oStore.GetInt(Config::__COUNT_LAUNCH__);
+    m_oStore.SetText(MissionManager::KEY_DAILY_MISSION, "0-1-1#1-0-1#2-0-1#3-0-1#4-1-0");
+    const int32_t nLaunches = m_oStore.GetInt(Config::COUNT_LAUNCH);
     ResetAllSingletons();
     m_oDate.Set({2024, 1, 8});
     MissionManager& oMissions = *MissionManager::Instance();
@@ -375,5 +375,5 @@ TEST_F(MissionTest, WithoutAProfileTheStoredMissionsAreKeptAndNoProfileIsMade) {
     EXPECT_FALSE(oMissions.ReceivePrize(4));
     EXPECT_EQ(oMissions.GetNumberRecievedPrize(), 1);
     EXPECT_FALSE(PlayerRole::Exists());
-    EXPECT_EQ(m_oStore.GetInt(Config::__COUNT_LAUNCH__), nLaunches);
+    EXPECT_EQ(m_oStore.GetInt(Config::COUNT_LAUNCH), nLaunches);
 }

@@ -28,9 +28,9 @@ TEST_F(ProfileTest, AFreshInstallationStartsWithTheDefaults) {
     EXPECT_EQ(oPlayer.GetHint(), 10);
     EXPECT_EQ(oPlayer.GetShuffle(), 5);
     EXPECT_EQ(oPlayer.g_CountLaunch, 1);
-    EXPECT_EQ(m_oStore.GetInt(Config::__COUNT_LAUNCH__), 1);
+    EXPECT_EQ(m_oStore.GetInt(Config::COUNT_LAUNCH), 1);
     EXPECT_FALSE(oPlayer.g_bNewDay);
-    EXPECT_EQ(m_oStore.GetText(PlayerRole::__KEY_LAST_LOGIN__), "2024-7");
+    EXPECT_EQ(m_oStore.GetText(PlayerRole::KEY_LAST_LOGIN), "2024-7");
     EXPECT_EQ(oPlayer.g_ShowRate, 0);
     EXPECT_EQ(oPlayer.g_ShowGuideEndless, 0);
     // Nothing is written for the stock until it changes.
@@ -40,10 +40,10 @@ TEST_F(ProfileTest, AFreshInstallationStartsWithTheDefaults) {
 TEST_F(ProfileTest, EveryStartCountsOnce) {
     for (int i = 1; i <= 4; ++i)
         EXPECT_EQ(Launch({2024, 1, 7}).g_CountLaunch, i);
-    EXPECT_EQ(m_oStore.GetInt(Config::__COUNT_LAUNCH__), 4);
+    EXPECT_EQ(m_oStore.GetInt(Config::COUNT_LAUNCH), 4);
     // Using the profile again within a start does not count.
     PlayerRole::Instance()->UpdateHint(1);
-    EXPECT_EQ(m_oStore.GetInt(Config::__COUNT_LAUNCH__), 4);
+    EXPECT_EQ(m_oStore.GetInt(Config::COUNT_LAUNCH), 4);
 }
 
 TEST_F(ProfileTest, TheNewDayCheckComparesWithThePreviousStart) {
@@ -62,11 +62,11 @@ TEST_F(ProfileTest, TheNewDayCheckComparesWithThePreviousStart) {
     };
     for (const Case& c : arCases) {
         SCOPED_TRACE(c.m_sWhat);
-        m_oStore.DeleteKey(PlayerRole::__KEY_LAST_LOGIN__);
+        m_oStore.DeleteKey(PlayerRole::KEY_LAST_LOGIN);
         Launch(c.m_oFirst);
         PlayerRole& oPlayer = Launch(c.m_oSecond);
         EXPECT_EQ(oPlayer.g_bNewDay, c.m_bNewDay);
-        EXPECT_EQ(m_oStore.GetText(PlayerRole::__KEY_LAST_LOGIN__), c.m_sStored);
+        EXPECT_EQ(m_oStore.GetText(PlayerRole::KEY_LAST_LOGIN), c.m_sStored);
         EXPECT_EQ(oPlayer.g_YearLastLogin, c.m_oFirst.Year);
         EXPECT_EQ(oPlayer.g_DayOfYearLastLogin, c.m_oFirst.DayOfYear());
     }
@@ -75,13 +75,13 @@ TEST_F(ProfileTest, TheNewDayCheckComparesWithThePreviousStart) {
 TEST_F(ProfileTest, ADamagedLastStartCountsAsANewDayAndIsReplaced) {
     for (const char* sStored : {"2024", "2024-7-1", "", "abc-def", "2024-", "-7", "2024-x7"}) {
         SCOPED_TRACE(sStored);
-        m_oStore.SetText(PlayerRole::__KEY_LAST_LOGIN__, sStored);
+        m_oStore.SetText(PlayerRole::KEY_LAST_LOGIN, sStored);
         PlayerRole& oPlayer = Launch({2024, 1, 7});
         EXPECT_TRUE(oPlayer.g_bNewDay);
-        EXPECT_EQ(m_oStore.GetText(PlayerRole::__KEY_LAST_LOGIN__), "2024-7");
+        EXPECT_EQ(m_oStore.GetText(PlayerRole::KEY_LAST_LOGIN), "2024-7");
     }
     // A well-formed stored date is read back.
-    m_oStore.SetText(PlayerRole::__KEY_LAST_LOGIN__, "2024-7");
+    m_oStore.SetText(PlayerRole::KEY_LAST_LOGIN, "2024-7");
     EXPECT_FALSE(Launch({2024, 1, 7}).g_bNewDay);
 }
 

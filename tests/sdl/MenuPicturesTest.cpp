@@ -61,7 +61,7 @@ TEST_F(MenuPicturesTest, EveryPictureOfTheMenuAndItsPanelsIsOneThePicturesKnow) 
 
 TEST_F(MenuPicturesTest, ALongNameOfWideLettersIsWrittenSmallerThanTheRoomBesideTheStock) {
     tt::sdl::InstallTextMeasurer();
-    m_oStore.SetText(Config::__KEY_NICK_NAME__, "WWWWWWWWWWWWWWWWWWWW");  // 20 of the widest letter
+    m_oStore.SetText(Config::NICK_NAME, "WWWWWWWWWWWWWWWWWWWW");  // 20 of the widest letter
     StartMenu();
     tt::Node* pHeader = MenuSceneController::Instance()->g_UIRootPanel->Child(MENU_ROOT_HEADER);
     const tt::Node* pWelcome = pHeader->Child(HEADER_WELCOME);
@@ -72,7 +72,7 @@ TEST_F(MenuPicturesTest, ALongNameOfWideLettersIsWrittenSmallerThanTheRoomBeside
     EXPECT_LT(pLabel->FontSize(), 28);
     EXPECT_LT(fRight, fBoxLeft);
     // A short one keeps the full size.
-    m_oStore.SetText(Config::__KEY_NICK_NAME__, "Tiler7");
+    m_oStore.SetText(Config::NICK_NAME, "Tiler7");
     ResetAllSingletons();
     StartMenu();
     pHeader = MenuSceneController::Instance()->g_UIRootPanel->Child(MENU_ROOT_HEADER);

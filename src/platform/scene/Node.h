@@ -23,8 +23,9 @@ public:
     virtual void OnPointerClick() {}
 };
 
-// The keys the game reacts to, whatever the front end calls them.
-enum class Key { Up, Down, Left, Right, Confirm, Escape, Hint, Shuffle, Pause };
+// The keys the game reacts to, whatever the front end calls them. Tab and BackTab
+// (Shift+Tab) walk the keyboard focus over the buttons; Quit (Ctrl+Q) ends the game.
+enum class Key { Up, Down, Left, Right, Confirm, Escape, Hint, Shuffle, Pause, Tab, BackTab, PageUp, PageDown, Quit };
 
 // Receives key presses while its component is active in the running scene; the first
 // handler that takes a key (returns true) ends its journey.

@@ -1,9 +1,9 @@
+#include "intro/IntroSceneController.h"
 #include "progress/PlayerRole.h"
 #include "scenes/IntroScene.h"
 #include "scenes/MenuScene.h"
-#include "scenes/Sounds.h"
-#include "shell/IntroSceneController.h"
 #include "shell/ShellFixture.h"
+#include "shell/Sounds.h"
 
 // The real intro and menu, with a stand-in game scene.
 class IntroFixture : public ShellFixture {
@@ -28,7 +28,7 @@ TEST_F(IntroFixture, FirstFrameShowsLoadingRunsTheDailyCheckAndUncovers) {
     ASSERT_NE(IntroSceneController::Instance(), nullptr);
     EXPECT_EQ(StatusText(), "Loading ...");
     EXPECT_EQ(IntroSceneController::Instance()->State(), IntroSceneController::STATE::LOADING);
-    EXPECT_TRUE(m_oStore.HasKey(PlayerRole::__KEY_LAST_LOGIN__));
+    EXPECT_TRUE(m_oStore.HasKey(PlayerRole::KEY_LAST_LOGIN));
     EXPECT_EQ(Controller().State(), SceneController::STATE::HIDING);
     EXPECT_EQ(Controller().RequestCount(), 0u);
     EXPECT_EQ(Settings().MusicClipName(), "");  // the music comes at the end of the second

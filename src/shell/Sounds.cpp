@@ -1,4 +1,4 @@
-#include "scenes/Sounds.h"
+#include "shell/Sounds.h"
 
 #include <algorithm>
 #include <array>

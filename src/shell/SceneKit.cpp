@@ -1,10 +1,10 @@
-#include "scenes/SceneKit.h"
+#include "shell/SceneKit.h"
 
 #include "platform/scene/Engine.h"
 #include "platform/ui/Widgets.h"
-#include "scenes/Sounds.h"
 #include "shell/BackgroundFitScreen.h"
 #include "shell/ScaleOnPointer.h"
+#include "shell/Sounds.h"
 
 using namespace tt;
 

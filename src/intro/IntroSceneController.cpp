@@ -1,4 +1,4 @@
-#include "shell/IntroSceneController.h"
+#include "intro/IntroSceneController.h"
 
 #include "ads/AdsController.h"
 #include "levels/Constants.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <memory>
 
-#include "scenes/Sounds.h"
+#include "shell/Sounds.h"
 
 namespace {
 bool IsMusic(const std::string& p_sName) { return p_sName.rfind("music_", 0) == 0; }
