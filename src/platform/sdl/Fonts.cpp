@@ -28,10 +28,6 @@ std::string FindFile(const std::vector<std::string>& p_vDirs, const char* p_sNam
     return {};
 }
 
-// Past this many open text fonts the book starts again (a window being resized through
-// many sizes would otherwise keep every size open).
-constexpr size_t MAX_OPEN_FONTS = 48;
-
 }  // namespace
 
 FontBook::Paths FontBook::FindPaths() {
@@ -60,7 +56,8 @@ FontBook::FontBook(Paths p_oPaths) : m_oPaths(std::move(p_oPaths)) {
 
 FontBook::~FontBook() {
     // The fonts close before the library does.
-    m_mFonts.clear();
+    m_oRegular.m_pFont.reset();
+    m_oBold.m_pFont.reset();
     m_pEmoji.reset();
     if (m_bTtfReady) TTF_Quit();
 }
@@ -73,8 +70,14 @@ FontBook& FontBook::Default() {
 TTF_Font* FontBook::Text(int p_nPixelSize, bool p_bBold) {
     if (!m_bTtfReady) return nullptr;
     const int nSize = std::clamp(p_nPixelSize, 4, 512);
-    const auto key = std::make_pair(nSize, p_bBold);
-    if (auto it = m_mFonts.find(key); it != m_mFonts.end()) return it->second.get();
+    Face& oFace = p_bBold ? m_oBold : m_oRegular;
+    if (oFace.m_pFont) {
+        if (oFace.m_nSize != nSize) {
+            if (TTF_SetFontSize(oFace.m_pFont.get(), nSize) != 0) return nullptr;
+            oFace.m_nSize = nSize;
+        }
+        return oFace.m_pFont.get();
+    }
     const std::string& sPath = p_bBold ? m_oPaths.m_sBold : m_oPaths.m_sRegular;
     if (!FileExists(sPath)) {
         if (!m_bWarnedText) {
@@ -83,7 +86,6 @@ TTF_Font* FontBook::Text(int p_nPixelSize, bool p_bBold) {
         }
         return nullptr;
     }
-    if (m_mFonts.size() >= MAX_OPEN_FONTS) m_mFonts.clear();
     FontPtr pFont(TTF_OpenFont(sPath.c_str(), nSize));
     if (!pFont) {
         if (!m_bWarnedText) {
@@ -93,7 +95,9 @@ TTF_Font* FontBook::Text(int p_nPixelSize, bool p_bBold) {
         return nullptr;
     }
     TTF_SetFontHinting(pFont.get(), TTF_HINTING_LIGHT);
-    return (m_mFonts[key] = std::move(pFont)).get();
+    oFace.m_nSize = nSize;
+    oFace.m_pFont = std::move(pFont);
+    return oFace.m_pFont.get();
 }
 
 TTF_Font* FontBook::Emoji() {

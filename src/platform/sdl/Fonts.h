@@ -1,9 +1,7 @@
 #pragma once
 #include <SDL_ttf.h>
 
-#include <map>
 #include <string>
-#include <utility>
 
 #include "platform/sdl/SdlHandles.h"
 #include "platform/ui/Widgets.h"
@@ -11,8 +9,9 @@
 namespace tt::sdl {
 
 // The fonts the game draws with: DejaVu Sans (regular and bold) for text and Noto Color
-// Emoji for pictures. Fonts are opened on first use, one per pixel size. Any of them may
-// be missing: callers get null and draw without it.
+// Emoji for pictures. Each font file is opened once, on first use, and set to the pixel
+// size each caller asks for (one face per file, not one per size). Any of them may be
+// missing: callers get null and draw without it.
 class FontBook {
 public:
     struct Paths {
@@ -32,8 +31,8 @@ public:
     // The book used by the window, the screenshots and the text measurer.
     static FontBook& Default();
 
-    // A text font at the pixel size; null when no text font can be opened. The pointer is
-    // valid until the next call (the book may close fonts it has not used for a while).
+    // A text font at the pixel size; null when no text font can be opened. The font is at
+    // that size until the next call (which may set it to another size).
     TTF_Font* Text(int p_nPixelSize, bool p_bBold);
     // The colour emoji font (one fixed bitmap size); null when not installed.
     TTF_Font* Emoji();
@@ -46,7 +45,12 @@ public:
 private:
     Paths m_oPaths;
     bool m_bTtfReady = false;
-    std::map<std::pair<int, bool>, FontPtr> m_mFonts;
+    struct Face {
+        FontPtr m_pFont;
+        int m_nSize = 0;  // the pixel size it is set to
+    };
+    Face m_oRegular;
+    Face m_oBold;
     FontPtr m_pEmoji;
     bool m_bEmojiTried = false;
     bool m_bWarnedText = false;
