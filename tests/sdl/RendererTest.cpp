@@ -266,6 +266,25 @@ TEST_F(RendererTest, OnlyAWholePixelOfDifferenceChangesTheFrame) {
     }
 }
 
+// The window's first frame leaves out the pictures not painted yet; the next one has them.
+TEST_F(RendererTest, AFrameMayLeaveOutThePicturesNotPaintedYet) {
+    Node* pMade = AddSprite(Root(), "tile_face", {-100, 0}, {78, 78});
+    m_oOut.Drawer().PictureTexture("tile_face");  // painted before
+    Node* pNew = AddSprite(Root(), "logo", {100, 0}, {260, 130});
+    Renderer& oDrawer = m_oOut.Drawer();
+    oDrawer.SetLeaveOutNewPictures(true);
+    oDrawer.Prepare(m_oEngine, 1280, 720);
+    EXPECT_TRUE(oDrawer.PicturesLeftOut());
+    EXPECT_EQ(CommandsFor(pMade), 1u);
+    EXPECT_EQ(CommandsFor(pNew), 0u);
+    oDrawer.Execute();
+    oDrawer.SetLeaveOutNewPictures(false);
+    EXPECT_TRUE(oDrawer.Prepare(m_oEngine, 1280, 720));
+    EXPECT_FALSE(oDrawer.PicturesLeftOut());
+    EXPECT_EQ(CommandsFor(pMade), 1u);
+    EXPECT_GE(CommandsFor(pNew), 1u);
+}
+
 TEST_F(RendererTest, HighlightedTileGlowsAndKeepsAnimating) {
     Node* pTile = AddSprite(Root(), "tile_face", {0, 0}, {78, 78});
     auto* pAnimator = pTile->AddComponent<Animator>();

@@ -70,6 +70,11 @@ Renderer::~Renderer() = default;
 
 const Renderer::PictureEntry* Renderer::Picture(const std::string& p_sName) {
     if (auto it = m_mPictures.find(p_sName); it != m_mPictures.end()) return &it->second;
+    if (m_bLeaveOutNew) {
+        static const PictureEntry s_oNotYet;
+        m_bLeftOut = true;
+        return &s_oNotYet;
+    }
     sdl::Picture oPicture = m_oBook.Make(p_sName);
     if (!oPicture.m_bKnown && m_sWarned.insert(p_sName).second) {
         std::fprintf(stderr, "twoturn: no picture named \"%s\"; drawing a placeholder\n", p_sName.c_str());
@@ -153,6 +158,7 @@ void Renderer::EvictOldTexts() {
 
 bool Renderer::Prepare(const Engine& p_oEngine, int p_nWidth, int p_nHeight) {
     ++m_nBuild;
+    m_bLeftOut = false;
     m_vCommands.clear();
     m_bAnimating = false;
     m_oBox = Letterbox::Fit(p_nWidth, p_nHeight);

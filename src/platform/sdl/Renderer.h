@@ -76,6 +76,12 @@ public:
     bool Animating() const { return m_bAnimating; }
     const Letterbox& Box() const { return m_oBox; }
 
+    // While set, frames leave out the pictures not made yet instead of making them: the
+    // window shows its first frame before it paints the pictures of the scene.
+    // PicturesLeftOut tells whether the frame prepared last lacks any.
+    void SetLeaveOutNewPictures(bool p_bLeaveOut) { m_bLeaveOutNew = p_bLeaveOut; }
+    bool PicturesLeftOut() const { return m_bLeftOut; }
+
     // Makes the next picture of the game that has not been made yet, so that none has
     // to be made in the middle of play (PictureBook::WarmUpOrder, then the families of
     // pictures made on demand). False once all of those are made.
@@ -175,6 +181,8 @@ private:
     std::vector<std::string> m_vWarmQueue;
     bool m_bWarmQueued = false;
     bool m_bPartial = false;
+    bool m_bLeaveOutNew = false;
+    bool m_bLeftOut = false;
     int m_nDrawnWidth = 0;
     int m_nDrawnHeight = 0;
     int m_nWidth = 0;

@@ -455,6 +455,10 @@ int Loop::Run() {
                 int w = 0, h = 0;
                 SDL_GetRendererOutputSize(m_pSdlRenderer.get(), &w, &h);
                 if (nDrawn == 0) Mark("step");
+                // The first frame comes before the scene's pictures are painted (the
+                // backdrop and the logo take a few times as long as showing the window);
+                // the frame after it has them.
+                m_pRenderer->SetLeaveOutNewPictures(nDrawn == 0);
                 const Clock::time_point tPrepare = Clock::now();
                 const bool bPictureChanged = m_pRenderer->Prepare(m_oEngine, w, h);
                 fPrepare += fnSince(tPrepare);
@@ -493,7 +497,7 @@ int Loop::Run() {
                     }
                     ++nDrawn;
                 }
-                m_bForceDraw = false;
+                m_bForceDraw = m_pRenderer->PicturesLeftOut();
             }
         }
         // A change of the scene that drew nothing new (a clock's bar short of its next
