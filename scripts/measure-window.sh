@@ -27,8 +27,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${TWOTURN_BUILD_DIR:-$root/build}"
 if [ -z "${TWOTURN_BIN:-}" ] || [ -z "${TWOTURN_FLOOR:-}" ]; then
-  "$root/scripts/build" >/dev/null
-  cmake --build "$build" --target twoturn floor_window -j"${TWOTURN_JOBS:-3}" >/dev/null
+  "$root/scripts/build" --target twoturn --target floor_window >/dev/null
 fi
 bin="${TWOTURN_BIN:-$build/twoturn}"
 floor="${TWOTURN_FLOOR:-$build/floor_window}"

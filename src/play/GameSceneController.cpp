@@ -153,8 +153,7 @@ void GameSceneController::LoadVariables() {
     m_oClock.m_fEndGameDataPercent = 0.0f;
     m_oClock.m_fDelayOnEndGame = 2.0f;
     m_oClock.m_fDelayOnEndGameAds = 1.0f;
-    SetLabel(g_uiNumberHint, std::to_string(oPlayer.GetHint()));
-    SetLabel(g_uiNumberShuffle, std::to_string(oPlayer.GetShuffle()));
+    ShowStock();
 
     if (tt::Node* pWidget = RootPanelChild(ROOT_CHALLENGE)) {
         pWidget->SetActive(false);

@@ -102,6 +102,9 @@ public:
         END_GAME = 8,
     };
     static const char* StateName(STATE p_eState);
+    // The room for a count on the hint and shuffle badges, and its size there.
+    static constexpr float BADGE_TEXT_WIDTH = 40.0f;
+    static constexpr int BADGE_FONT_SIZE = 24;
 
     // The controller of the loaded game scene, or null.
     static GameSceneController* Instance();
@@ -311,6 +314,8 @@ private:
     static std::string FixedText(float p_fValue, int p_nDecimals);
     tt::Node* RootPanelChild(size_t p_nIndex) const;
     void SetLabel(const tt::Handle<tt::Node>& p_hNode, const std::string& p_sText);
+    // The hint and shuffle badges: the player's stock, fitted to the badge.
+    void ShowStock();
     void SetFill(const tt::Handle<tt::Node>& p_hNode, float p_fFill);
     void SetActive(const tt::Handle<tt::Node>& p_hNode, bool p_bActive);
     void ShowWord(const std::string& p_sSprite, float p_fLife);
