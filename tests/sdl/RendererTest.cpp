@@ -242,7 +242,7 @@ TEST_F(RendererTest, OnlyAWholePixelOfDifferenceChangesTheFrame) {
     pBar->SetPosition({0, 300});
     auto* pFill = pBar->AddComponent<FilledImage>();
     pFill->SetSprite("bar_fill");
-    pFill->SetFill(0.501f);  // 250.5 pixels: the bar ends after 250
+    pFill->SetFill(0.5004f);  // 250.2 pixels: the bar ends on the 250th
     struct Step {
         const char* m_sWhat;
         std::function<void()> m_fnChange;
@@ -252,7 +252,7 @@ TEST_F(RendererTest, OnlyAWholePixelOfDifferenceChangesTheFrame) {
         {"a third of a pixel to the right", [&] { pBox->SetPosition({0.3f, 0}); }, false},
         {"a whole pixel on", [&] { pBox->SetPosition({1.3f, 0}); }, true},
         {"a quarter of a pixel lower", [&] { pBox->SetPosition({1.3f, -0.25f}); }, false},
-        {"a bar a quarter of a pixel shorter", [&] { pFill->SetFill(0.5005f); }, false},
+        {"a bar a fifth of a pixel shorter", [&] { pFill->SetFill(0.5f); }, false},
         {"a bar a pixel and more shorter", [&] { pFill->SetFill(0.498f); }, true},
         {"another tint", [&] { pBox->GetComponent<Sprite>()->SetTint(Color{1, 0, 0, 1}); }, true},
         {"turned a little", [&] { pBox->SetRotation(0.5f); }, true},
@@ -283,6 +283,29 @@ TEST_F(RendererTest, AFrameMayLeaveOutThePicturesNotPaintedYet) {
     EXPECT_FALSE(oDrawer.PicturesLeftOut());
     EXPECT_EQ(CommandsFor(pMade), 1u);
     EXPECT_GE(CommandsFor(pNew), 1u);
+}
+
+// An opaque picture is drawn without blending (a scaled, blended copy costs the software
+// renderer a scratch surface of its size on screen), except while it fades.
+TEST_F(RendererTest, OpaquePicturesAreDrawnUnblendedUnlessFading) {
+    Node* pBack = AddSprite(Root(), "background_game", {0, 0}, {1280, 720});
+    Node* pTile = AddSprite(Root(), "tile_face", {0, 0}, {78, 78});
+    m_oOut.Draw(m_oEngine);
+    SDL_BlendMode eBack = SDL_BLENDMODE_INVALID, eTile = SDL_BLENDMODE_INVALID;
+    SDL_GetTextureBlendMode(m_oOut.Drawer().PictureTexture("background_game"), &eBack);
+    SDL_GetTextureBlendMode(m_oOut.Drawer().PictureTexture("tile_face"), &eTile);
+    EXPECT_EQ(eBack, SDL_BLENDMODE_NONE);
+    EXPECT_EQ(eTile, SDL_BLENDMODE_BLEND);  // round corners let the backdrop through
+    const SDL_Color oFull = m_oOut.Pixel(100, 100);
+
+    pTile->SetActive(false);
+    pBack->SetAlpha(0.5f);
+    m_oOut.Draw(m_oEngine);
+    const SDL_Color oHalf = m_oOut.Pixel(100, 100);
+    for (int i = 0; i < 3; ++i) {
+        const int nFull = (&oFull.r)[i], nHalf = (&oHalf.r)[i], nClear = (&CLEAR.r)[i];
+        EXPECT_NEAR(nHalf, (nFull + nClear) / 2, 3) << "channel " << i;
+    }
 }
 
 TEST_F(RendererTest, HighlightedTileGlowsAndKeepsAnimating) {

@@ -21,7 +21,7 @@ class FramePacer {
 public:
     static constexpr float MAX_FRAME_SECONDS = 0.1f;
     static constexpr double MAX_REST_SECONDS = 0.25;
-    static constexpr double COUNTING_REST_SECONDS = 0.1;
+    static constexpr double COUNTING_REST_SECONDS = 0.15;
     static constexpr int QUIET_FRAMES = 30;
 
     // After each frame: did it change anything on screen, and did the game's state change

@@ -51,6 +51,33 @@ bool SolidColour(SDL_Surface* p_pSurface, SDL_Color& p_oColour) {
     return p_oColour.a == 255;
 }
 
+// True when every pixel of the surface is fully opaque.
+bool Opaque(SDL_Surface* p_pSurface) {
+    if (p_pSurface == nullptr || p_pSurface->format->BytesPerPixel != 4) return false;
+    const Uint32 nAlpha = p_pSurface->format->Amask;
+    if (nAlpha == 0) return true;
+    if (SDL_LockSurface(p_pSurface) != 0) return false;
+    bool bOpaque = true;
+    for (int y = 0; y < p_pSurface->h && bOpaque; ++y) {
+        const auto* pRow =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(p_pSurface->pixels) + y * p_pSurface->pitch);
+        for (int x = 0; x < p_pSurface->w && bOpaque; ++x)
+            bOpaque = (pRow[x] & nAlpha) == nAlpha;
+    }
+    SDL_UnlockSurface(p_pSurface);
+    return bOpaque;
+}
+
+// Copies that are both scaled and blended (or tinted) cost SDL's software renderer a
+// scratch surface the size of the copy on screen, made and freed every time; so does a
+// picture in another pixel format than the screen's. Opaque pictures are therefore kept
+// in the screen's format and drawn unblended unless they are being faded.
+void UseBlending(SDL_Texture* p_pTexture, const DrawCommand& p_oCommand) {
+    SDL_SetTextureBlendMode(p_pTexture, p_oCommand.m_bOpaque && p_oCommand.m_oColour.a == 255
+                                            ? SDL_BLENDMODE_NONE
+                                            : SDL_BLENDMODE_BLEND);
+}
+
 // A texture of the surface, blended and smoothly scaled.
 TexturePtr MakeTexture(SDL_Renderer* p_pRenderer, SDL_Surface* p_pSurface) {
     TexturePtr pTexture(SDL_CreateTextureFromSurface(p_pRenderer, p_pSurface));
@@ -64,7 +91,14 @@ TexturePtr MakeTexture(SDL_Renderer* p_pRenderer, SDL_Surface* p_pSurface) {
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* p_pRenderer, FontBook& p_oFonts)
-    : m_pRenderer(p_pRenderer), m_oFonts(p_oFonts), m_oBook(p_oFonts) {}
+    : m_pRenderer(p_pRenderer), m_oFonts(p_oFonts), m_oBook(p_oFonts) {
+    // A window's pixel format; a renderer of a memory surface (screenshots) draws into
+    // ARGB8888.
+    if (SDL_Window* pWindow = SDL_RenderGetWindow(p_pRenderer)) {
+        const Uint32 nFormat = SDL_GetWindowPixelFormat(pWindow);
+        if (nFormat != SDL_PIXELFORMAT_UNKNOWN && SDL_BYTESPERPIXEL(nFormat) == 4) m_nScreenFormat = nFormat;
+    }
+}
 
 Renderer::~Renderer() = default;
 
@@ -81,6 +115,11 @@ const Renderer::PictureEntry* Renderer::Picture(const std::string& p_sName) {
     }
     PictureEntry e;
     if (oPicture.m_pSurface) {
+        e.m_bOpaque = Opaque(oPicture.m_pSurface.get());
+        if (e.m_bOpaque && oPicture.m_pSurface->format->format != m_nScreenFormat) {
+            if (SurfacePtr pScreenFormat{SDL_ConvertSurfaceFormat(oPicture.m_pSurface.get(), m_nScreenFormat, 0)})
+                oPicture.m_pSurface = std::move(pScreenFormat);
+        }
         e.m_pTexture = MakeTexture(m_pRenderer, oPicture.m_pSurface.get());
         e.m_nWidth = oPicture.m_pSurface->w;
         e.m_nHeight = oPicture.m_pSurface->h;
@@ -409,6 +448,7 @@ void Renderer::DrawPart(const PixelBox& p_oBox) {
             continue;
         }
         const SDL_Color c = j.m_pCommand->m_oColour;
+        UseBlending(j.m_pCopy, *j.m_pCommand);
         SDL_SetTextureColorMod(j.m_pCopy, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(j.m_pCopy, c.a);
         const SDL_Rect oAll{0, 0, j.m_oDest.w, j.m_oDest.h};
@@ -594,6 +634,7 @@ void Renderer::Quad(const Node& p_oNode, const Affine& p_oPixels, SDL_Texture* p
         if (arCorners[0].x == arCorners[1].x || arCorners[0].y == arCorners[3].y) return;  // under a pixel
     }
     DrawCommand o;
+    o.m_bOpaque = p_pSolid != nullptr && p_pSolid->m_bOpaque;
     if (p_pSolid != nullptr && p_pSolid->m_bSolid) {
         o.m_bSolid = true;
         const SDL_Color c = p_pSolid->m_oSolid;
@@ -650,20 +691,9 @@ void Renderer::DrawSpriteLike(const Node& p_oNode, const Affine& p_oPixels, cons
         return;
     }
     if (p_bHorizontal && p_fFill < 1.0f) {
-        // The bar ends on a whole pixel (the one the renderer cuts its end to anyway): a
-        // clock's bar then changes the screen only when it has moved by a pixel, a few
-        // times a second, not every frame.
-        const float fFull = p_v2Overhang.x != 0.0f ? x1 - x0 : v2Size.x;
-        const float fPixelsPerUnit = std::hypot(p_oPixels.a, p_oPixels.b);
-        float fShown = p_fFill;
-        if (fPixelsPerUnit > 0.0f && fFull > 0.0f) {
-            const float fFullPixels = fFull * fPixelsPerUnit;
-            fShown = std::floor(fFullPixels * p_fFill) / fFullPixels;
-            if (fShown <= 0.0f) return;
-        }
-        x1 = x0 + fFull * fShown;
+        x1 = x0 + (p_v2Overhang.x != 0.0f ? x1 - x0 : v2Size.x) * p_fFill;
         if (pPicture->m_nSlicePixels == 0) {
-            Quad(p_oNode, p_oPixels, pPicture->m_pTexture.get(), {0, 0, tw * fShown, th}, x0, y0, x1, y1,
+            Quad(p_oNode, p_oPixels, pPicture->m_pTexture.get(), {0, 0, tw * p_fFill, th}, x0, y0, x1, y1,
                  oColour, pPicture, true);
             return;
         }
@@ -813,6 +843,7 @@ void Renderer::DrawLabel(const Node& p_oNode, const Affine& p_oPixels, const std
 }
 
 void Renderer::ExecuteOne(const DrawCommand& o) {
+    UseBlending(o.m_pTexture, o);
     SDL_SetTextureColorMod(o.m_pTexture, o.m_oColour.r, o.m_oColour.g, o.m_oColour.b);
     SDL_SetTextureAlphaMod(o.m_pTexture, o.m_oColour.a);
     const Vec2 tl = o.m_arCorners[0], tr = o.m_arCorners[1], br = o.m_arCorners[2], bl = o.m_arCorners[3];

@@ -30,6 +30,7 @@ struct DrawCommand {
     // as a filled rectangle, which needs no resampling (and no copy at screen size when a
     // partial redraw cuts it).
     bool m_bSolid = false;
+    bool m_bOpaque = false;  // every pixel of the texture is opaque
     // The node it was made for, in the frame just prepared (not part of equality; the
     // frame drawn before keeps none: its nodes may be gone).
     const Node* m_pNode = nullptr;
@@ -101,7 +102,8 @@ private:
         int m_nHeight = 0;
         int m_nSlicePixels = 0;
         float m_fSliceUnits = 0.0f;
-        bool m_bSolid = false;  // one opaque colour all over
+        bool m_bSolid = false;   // one opaque colour all over
+        bool m_bOpaque = false;  // no pixel lets anything through (kept in the screen's format)
         SDL_Color m_oSolid{255, 255, 255, 255};
     };
     struct TextEntry {
@@ -168,7 +170,7 @@ private:
     SDL_Renderer* m_pRenderer;
     FontBook& m_oFonts;
     PictureBook m_oBook;
-    std::map<std::string, PictureEntry> m_mPictures;
+    std::unordered_map<std::string, PictureEntry> m_mPictures;  // looked up for every sprite, every frame
     std::map<std::string, TextEntry> m_mTexts;
     std::unordered_map<std::string, Layout> m_mLayouts;  // forgotten whenever a text is
     std::set<std::string> m_sWarned;
@@ -185,6 +187,7 @@ private:
     bool m_bWarmQueued = false;
     bool m_bPartial = false;
     bool m_bLeaveOutNew = false;
+    Uint32 m_nScreenFormat = SDL_PIXELFORMAT_ARGB8888;
     bool m_bLeftOut = false;
     int m_nDrawnWidth = 0;
     int m_nDrawnHeight = 0;
