@@ -129,6 +129,7 @@ game_window() { xdotool search --sync --onlyvisible --pid "$game_pid" 2>/dev/nul
 # A click every 0.5 s for N seconds, at random spots of the board (the middle of the window).
 clicks() {
   local win="$1" seconds="$2" i args=()
+  RANDOM=18  # the same spots in every run
   for i in $(seq 1 $((seconds * 2))); do
     args+=(mousemove --window "$win" $((330 + RANDOM % 620)) $((170 + RANDOM % 380)) click 1 sleep 0.5)
   done
