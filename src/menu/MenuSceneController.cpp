@@ -70,6 +70,7 @@ void MenuSceneController::InitButton() {
     Wire(RootPanelChild(MENU_ROOT_ENDLESS), &MenuSceneController::OnPlayEndlessMode);
 
     ShowWelcome();
+    Wire(Header(HEADER_WELCOME), &MenuSceneController::OnEditName);
 
     SetActive(RootPanelChild(MENU_ROOT_DAILY_MISSION), false);
     m_BtDailyMission = Header(HEADER_DAILY_MISSION);
@@ -100,6 +101,8 @@ void MenuSceneController::InitButton() {
     }
 
     Wire(Header(HEADER_HELP), &MenuSceneController::OnShowHelp);
+    if (tt::Node* pBoard = RootPanelChild(MENU_ROOT_LEADERBOARD))
+        Wire(pBoard->Child(BOARD_MY_BEST), &MenuSceneController::OnShowMyBest);
 }
 
 void MenuSceneController::ShowWelcome() {
@@ -238,9 +241,13 @@ bool MenuSceneController::OnKeyDown(tt::Key p_eKey) {
         case tt::Key::Escape:
             // The topmost panel closes; with none open, Escape does nothing.
             return CloseTopmostPanel(
-                *this, {{RootPanelChild(MENU_ROOT_HELP), &MenuSceneController::OnHideHelp},
+                *this, {{RootPanelChild(MENU_ROOT_MY_BEST), &MenuSceneController::OnHideMyBest},
+                        {RootPanelChild(MENU_ROOT_HELP), &MenuSceneController::OnHideHelp},
                         {RootPanelChild(MENU_ROOT_SHOP), &MenuSceneController::OnHideShop},
-                        {RootPanelChild(MENU_ROOT_DAILY_MISSION), &MenuSceneController::OnHideDailyMission}});
+                        {RootPanelChild(MENU_ROOT_DAILY_MISSION), &MenuSceneController::OnHideDailyMission},
+                        {tt::Services::Store().HasKey(Config::NICK_NAME) ? RootPanelChild(MENU_ROOT_EDIT_NAME)
+                                                                         : nullptr,
+                         &MenuSceneController::OnCancelEditName}});
         case tt::Key::Tab:
         case tt::Key::BackTab:
         case tt::Key::Up:

@@ -427,7 +427,10 @@ void GameSceneController::ShowWord(const std::string& p_sSprite, float p_fLife) 
     if (pTemplate == nullptr) return;
     tt::Node* pWord = tt::Instantiate(*pTemplate, tt::CurrentSceneRoot());
     if (pWord == nullptr) return;
-    pWord->SetActive(true);
+    pWord->SetActive(!m_bBoardHidden);
+    m_vWords.erase(std::remove_if(m_vWords.begin(), m_vWords.end(), [](const tt::Handle<tt::Node>& h) { return !h; }),
+                   m_vWords.end());
+    m_vWords.emplace_back(pWord);
     pWord->SetPosition({0, 0});
     pWord->SetRotation(0);
     if (!p_sSprite.empty()) {
@@ -458,6 +461,7 @@ void GameSceneController::OnHint() {
             return;
         }
         oPlayer.UpdateHint(-1);
+        ++m_oCombo.m_nHelpsUsed;
         ShowStock();
         SetHighLight(m_oFirstHintTile.Get(), true);
         SetHighLight(m_oSecondHintTile.Get(), true);
@@ -477,6 +481,7 @@ void GameSceneController::OnShuffle() {
     if (oPlayer.CanUseShuffle()) {
         if (m_oState != PLAYING) return;
         oPlayer.UpdateShuffle(-1);
+        ++m_oCombo.m_nHelpsUsed;
         ShowStock();
         SetHighLight(m_oFirstHintTile.Get(), false);
         SetHighLight(m_oSecondHintTile.Get(), false);

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "board/Board.h"
-#include "platform/ui/Focus.h"
 #include "levels/Constants.h"
+#include "platform/ui/Focus.h"
 #include "play/GameSceneController.h"
 #include "shell/SceneController.h"
 #include "shell/SceneKit.h"
@@ -31,7 +31,12 @@ bool GameSceneController::OnKeyDown(tt::Key p_eKey) {
             }
             return true;
         case tt::Key::Escape:
-            if (!CloseTopCover()) OnPauseGame();
+            if (CloseTopCover()) return true;
+            if (EndPanelShown()) {
+                PressByKey(g_goButtonGoToMenu);
+            } else {
+                OnPauseGame();
+            }
             return true;
         case tt::Key::Tab:
         case tt::Key::BackTab:
@@ -47,15 +52,19 @@ bool GameSceneController::OnKeyDown(tt::Key p_eKey) {
                 return true;
             }
             if (pFocus != nullptr) pFocus->Hide();
-            MoveCursor(p_eKey == tt::Key::Left ? -1 : p_eKey == tt::Key::Right ? 1 : 0,
-                       p_eKey == tt::Key::Down ? -1 : p_eKey == tt::Key::Up ? 1 : 0);
+            MoveCursor(p_eKey == tt::Key::Left    ? -1
+                       : p_eKey == tt::Key::Right ? 1
+                                                  : 0,
+                       p_eKey == tt::Key::Down ? -1
+                       : p_eKey == tt::Key::Up ? 1
+                                               : 0);
             return true;
         case tt::Key::Confirm:
             if (bButtonFocus) {
                 pFocus->Press();
             } else if (EndPanelShown()) {
-                // The end of the game has one way on: Enter takes it.
-                if (tt::Engine* pEngine = tt::Engine::Current()) pEngine->PressByKey(g_goButtonGoToMenu.Get());
+                // At the end of the game Enter plays on: the next level, or the same again.
+                PressByKey(IsOpen(g_goButtonNext.Get()) ? g_goButtonNext : g_goButtonRetry);
             } else if (bPanel) {
                 if (pFocus != nullptr) pFocus->Show();
             } else if (!CursorShown()) {
@@ -75,6 +84,10 @@ bool GameSceneController::OnKeyDown(tt::Key p_eKey) {
 bool GameSceneController::EndPanelShown() const {
     const tt::Engine* pEngine = tt::Engine::Current();
     return pEngine != nullptr && pEngine->Reachable(g_goButtonGoToMenu.Get());
+}
+
+void GameSceneController::PressByKey(const tt::Handle<tt::Node>& p_hButton) {
+    if (tt::Engine* pEngine = tt::Engine::Current()) pEngine->PressByKey(p_hButton.Get());
 }
 
 bool GameSceneController::CursorShown() const {

@@ -17,6 +17,7 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Widgets.h"
 #include "progress/MissionManager.h"
+#include "progress/PlayerRecords.h"
 #include "progress/PlayerRole.h"
 #include "progress/Record.h"
 #include "shell/SceneController.h"
@@ -219,37 +220,73 @@ int32_t GameSceneController::GetRandomItem() {
 void GameSceneController::OnTimeOut() {
     SetState(END_GAME);
     MissionManager::Instance()->Handle(m_oBoard.m_GameMode, false);
+    tt::ISettingsStore& oStore = tt::Services::Store();
     if (m_oBoard.m_GameMode == Constants::ENDLESS_MODE) {
         if (tt::Node* pWidget = RootPanelChild(ROOT_CHALLENGE)) pWidget->SetActive(false);
-        tt::ISettingsStore& oStore = tt::Services::Store();
-        if (Config::GetClamped(Config::ENDLESS_BEST_SCORE, 0, 0, INT32_MAX) < m_oCombo.m_nScore)
-            oStore.SetInt(Config::ENDLESS_BEST_SCORE, m_oCombo.m_nScore);
+        oStore.WriteTogether([&] {
+            if (Config::GetClamped(Config::ENDLESS_BEST_SCORE, 0, 0, INT32_MAX) < m_oCombo.m_nScore)
+                oStore.SetInt(Config::ENDLESS_BEST_SCORE, m_oCombo.m_nScore);
+            RecordResult(0);
+        });
+    } else if (m_oBoard.m_GameMode == Constants::TIME_MODE) {
+        // A run that ran out of time counts by the quests it cleared.
+        RecordResult(m_oBoard.m_CurrentQuest - 1);
     }
 }
 
 void GameSceneController::OnWinClassic() {
     SetState(END_GAME);
-    SaveScore();
+    const int32_t nPlayed = m_oBoard.m_CurrentLevel;
     ++m_oBoard.m_CurrentLevel;
     if (m_oBoard.m_CurrentLevel > Maps::MAX_LEVEL) m_oBoard.m_CurrentLevel = 1;
-    tt::Services::Store().SetInt(Config::CLASSIC_LEVEL, m_oBoard.m_CurrentLevel);
+    tt::ISettingsStore& oStore = tt::Services::Store();
+    oStore.WriteTogether([&] {
+        SaveScore(nPlayed);
+        oStore.SetInt(Config::CLASSIC_LEVEL, m_oBoard.m_CurrentLevel);
+        RecordResult(nPlayed);
+    });
     MissionManager::Instance()->Handle(m_oBoard.m_GameMode, true);
 }
 
 void GameSceneController::OnTimerComplete() {
     SetState(END_GAME);
-    const double dMillis = static_cast<double>(m_oClock.m_fTimeTimerMode) * 1000.0;
-    const int32_t t = static_cast<int32_t>(std::clamp(dMillis, 0.0, 2147483647.0));
+    const int32_t t = MilliSeconds(m_oClock.m_fTimeTimerMode);
     // A run of no time is no result: it never becomes a best time. A stored time of 0 or
     // below is no best either.
     if (t <= 0) return;
-    const int32_t nBest = Config::GetClamped(Config::TIMER_BEST_TIME, 0, 0, INT32_MAX);
-    if (nBest == 0 || nBest > t) tt::Services::Store().SetInt(Config::TIMER_BEST_TIME, t);
+    tt::ISettingsStore& oStore = tt::Services::Store();
+    oStore.WriteTogether([&] {
+        const int32_t nBest = Config::GetClamped(Config::TIMER_BEST_TIME, 0, 0, INT32_MAX);
+        if (nBest == 0 || nBest > t) oStore.SetInt(Config::TIMER_BEST_TIME, t);
+        RecordResult(Quests::MAX_QUEST);
+    });
 }
 
-void GameSceneController::SaveScore() {
+int32_t GameSceneController::MilliSeconds(float p_fSeconds) {
+    const double dMillis = static_cast<double>(p_fSeconds) * 1000.0;
+    return static_cast<int32_t>(std::clamp(dMillis, 0.0, 2147483647.0));
+}
+
+void GameSceneController::RecordResult(int32_t p_nLevel) {
+    float fTime = m_oClock.m_fTimeOfTheGame - m_oClock.m_fTimeLeft;
+    if (m_oBoard.m_GameMode == Constants::TIME_MODE) fTime = m_oClock.m_fTimeTimerMode;
+    if (m_oBoard.m_GameMode == Constants::ENDLESS_MODE) fTime = m_oClock.m_TotalTime;
+    GameRecord oGame;
+    oGame.m_nMode = m_oBoard.m_GameMode;
+    oGame.m_nScore = m_oCombo.m_nScore;
+    oGame.m_nTimeMs = MilliSeconds(fTime);
+    oGame.m_nLevel = p_nLevel;
+    oGame.m_nHelps = m_oCombo.m_nHelpsUsed;
+    oGame.m_nDate = PlayerRecords::DateNumber(tt::Services::Date().Today());
+    m_oClock.m_nRecordPlace = RecordGame(tt::Services::Store(), oGame);
+    // "New best!" or "3rd best" on the end panel, which fades in with it.
+    SetLabel(g_uiEndGameRecordLabel, RecordPlaceText(m_oClock.m_nRecordPlace));
+    SetActive(g_uiEndGameRecordLabel, m_oClock.m_nRecordPlace > 0);
+}
+
+void GameSceneController::SaveScore(int32_t p_nLevel) {
     tt::ISettingsStore& oStore = tt::Services::Store();
-    const int32_t L = m_oBoard.m_CurrentLevel;
+    const int32_t L = p_nLevel;
     const int32_t S = m_oCombo.m_nScore;
     if (L < 1 || L > Maps::MAX_LEVEL) return;
     const int32_t nTotal = Config::GetClamped(Config::CLASSIC_TOTAL_SCORE, 0, 0, INT32_MAX);
@@ -327,6 +364,11 @@ void GameSceneController::UpdateEndGame(float p_fDeltaTime) {
     } else if (!m_oClock.m_bShowAds) {
         m_oClock.m_bShowAds = true;
         SetActive(g_goButtonGoToMenu, true);
+        // A won level has a next one (stored already); every other end plays the same
+        // mode again.
+        const bool bNext = bWin && m_oBoard.m_GameMode == Constants::CLASSIC_MODE;
+        SetActive(g_goButtonNext, bNext);
+        SetActive(g_goButtonRetry, !bNext);
         if (m_oBoard.m_GameMode != Constants::CLASSIC_MODE || m_oBoard.m_CurrentLevel >= 7) ShowAds(bWin);
     }
 }

@@ -164,15 +164,31 @@ void BuildGameScene(Node& p_oRoot) {
         MakeLabel(*pLose, "Title", "TIME'S UP!", {0, 0}, 60, Color::Hex(0xd94f30), true);
         pWin->SetActive(false);
         pLose->SetActive(false);
+        // The game's place among the player's own records, when it made them.
+        Node* pRecord = MakeLabel(*pEnd, "RecordLabel", "", {0, 138}, 32, Color::Hex(0xff8a1f), true);
+        pRecord->SetActive(false);
+        pGame->g_uiEndGameRecordLabel = pRecord;
         MakeLabel(*pEnd, "ScoreCaption", "SCORE", {-120, 90}, 30, Color::Hex(0x8a6a4a), true);
         MakeLabel(*pEnd, "ComboCaption", "BEST COMBO", {-120, 20}, 30, Color::Hex(0x8a6a4a), true);
         MakeLabel(*pEnd, "TimeCaption", "TIME", {-120, -50}, 30, Color::Hex(0x8a6a4a), true);
         Node* pEndScore = MakeLabel(*pEnd, "EndScore", "0", {120, 90}, 40, Color::Hex(0x5a3a1a), true);
         Node* pEndCombo = MakeLabel(*pEnd, "EndMaxCombo", "0", {120, 20}, 40, Color::Hex(0x5a3a1a), true);
         Node* pEndTime = MakeLabel(*pEnd, "EndTime", "0s", {120, -50}, 40, Color::Hex(0x5a3a1a), true);
-        Node* pMenu = MakeTextButton(*pEnd, "ButtonGoToMenu", "button_green", "MENU", {0, -170}, {280, 90});
-        pMenu->AddComponent<FocusFirst>();
+        // MENU and, beside it, the way on: the next level after a Classic win, the same
+        // game again after any other end. The way on takes the keyboard focus first.
+        Node* pMenu = MakeTextButton(*pEnd, "ButtonGoToMenu", "button_blue", "MENU", {-145, -170}, {260, 90});
         pMenu->SetActive(false);
+        Node* pNext = MakeTextButton(*pEnd, "ButtonNext", "button_green", "NEXT", {145, -170}, {260, 90});
+        Node* pRetry = MakeTextButton(*pEnd, "ButtonRetry", "button_orange", "RETRY", {145, -170}, {260, 90});
+        for (Node* pOn : {pNext, pRetry}) {
+            pOn->AddComponent<FocusFirst>();
+            pOn->SetActive(false);
+            pOn->GetComponent<Button>()->SetOnClick([hGame](Node*) {
+                if (GameSceneController* p = hGame.Get()) p->OnRestartGame();
+            });
+        }
+        pGame->g_goButtonNext = pNext;
+        pGame->g_goButtonRetry = pRetry;
         pGame->g_uiEndGameScoreLabel = pEndScore;
         pGame->g_uiEndGameMaxComboLabel = pEndCombo;
         pGame->g_uiEndGameTimeLabel = pEndTime;

@@ -120,7 +120,7 @@ private:
     };
 
     const PictureEntry* Picture(const std::string& p_sName);
-    TextEntry* Text(const std::string& p_sText, int p_nPixelSize, bool p_bBold, bool p_bEmoji);
+    TextEntry* Text(const std::string& p_sText, int p_nPixelSize, bool p_bBold, FontBook::Face p_eFace);
     // A label's text laid out in lines of pieces, in pixels: the same text, size and colour
     // lay out the same way every frame, so each layout is kept while its texts are.
     struct Layout {
