@@ -1,6 +1,7 @@
-# Sourced by scripts/web: builds the libraries the browser build links (SDL2, SDL2_ttf,
-# FreeType with libpng and zlib for the colour emoji bitmaps, SQLite) with emscripten from
-# Debian's source packages, into a cache outside the repository. A library is rebuilt only
+# Sourced by scripts/web: builds the libraries the browser build links (SDL2, SDL2_ttf with
+# HarfBuzz, FreeType, libpng and zlib for the colour emoji bitmaps and the screenshots,
+# SQLite) with emscripten from Debian's source packages, into a cache outside the
+# repository. A library is rebuilt only
 # when its recipe (its build function, the common flags, emscripten's version) or the
 # recipe of a library it links changes.
 #
@@ -41,7 +42,6 @@ web_libs() {
   web_lib sdl2 libsdl2 web_build_sdl2
   web_lib harfbuzz harfbuzz web_build_harfbuzz freetype
   web_lib sdl2_ttf libsdl2-ttf web_build_sdl2_ttf sdl2 freetype harfbuzz
-  web_lib sdl2_image libsdl2-image web_build_sdl2_image sdl2 libpng
   web_lib sqlite sqlite3 web_build_sqlite
 }
 
@@ -192,18 +192,6 @@ web_build_sdl2_ttf() {
     -I"$WEB_PREFIX/include/harfbuzz" -c "$src/SDL_ttf.c" -o "$build/SDL_ttf.o"
   emar rcs "$WEB_PREFIX/lib/libSDL2_ttf.a" "$build/SDL_ttf.o"
   cp "$src/SDL_ttf.h" "$WEB_PREFIX/include/SDL2/"
-}
-
-# SDL2_image only writes the scenario runner's PNG screenshots here: PNG through libpng,
-# every other format left out (each IMG_*.c then builds to its "not supported" stub).
-web_build_sdl2_image() {
-  local src="$1" build="$2" f
-  for f in "$src"/IMG*.c; do
-    emcc $WEB_CFLAGS -DLOAD_PNG -DSAVE_PNG -I"$WEB_PREFIX/include/SDL2" -I"$WEB_PREFIX/include" \
-      -c "$f" -o "$build/$(basename "$f" .c).o"
-  done
-  emar rcs "$WEB_PREFIX/lib/libSDL2_image.a" "$build"/*.o
-  cp "$src/include/SDL_image.h" "$WEB_PREFIX/include/SDL2/" 2>/dev/null || cp "$src/SDL_image.h" "$WEB_PREFIX/include/SDL2/"
 }
 
 # Debian ships SQLite's full source tree: the single-file amalgamation is generated with

@@ -177,6 +177,9 @@ private:
     uint64_t m_nDrawnRevision = 0;
     uint64_t m_nSeenRevision = 0;
     long m_nFrames = 0, m_nDrawn = 0, m_nRested = 0;
+    // Where the frames' time goes, for the timing line: stepping the engine, walking the
+    // scene into draw commands, comparing them with the frame on screen, drawing, presenting.
+    double m_fStep = 0, m_fPrepare = 0, m_fDraw = 0, m_fPresent = 0;
     FramePacer m_oPacer;
     // What the game is laid out for (MeasureWindow): the window in screen points (input)
     // and the part of the renderer's output it shows, in pixels (drawing).
@@ -554,6 +557,7 @@ bool Loop::FrameDue(bool p_bInput) const {
 }
 
 void Loop::Frame() {
+    const auto fnSince = [](Clock::time_point t) { return Seconds(t, Clock::now()); };
     const Clock::time_point tNow = Clock::now();
     const float fDelta = m_oPacer.FrameTime(Seconds(m_tPrevious, tNow));
     m_tPrevious = tNow;
@@ -561,7 +565,9 @@ void Loop::Frame() {
     const bool bStep = m_bFocused || m_oEngine.RunInBackground();
     if (bStep) {
         if (m_oOptions.m_fnBeforeStep) m_oOptions.m_fnBeforeStep(m_oEngine);
+        const Clock::time_point tStep = Clock::now();
         m_oEngine.Step(fDelta);
+        m_fStep += fnSince(tStep);
         ++m_nFrames;
         if (m_nFrames % 30 == 0) SyncTextInput();
     }
@@ -574,22 +580,34 @@ void Loop::Frame() {
         const uint64_t nRevision = SceneRevision();
         if (m_bForceDraw || nRevision != m_nDrawnRevision || m_pRenderer->Animating()) {
             if (m_nDrawn == 0) Mark("step");
+            // The first frame comes before the scene's pictures are painted (the
+            // backdrop and the logo take a few times as long as showing the window);
+            // the frame after it has them.
+            m_pRenderer->SetLeaveOutNewPictures(m_nDrawn == 0);
+            const Clock::time_point tPrepare = Clock::now();
             const bool bPictureChanged = m_pRenderer->Prepare(m_oEngine, m_nPixelsWidth, m_nPixelsHeight);
+            m_fPrepare += fnSince(tPrepare);
             if (m_nDrawn == 0) Mark("prepare");
             m_nDrawnRevision = nRevision;
             bChanged = bChanged || bPictureChanged || m_pRenderer->Animating();
             if (bPictureChanged || m_bForceDraw) {
                 if (m_bForceDraw) m_pRenderer->SetPartialRedraw(false);
-                const SDL_Rect oDrawn = m_pRenderer->Execute();
+                const Clock::time_point tDraw = Clock::now();
+                m_pRenderer->Execute();
+                m_fDraw += fnSince(tDraw);
                 if (m_nDrawn == 0) Mark("draw");
+                const Clock::time_point tPresent = Clock::now();
                 m_pRenderer->SetPartialRedraw(m_bSoftware);
                 if (m_bSoftware && !m_bForceDraw) {
-                    // Send only the changed part to the screen.
+                    // Send only the changed parts to the screen.
                     SDL_RenderFlush(m_pSdlRenderer.get());
-                    if (oDrawn.w > 0 && oDrawn.h > 0) SDL_UpdateWindowSurfaceRects(m_pWindow.get(), &oDrawn, 1);
+                    const std::vector<SDL_Rect>& vDrawn = m_pRenderer->DrawnRects();
+                    if (!vDrawn.empty())
+                        SDL_UpdateWindowSurfaceRects(m_pWindow.get(), vDrawn.data(), static_cast<int>(vDrawn.size()));
                 } else {
                     SDL_RenderPresent(m_pSdlRenderer.get());
                 }
+                m_fPresent += fnSince(tPresent);
                 if (m_nDrawn == 0) {
 #ifdef __EMSCRIPTEN__
                     // The page's measurements read when the first frame reached the canvas.
@@ -609,15 +627,14 @@ void Loop::Frame() {
                 }
                 ++m_nDrawn;
             }
-            m_bForceDraw = false;
+            m_bForceDraw = m_pRenderer->PicturesLeftOut();
         }
     }
-    // A change of the scene that drew nothing new (or was not drawn: minimised) still
-    // counts: something is going on.
+    // A change of the scene that drew nothing new (a clock's bar short of its next
+    // pixel; or nothing drawn: minimised) keeps the rests short: something is counting.
     const uint64_t nRevision = SceneRevision();
-    bChanged = bChanged || nRevision != m_nSeenRevision;
+    m_oPacer.FrameDone(bChanged, nRevision != m_nSeenRevision);
     m_nSeenRevision = nRevision;
-    m_oPacer.FrameDone(bChanged);
 
     const int nFps = m_oEngine.TargetFrameRate() > 0 ? m_oEngine.TargetFrameRate() : 60;
     // Paused in the background: look at events ten times a second only.
@@ -646,6 +663,10 @@ void Loop::End() {
     if (m_bTiming) {
         std::fprintf(stderr, "twoturn: timing frames=%ld drawn=%ld rested=%ld seconds=%.2f\n", m_nFrames,
                      m_nDrawn, m_nRested, Seconds(m_tStart, Clock::now()));
+        const double fCompare = m_pRenderer->CompareSeconds();
+        std::fprintf(stderr,
+                     "twoturn: timing frame_ms step=%.1f walk=%.1f compare=%.1f draw=%.1f present=%.1f\n",
+                     m_fStep * 1e3, (m_fPrepare - fCompare) * 1e3, fCompare * 1e3, m_fDraw * 1e3, m_fPresent * 1e3);
     }
     Close();
 }
