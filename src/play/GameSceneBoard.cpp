@@ -359,7 +359,9 @@ void GameSceneController::SlideStep(TileController& p_oFirst, TileController& p_
     }
     const IntVector2 v2First(p_oFirst.g_nPositionX, p_oFirst.g_nPositionY);
     const IntVector2 v2Second(p_oSecond.g_nPositionX, p_oSecond.g_nPositionY);
-    const tt::SlidePlan vPlan = tt::PlanSlide(m_oBoard.m_arMap, m_oBoard.moveType, vCells, v2First, v2Second);
+    // Worked out from the grid's own compaction, so each tile ends on the cell its value goes
+    // to even on a board whose lines are not packed toward the side (a set board's may not be).
+    const tt::SlidePlan vPlan = tt::PlanSlideFromCompaction(m_oBoard.moveType, vCells, v2First, v2Second);
 
     m_listTileAnimation.clear();
     const float fDelta = tt::FrameDeltaTime();
