@@ -140,10 +140,12 @@ bool ParseCommandLineWhole(std::string_view p_sText, uint64_t& p_nOut) {
 
 bool ParseCommandLineFraction(std::string_view p_sText, double& p_dOut) {
     if (!IsPlainDecimal(p_sText, true)) return false;
-    double d = 0.0;
-    const char* pEnd = p_sText.data() + p_sText.size();
-    const auto [pPtr, eError] = std::from_chars(p_sText.data(), pEnd, d, std::chars_format::fixed);
-    if (eError != std::errc() || pPtr != pEnd || !std::isfinite(d)) return false;
+    // Digits and a point only, so strtod reads just that (not every standard library has
+    // from_chars for doubles).
+    const std::string sText(p_sText);
+    errno = 0;
+    const double d = std::strtod(sText.c_str(), nullptr);
+    if (errno == ERANGE || !std::isfinite(d)) return false;
     p_dOut = d;
     return true;
 }
