@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "ads/AdsController.h"
+#include "ads/AdvertWait.h"
 #include "app/App.h"
 #include "app/Json.h"
 #include "app/ScenarioText.h"
@@ -573,7 +574,7 @@ private:
         j.BeginObject();
         j.Key("factor").Int(g.Clock().m_Factor);
         j.Key("totalTime").Number(g.Clock().m_TotalTime);
-        j.Key("kindsInPlay").Int(g.GetEndless() != nullptr ? g.GetEndless()->GetCurrentNumberItem() : 0);
+        j.Key("kindsInPlay").Int(g.KindsInPlay());
         j.Key("waitAddItem").Number(g.EndlessState().m_TimeWaitAddItem);
         j.Key("timeAddItem").Number(g.EndlessState().m_TimeAddItem);
         j.Key("acceleration").Int(g.EndlessState().acceleration);
@@ -656,7 +657,7 @@ private:
                 j.String(VideoTypeName(eType));
         }
         j.EndArray();
-        j.Key("wait").Number(Constants::s_fAdvertWait);
+        j.Key("wait").Number(AdvertWait::Seconds());
         j.EndObject();
     }
 

@@ -7,7 +7,7 @@
 
 #include "ads/AdsController.h"
 #include "board/Grid.h"
-#include "levels/Endless.h"
+#include "modes/GameRules.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/scene/Engine.h"
 #include "play/EndlessWidgets.h"
@@ -20,64 +20,6 @@ class Label;
 class FilledImage;
 }  // namespace tt
 
-// The run-time state of a game, by topic.
-
-// The board: mode, level or quest, the grid and its tiles' rules.
-struct GameBoardState {
-    int32_t m_GameMode = 0;
-    int32_t m_CurrentLevel = 1;
-    int32_t m_CurrentQuest = 1;
-    int32_t moveType = 1;
-    int32_t m_nFieldWidth = tt::FIELD_WIDTH;
-    int32_t m_nFieldHeight = tt::FIELD_HEIGHT;
-    float m_fTileWidth = tt::TILE_SIZE;
-    float m_fTileHeight = tt::TILE_SIZE;
-    tt::Grid m_arMap{};
-    tt::Grid m_arSampleMap{};
-    tt::Vec2 m_v2FirstAngle;
-    tt::Vec2 m_v2SecondAngle;
-    bool ableToShuffle = true;  // no tile is sliding
-    float m_fTimeDelayShuffle = 0.0f;
-    bool m_bForceShuffle = false;
-};
-
-// The clocks: the countdown, the connection display, the quest pause, Timer's and
-// Endless's elapsed play time, and the end-of-game sequence.
-struct GameClockState {
-    float m_fTimeOfTheGame = 0.0f;
-    float m_fTimeLeft = 0.0f;
-    float m_fShowConnectTimeLeft = 0.0f;
-    float m_fTimeNextQuest = 0.0f;
-    float m_fTimeTimerMode = 0.0f;
-    float m_TotalTime = 0.0f;
-    int32_t m_Factor = 0;
-    float m_fEndGameDataPercent = 0.0f;
-    float m_fDelayOnEndGame = 2.0f;
-    float m_fDelayOnEndGameAds = 1.0f;
-    bool m_bShowAds = false;
-};
-
-// Score and the combo chain.
-struct GameComboState {
-    int32_t m_nScore = 0;
-    int32_t m_nCombo = 0;
-    int32_t m_nMaxCombo = 0;
-    float m_fTimeCombo = 0.0f;
-    float m_fTimeComboLeft = 0.0f;
-};
-
-// Endless mode's additions.
-struct GameEndlessState {
-    int32_t MAX_ADD_TILE = 16;
-    float m_TimeAddItem = 4.0f;
-    float m_TimeWaitAddItem = 10.0f;
-    bool bAddItem = false;
-    bool bWaitAddItem = false;
-    std::vector<IntVector2> m_ListVecPosCanAdd;
-    int32_t acceleration = -1;
-    int32_t m_CountNumberMinimum = 0;
-};
-
 // The reward shop.
 struct GameShopState {
     int32_t m_VideoFinishStatus = 0;
@@ -86,8 +28,17 @@ struct GameShopState {
     BonusRewardVideo m_BonusShuffle;
 };
 
-// The one controller of the game scene: the board, the state machine of a running game
-// and every per-frame rule of play in the three modes.
+// What the end panel shows while it counts the result up: only shown, never played.
+struct GameEndPanelState {
+    float m_fEndGameDataPercent = 0.0f;
+    float m_fDelayOnEndGame = 2.0f;
+    float m_fDelayOnEndGameAds = 1.0f;
+    bool m_bShowAds = false;
+};
+
+// The one controller of the game scene: the board, the state machine of a running game,
+// the widgets. The rules of the mode being played are an object of their own (GameRules,
+// made from the mode table); the controller drives it and names no mode.
 class GameSceneController final : public tt::Component, public tt::IKeyHandler {
 public:
     enum STATE : int32_t {
@@ -173,7 +124,7 @@ public:
     // column, selection cleared, hint pair searched; the state is left alone), and set the
     // move type.
     void SetBoard(const tt::Grid& p_arMap);
-    void SetMoveType(int32_t p_nMoveType) { m_oBoard.moveType = p_nMoveType; }
+    void SetMoveType(int32_t p_nMoveType) { m_oPlay.board.moveType = p_nMoveType; }
     // The live tiles in list order (dead handles skipped).
     std::vector<TileController*> LiveTiles() const;
     TileController* TileAt(int32_t p_nX, int32_t p_nY) const;
@@ -182,21 +133,22 @@ public:
     TileController* FirstHintTile() const { return m_oFirstHintTile.Get(); }
     TileController* SecondHintTile() const { return m_oSecondHintTile.Get(); }
     tt::Node* LineSegment(int p_nIndex) const;
-    Endless* GetEndless() const { return m_Endless.get(); }
-    // How many picture kinds the current deal uses: the Classic level's, the Timer quest's,
-    // or Endless's number at the moment; 0 before a mode is known.
+    // The rules of the game being played; null before the scene starts.
+    const GameRules* Rules() const { return m_pRules.get(); }
+    // How many picture kinds the current deal uses (the level's, the quest's, or the
+    // number in play at the moment); 0 before a mode is known.
     int32_t KindsInPlay() const;
-    // Endless mode: the announced pending tiles, and the new-element challenge widget.
+    // Tiles added during play: the announced pending ones, and the challenge widget.
     std::vector<const AddTileController*> ActiveMarkers() const;
     const NewElementController* Challenge() const { return ChallengeWidget(); }
 
     // --- Run-time state: the controller alone changes it; tests, the scenario runner and
     // benchmarks read it here (and tests set up positions through GameSceneTestAccess). ---
     STATE State() const { return m_oState; }
-    const GameBoardState& BoardState() const { return m_oBoard; }
-    const GameClockState& Clock() const { return m_oClock; }
-    const GameComboState& Combo() const { return m_oCombo; }
-    const GameEndlessState& EndlessState() const { return m_oEndless; }
+    const GameBoardState& BoardState() const { return m_oPlay.board; }
+    const GameClockState& Clock() const { return m_oPlay.clock; }
+    const GameComboState& Combo() const { return m_oPlay.combo; }
+    const GameEndlessState& EndlessState() const { return m_oPlay.endless; }
     const GameShopState& Shop() const { return m_oShop; }
 
     // --- Scene assets, wired by the scene builder. ---
@@ -258,7 +210,7 @@ private:
     void UpdateEndGame(float p_fDeltaTime);
     void UpdateComboCountdown(float p_fDeltaTime);
     void UpdateClockLabel();
-    void UpdateEndless(float p_fDeltaTime);
+    void UpdateAdditions(AdditionRules& p_oAdditions, float p_fDeltaTime);
     bool AnyKindTwice() const;
     // Both tiles of the recorded hint pair still stand on the board.
     bool HintPairOnBoard() const;
@@ -277,22 +229,20 @@ private:
     void ScoreStep();
     void SlideStep(TileController& p_oFirst, TileController& p_oSecond);
 
-    // Timer quests.
-    void AdvanceQuest();
-    void ResetQuest();
-    void SetQuestLabel();
+    // The mode's rules and what they show.
+    RulesContext Context() const;
+    void ShowHud();
+    void ShowHudTitle();
+    tt::Handle<tt::Node>& ScoreLabel();
+    void OnBoardCleared();
 
-    // Endless.
+    // Tiles added during play.
     void GenerateAddItem();
     void AddItem();
-    int32_t GetRandomItem();
     NewElementController* ChallengeWidget() const;
 
     // End of game.
     void OnTimeOut();
-    void OnWinClassic();
-    void OnTimerComplete();
-    void SaveScore();
 
     // Panels over the board.
     std::vector<tt::Node*> BoardCovers() const;
@@ -314,7 +264,7 @@ private:
     void ClearTiles();
     std::string ItemSprite(int32_t p_nValue) const;
 
-    std::unique_ptr<Endless> m_Endless;
+    std::unique_ptr<GameRules> m_pRules;
     std::vector<tt::Handle<TileController>> m_lTiles;
     std::vector<tt::Handle<TileController>> m_listTileAnimation;
     std::vector<tt::Handle<tt::Node>> m_ListGoAddTile;
@@ -324,10 +274,8 @@ private:
     tt::Handle<TileController> m_oSecondHintTile;
 
     STATE m_oState = GENERATE;
-    GameBoardState m_oBoard;
-    GameClockState m_oClock;
-    GameComboState m_oCombo;
-    GameEndlessState m_oEndless;
+    PlayState m_oPlay;
+    GameEndPanelState m_oEndPanel;
     GameShopState m_oShop;
     bool m_bResumeAfterCovers = false;  // play on when the last cover closes
     // Keys.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ads/AdvertWait.h"
 #include "levels/Constants.h"
 #include "platform/ui/Widgets.h"
 #include "progress/PlayerRole.h"
@@ -100,7 +101,7 @@ void GameSceneController::OnShowShop(int32_t p_nShopType) {
 void GameSceneController::OnClickWatchVideo(tt::Node* p_pGo) {
     PlayClick(p_pGo);
     // Within the wait after the last advert the countdown label says how long is left.
-    if (Constants::s_fAdvertWait > 0.0f) return;
+    if (AdvertWait::Waiting()) return;
     AdsController& oAds = *AdsController::Instance();
     oAds.OnVideoFinished = AdsController::SceneListener(tt::Handle<GameSceneController>(this),
                                                         &GameSceneController::OnVideoFinished);
