@@ -13,6 +13,7 @@
 #include "app/Screenshot.h"
 #include "levels/Constants.h"
 #include "menu/MenuSceneController.h"
+#include "platform/ui/Focus.h"
 #include "platform/ui/Widgets.h"
 #include "play/Autoplay.h"
 #include "play/GameSceneController.h"
@@ -57,6 +58,11 @@ public:
             m_sRawLine = sLine;
             try {
                 Execute(sTrimmed);
+                if (m_bStarted && m_oApp.Engine().QuitRequested()) {
+                    // The player quit (Ctrl+Q): the game ends here, as the window would.
+                    std::cerr << "line " << nLine << ": the game quit; the lines after it are not run\n";
+                    return 0;
+                }
                 // Between two lines no frame is running: what the advert services
                 // reported meanwhile reaches the game now, as it would before a frame.
                 if (m_bStarted) m_oApp.Engine().RunPosted();
@@ -190,7 +196,7 @@ private:
         } else if (sCommand == "ads") {
             Ads(v);
         } else if (sCommand == "dump") {
-            Arity(v, 1, 2, "dump store|game|scene|ads|missions|node NAME|ui PATH");
+            Arity(v, 1, 2, "dump store|game|scene|ads|missions|focus|node NAME|ui PATH");
             Dump(v);
         } else if (sCommand == "tap-cell") {
             Arity(v, 2, 2, "tap-cell X Y");
@@ -204,7 +210,9 @@ private:
                 std::cerr << "warning: the tile at (" << x << ", " << y << ") is covered\n";
             }
         } else if (sCommand == "key") {
-            Arity(v, 1, 1, "key up|down|left|right|confirm|escape|hint|shuffle|pause|backspace|enter");
+            Arity(v, 1, 1,
+                  "key up|down|left|right|confirm|escape|hint|shuffle|pause|tab|backtab|pageup|pagedown|quit|"
+                  "backspace|enter");
             RequireRun();
             // Backspace and Enter belong to the field being typed into.
             if (v[1] == "backspace") {
@@ -220,9 +228,15 @@ private:
             if (!tt::ParseKey(v[1], eKey)) {
                 throw LineError{
                     "unknown key '" + v[1] +
-                    "' (up, down, left, right, confirm, escape, hint, shuffle, pause, backspace, enter)"};
+                    "' (up, down, left, right, confirm, escape, hint, shuffle, pause, tab, backtab, pageup, "
+                    "pagedown, quit, backspace, enter)"};
             }
             if (!m_oApp.Engine().KeyDown(eKey)) std::cerr << "warning: nothing took the key " << v[1] << "\n";
+        } else if (sCommand == "confirm") {
+            Arity(v, 0, 0, "confirm");
+            RequireRun();
+            tt::KeyboardFocus* pFocus = tt::KeyboardFocus::Instance();
+            if (pFocus == nullptr || !pFocus->Press()) std::cerr << "warning: no button has the keyboard focus\n";
         } else if (sCommand == "press") {
             Arity(v, 1, 1, "press NAME");
             RequireRun();
@@ -414,6 +428,18 @@ private:
             if (v.size() != 2) throw LineError{"usage: dump missions"};
             RequireRun();
             DumpMissions(oJson);
+        } else if (sWhat == "focus") {
+            if (v.size() != 2) throw LineError{"usage: dump focus"};
+            RequireRun();
+            const tt::KeyboardFocus* pFocus = tt::KeyboardFocus::Instance();
+            const tt::Node* pFocused = pFocus != nullptr ? pFocus->Focused() : nullptr;
+            oJson.BeginObject().Key("focus");
+            if (pFocused != nullptr) {
+                oJson.String(pFocused->Name());
+            } else {
+                oJson.Null();
+            }
+            oJson.EndObject();
         } else if (sWhat == "ui") {
             if (v.size() != 3) throw LineError{"usage: dump ui PATH"};
             RequireRun();
@@ -425,7 +451,7 @@ private:
             if (pNode == nullptr) throw WaitFailed{"no node named " + v[2]};
             DumpNode(*pNode, oJson);
         } else {
-            throw LineError{"dump what? store, game, scene, ads, missions, node NAME or ui PATH"};
+            throw LineError{"dump what? store, game, scene, ads, missions, focus, node NAME or ui PATH"};
         }
         std::cout << oJson.Text() << "\n" << std::flush;
     }

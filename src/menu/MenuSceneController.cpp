@@ -9,6 +9,7 @@
 #include "levels/Maps.h"
 #include "platform/core/Services.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/Focus.h"
 #include "platform/ui/Markup.h"
 #include "platform/ui/Widgets.h"
 #include "progress/LeaderBoard.h"
@@ -214,11 +215,42 @@ void MenuSceneController::OnHideHelp(tt::Node* p_pGo) {
 }
 
 bool MenuSceneController::OnKeyDown(tt::Key p_eKey) {
-    if (p_eKey != tt::Key::Escape) return false;
-    return CloseTopmostPanel(
-        *this, {{RootPanelChild(MENU_ROOT_HELP), &MenuSceneController::OnHideHelp},
-                {RootPanelChild(MENU_ROOT_SHOP), &MenuSceneController::OnHideShop},
-                {RootPanelChild(MENU_ROOT_DAILY_MISSION), &MenuSceneController::OnHideDailyMission}});
+    tt::KeyboardFocus* pFocus = tt::KeyboardFocus::Instance();
+    tt::Engine* pEngine = tt::Engine::Current();
+    switch (p_eKey) {
+        case tt::Key::Escape:
+            // The topmost panel closes; with none open, Escape does nothing.
+            return CloseTopmostPanel(
+                *this, {{RootPanelChild(MENU_ROOT_HELP), &MenuSceneController::OnHideHelp},
+                        {RootPanelChild(MENU_ROOT_SHOP), &MenuSceneController::OnHideShop},
+                        {RootPanelChild(MENU_ROOT_DAILY_MISSION), &MenuSceneController::OnHideDailyMission}});
+        case tt::Key::Tab:
+        case tt::Key::BackTab:
+        case tt::Key::Up:
+        case tt::Key::Down:
+        case tt::Key::Left:
+        case tt::Key::Right:
+            return pFocus != nullptr && pFocus->Move(p_eKey);
+        case tt::Key::Confirm:
+            if (pFocus == nullptr) return false;
+            return pFocus->Focused() != nullptr ? pFocus->Press() : pFocus->Show();
+        case tt::Key::PageUp:
+        case tt::Key::PageDown: {
+            // The leaderboard's page buttons, while nothing covers them.
+            tt::Node* pBoard = RootPanelChild(MENU_ROOT_LEADERBOARD);
+            tt::Node* pButton =
+                pBoard != nullptr ? pBoard->Child(p_eKey == tt::Key::PageUp ? BOARD_PAGE_UP : BOARD_PAGE_DOWN)
+                                  : nullptr;
+            const auto* pClick = pButton != nullptr ? pButton->GetComponent<tt::Button>() : nullptr;
+            return pClick != nullptr && pClick->Interactable() && pEngine != nullptr && pEngine->PressByKey(pButton);
+        }
+        case tt::Key::Hint:
+        case tt::Key::Shuffle:
+        case tt::Key::Pause:
+        case tt::Key::Quit:
+            return false;
+    }
+    return false;
 }
 
 void MenuSceneController::Toast(const std::string& p_sMessage) {

@@ -42,7 +42,9 @@ public:
     // outcome; the next frame acts on it.
     void OnVideoFinished(VIDEO_TYPE p_eType);
     // Escape closes the topmost open panel: help, the shop, then the daily missions (the
-    // nickname editor closes only with a name).
+    // nickname editor closes only with a name). Tab, Shift+Tab and the arrows move the
+    // keyboard focus over the buttons in reach, Enter or Space presses the focused one,
+    // Page Up and Page Down turn the leaderboard.
     bool OnKeyDown(tt::Key p_eKey) override;
 
     // Shows a short message for three seconds.

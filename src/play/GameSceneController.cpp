@@ -210,6 +210,7 @@ void GameSceneController::Update(float p_fDeltaTime) {
     const float fDelta = std::max(0.0f, p_fDeltaTime);
 
     UpdateTileAnimation(fDelta);
+    UpdateHelpButton();  // the end of the game fades in over it
     // A mouse or touch in use puts the keyboard cursor away.
     if (CursorShown()) {
         if (const tt::Engine* pEngine = tt::Engine::Current();

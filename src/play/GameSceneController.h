@@ -73,8 +73,12 @@ public:
     std::vector<std::string> OpenCovers() const;
 
     // Keys: H hint, S shuffle, P pause and resume, Escape closes the topmost panel (or
-    // pauses), the arrows move the board cursor and Confirm taps the tile under it.
+    // pauses), the arrows move the board cursor and Confirm taps the tile under it; over a
+    // panel the arrows, Tab and Confirm move and press the keyboard focus, and on the end
+    // of the game Confirm presses MENU.
     bool OnKeyDown(tt::Key p_eKey) override;
+    // Whether the end-of-game panel is up with its MENU button.
+    bool EndPanelShown() const;
     // The board cursor's cell, and whether it shows.
     IntVector2 CursorCell() const { return m_v2Cursor; }
     bool CursorShown() const;

@@ -3,12 +3,19 @@
 #include <algorithm>
 
 #include "board/Board.h"
+#include "platform/ui/Focus.h"
 #include "levels/Constants.h"
 #include "play/GameSceneController.h"
 #include "shell/SceneController.h"
 #include "shell/SceneKit.h"
 
 bool GameSceneController::OnKeyDown(tt::Key p_eKey) {
+    tt::KeyboardFocus* pFocus = tt::KeyboardFocus::Instance();
+    // Over a panel (the pause cover, help, the shop, the end of the game) the arrows and
+    // Enter work its buttons; on the open board they work the board cursor, and Tab alone
+    // walks the buttons beside the board.
+    const bool bPanel = !OpenCovers().empty() || EndPanelShown();
+    const bool bButtonFocus = pFocus != nullptr && pFocus->Focused() != nullptr;
     switch (p_eKey) {
         case tt::Key::Hint:
             OnHint();
@@ -26,27 +33,48 @@ bool GameSceneController::OnKeyDown(tt::Key p_eKey) {
         case tt::Key::Escape:
             if (!CloseTopCover()) OnPauseGame();
             return true;
+        case tt::Key::Tab:
+        case tt::Key::BackTab:
+            ShowCursor(false);
+            if (pFocus != nullptr) pFocus->Move(p_eKey);
+            return true;
         case tt::Key::Up:
-            MoveCursor(0, 1);
-            return true;
         case tt::Key::Down:
-            MoveCursor(0, -1);
-            return true;
         case tt::Key::Left:
-            MoveCursor(-1, 0);
-            return true;
         case tt::Key::Right:
-            MoveCursor(1, 0);
+            if (bPanel) {
+                if (pFocus != nullptr) pFocus->Move(p_eKey);
+                return true;
+            }
+            if (pFocus != nullptr) pFocus->Hide();
+            MoveCursor(p_eKey == tt::Key::Left ? -1 : p_eKey == tt::Key::Right ? 1 : 0,
+                       p_eKey == tt::Key::Down ? -1 : p_eKey == tt::Key::Up ? 1 : 0);
             return true;
         case tt::Key::Confirm:
-            if (!CursorShown()) {
+            if (bButtonFocus) {
+                pFocus->Press();
+            } else if (EndPanelShown()) {
+                // The end of the game has one way on: Enter takes it.
+                if (tt::Engine* pEngine = tt::Engine::Current()) pEngine->PressByKey(g_goButtonGoToMenu.Get());
+            } else if (bPanel) {
+                if (pFocus != nullptr) pFocus->Show();
+            } else if (!CursorShown()) {
                 MoveCursor(0, 0);
             } else if (TileController* pTile = TileAt(m_v2Cursor.X, m_v2Cursor.Y)) {
                 pTile->OnClickTile();
             }
             return true;
+        case tt::Key::PageUp:
+        case tt::Key::PageDown:
+        case tt::Key::Quit:
+            return false;
     }
     return false;
+}
+
+bool GameSceneController::EndPanelShown() const {
+    const tt::Engine* pEngine = tt::Engine::Current();
+    return pEngine != nullptr && pEngine->Reachable(g_goButtonGoToMenu.Get());
 }
 
 bool GameSceneController::CursorShown() const {

@@ -52,10 +52,15 @@ void GameSceneController::HideCover(tt::Node* p_pCover) {
 }
 
 void GameSceneController::UpdateHelpButton() {
-    // The help button sits above the shop's and the rate board's dim: under any open panel
-    // it is put away, so it cannot be tapped through the cover.
-    tt::Node* pHelpButton = RootPanelChild(ROOT_HELP_BUTTON);
-    if (pHelpButton != nullptr) pHelpButton->SetActive(OpenCovers().empty());
+    // The help button sits above the shop's dim and the end of the game, and the
+    // challenge's question button above the end of the game: under an open panel they
+    // show covered, as the buttons under its dim do, and take no tap.
+    const tt::Node* pEnd = g_oEndGame.Get();
+    const bool bEnd = pEnd != nullptr && pEnd->ActiveSelf() && pEnd->Alpha() > 0.0f;
+    tt::ShowCovered(RootPanelChild(ROOT_HELP_BUTTON), bEnd || !OpenCovers().empty());
+    if (tt::Node* pChallenge = RootPanelChild(ROOT_CHALLENGE)) {
+        tt::ShowCovered(pChallenge->Child(5), bEnd);  // its sixth child: the question button
+    }
 }
 
 // ---------------------------------------------------------------------------------------

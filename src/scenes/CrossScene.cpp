@@ -5,6 +5,7 @@
 #include "levels/Constants.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Effects.h"
+#include "platform/ui/Focus.h"
 #include "platform/ui/Widgets.h"
 #include "shell/BackgroundFitScreen.h"
 #include "shell/CrossSceneObjects.h"
@@ -96,6 +97,11 @@ tt::Node* BuildCrossSceneObjects(tt::Node& p_oParent) {
     tt::Node* pSettingNode = pRoot->CreateChild("SettingManager");
     auto* pSetting = pSettingNode->AddComponent<SettingManager>();
     BuildSettings(*pRoot, *pSetting);
+
+    // The keyboard focus frame, above every scene's buttons and the settings, under the fade.
+    tt::Node* pFocus = pRoot->CreateChild("KeyboardFocus");
+    pFocus->AddComponent<tt::KeyboardFocus>();
+    MakeSprite(*pFocus, "FocusFrame", "focus_frame", {0, 0}, {0, 0})->SetActive(false);
 
     // Last, so the cover is drawn over every other object and catches taps first.
     tt::Node* pControllerNode = pRoot->CreateChild("SceneController");

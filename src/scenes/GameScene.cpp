@@ -7,6 +7,7 @@
 #include "ads/CountdownTimeWaitAds.h"
 #include "levels/Constants.h"
 #include "platform/ui/Effects.h"
+#include "platform/ui/Focus.h"
 #include "platform/ui/Widgets.h"
 #include "play/EndlessWidgets.h"
 #include "play/GameSceneController.h"
@@ -63,6 +64,7 @@ Node* BuildBoard(Node& p_oParent, const std::string& p_sName, Vec2 p_v2PanelSize
     Node* pDim = MakeSprite(*pBoard, "Dim", "white", {0, 0}, {1280, 720});
     pDim->GetComponent<Sprite>()->SetTint(Color{0.02f, 0.04f, 0.10f, 0.62f});
     pDim->SetBlocksTaps(true);
+    pDim->AddComponent<DimCover>();
     Node* pPanel = MakeSprite(*pBoard, "Panel", "panel", {0, 0}, p_v2PanelSize);
     pPanel->SetBlocksTaps(true);
     // Child 0 of every panel is its close button.
@@ -154,6 +156,7 @@ void BuildGameScene(Node& p_oRoot) {
     {
         Node* pDim = MakeSprite(*pEnd, "Dim", "white", {0, 0}, {1280, 720});
         pDim->GetComponent<Sprite>()->SetTint(Color{0.02f, 0.04f, 0.10f, 0.66f});
+        pDim->AddComponent<DimCover>();
         MakeSprite(*pEnd, "Panel", "panel", {0, -10}, {620, 520});
         Node* pWin = MakeNode(*pEnd, "PopupWin", {0, 190}, {500, 80});
         MakeLabel(*pWin, "Title", "WELL DONE!", {0, 0}, 60, Color::Hex(0x3aa655), true);
@@ -168,6 +171,7 @@ void BuildGameScene(Node& p_oRoot) {
         Node* pEndCombo = MakeLabel(*pEnd, "EndMaxCombo", "0", {120, 20}, 40, Color::Hex(0x5a3a1a), true);
         Node* pEndTime = MakeLabel(*pEnd, "EndTime", "0s", {120, -50}, 40, Color::Hex(0x5a3a1a), true);
         Node* pMenu = MakeTextButton(*pEnd, "ButtonGoToMenu", "button_green", "MENU", {0, -170}, {280, 90});
+        pMenu->AddComponent<FocusFirst>();
         pMenu->SetActive(false);
         pGame->g_uiEndGameScoreLabel = pEndScore;
         pGame->g_uiEndGameMaxComboLabel = pEndCombo;
@@ -211,13 +215,14 @@ void BuildGameScene(Node& p_oRoot) {
         Node* pDim = MakeSprite(*pShop, "Dim", "white", {0, 0}, {1280, 720});
         pDim->GetComponent<Sprite>()->SetTint(Color{0.02f, 0.04f, 0.10f, 0.62f});
         pDim->SetBlocksTaps(true);
+        pDim->AddComponent<DimCover>();
         Node* pShopBoard = MakeSprite(*pShop, "ShopBoard", "panel", {0, 0}, {600, 400});
         pShopBoard->SetBlocksTaps(true);
         MakeIconButton(*pShopBoard, "ButtonCloseShop", "button_red", "icon_close", {270, 170}, 64);  // 0
         MakeLabel(*pShopBoard, "Title", "FREE GIFT", {0, 130}, 44, Color::Hex(0x5a3a1a), true);      // 1
         MakeLabel(*pShopBoard, "OfferLabel", "", {0, 55}, 34, Color::Hex(0x5a3a1a), false);          // 2
-        MakeTextButton(*pShopBoard, "ButtonWatch", "button_green", "Watch a video", {0, -60},
-                       {300, 84});                                                          // 3
+        MakeTextButton(*pShopBoard, "ButtonWatch", "button_green", "Watch a video", {0, -60}, {300, 84})
+            ->AddComponent<FocusFirst>();                                                   // 3
         MakeLabel(*pShopBoard, "BonusLabel", "", {0, 0}, 28, Color::Hex(0x5a3a1a), false);  // 4
         // The seconds before another video may be asked for, beside the watch button.
         Node* pWait =
@@ -287,10 +292,12 @@ void BuildGameScene(Node& p_oRoot) {
         Node* pDim = MakeSprite(*pPausePanel, "Dim", "white", {0, 0}, {1280, 720});
         pDim->GetComponent<Sprite>()->SetTint(Color{0.02f, 0.04f, 0.10f, 0.7f});
         pDim->SetBlocksTaps(true);
+        pDim->AddComponent<DimCover>();
         Node* pPanel = MakeSprite(*pPausePanel, "Panel", "panel", {0, 0}, {600, 440});
         pPanel->SetBlocksTaps(true);
         MakeLabel(*pPanel, "PausedLabel", "PAUSED", {0, 140}, 64, Color::Hex(0x5a3a1a), true);
-        MakeIconButton(*pPanel, "ButtonResume", "button_green", "icon_play", {0, 20}, 130);
+        MakeIconButton(*pPanel, "ButtonResume", "button_green", "icon_play", {0, 20}, 130)
+            ->AddComponent<FocusFirst>();
         Node* pRestart =
             MakeTextButton(*pPanel, "ButtonRestart", "button_orange", "Restart", {-135, -140}, {230, 80});
         Node* pLeave = MakeTextButton(*pPanel, "ButtonLeave", "button_blue", "Menu", {135, -140}, {230, 80});

@@ -8,6 +8,7 @@
 #include "levels/Constants.h"
 #include "menu/ListPager.h"
 #include "menu/MenuSceneController.h"
+#include "platform/ui/Focus.h"
 #include "platform/ui/Widgets.h"
 #include "scenes/CrossScene.h"
 #include "scenes/PanelMotion.h"
@@ -59,6 +60,7 @@ Node* MakeModal(Node& p_oParent, const std::string& p_sName, const std::string& 
     Node* pDim = At(*pPanel, PANEL_DIM, MakeSprite(*pPanel, p_sName + "Dim", "white", {0, 0}, {1280, 720}));
     pDim->GetComponent<Sprite>()->SetTint(Color{0.02f, 0.04f, 0.10f, 0.62f});
     pDim->SetBlocksTaps(true);
+    pDim->AddComponent<DimCover>();
     Node* pBoard =
         At(*pPanel, PANEL_BOARD, MakeSprite(*pPanel, p_sBoardName, "panel", p_v2Board, p_v2BoardSize));
     pBoard->SetBlocksTaps(true);  // taps on the board's frame stop there
@@ -208,7 +210,8 @@ Node* BuildEditName(Node& p_oRootPanel) {
     At(*pBoard, EDIT_NAME_TITLE,
        MakeLabel(*pBoard, "EditNameTitle", "What should we call you?", {0, 128}, 36, BROWN, true));
     At(*pBoard, EDIT_NAME_CONFIRM,
-       MakeTextButton(*pBoard, "ButtonConfirmName", "button_green", "OK", {0, -122}, {220, 80}));
+       MakeTextButton(*pBoard, "ButtonConfirmName", "button_green", "OK", {0, -122}, {220, 80}))
+        ->AddComponent<FocusFirst>();
     At(*pBoard, EDIT_NAME_NOTE,
        MakeLabel(
            *pBoard, "EditNameNote",
@@ -288,6 +291,7 @@ Node* BuildShop(Node& p_oRootPanel) {
     At(*pBoard, SHOP_BOARD_OFFER, MakeLabel(*pBoard, "OfferLabel", "", {0, 74}, 36, WHITE, false));
     Node* pWatch = At(*pBoard, SHOP_BOARD_WATCH,
                       MakeButton(*pBoard, "ButtonWatch", "button_green", {0, -98}, {400, 96}));
+    pWatch->AddComponent<FocusFirst>();
     MakeSprite(*pWatch, "WatchIcon", "icon_video", {-148, 2}, {60, 60});
     MakeLabel(*pWatch, "Caption", "Watch a video", {34, 0}, 32, WHITE, true);
     At(*pBoard, SHOP_BOARD_BONUS,
@@ -343,7 +347,8 @@ void BuildMenuScene(Node& p_oRoot) {
     At(*pRoot, MENU_ROOT_LOGO, MakeSprite(*pRoot, "Logo", "logo", {LEFT_X, 170}, {352, 176}));
     At(*pRoot, MENU_ROOT_CLASSIC,
        MakeModeButton(*pRoot, "ButtonPlayClassic", "button_green", "CLASSIC", "Lv. 1 / 240", "icon_star",
-                      -18));
+                      -18))
+        ->AddComponent<FocusFirst>();
     At(*pRoot, MENU_ROOT_TAGLINE,
        MakeLabel(*pRoot, "Tagline", "Match the pairs - two turns at most!", {LEFT_X, 68}, 22,
                  Color::Hex(0xf0e6ff), false));

@@ -5,6 +5,7 @@
 #include "levels/Constants.h"
 #include "platform/core/Services.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/Widgets.h"
 
 void SettingManager::Awake() {
     // A second settings object (under a second cross-scene root that is going away)
@@ -135,6 +136,11 @@ void SettingManager::ShowMiniSettingPanel() {
     if (tt::Node* pButton = g_goButtonCloseSetting.Get()) pButton->SetActive(true);
 }
 
+bool SettingManager::IsPanelOpen() const {
+    const tt::Node* pClose = g_goButtonCloseSetting.Get();
+    return pClose != nullptr && pClose->ActiveSelf();
+}
+
 void SettingManager::HideMiniSettingPanel() {
     Initialize();
     m_oState = STATE::HIDING;
@@ -158,6 +164,14 @@ void SettingManager::StopAllSound() {
 }
 
 void SettingManager::Update(float p_fDeltaTime) {
+    // Under a scene's panel the settings are out of reach, as every button under its dim
+    // cover is: drawn faded, taking no taps. (The scene fade is drawn over them and takes
+    // the taps itself.)
+    const tt::Engine* pEngine = tt::Engine::Current();
+    const bool bCovered = pEngine != nullptr && tt::DimCoverShown(*pEngine);
+    if (bCovered && IsPanelOpen()) HideMiniSettingPanel();
+    tt::ShowCovered(g_goButtonSetting.Get(), bCovered);
+    tt::ShowCovered(g_goButtonCloseSetting.Get(), bCovered);
     switch (m_oState) {
         case STATE::IDLE:
             return;

@@ -40,6 +40,8 @@ public:
     void TurnSound();
     void ShowMiniSettingPanel();
     void HideMiniSettingPanel();
+    // Whether the little panel is open (or opening): its close button shows.
+    bool IsPanelOpen() const;
     // Destroys every node under this one, which ends every sound effect.
     void StopAllSound();
 

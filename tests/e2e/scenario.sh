@@ -161,4 +161,33 @@ SCN
 "$bin" --scenario "$tmp/name.scn" >"$tmp/name.json" || fail "name scenario"
 grep -qF '"qz_nn":" Zoë [b]#11 "' "$tmp/name.json" || fail "the typed name: $(grep -o '"qz_nn":"[^"]*"' "$tmp/name.json")"
 grep -qF '"text":"Welcome, [b] Zoë [[b]#11 [/b]"' "$tmp/name.json" || fail "the greeting: $(tail -1 "$tmp/name.json")"
+# The keyboard focus: tab shows it on Classic, the arrows and backtab move it, confirm
+# presses it; pageup/pagedown turn the leaderboard; quit ends the run at its line.
+cat >"$tmp/focus.scn" <<'SCN'
+start MenuScene
+wait 1.1
+dump focus
+key tab
+dump focus
+key down
+key down
+key backtab
+dump focus
+key pagedown
+dump ui 3/3
+key pageup
+confirm
+wait 2
+dump scene
+key quit
+dump scene
+SCN
+"$bin" --scenario "$tmp/focus.scn" >"$tmp/focus.json" 2>"$tmp/focus.err" || fail "focus scenario: $(cat "$tmp/focus.err")"
+[ "$(sed -n 1p "$tmp/focus.json")" = '{"focus":null}' ] || fail "focus before any key: $(sed -n 1p "$tmp/focus.json")"
+[ "$(sed -n 2p "$tmp/focus.json")" = '{"focus":"ButtonPlayClassic"}' ] || fail "focus after tab: $(sed -n 2p "$tmp/focus.json")"
+[ "$(sed -n 3p "$tmp/focus.json")" = '{"focus":"ButtonPlayTimer"}' ] || fail "focus after down, down, backtab: $(sed -n 3p "$tmp/focus.json")"
+sed -n 4p "$tmp/focus.json" | grep -qF '"text":"8 – 14  of  50"' || fail "pagedown: $(sed -n 4p "$tmp/focus.json")"
+sed -n 5p "$tmp/focus.json" | grep -qF '"scene":"GameScene"' || fail "confirm did not start Timer: $(sed -n 5p "$tmp/focus.json")"
+[ "$(wc -l <"$tmp/focus.json")" -eq 5 ] || fail "lines ran after quit: $(cat "$tmp/focus.json")"
+grep -q "line 16: the game quit" "$tmp/focus.err" || fail "quit note: $(cat "$tmp/focus.err")"
 echo "scenario: ok"

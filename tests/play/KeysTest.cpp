@@ -3,6 +3,7 @@
 #include "GameFixture.h"
 #include "ads/AdsController.h"
 #include "board/Board.h"
+#include "platform/ui/Focus.h"
 #include "platform/ui/Widgets.h"
 #include "play/GameSceneTestAccess.h"
 #include "progress/PlayerRole.h"
@@ -138,4 +139,73 @@ TEST_F(KeysTest, TheClockShowsItsSecondsAndWarnsBelowTen) {
     EXPECT_EQ(pLabel->GetComponent<tt::Label>()->Text(), "9s");
     const tt::Color oWarning = m_pEngine->FindNode("TimeFill")->GetComponent<tt::FilledImage>()->Tint();
     EXPECT_NE(oWarning.g, oNormal.g) << "the bar keeps its colour below 10 s";
+}
+
+TEST_F(KeysTest, OverThePausePanelTheKeysWorkItsButtonsNotTheBoard) {
+    Key(tt::Key::Right);  // the board cursor on (3, 2)
+    Key(tt::Key::Pause);
+    ASSERT_EQ(Game().OpenCovers(), (std::vector<std::string>{"PausePanel"}));
+    Key(tt::Key::Confirm);
+    const tt::Node* pFocused = tt::KeyboardFocus::Instance()->Focused();
+    ASSERT_NE(pFocused, nullptr) << "Enter over the panel shows the focus";
+    EXPECT_EQ(pFocused->Name(), "ButtonResume");
+    EXPECT_EQ(Game().FirstTile(), nullptr) << "Enter reached the board under the panel";
+    Key(tt::Key::Down);
+    EXPECT_EQ(tt::KeyboardFocus::Instance()->Focused()->Name(), "ButtonRestart");
+    Key(tt::Key::Right);
+    EXPECT_EQ(tt::KeyboardFocus::Instance()->Focused()->Name(), "ButtonLeave");
+    EXPECT_EQ(Cursor(), IntVector2(3, 2)) << "the arrows moved the board cursor under the panel";
+    Key(tt::Key::Up);
+    Key(tt::Key::Confirm);  // Resume
+    EXPECT_TRUE(Game().OpenCovers().empty());
+    EXPECT_EQ(Game().State(), S::PLAYING);
+    Step();
+    Key(tt::Key::Right);
+    EXPECT_EQ(tt::KeyboardFocus::Instance()->Focused(), nullptr) << "on the open board the arrows are the cursor's";
+    EXPECT_EQ(Cursor(), IntVector2(4, 2));
+}
+
+TEST_F(KeysTest, TabWalksTheButtonsBesideTheBoardAndEnterPressesOne) {
+    Key(tt::Key::Right);
+    ASSERT_TRUE(Game().CursorShown());
+    Key(tt::Key::Tab);
+    EXPECT_FALSE(Game().CursorShown()) << "one focus at a time";
+    std::vector<std::string> vSeen;
+    for (int i = 0; i < 6; ++i) {
+        if (const tt::Node* p = tt::KeyboardFocus::Instance()->Focused()) vSeen.push_back(p->Name());
+        Key(tt::Key::Tab);
+    }
+    for (const char* sName : {"ButtonHint", "ButtonShuffle", "ButtonPause", "HelpButton"})
+        EXPECT_NE(std::find(vSeen.begin(), vSeen.end(), sName), vSeen.end()) << sName << " never took the focus";
+    while (tt::KeyboardFocus::Instance()->Focused()->Name() != "ButtonPause")
+        Key(tt::Key::Tab);
+    Key(tt::Key::Confirm);
+    EXPECT_EQ(Game().OpenCovers(), (std::vector<std::string>{"PausePanel"}));
+}
+
+TEST_F(KeysTest, EnterOnTheEndOfTheGamePressesMenu) {
+    Key(tt::Key::Right);  // the board cursor is in use when the game ends
+    GameSceneTestAccess::Clock(Game()).m_fTimeLeft = 0.0f;
+    tt::Node* pToMenu = m_pEngine->FindNode("ButtonGoToMenu");
+    for (int i = 0; i < 900 && !Game().EndPanelShown(); ++i)
+        Step();
+    ASSERT_TRUE(Game().EndPanelShown());
+    ASSERT_TRUE(pToMenu->ActiveInHierarchy());
+    Key(tt::Key::Confirm);
+    EXPECT_EQ(SceneController::Instance()->DestinationSceneName(), SceneName::MENU_SCENE)
+        << "Enter did not press MENU";
+    EXPECT_EQ(Game().FirstTile(), nullptr) << "Enter tapped the tile under the end panel";
+}
+
+TEST_F(KeysTest, TheHelpButtonIsCoveredOverTheEndOfTheGame) {
+    tt::Node* pHelp = m_pEngine->FindNode("HelpButton");
+    ASSERT_TRUE(m_pEngine->Reachable(pHelp));
+    GameSceneTestAccess::Clock(Game()).m_fTimeLeft = 0.0f;
+    for (int i = 0; i < 900 && !Game().EndPanelShown(); ++i)
+        Step();
+    ASSERT_TRUE(Game().EndPanelShown());
+    EXPECT_FALSE(Press("HelpButton")) << "HOW TO PLAY opens over the results";
+    EXPECT_LT(pHelp->Alpha(), 0.5f) << "the help button stays bright over the end panel";
+    EXPECT_FALSE(m_pEngine->Reachable(m_pEngine->FindNode("ButtonSetting")))
+        << "the settings open over the end panel";
 }

@@ -329,19 +329,38 @@ void Engine::PointerUp(Vec2 p_v2World) {
     }
 }
 
+namespace {
+Vec2 WorldCentre(const Node& p_oNode) {
+    const Vec2 v2Size = p_oNode.Size();
+    const Vec2 v2Pivot = p_oNode.Pivot();
+    return p_oNode.WorldTransform().Apply({(0.5f - v2Pivot.x) * v2Size.x, (0.5f - v2Pivot.y) * v2Size.y});
+}
+}  // namespace
+
+bool Engine::Reachable(const Node* p_pNode) const {
+    return p_pNode != nullptr && p_pNode->ActiveInHierarchy() && HandlerNodeAt(WorldCentre(*p_pNode)) == p_pNode;
+}
+
 bool Engine::Press(Node* p_pNode) {
-    if (p_pNode == nullptr || !p_pNode->ActiveInHierarchy()) return false;
-    const Vec2 v2Size = p_pNode->Size();
-    const Vec2 v2Pivot = p_pNode->Pivot();
-    const Vec2 v2Centre =
-        p_pNode->WorldTransform().Apply({(0.5f - v2Pivot.x) * v2Size.x, (0.5f - v2Pivot.y) * v2Size.y});
-    if (HandlerNodeAt(v2Centre) != p_pNode) return false;
+    if (!Reachable(p_pNode)) return false;
+    const Vec2 v2Centre = WorldCentre(*p_pNode);
     PointerDown(v2Centre);
     PointerUp(v2Centre);
     return true;
 }
 
+bool Engine::PressByKey(Node* p_pNode) {
+    const uint64_t nPresses = m_nPointerPresses;
+    const bool bPressed = Press(p_pNode);
+    m_nPointerPresses = nPresses;
+    return bPressed;
+}
+
 bool Engine::KeyDown(Key p_eKey) {
+    if (p_eKey == Key::Quit) {
+        m_bQuitRequested = true;
+        return true;
+    }
     if (!m_pSceneRoot || m_bScenePaused) return false;
     std::vector<Handle<Component>> vComponents;
     CollectComponents(*m_pSceneRoot, vComponents);
@@ -361,7 +380,9 @@ constexpr struct {
     const char* m_sName;
 } KEY_NAMES[] = {{Key::Up, "up"},       {Key::Down, "down"},       {Key::Left, "left"},
                  {Key::Right, "right"}, {Key::Confirm, "confirm"}, {Key::Escape, "escape"},
-                 {Key::Hint, "hint"},   {Key::Shuffle, "shuffle"}, {Key::Pause, "pause"}};
+                 {Key::Hint, "hint"},   {Key::Shuffle, "shuffle"}, {Key::Pause, "pause"},
+                 {Key::Tab, "tab"},     {Key::BackTab, "backtab"}, {Key::PageUp, "pageup"},
+                 {Key::PageDown, "pagedown"}, {Key::Quit, "quit"}};
 }  // namespace
 
 const char* KeyName(Key p_eKey) {

@@ -18,9 +18,11 @@ public:
     virtual void OnPointerClick() {}
 };
 
-// The keys the game reacts to, whatever the front end calls them.
-enum class Key { Up, Down, Left, Right, Confirm, Escape, Hint, Shuffle, Pause };
-// "up", "down", "left", "right", "confirm", "escape", "hint", "shuffle", "pause".
+// The keys the game reacts to, whatever the front end calls them. Tab and BackTab
+// (Shift+Tab) walk the keyboard focus over the buttons; Quit (Ctrl+Q) ends the game.
+enum class Key { Up, Down, Left, Right, Confirm, Escape, Hint, Shuffle, Pause, Tab, BackTab, PageUp, PageDown, Quit };
+// "up", "down", "left", "right", "confirm", "escape", "hint", "shuffle", "pause", "tab",
+// "backtab", "pageup", "pagedown", "quit".
 const char* KeyName(Key p_eKey);
 bool ParseKey(const std::string& p_sName, Key& p_eOut);
 
@@ -151,12 +153,20 @@ public:
     // How many pointer presses the engine has seen: a mouse or touch in use.
     uint64_t PointerPresses() const { return m_nPointerPresses; }
     // A key press, offered to the scene's key handlers (not while the scene is paused);
-    // true when one took it.
+    // true when one took it. Quit is the engine's own: it asks the application to end,
+    // from any scene (progress is saved as it changes, so nothing is lost).
     bool KeyDown(Key p_eKey);
+    // Whether the player asked the application to end (the window closes after the frame).
+    bool QuitRequested() const { return m_bQuitRequested; }
     void PointerUp(Vec2 p_v2World);
     // A tap on the node's centre as a player would make it; false when the node is
     // inactive or something else would receive the tap.
     bool Press(Node* p_pNode);
+    // The same press made from the keyboard: it does not count as a pointer press.
+    bool PressByKey(Node* p_pNode);
+    // Whether a tap on the node's centre would reach it now (it is active, nothing covers
+    // it and no fading group holds its input).
+    bool Reachable(const Node* p_pNode) const;
 
     // The first node of that name, depth first: the scene, then the persistent objects.
     Node* FindNode(const std::string& p_sName) const;
@@ -197,6 +207,7 @@ private:
     bool m_bRunInBackground = false;
     bool m_bScenePaused = false;
     bool m_bFocused = true;
+    bool m_bQuitRequested = false;
 };
 
 // The calls game code makes on the running engine. Each one checks that an engine is

@@ -352,6 +352,23 @@ SurfacePtr KeyCursor(FontBook&) {
     return c.ToSurface();
 }
 
+// The keyboard focus around a button: a white frame with a dark edge, so it reads on
+// every button colour and background, in a shape that stretches to any button.
+SurfacePtr FocusFrame(FontBook&) {
+    Canvas c(128, 128);
+    c.Fill(
+        [](P2 p) {
+            return std::fabs(sdf::RoundRect(p, {64, 64}, 54, 54, 26)) - 9.0f;
+        },
+        Color::Hex(0x0b1a3a, 0.6f), 6.0f);
+    c.Fill(
+        [](P2 p) {
+            return std::fabs(sdf::RoundRect(p, {64, 64}, 54, 54, 26)) - 6.0f;
+        },
+        VerticalGradient(4, 124, Color::Hex(0xffffff), Color::Hex(0xb3e5fc)), 1.5f);
+    return c.ToSurface();
+}
+
 SurfacePtr TileSelected(FontBook&) {
     Canvas c(128, 128);
     c.Fill(
@@ -1084,6 +1101,7 @@ const std::vector<Entry>& Entries() {
             {"tile_selected", TileSelected, 40, 26},
             {"tile_glow", TileGlow},
             {"key_cursor", KeyCursor},
+            {"focus_frame", FocusFrame, 40, 30},
             {"marker", Marker},
             {"ring", Ring},
             {"ring_fill", RingFill},

@@ -45,10 +45,25 @@ std::vector<TextInput*> TextInputs(const Engine& p_oEngine) {
     return v;
 }
 
-// The keys the game plays with: arrows move the board cursor, Space or Enter taps, H hint,
-// S shuffle, P pause, Escape closes the topmost panel (or pauses).
-bool GameKey(SDL_Keycode p_nKey, Key& p_eOut) {
-    switch (p_nKey) {
+// The keys the game plays with: arrows move the board cursor (or the focus over a panel's
+// buttons), Space or Enter taps, H hint, S shuffle, P pause, Escape closes the topmost
+// panel (or pauses), Tab and Shift+Tab move the focus, Page Up and Page Down turn the
+// leaderboard, Ctrl+Q quits.
+bool GameKey(const SDL_Keysym& p_oKey, Key& p_eOut) {
+    if (p_oKey.sym == SDLK_q && (p_oKey.mod & KMOD_CTRL) != 0) {
+        p_eOut = Key::Quit;
+        return true;
+    }
+    switch (p_oKey.sym) {
+        case SDLK_TAB:
+            p_eOut = (p_oKey.mod & KMOD_SHIFT) != 0 ? Key::BackTab : Key::Tab;
+            return true;
+        case SDLK_PAGEUP:
+            p_eOut = Key::PageUp;
+            return true;
+        case SDLK_PAGEDOWN:
+            p_eOut = Key::PageDown;
+            return true;
         case SDLK_UP:
             p_eOut = Key::Up;
             return true;
@@ -353,8 +368,15 @@ void Loop::Handle(const SDL_Event& e) {
         case SDL_TEXTINPUT:
             if (TextInput* p = FocusedInput(m_oEngine)) p->Type(e.text.text);
             break;
+        case SDL_MOUSEWHEEL:
+            // The wheel turns the leaderboard a page at a time, as Page Up and Down do.
+            if (e.wheel.y != 0) m_oEngine.KeyDown(e.wheel.y > 0 ? Key::PageUp : Key::PageDown);
+            break;
         case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_F11 && e.key.repeat == 0) {
+            if (e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & KMOD_CTRL) != 0) {
+                // Quits from anywhere, a text field being typed into included.
+                m_oEngine.KeyDown(Key::Quit);
+            } else if (e.key.keysym.sym == SDLK_F11 && e.key.repeat == 0) {
                 const bool bFull = (SDL_GetWindowFlags(m_pWindow.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
                 SDL_SetWindowFullscreen(m_pWindow.get(), bFull ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
                 m_bForceDraw = true;
@@ -369,12 +391,13 @@ void Loop::Handle(const SDL_Event& e) {
                 SyncTextInput();
             } else if (FocusedInput(m_oEngine) == nullptr) {
                 Key eKey;
-                if (GameKey(e.key.keysym.sym, eKey)) m_oEngine.KeyDown(eKey);
+                if (GameKey(e.key.keysym, eKey)) m_oEngine.KeyDown(eKey);
             }
             break;
         default:
             break;
     }
+    if (m_oEngine.QuitRequested()) m_bRunning = false;
 }
 
 int Loop::Run() {

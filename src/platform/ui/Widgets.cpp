@@ -94,6 +94,41 @@ bool Button::Click() {
     return true;
 }
 
+bool DimCoverShown(const Engine& p_oEngine) {
+    const Node* pScene = p_oEngine.SceneRoot();
+    if (pScene == nullptr) return false;
+    bool bShown = false;
+    const std::function<void(const Node&)> fnVisit = [&](const Node& p_oNode) {
+        if (bShown || !p_oNode.ActiveSelf()) return;
+        if (p_oNode.GetComponent<DimCover>() != nullptr && p_oNode.EffectiveAlpha() > 0.01f) {
+            bShown = true;
+            return;
+        }
+        for (const auto& pChild : p_oNode.Children())
+            fnVisit(*pChild);
+    };
+    fnVisit(*pScene);
+    return bShown;
+}
+
+namespace {
+constexpr float COVERED_ALPHA = 0.35f;
+}
+
+void ShowCovered(Node* p_pButton, bool p_bCovered) {
+    if (p_pButton == nullptr) return;
+    auto* pButton = p_pButton->GetComponent<Button>();
+    if (pButton == nullptr || IsShownCovered(p_pButton) == p_bCovered) return;
+    pButton->SetInteractable(!p_bCovered);
+    p_pButton->SetBlocksTaps(!p_bCovered);
+    p_pButton->SetAlpha(p_bCovered ? COVERED_ALPHA : 1.0f);
+}
+
+bool IsShownCovered(const Node* p_pButton) {
+    const auto* pButton = p_pButton != nullptr ? p_pButton->GetComponent<Button>() : nullptr;
+    return pButton != nullptr && !pButton->Interactable() && !p_pButton->BlocksTaps();
+}
+
 void PointerEvents::Awake() {
     if (GetNode() != nullptr) GetNode()->SetBlocksTaps(true);
 }

@@ -101,6 +101,17 @@ private:
     bool m_bInteractable = true;
 };
 
+// The dim cover of a panel: while one shows in the running scene, whatever is drawn above
+// it but belongs under it (the settings button kept across scenes, a help button) is shown
+// covered.
+class DimCover final : public CopyableComponent<DimCover> {};
+// Whether a dim cover shows in the running scene (active and not faded out).
+bool DimCoverShown(const Engine& p_oEngine);
+// A button out of reach under a panel: faded as a page button with nothing to show is,
+// taking no taps (they fall on the cover below) and no keyboard focus. False undoes it.
+void ShowCovered(Node* p_pButton, bool p_bCovered);
+bool IsShownCovered(const Node* p_pButton);
+
 // Pointer down and up listeners for any node (press feedback and the like).
 class PointerEvents final : public Component, public IPointerHandler {
 public:
