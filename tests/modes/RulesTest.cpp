@@ -19,7 +19,12 @@
 
 class RulesTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetAllSingletons(); }
+    // The context is made after the reset: it refers to this test's missions and profile.
+    void SetUp() override {
+        ResetAllSingletons();
+        m_pContext = std::make_unique<RulesContext>(
+            RulesContext{m_oStore, m_oRandom, *MissionManager::Instance(), *PlayerRole::Instance()});
+    }
     void TearDown() override { ResetAllSingletons(); }
 
     // A new game of the mode, started.
@@ -29,7 +34,7 @@ protected:
         std::unique_ptr<GameRules> pRules = pRow->make();
         m_oPlay = PlayState{};
         m_oPlay.board.m_GameMode = p_nMode;
-        pRules->Start(m_oPlay, m_oContext);
+        pRules->Start(m_oPlay, *m_pContext);
         return pRules;
     }
 
@@ -37,7 +42,7 @@ protected:
     tt::SeededRandom m_oRandom{3};
     tt::FixedDateSource m_oDate{tt::LocalDate{2026, 12, 23}};
     tt::ServicesScope m_oServices{&m_oStore, &m_oRandom, &m_oDate};
-    RulesContext m_oContext{m_oStore, m_oRandom, *MissionManager::Instance(), *PlayerRole::Instance()};
+    std::unique_ptr<RulesContext> m_pContext;
     PlayState m_oPlay;
 };
 
@@ -79,7 +84,7 @@ TEST_F(RulesTest, AClassicWinRecordsTheScoreAndOpensTheNextLevelTheLastLeadsBack
         m_oStore.DeleteKey(Config::CLASSIC_TOTAL_SCORE);
         std::unique_ptr<GameRules> pRules = Start(Constants::CLASSIC_MODE);
         m_oPlay.combo.m_nScore = 120;
-        EXPECT_EQ(pRules->OnBoardCleared(m_oPlay, m_oContext), Cleared::GAME_WON);
+        EXPECT_EQ(pRules->OnBoardCleared(m_oPlay, *m_pContext), Cleared::GAME_WON);
         const int32_t nNext = nLevel == Maps::MAX_LEVEL ? 1 : nLevel + 1;
         EXPECT_EQ(m_oPlay.board.m_CurrentLevel, nNext);
         EXPECT_EQ(m_oStore.GetInt(Config::CLASSIC_LEVEL), nNext);
@@ -93,7 +98,7 @@ TEST_F(RulesTest, TheTimerChainPausesBetweenQuestsAndRecordsOnlyABetterTime) {
         SCOPED_TRACE(fRun);
         std::unique_ptr<GameRules> pRules = Start(Constants::TIME_MODE);
         for (int32_t nQuest = 2; nQuest <= Quests::MAX_QUEST; ++nQuest) {
-            ASSERT_EQ(pRules->OnBoardCleared(m_oPlay, m_oContext), Cleared::NEXT_ROUND);
+            ASSERT_EQ(pRules->OnBoardCleared(m_oPlay, *m_pContext), Cleared::NEXT_ROUND);
             EXPECT_EQ(m_oPlay.board.m_CurrentQuest, nQuest);
             EXPECT_FLOAT_EQ(m_oPlay.clock.m_fTimeNextQuest, 0.5f * static_cast<float>(nQuest) + 1.0f);
             pRules->PrepareRound(m_oPlay);
@@ -101,18 +106,18 @@ TEST_F(RulesTest, TheTimerChainPausesBetweenQuestsAndRecordsOnlyABetterTime) {
         }
         pRules->StepClock(m_oPlay, fRun);
         EXPECT_FLOAT_EQ(pRules->Stopwatch(m_oPlay), fRun);
-        EXPECT_EQ(pRules->OnBoardCleared(m_oPlay, m_oContext), Cleared::GAME_WON);
+        EXPECT_EQ(pRules->OnBoardCleared(m_oPlay, *m_pContext), Cleared::GAME_WON);
     }
     EXPECT_EQ(m_oStore.GetInt(Config::TIMER_BEST_TIME), 40000) << "60 s kept the 50 s best, 40 s replaced it";
 }
 
 TEST_F(RulesTest, EndlessPlaysOnOverAnEmptyBoardAndKeepsTheBestScoreWhenTheClockRunsOut) {
     std::unique_ptr<GameRules> pRules = Start(Constants::ENDLESS_MODE);
-    EXPECT_EQ(pRules->OnBoardCleared(m_oPlay, m_oContext), Cleared::PLAY_ON);
+    EXPECT_EQ(pRules->OnBoardCleared(m_oPlay, *m_pContext), Cleared::PLAY_ON);
     m_oStore.SetInt(Config::ENDLESS_BEST_SCORE, 500);
     for (int32_t nScore : {300, 800}) {
         m_oPlay.combo.m_nScore = nScore;
-        pRules->OnTimeUp(m_oPlay, m_oContext);
+        pRules->OnTimeUp(m_oPlay, *m_pContext);
     }
     EXPECT_EQ(m_oStore.GetInt(Config::ENDLESS_BEST_SCORE), 800);
 
@@ -138,7 +143,7 @@ TEST_F(RulesTest, EndlessAdditionsGoOnEmptyCellsInPairsAndALostChallengeBringsAK
     m_oPlay.board.m_arMap[5][5] = 1;
     for (int32_t nMaxPairs : {0, 2, 8}) {
         SCOPED_TRACE(nMaxPairs);
-        const std::vector<Addition> v = oAdditions.Plan(m_oPlay, m_oContext, nMaxPairs);
+        const std::vector<Addition> v = oAdditions.Plan(m_oPlay, *m_pContext, nMaxPairs);
         EXPECT_LE(static_cast<int32_t>(v.size()), 2 * nMaxPairs);
         ASSERT_EQ(v.size() % 2, 0u);
         for (size_t i = 0; i < v.size(); i += 2) {
@@ -156,12 +161,12 @@ TEST_F(RulesTest, EndlessAdditionsGoOnEmptyCellsInPairsAndALostChallengeBringsAK
     EXPECT_EQ(pRules->KindsInPlay(m_oPlay), nKinds + 1);
 
     // The first challenge ever is marked so that its guide shows, and that is stored.
-    const std::optional<ChallengeOffer> oFirst = oAdditions.OfferChallenge(m_oPlay, m_oContext);
+    const std::optional<ChallengeOffer> oFirst = oAdditions.OfferChallenge(m_oPlay, *m_pContext);
     ASSERT_TRUE(oFirst.has_value());
     EXPECT_TRUE(oFirst->first);
     EXPECT_EQ(oFirst->kind, nKinds + 2);
     EXPECT_EQ(m_oStore.GetInt(Config::SHOW_GUIDE_ENDLESS), 1);
-    const std::optional<ChallengeOffer> oSecond = oAdditions.OfferChallenge(m_oPlay, m_oContext);
+    const std::optional<ChallengeOffer> oSecond = oAdditions.OfferChallenge(m_oPlay, *m_pContext);
     ASSERT_TRUE(oSecond.has_value());
     EXPECT_FALSE(oSecond->first);
     EXPECT_FLOAT_EQ(oFirst->seconds, oSecond->seconds + 4.0f);
