@@ -110,11 +110,7 @@ void GameSceneController::LoadVariables() {
     m_oShop.m_BonusHint = BonusRewardVideo(4, 1);
     m_oShop.m_BonusShuffle = BonusRewardVideo(1, 3);
 
-    if (tt::Node* pHelpButton = RootPanelChild(ROOT_HELP_BUTTON)) {
-        if (auto* pButton = pHelpButton->GetComponentInChildren<tt::Button>()) {
-            pButton->SetOnClick(ClickHandler(&GameSceneController::OnShowHelp));
-        }
-    }
+    WireButton(g_goHelpButton.Get(), &GameSceneController::OnShowHelp);
     if (tt::Node* pZone = g_tfEffectZone.Get()) {
         pZone->SetSize({m_oPlay.board.m_fTileWidth * static_cast<float>(m_oPlay.board.m_nFieldWidth - 1),
                         m_oPlay.board.m_fTileHeight * static_cast<float>(m_oPlay.board.m_nFieldHeight - 1)});
@@ -136,14 +132,8 @@ void GameSceneController::LoadVariables() {
     SetLabel(g_uiNumberHint, std::to_string(oPlayer.GetHint()));
     SetLabel(g_uiNumberShuffle, std::to_string(oPlayer.GetShuffle()));
 
-    if (tt::Node* pWidget = RootPanelChild(ROOT_CHALLENGE)) {
-        pWidget->SetActive(false);
-        if (tt::Node* pQuestion = pWidget->Child(5)) {
-            if (auto* pButton = pQuestion->GetComponentInChildren<tt::Button>()) {
-                pButton->SetOnClick(ClickHandler(&GameSceneController::OnShowGuideEndless));
-            }
-        }
-    }
+    SetActive(g_goChallenge, false);
+    WireButton(ChildOf(g_goChallenge.Get(), "ButtonQuestion"), &GameSceneController::OnShowGuideEndless);
 }
 
 void GameSceneController::HideFade() {
@@ -232,7 +222,7 @@ void GameSceneController::Update(float p_fDeltaTime) {
     AdvertWait::Step(fDelta);
 
     if (m_oShop.m_VideoFinishStatus >= 1) {
-        HideCover(RootPanelChild(ROOT_SHOP));
+        HideCover(g_goShop.Get());
         OnProcessRewarded();
         m_oShop.m_VideoFinishStatus = 0;
     }
@@ -410,9 +400,14 @@ std::function<void(tt::Node*)> GameSceneController::ClickHandler(
     };
 }
 
-tt::Node* GameSceneController::RootPanelChild(size_t p_nIndex) const {
-    tt::Node* pRoot = g_UIRootPanel.Get();
-    return pRoot != nullptr ? pRoot->Child(p_nIndex) : nullptr;
+tt::Node* GameSceneController::ChildOf(tt::Node* p_pParent, std::string_view p_sName) {
+    return p_pParent != nullptr ? p_pParent->FindChild(p_sName) : nullptr;
+}
+
+void GameSceneController::WireButton(tt::Node* p_pNode, void (GameSceneController::*p_fnHandler)(tt::Node*)) {
+    if (p_pNode == nullptr) return;
+    if (auto* pButton = p_pNode->GetComponentInChildren<tt::Button>())
+        pButton->SetOnClick(ClickHandler(p_fnHandler));
 }
 
 void GameSceneController::SetLabel(const tt::Handle<tt::Node>& p_hNode, const std::string& p_sText) {

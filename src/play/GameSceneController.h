@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ads/AdsController.h"
@@ -11,7 +12,6 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/scene/Engine.h"
 #include "play/EndlessWidgets.h"
-#include "play/GameLayout.h"
 #include "play/TileController.h"
 #include "progress/RewardBundle.h"
 
@@ -170,6 +170,14 @@ public:
     tt::Handle<tt::Node> g_tfField;
     tt::Handle<tt::Node> g_tfEffectZone;
     tt::Handle<tt::Node> g_UIRootPanel;
+    // The panels over the board and the widgets beside them.
+    tt::Handle<tt::Node> g_goChallenge;   // the challenge of the tiles added during play
+    tt::Handle<tt::Node> g_goShop;        // the reward shop
+    tt::Handle<tt::Node> g_goToast;       // the toast message
+    tt::Handle<tt::Node> g_goHelp;        // the help board
+    tt::Handle<tt::Node> g_goHelpButton;  // opens the help board
+    tt::Handle<tt::Node> g_goRateBoard;   // the rate prompt
+    tt::Handle<tt::Node> g_goGuide;       // the guide of the added tiles' challenge
     tt::Handle<tt::Node> g_oEndGame;
     tt::Handle<tt::Node> g_uiTimeFill;
     tt::Handle<tt::Node> g_uiScoreLabel;
@@ -259,7 +267,10 @@ private:
     // buttons keep it across frames, so it holds a handle, not a pointer.
     std::function<void(tt::Node*)> ClickHandler(void (GameSceneController::*p_fnHandler)(tt::Node*));
     static std::string FixedText(float p_fValue, int p_nDecimals);
-    tt::Node* RootPanelChild(size_t p_nIndex) const;
+    // p_pParent's child of that name (null-safe).
+    static tt::Node* ChildOf(tt::Node* p_pParent, std::string_view p_sName);
+    // The button on p_pNode (or under it) calls the handler on a tap.
+    void WireButton(tt::Node* p_pNode, void (GameSceneController::*p_fnHandler)(tt::Node*));
     void SetLabel(const tt::Handle<tt::Node>& p_hNode, const std::string& p_sText);
     void SetFill(const tt::Handle<tt::Node>& p_hNode, float p_fFill);
     void SetActive(const tt::Handle<tt::Node>& p_hNode, bool p_bActive);

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "board/Board.h"
-#include "platform/ui/Focus.h"
 #include "levels/Constants.h"
+#include "platform/ui/Focus.h"
 #include "play/GameSceneController.h"
 #include "shell/SceneController.h"
 #include "shell/SceneKit.h"
@@ -47,15 +47,20 @@ bool GameSceneController::OnKeyDown(tt::Key p_eKey) {
                 return true;
             }
             if (pFocus != nullptr) pFocus->Hide();
-            MoveCursor(p_eKey == tt::Key::Left ? -1 : p_eKey == tt::Key::Right ? 1 : 0,
-                       p_eKey == tt::Key::Down ? -1 : p_eKey == tt::Key::Up ? 1 : 0);
+            MoveCursor(p_eKey == tt::Key::Left    ? -1
+                       : p_eKey == tt::Key::Right ? 1
+                                                  : 0,
+                       p_eKey == tt::Key::Down ? -1
+                       : p_eKey == tt::Key::Up ? 1
+                                               : 0);
             return true;
         case tt::Key::Confirm:
             if (bButtonFocus) {
                 pFocus->Press();
             } else if (EndPanelShown()) {
                 // The end of the game has one way on: Enter takes it.
-                if (tt::Engine* pEngine = tt::Engine::Current()) pEngine->PressByKey(g_goButtonGoToMenu.Get());
+                if (tt::Engine* pEngine = tt::Engine::Current())
+                    pEngine->PressByKey(g_goButtonGoToMenu.Get());
             } else if (bPanel) {
                 if (pFocus != nullptr) pFocus->Show();
             } else if (!CursorShown()) {
@@ -117,10 +122,10 @@ bool GameSceneController::CloseTopCover() {
         OnResumeGame();
         return true;
     }
-    return CloseTopmostPanel(*this, {{RootPanelChild(ROOT_GUIDE), &GameSceneController::OnHideGuideEndless},
-                                     {RootPanelChild(ROOT_RATE), &GameSceneController::OnHideRateBoard},
-                                     {RootPanelChild(ROOT_HELP), &GameSceneController::OnHideHelp},
-                                     {RootPanelChild(ROOT_SHOP), &GameSceneController::OnHideShop}});
+    return CloseTopmostPanel(*this, {{g_goGuide.Get(), &GameSceneController::OnHideGuideEndless},
+                                     {g_goRateBoard.Get(), &GameSceneController::OnHideRateBoard},
+                                     {g_goHelp.Get(), &GameSceneController::OnHideHelp},
+                                     {g_goShop.Get(), &GameSceneController::OnHideShop}});
 }
 
 void GameSceneController::OnRestartGame() {

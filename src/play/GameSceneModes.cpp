@@ -80,7 +80,7 @@ void GameSceneController::OnBoardCleared() {
 // Tiles added during play
 
 NewElementController* GameSceneController::ChallengeWidget() const {
-    tt::Node* pWidget = RootPanelChild(ROOT_CHALLENGE);
+    tt::Node* pWidget = g_goChallenge.Get();
     return pWidget != nullptr ? pWidget->GetComponent<NewElementController>() : nullptr;
 }
 
@@ -173,7 +173,7 @@ std::vector<const AddTileController*> GameSceneController::ActiveMarkers() const
 void GameSceneController::OnTimeOut() {
     SetState(END_GAME);
     if (m_pRules->Additions() != nullptr) {
-        if (tt::Node* pWidget = RootPanelChild(ROOT_CHALLENGE)) pWidget->SetActive(false);
+        SetActive(g_goChallenge, false);
     }
     RulesContext oContext = Context();
     m_pRules->OnTimeUp(m_oPlay, oContext);
@@ -242,29 +242,22 @@ void GameSceneController::ShowAds(bool p_bWin) {
 }
 
 void GameSceneController::ShowRate() {
-    tt::Node* pBoard = RootPanelChild(ROOT_RATE);
+    tt::Node* pBoard = g_goRateBoard.Get();
     if (pBoard == nullptr) return;
     ShowCover(pBoard);
-    tt::Node* pHolder = pBoard->Child(1);
-    if (pHolder == nullptr) return;
-    if (tt::Node* pMessage = pHolder->Child(2)) {
+    tt::Node* pHolder = pBoard->FindChild("Panel");
+    if (tt::Node* pMessage = ChildOf(pHolder, "Message")) {
         if (auto* pLabel = pMessage->GetComponent<tt::Label>()) {
             pLabel->SetText("Would you like to rate " + BuildSettings::APP_DISPLAY_NAME + "?");
         }
     }
-    if (tt::Node* pClose = pHolder->Child(0)) {
-        if (auto* pButton = pClose->GetComponentInChildren<tt::Button>())
-            pButton->SetOnClick(ClickHandler(&GameSceneController::OnHideRateBoard));
-    }
-    if (tt::Node* pRate = pHolder->Child(4)) {
-        if (auto* pButton = pRate->GetComponentInChildren<tt::Button>())
-            pButton->SetOnClick(ClickHandler(&GameSceneController::OnGotoRateApp));
-    }
+    WireButton(ChildOf(pHolder, "ButtonCloseRate"), &GameSceneController::OnHideRateBoard);
+    WireButton(ChildOf(pHolder, "ButtonRate"), &GameSceneController::OnGotoRateApp);
 }
 
 void GameSceneController::OnHideRateBoard(tt::Node* p_pGo) {
     PlayClick(p_pGo);
-    HideCover(RootPanelChild(ROOT_RATE));
+    HideCover(g_goRateBoard.Get());
 }
 
 void GameSceneController::OnGotoRateApp(tt::Node* p_pGo) {

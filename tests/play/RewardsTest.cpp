@@ -32,7 +32,7 @@ protected:
         return p != nullptr && p->GetComponent<tt::Label>() ? p->GetComponent<tt::Label>()->Text() : "?";
     }
     std::string ToastText() {
-        tt::Node* p = Game().g_UIRootPanel->Child(ROOT_TOAST)->Child(0)->Child(0);
+        tt::Node* p = Game().g_goToast->FindChild("Background")->FindChild("Text");
         return p->GetComponent<tt::Label>()->Text();
     }
     bool Shown(const std::string& p_sName) {
