@@ -287,10 +287,22 @@ private:
             if (!sText.empty() && (sText[0] == ' ' || sText[0] == '\t')) sText.erase(0, 1);
             FocusedField().Type(sText);
         } else if (sCommand == "screenshot") {
-            Arity(v, 1, 1, "screenshot FILE");
+            static constexpr const char* USAGE = "screenshot FILE [WIDTH HEIGHT]";
+            Arity(v, 1, 3, USAGE);
+            if (v.size() == 3) throw LineError{std::string("usage: ") + USAGE};
+            int nWidth = SCREENSHOT_WIDTH, nHeight = SCREENSHOT_HEIGHT;
+            if (v.size() == 4) {
+                const int64_t w = ToInt(v[2], "the width"), h = ToInt(v[3], "the height");
+                if (w < 1 || w > SCREENSHOT_MAX_SIDE || h < 1 || h > SCREENSHOT_MAX_SIDE) {
+                    throw LineError{"the width and height must be 1 to " +
+                                    std::to_string(SCREENSHOT_MAX_SIDE) + " pixels"};
+                }
+                nWidth = static_cast<int>(w);
+                nHeight = static_cast<int>(h);
+            }
             RequireRun();
             std::string sError;
-            if (!SaveScreenshot(m_oApp.Engine(), v[1], sError)) {
+            if (!SaveScreenshot(m_oApp.Engine(), v[1], nWidth, nHeight, sError)) {
                 throw WaitFailed{"screenshot failed: " + sError};
             }
         } else {

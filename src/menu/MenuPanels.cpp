@@ -143,10 +143,10 @@ void MenuSceneController::OnShowEditName() {
     tt::Node* pPanel = RootPanelChild(MENU_ROOT_EDIT_NAME);
     if (pPanel == nullptr) return;
     pPanel->SetActive(true);
-    // The mode buttons step aside while the name is asked for: the Endless button comes
-    // after the editor among the root panel's children and would show through its cover.
-    for (size_t nButton : {MENU_ROOT_CLASSIC, MENU_ROOT_TIMER, MENU_ROOT_ENDLESS})
-        SetActive(RootPanelChild(nButton), false);
+    // The menu stays in sight, dimmed, while the name is asked for: the Endless button
+    // comes after the editor among the root panel's children, so it is shown covered as
+    // the buttons under the editor's cover look, and takes no tap.
+    tt::ShowCovered(RootPanelChild(MENU_ROOT_ENDLESS), true);
     tt::Node* pBoard = pPanel->Child(PANEL_BOARD);
     if (pBoard == nullptr) return;
     Wire(pBoard->Child(EDIT_NAME_CONFIRM), &MenuSceneController::OnHideEditName);
@@ -171,11 +171,15 @@ void MenuSceneController::OnHideEditName(tt::Node* p_pGo) {
     if (pInput == nullptr) return;
     // Stored exactly as typed; only an empty field is refused (the editor stays open).
     const std::string sName = pInput->Value();
-    if (sName.empty()) return;
+    if (sName.empty()) {
+        // The tap on OK took the typing away from the field: it goes back there, so the
+        // next letters are not lost.
+        pInput->SetFocused(true);
+        return;
+    }
     pInput->SetFocused(false);
     pPanel->SetActive(false);
-    for (size_t nButton : {MENU_ROOT_CLASSIC, MENU_ROOT_TIMER, MENU_ROOT_ENDLESS})
-        SetActive(RootPanelChild(nButton), true);
+    tt::ShowCovered(RootPanelChild(MENU_ROOT_ENDLESS), false);
     tt::Services::Store().SetText(Config::NICK_NAME, sName);
     ShowWelcome();
 }

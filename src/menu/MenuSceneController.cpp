@@ -109,15 +109,28 @@ void MenuSceneController::ShowWelcome() {
     tt::ISettingsStore& oStore = tt::Services::Store();
     // The name is the player's own text: shown as typed, never read as markup.
     SetText(pWelcome, oStore.HasKey(Config::NICK_NAME)
-                          ? "Welcome, [b]" + tt::EscapeMarkup(oStore.GetText(Config::NICK_NAME)) + "[/b]"
+                          ? "Welcome, [b]" + tt::EscapeMarkup(ShortName(oStore.GetText(Config::NICK_NAME))) + "[/b]"
                           : "Welcome, you!");
     FitText(pWelcome, WELCOME_WIDTH, WELCOME_FONT_SIZE);
 }
 
+std::string MenuSceneController::ShortName(const std::string& p_sName) {
+    // A stored name longer than the editor allows (written by an older version, or by
+    // hand) is shown cut to that length, so the greeting keeps clear of the stock.
+    if (tt::Utf8Length(p_sName) <= static_cast<size_t>(MAX_NICK_NAME_LENGTH)) return p_sName;
+    size_t nAt = 0;
+    for (int i = 0; i < MAX_NICK_NAME_LENGTH && nAt < p_sName.size(); ++i) {
+        char32_t nCode = 0;
+        const size_t nLen = tt::DecodeUtf8At(p_sName, nAt, nCode);
+        nAt += nLen > 0 ? nLen : 1;
+    }
+    return p_sName.substr(0, nAt) + "\u2026";
+}
+
 void MenuSceneController::ShowStock() {
     const PlayerRole& oPlayer = *PlayerRole::Instance();
-    if (tt::Label* p = m_LabelHint.Get()) p->SetText(std::to_string(oPlayer.GetHint()));
-    if (tt::Label* p = m_LabelShuffle.Get()) p->SetText(std::to_string(oPlayer.GetShuffle()));
+    ShowStockCount(m_LabelHint.Get(), oPlayer.GetHint(), STOCK_COUNT_WIDTH, STOCK_COUNT_FONT_SIZE);
+    ShowStockCount(m_LabelShuffle.Get(), oPlayer.GetShuffle(), STOCK_COUNT_WIDTH, STOCK_COUNT_FONT_SIZE);
 }
 
 void MenuSceneController::ShowPrizeBadge() {
@@ -188,6 +201,9 @@ void MenuSceneController::GoToGameScene() {
 // The frame step
 
 void MenuSceneController::Update(float p_fDeltaTime) {
+    // The Endless button is drawn over the nickname editor's cover: it shows covered while
+    // the editor is open (kept each frame, as its press feedback sets it up on its first).
+    tt::ShowCovered(RootPanelChild(MENU_ROOT_ENDLESS), IsOpen(RootPanelChild(MENU_ROOT_EDIT_NAME)));
     if (m_VideoFinishStatus > 0) {
         OnProcessRewarded();
         m_VideoFinishStatus = 0;
@@ -294,16 +310,7 @@ void MenuSceneController::SetText(tt::Node* p_pNode, const std::string& p_sText)
 
 void MenuSceneController::FitText(tt::Node* p_pNode, float p_fMaxWidth, int p_nFontSize) {
     if (p_pNode == nullptr) return;
-    auto* pLabel = p_pNode->GetComponent<tt::Label>();
-    if (pLabel == nullptr) return;
-    // A long name (or one of wide letters) is written smaller rather than run over what
-    // stands beside it.
-    int nSize = p_nFontSize;
-    pLabel->SetFontSize(nSize);
-    while (nSize > MIN_FONT_SIZE && pLabel->RenderedWidth() > p_fMaxWidth) {
-        --nSize;
-        pLabel->SetFontSize(nSize);
-    }
+    if (auto* pLabel = p_pNode->GetComponent<tt::Label>()) pLabel->FitWidth(p_fMaxWidth, p_nFontSize, MIN_FONT_SIZE);
 }
 
 void MenuSceneController::SetActive(tt::Node* p_pNode, bool p_bActive) {

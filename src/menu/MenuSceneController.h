@@ -26,6 +26,9 @@ public:
     static constexpr int32_t RANK_NOT_COMPUTED = INT32_MIN;
     // The toast's stay on screen, seconds.
     static constexpr float TOAST_SECONDS = 3.0f;
+    // The stock's room between its icon and the shop's "+" button, and its size there.
+    static constexpr float STOCK_COUNT_WIDTH = 66.0f;
+    static constexpr int STOCK_COUNT_FONT_SIZE = 30;
 
     // The controller of the loaded menu scene, or null.
     static MenuSceneController* Instance();
@@ -113,6 +116,7 @@ private:
     void OnShowEditName();
     void OnHideEditName(tt::Node* p_pGo);
     void ShowWelcome();
+    static std::string ShortName(const std::string& p_sName);
 
     // Reward shop.
     void OnShowShop(tt::Node* p_pGo);

@@ -432,7 +432,7 @@ void GameSceneController::OnHint() {
             return;
         }
         oPlayer.UpdateHint(-1);
-        SetLabel(g_uiNumberHint, std::to_string(oPlayer.GetHint()));
+        ShowStock();
         SetHighLight(m_oFirstHintTile.Get(), true);
         SetHighLight(m_oSecondHintTile.Get(), true);
     } else if (m_oState == PLAYING) {
@@ -451,7 +451,7 @@ void GameSceneController::OnShuffle() {
     if (oPlayer.CanUseShuffle()) {
         if (m_oState != PLAYING) return;
         oPlayer.UpdateShuffle(-1);
-        SetLabel(g_uiNumberShuffle, std::to_string(oPlayer.GetShuffle()));
+        ShowStock();
         SetHighLight(m_oFirstHintTile.Get(), false);
         SetHighLight(m_oSecondHintTile.Get(), false);
         m_oPlay.board.m_bForceShuffle = false;

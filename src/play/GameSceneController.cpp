@@ -64,7 +64,6 @@ void GameSceneController::Start() {
 
 void GameSceneController::LoadVariables() {
     tt::ISettingsStore& oStore = tt::Services::Store();
-    PlayerRole& oPlayer = *PlayerRole::Instance();
 
     m_oPlay.board.ableToShuffle = true;
     m_oEndPanel.m_bShowAds = false;
@@ -129,8 +128,7 @@ void GameSceneController::LoadVariables() {
     m_oEndPanel.m_fEndGameDataPercent = 0.0f;
     m_oEndPanel.m_fDelayOnEndGame = 2.0f;
     m_oEndPanel.m_fDelayOnEndGameAds = 1.0f;
-    SetLabel(g_uiNumberHint, std::to_string(oPlayer.GetHint()));
-    SetLabel(g_uiNumberShuffle, std::to_string(oPlayer.GetShuffle()));
+    ShowStock();
 
     SetActive(g_goChallenge, false);
     WireButton(ChildOf(g_goChallenge.Get(), "ButtonQuestion"), &GameSceneController::OnShowGuideEndless);

@@ -53,6 +53,9 @@ public:
         END_GAME = 8,
     };
     static const char* StateName(STATE p_eState);
+    // The room for a count on the hint and shuffle badges, and its size there.
+    static constexpr float BADGE_TEXT_WIDTH = 40.0f;
+    static constexpr int BADGE_FONT_SIZE = 24;
 
     // The controller of the loaded game scene, or null.
     static GameSceneController* Instance();
@@ -272,6 +275,8 @@ private:
     // The button on p_pNode (or under it) calls the handler on a tap.
     void WireButton(tt::Node* p_pNode, void (GameSceneController::*p_fnHandler)(tt::Node*));
     void SetLabel(const tt::Handle<tt::Node>& p_hNode, const std::string& p_sText);
+    // The hint and shuffle badges: the player's stock, fitted to the badge.
+    void ShowStock();
     void SetFill(const tt::Handle<tt::Node>& p_hNode, float p_fFill);
     void SetActive(const tt::Handle<tt::Node>& p_hNode, bool p_bActive);
     void ShowWord(const std::string& p_sSprite, float p_fLife);

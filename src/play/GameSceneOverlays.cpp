@@ -118,8 +118,7 @@ void GameSceneController::OnProcessRewarded() {
         if (m_oShop.m_ShopType == Constants::SHOP_HINT) oBundle = m_oShop.m_BonusHint;
         if (m_oShop.m_ShopType == Constants::SHOP_SHUFFLE) oBundle = m_oShop.m_BonusShuffle;
         oPlayer.UpdateStock(oBundle.hint, oBundle.shuffle);
-        SetLabel(g_uiNumberHint, std::to_string(oPlayer.GetHint()));
-        SetLabel(g_uiNumberShuffle, std::to_string(oPlayer.GetShuffle()));
+        ShowStock();
         if (m_oShop.m_ShopType == Constants::SHOP_HINT) OnHint();
     } else if (m_oShop.m_VideoFinishStatus == 2) {
         Toast("Sorry, currently unable to load ads, please try again!");
@@ -178,6 +177,14 @@ void GameSceneController::OpenGuideEndless() {
 void GameSceneController::OnHideGuideEndless(tt::Node* p_pGo) {
     PlayClick(p_pGo);
     HideCover(g_goGuide.Get());
+}
+
+void GameSceneController::ShowStock() {
+    const PlayerRole& oPlayer = *PlayerRole::Instance();
+    for (auto [pNode, nCount] : {std::pair{g_uiNumberHint.Get(), oPlayer.GetHint()},
+                                 std::pair{g_uiNumberShuffle.Get(), oPlayer.GetShuffle()}}) {
+        if (pNode != nullptr) ShowStockCount(pNode->GetComponent<tt::Label>(), nCount, BADGE_TEXT_WIDTH, BADGE_FONT_SIZE);
+    }
 }
 
 void GameSceneController::PlayClick(tt::Node* p_pGo) {

@@ -227,6 +227,7 @@ Node* BuildEditName(Node& p_oRootPanel) {
     auto* pInput = pField->AddComponent<TextInput>();
     pInput->SetMaxLength(MAX_NICK_NAME_LENGTH);
     pInput->SetDisplay(pText->GetComponent<Label>());
+    pInput->FitDisplay(pField->Size().x - 40.0f, 32);  // a long name of wide letters is written smaller
     pInput->SetPlaceholder(pPlaceholder, "Tap here and type your name");
     return pPanel;
 }

@@ -81,3 +81,15 @@ void ShowToast(const Object& p_oOwner, Node* p_pToast, const std::string& p_sMes
 }
 
 bool IsOpen(const tt::Node* p_pPanel) { return p_pPanel != nullptr && p_pPanel->ActiveSelf(); }
+
+std::string StockCountText(int64_t p_nCount) {
+    constexpr int64_t MAX_SHOWN = 999;
+    return p_nCount > MAX_SHOWN ? std::to_string(MAX_SHOWN) + "+" : std::to_string(p_nCount);
+}
+
+void ShowStockCount(Label* p_pLabel, int64_t p_nCount, float p_fMaxWidth, int p_nFontSize) {
+    if (p_pLabel == nullptr) return;
+    constexpr int MIN_SIZE = 12;
+    p_pLabel->SetText(StockCountText(p_nCount));
+    p_pLabel->FitWidth(p_fMaxWidth, p_nFontSize, MIN_SIZE);
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -6,6 +7,7 @@
 #include "platform/scene/Math.h"
 
 namespace tt {
+class Label;
 class Node;
 class Object;
 }  // namespace tt
@@ -35,6 +37,12 @@ tt::Node* MakeBackground(tt::Node& p_oParent, const std::string& p_sSprite);
 // belongs to p_oOwner and is dropped with it.
 void ShowToast(const tt::Object& p_oOwner, tt::Node* p_pToast, const std::string& p_sMessage,
                float p_fSeconds);
+
+// A count of hints or shuffles as the game shows it: the number up to 999, "999+" above.
+std::string StockCountText(int64_t p_nCount);
+// Writes the count on its label at p_nFontSize, smaller where it would be wider than
+// p_fMaxWidth.
+void ShowStockCount(tt::Label* p_pLabel, int64_t p_nCount, float p_fMaxWidth, int p_nFontSize);
 
 // Whether p_pPanel is there and shown.
 bool IsOpen(const tt::Node* p_pPanel);

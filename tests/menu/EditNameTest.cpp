@@ -30,10 +30,11 @@ TEST_P(EditNameStartTest, TheEditorOpensFromTheFourthStartUntilANameIsStored) {
     EXPECT_EQ(WelcomeLabel(), c.m_sStoredName != nullptr
                                   ? "Welcome, [b]" + tt::EscapeMarkup(c.m_sStoredName) + "[/b]"
                                   : std::string("Welcome, you!"));
-    // While the name is asked for, the mode buttons step aside (the Endless one would
-    // show through the editor's cover); otherwise they are there.
+    // The mode buttons stay in sight behind the editor, out of reach; the Endless one,
+    // drawn after the editor, shows covered.
     for (size_t n : {MENU_ROOT_CLASSIC, MENU_ROOT_TIMER, MENU_ROOT_ENDLESS})
-        EXPECT_EQ(Shown({n}), !c.m_bEditor) << n;
+        EXPECT_TRUE(Shown({n})) << n;
+    EXPECT_EQ(tt::IsShownCovered(Ui({MENU_ROOT_ENDLESS})), c.m_bEditor);
     if (c.m_bEditor) {
         EXPECT_TRUE(NameInput()->Focused());  // ready to type
     }
@@ -48,13 +49,17 @@ INSTANTIATE_TEST_SUITE_P(Starts, EditNameStartTest,
 TEST_F(EditNameTest, AnEmptyFieldKeepsTheEditorOpenAndStoresNothing) {
     StartMenuReady(4);
     ASSERT_TRUE(EditorOpen());
+    NameInput()->SetFocused(false);  // as the window's tap on OK leaves the field
     ASSERT_TRUE(Confirm());
     EXPECT_TRUE(EditorOpen());
+    EXPECT_TRUE(NameInput()->Focused()) << "the next letters would go nowhere";
     EXPECT_FALSE(m_oStore.HasKey(Config::NICK_NAME));
     EXPECT_EQ(WelcomeLabel(), "Welcome, you!");
     EXPECT_EQ(ToastShown(), false);  // no message either
     // The cover holds every other button meanwhile.
-    EXPECT_FALSE(Tap({MENU_ROOT_HEADER, HEADER_HELP}));
+    for (std::initializer_list<size_t> vPath : {std::initializer_list<size_t>{MENU_ROOT_HEADER, HEADER_HELP},
+                                                {MENU_ROOT_CLASSIC}, {MENU_ROOT_ENDLESS}})
+        EXPECT_FALSE(Tap(vPath));
 }
 
 TEST_F(EditNameTest, ANameIsStoredAsTypedAndGreetsThePlayerFromThenOn) {
@@ -71,6 +76,7 @@ TEST_F(EditNameTest, ANameIsStoredAsTypedAndGreetsThePlayerFromThenOn) {
     EXPECT_TRUE(vRuns[1].m_bBold);
     for (size_t n : {MENU_ROOT_CLASSIC, MENU_ROOT_TIMER, MENU_ROOT_ENDLESS})
         EXPECT_TRUE(Shown({n}));
+    EXPECT_FALSE(tt::IsShownCovered(Ui({MENU_ROOT_ENDLESS})));
     EXPECT_FALSE(NameInput()->Focused());
 
     StartMenu(5);
@@ -143,8 +149,10 @@ TEST_F(EditNameTest, OnlyControlCharactersLeaveTheFieldEmpty) {
     StartMenuReady(4);
     Type("\t\r\n");
     EXPECT_EQ(NameInput()->Value(), "");
+    NameInput()->SetFocused(false);  // as the window's tap on OK leaves the field
     ASSERT_TRUE(Confirm());
     EXPECT_TRUE(EditorOpen());
+    EXPECT_TRUE(NameInput()->Focused()) << "the next letters would go nowhere";
     EXPECT_FALSE(m_oStore.HasKey(Config::NICK_NAME));
 }
 

@@ -207,14 +207,20 @@ TEST_P(PartialRedrawAtScaleTest, EveryPartialFrameEqualsAFullRedraw) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowSizes, PartialRedrawAtScaleTest,
-                         ::testing::Values(Output{1000, 563, SDL_PIXELFORMAT_ARGB8888},
-                                           Output{1920, 1080, SDL_PIXELFORMAT_RGB888},
-                                           Output{1366, 768, SDL_PIXELFORMAT_RGB888},
-                                           // Bars beside the stage, which the backdrop and
-                                           // the pause cover reach over.
-                                           Output{1000, 1000, SDL_PIXELFORMAT_RGB888},
-                                           Output{2560, 1080, SDL_PIXELFORMAT_ARGB8888}),
+// Sizes where a layout unit is no whole number of pixels.
+const Output SIZES[] = {
+    {1000, 563, SDL_PIXELFORMAT_ARGB8888},
+    {1920, 1080, SDL_PIXELFORMAT_RGB888},
+    {794, 446, SDL_PIXELFORMAT_RGB888},    // 0.62 pixels a unit
+    {1920, 1061, SDL_PIXELFORMAT_RGB888},  // maximised under a desktop's panel: bars beside
+    {800, 760, SDL_PIXELFORMAT_ARGB8888},  // bars above and below
+    {1366, 768, SDL_PIXELFORMAT_RGB888},
+    // Bars beside the stage, which the backdrop and the pause cover reach over.
+    {1000, 1000, SDL_PIXELFORMAT_RGB888},
+    {2560, 1080, SDL_PIXELFORMAT_ARGB8888},
+};
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, PartialRedrawAtScaleTest, ::testing::ValuesIn(SIZES),
                          [](const ::testing::TestParamInfo<Output>& i) {
                              return std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
                          });

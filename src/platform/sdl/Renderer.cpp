@@ -505,8 +505,19 @@ void Renderer::Visit(const Node& p_oNode, const Affine& p_oParentWorld, float p_
 
 void Renderer::Quad(const Node& p_oNode, const Affine& p_oPixels, SDL_Texture* p_pTexture,
                     SDL_FRect p_oSource, float x0, float y0, float x1, float y1, SDL_Color p_oColour,
-                    const PictureEntry* p_pSolid) {
+                    const PictureEntry* p_pSolid, bool p_bWholePixels) {
     if (p_pTexture == nullptr || x1 <= x0 || y1 <= y0 || p_oColour.a == 0) return;
+    Vec2 arCorners[4] = {p_oPixels.Apply({x0, y1}), p_oPixels.Apply({x1, y1}), p_oPixels.Apply({x1, y0}),
+                         p_oPixels.Apply({x0, y0})};
+    // Upright (maybe mirrored): the corners move with the edges, and an edge that two
+    // rectangles share rounds the same way for both. A turned one keeps its exact corners.
+    const bool bUpright = std::fabs(p_oPixels.b) <= 1e-6f * std::fabs(p_oPixels.a) &&
+                          std::fabs(p_oPixels.c) <= 1e-6f * std::fabs(p_oPixels.d);
+    if (p_bWholePixels && bUpright) {
+        for (Vec2& v : arCorners)
+            v = {std::floor(v.x + 0.5f), std::floor(v.y + 0.5f)};
+        if (arCorners[0].x == arCorners[1].x || arCorners[0].y == arCorners[3].y) return;  // under a pixel
+    }
     DrawCommand o;
     if (p_pSolid != nullptr && p_pSolid->m_bSolid) {
         o.m_bSolid = true;
@@ -516,10 +527,8 @@ void Renderer::Quad(const Node& p_oNode, const Affine& p_oPixels, SDL_Texture* p
     }
     o.m_pTexture = p_pTexture;
     o.m_oSource = p_oSource;
-    o.m_arCorners[0] = p_oPixels.Apply({x0, y1});
-    o.m_arCorners[1] = p_oPixels.Apply({x1, y1});
-    o.m_arCorners[2] = p_oPixels.Apply({x1, y0});
-    o.m_arCorners[3] = p_oPixels.Apply({x0, y0});
+    for (int i = 0; i < 4; ++i)
+        o.m_arCorners[i] = arCorners[i];
     o.m_oColour = p_oColour;
     o.m_pNode = &p_oNode;
     m_vCommands.push_back(o);
@@ -569,14 +578,14 @@ void Renderer::DrawSpriteLike(const Node& p_oNode, const Affine& p_oPixels, cons
         x1 = x0 + (p_v2Overhang.x != 0.0f ? x1 - x0 : v2Size.x) * p_fFill;
         if (pPicture->m_nSlicePixels == 0) {
             Quad(p_oNode, p_oPixels, pPicture->m_pTexture.get(), {0, 0, tw * p_fFill, th}, x0, y0, x1, y1,
-                 oColour, pPicture);
+                 oColour, pPicture, true);
             return;
         }
         // A sliced bar keeps its round ends: the whole picture over the shorter rectangle.
     }
     if (pPicture->m_nSlicePixels == 0) {
         Quad(p_oNode, p_oPixels, pPicture->m_pTexture.get(), {0, 0, tw, th}, x0, y0, x1, y1, oColour,
-             pPicture);
+             pPicture, true);
         return;
     }
     // Nine pieces: corners keep their size, edges stretch one way, the middle both ways.
@@ -590,7 +599,7 @@ void Renderer::DrawSpriteLike(const Node& p_oNode, const Affine& p_oPixels, cons
         for (int k = 0; k < 3; ++k) {
             Quad(p_oNode, p_oPixels, pPicture->m_pTexture.get(),
                  {arU[k], arV[r], arU[k + 1] - arU[k], arV[r + 1] - arV[r]}, arX[k], arY[r + 1], arX[k + 1],
-                 arY[r], oColour);
+                 arY[r], oColour, nullptr, true);
         }
     }
 }

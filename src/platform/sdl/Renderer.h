@@ -114,10 +114,13 @@ private:
                         Vec2 p_v2Overhang);
     void DrawLabel(const Node& p_oNode, const Affine& p_oPixels, const std::string& p_sText, int p_nFontSize,
                    bool p_bBold, Color p_oColour, TextAlign p_eAlign, float p_fAlpha);
-    // A texture part stretched over a local rectangle (layout units, y up).
+    // A texture part stretched over a local rectangle (layout units, y up). With
+    // p_bWholePixels an upright rectangle lands on whole pixels: each edge at its screen
+    // position rounded, so rectangles that share an edge (the pieces of a stretched
+    // picture) meet exactly, with no gap and no overlap, at any scale.
     void Quad(const Node& p_oNode, const Affine& p_oPixels, SDL_Texture* p_pTexture, SDL_FRect p_oSource,
               float x0, float y0, float x1, float y1, SDL_Color p_oColour,
-              const PictureEntry* p_pSolid = nullptr);
+              const PictureEntry* p_pSolid = nullptr, bool p_bWholePixels = false);
     void ExecuteOne(const DrawCommand& p_oCommand);
     void EvictOldTexts();
 

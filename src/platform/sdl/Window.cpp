@@ -15,6 +15,7 @@
 #include "platform/sdl/AppIcon.h"
 #include "platform/sdl/Fonts.h"
 #include "platform/sdl/Letterbox.h"
+#include "platform/sdl/NativeWindow.h"
 #include "platform/sdl/Renderer.h"
 #include "platform/sdl/SdlHandles.h"
 #include "platform/ui/Widgets.h"
@@ -124,6 +125,8 @@ private:
     void Up(float x, float y);
     void SyncTextInput();
     void SetFocus(bool p_bFocused);
+    void ToggleFullscreen();
+    bool MeasureWindow();
 
     Engine& m_oEngine;
     const WindowOptions& m_oOptions;
@@ -141,6 +144,13 @@ private:
     bool m_bTextInputOn = false;
     bool m_bTiming = false;
     bool m_bSoftware = false;
+    // What the game is laid out for (MeasureWindow): the window in screen points (input)
+    // and the part of the renderer's output it shows, in pixels (drawing).
+    int m_nPointsWidth = 0, m_nPointsHeight = 0;
+    int m_nPixelsWidth = 0, m_nPixelsHeight = 0;
+    // Until then the window's size is measured every frame: a window manager answers a
+    // full-screen switch a little later, and may not say so.
+    Clock::time_point m_tWatchSizeUntil{};
     std::string m_sMarks;  // milliseconds since load at each start-up step, for the timing line
     void Mark(const char* p_sWhat) {
         if (!m_bTiming) return;
@@ -238,6 +248,7 @@ bool Loop::Open() {
     // frames: only what changed needs drawing again.
     m_pRenderer->SetPartialRedraw(m_bSoftware);
     InstallTextMeasurer();
+    MeasureWindow();
     // Motion is not used (taps only): leaving it out keeps a still window asleep.
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
     SDL_EventState(SDL_FINGERMOTION, SDL_IGNORE);
@@ -253,10 +264,41 @@ void Loop::Close() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+// The size the window shows the game at. SDL's figures, unless the display says the
+// window is smaller (full screen refused, or left, with no window manager to do it): then
+// the display's, so the game is laid out for the window it is in. True when it changed.
+bool Loop::MeasureWindow() {
+    int nPointsW = 0, nPointsH = 0, nPixelsW = 0, nPixelsH = 0;
+    SDL_GetWindowSize(m_pWindow.get(), &nPointsW, &nPointsH);
+    SDL_GetRendererOutputSize(m_pSdlRenderer.get(), &nPixelsW, &nPixelsH);
+    int nRealW = 0, nRealH = 0;
+    if (NativeWindowSize(m_pWindow.get(), nRealW, nRealH) && nPointsW > 0 && nPointsH > 0 &&
+        (nRealW < nPointsW || nRealH < nPointsH)) {
+        // The same pixels per point as SDL has them, over the smaller window.
+        nPixelsW = std::min(nPixelsW, static_cast<int>(static_cast<long long>(nPixelsW) * nRealW / nPointsW));
+        nPixelsH = std::min(nPixelsH, static_cast<int>(static_cast<long long>(nPixelsH) * nRealH / nPointsH));
+        nPointsW = std::min(nPointsW, nRealW);
+        nPointsH = std::min(nPointsH, nRealH);
+    }
+    const bool bChanged = nPointsW != m_nPointsWidth || nPointsH != m_nPointsHeight ||
+                          nPixelsW != m_nPixelsWidth || nPixelsH != m_nPixelsHeight;
+    m_nPointsWidth = nPointsW;
+    m_nPointsHeight = nPointsH;
+    m_nPixelsWidth = nPixelsW;
+    m_nPixelsHeight = nPixelsH;
+    return bChanged;
+}
+
+void Loop::ToggleFullscreen() {
+    const bool bFull = (SDL_GetWindowFlags(m_pWindow.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(m_pWindow.get(), bFull ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    m_bForceDraw = true;
+    m_tWatchSizeUntil = Clock::now() + std::chrono::seconds(2);
+}
+
 void Loop::Down(float x, float y) {
-    int w = 0, h = 0;
-    SDL_GetWindowSize(m_pWindow.get(), &w, &h);
-    const Vec2 v2World = WindowToWorld(w, h, x, y);
+    if (MeasureWindow()) m_bForceDraw = true;  // a tap lands where the game is drawn now
+    const Vec2 v2World = WindowToWorld(m_nPointsWidth, m_nPointsHeight, x, y);
     // A tap anywhere but on a text field ends its editing.
     Node* pHit = m_oEngine.HitTest(v2World);
     for (TextInput* p : TextInputs(m_oEngine)) {
@@ -272,9 +314,7 @@ void Loop::Down(float x, float y) {
 void Loop::Up(float x, float y) {
     if (!m_bPointerDown) return;
     m_bPointerDown = false;
-    int w = 0, h = 0;
-    SDL_GetWindowSize(m_pWindow.get(), &w, &h);
-    m_oEngine.PointerUp(WindowToWorld(w, h, x, y));
+    m_oEngine.PointerUp(WindowToWorld(m_nPointsWidth, m_nPointsHeight, x, y));
     SyncTextInput();
 }
 
@@ -315,9 +355,12 @@ void Loop::Handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_EXPOSED:
+                    m_bForceDraw = true;
+                    break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED:
                     m_bForceDraw = true;
+                    m_tWatchSizeUntil = Clock::now() + std::chrono::seconds(2);
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN:
@@ -350,19 +393,17 @@ void Loop::Handle(const SDL_Event& e) {
             break;
         case SDL_FINGERDOWN: {
             if (m_bFingerDown || m_bPointerDown) break;  // one pointer at a time
-            int w = 0, h = 0;
-            SDL_GetWindowSize(m_pWindow.get(), &w, &h);
             m_bFingerDown = true;
             m_nFinger = e.tfinger.fingerId;
-            Down(e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h));
+            Down(e.tfinger.x * static_cast<float>(m_nPointsWidth),
+                 e.tfinger.y * static_cast<float>(m_nPointsHeight));
             break;
         }
         case SDL_FINGERUP: {
             if (!m_bFingerDown || e.tfinger.fingerId != m_nFinger) break;
-            int w = 0, h = 0;
-            SDL_GetWindowSize(m_pWindow.get(), &w, &h);
             m_bFingerDown = false;
-            Up(e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h));
+            Up(e.tfinger.x * static_cast<float>(m_nPointsWidth),
+               e.tfinger.y * static_cast<float>(m_nPointsHeight));
             break;
         }
         case SDL_TEXTINPUT:
@@ -377,9 +418,7 @@ void Loop::Handle(const SDL_Event& e) {
                 // Quits from anywhere, a text field being typed into included.
                 m_oEngine.KeyDown(Key::Quit);
             } else if (e.key.keysym.sym == SDLK_F11 && e.key.repeat == 0) {
-                const bool bFull = (SDL_GetWindowFlags(m_pWindow.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-                SDL_SetWindowFullscreen(m_pWindow.get(), bFull ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-                m_bForceDraw = true;
+                ToggleFullscreen();
             } else if (e.key.keysym.sym == SDLK_BACKSPACE) {
                 if (TextInput* p = FocusedInput(m_oEngine)) p->Backspace();
             } else if ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
@@ -441,15 +480,16 @@ int Loop::Run() {
             ++nFrames;
             if (nFrames % 30 == 0) SyncTextInput();
         }
-        bool bChanged = m_bForceDraw || m_oEngine.PendingPosted() > 0;
+        // The window's size after a change, and every frame for a while after one.
+        const bool bWatchingSize = tNow < m_tWatchSizeUntil;
+        if ((m_bForceDraw || bWatchingSize) && MeasureWindow()) m_bForceDraw = true;
+        bool bChanged = m_bForceDraw || bWatchingSize || m_oEngine.PendingPosted() > 0;
 
         if (!m_bMinimized) {
             const uint64_t nRevision = SceneRevision();
             if (m_bForceDraw || nRevision != nDrawnRevision || m_pRenderer->Animating()) {
-                int w = 0, h = 0;
-                SDL_GetRendererOutputSize(m_pSdlRenderer.get(), &w, &h);
                 if (nDrawn == 0) Mark("step");
-                const bool bPictureChanged = m_pRenderer->Prepare(m_oEngine, w, h);
+                const bool bPictureChanged = m_pRenderer->Prepare(m_oEngine, m_nPixelsWidth, m_nPixelsHeight);
                 if (nDrawn == 0) Mark("prepare");
                 nDrawnRevision = nRevision;
                 bChanged = bChanged || bPictureChanged || m_pRenderer->Animating();

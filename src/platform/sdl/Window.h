@@ -35,7 +35,9 @@ struct WindowOptions {
 // still screen costs almost nothing.
 //   Mouse (left button) and touch become the engine's pointer down and up, in layout
 //   units through the letterbox. Typed text goes to the focused text field (Backspace
-//   deletes, Return ends the editing). F11 switches fullscreen. Escape does nothing:
+//   deletes, Return ends the editing). F11 switches fullscreen; the game is always laid
+//   out for the size the window really has, so where full screen is refused (no window
+//   manager) nothing changes. Escape does nothing:
 //   the game has its own buttons for pausing and leaving, and a stray key must not end a
 //   game. Closing the window ends the loop.
 // Returns 0 after a normal close; without a display prints one line saying so and

@@ -47,6 +47,15 @@ float Label::RenderedWidth() const {
     return static_cast<float>(Utf8Length(StripMarkup(m_sText))) * static_cast<float>(m_nFontSize) * 0.55f;
 }
 
+void Label::FitWidth(float p_fMaxWidth, int p_nFontSize, int p_nMinSize) {
+    int nSize = p_nFontSize;
+    SetFontSize(nSize);
+    while (nSize > p_nMinSize && RenderedWidth() > p_fMaxWidth) {
+        --nSize;
+        SetFontSize(nSize);
+    }
+}
+
 void Sprite::SetSprite(const std::string& p_sName) {
     if (m_sSprite == p_sName) return;
     m_sSprite = p_sName;
@@ -262,8 +271,20 @@ void TextInput::SetPlaceholder(Label* p_pLabel, const std::string& p_sText) {
     Refresh();
 }
 std::string TextInput::DisplayText() const { return EscapeMarkup(m_sValue) + (m_bFocused ? CARET : ""); }
+void TextInput::FitDisplay(float p_fWidth, int p_nFontSize) {
+    m_fDisplayWidth = p_fWidth;
+    m_nDisplayFontSize = p_nFontSize;
+    Refresh();
+}
 void TextInput::Refresh() {
-    if (Label* pDisplay = m_hDisplay.Get()) pDisplay->SetText(DisplayText());
+    if (Label* pDisplay = m_hDisplay.Get()) {
+        const std::string sText = DisplayText();
+        const bool bChanged = pDisplay->Text() != sText;
+        pDisplay->SetText(sText);
+        constexpr int MIN_FONT_SIZE = 12;
+        if (m_fDisplayWidth > 0.0f && (bChanged || pDisplay->FontSize() != m_nDisplayFontSize))
+            pDisplay->FitWidth(m_fDisplayWidth, m_nDisplayFontSize, MIN_FONT_SIZE);
+    }
     if (Label* pPlaceholder = m_hPlaceholder.Get()) {
         pPlaceholder->SetText(m_sValue.empty() && !m_bFocused ? m_sPlaceholder : "");
     }

@@ -37,6 +37,10 @@ public:
     void SetBold(bool p_bBold);
     // Width of the text as drawn, in layout units.
     float RenderedWidth() const;
+    // Sets the font size to p_nFontSize, or smaller (down to p_nMinSize) while the text
+    // would be wider than p_fMaxWidth: a long name or number is written smaller rather
+    // than run over what stands beside it.
+    void FitWidth(float p_fMaxWidth, int p_nFontSize, int p_nMinSize);
 
 private:
     std::string m_sText;
@@ -170,6 +174,9 @@ public:
     // The label that shows the value, and the one that shows p_sText while the field is
     // empty and unfocused.
     void SetDisplay(Label* p_pLabel);
+    // Keeps what the display label shows within p_fWidth (layout units): written at
+    // p_nFontSize, or smaller as the text grows.
+    void FitDisplay(float p_fWidth, int p_nFontSize);
     void SetPlaceholder(Label* p_pLabel, const std::string& p_sText);
     // What the display label shows now.
     std::string DisplayText() const;
@@ -184,6 +191,8 @@ private:
     bool m_bFocused = false;
     SubmitListener m_fnSubmit;
     Handle<Label> m_hDisplay;
+    float m_fDisplayWidth = 0.0f;  // 0: the display is not fitted
+    int m_nDisplayFontSize = 0;
     Handle<Label> m_hPlaceholder;
     std::string m_sPlaceholder;
 };
