@@ -18,6 +18,7 @@
 #include "play/Autoplay.h"
 #include "play/GameSceneController.h"
 #include "progress/MissionManager.h"
+#include "progress/PlayerRecords.h"
 #include "progress/PlayerRole.h"
 #include "scenes/Scenes.h"
 #include "shell/SceneController.h"
@@ -196,7 +197,7 @@ private:
         } else if (sCommand == "ads") {
             Ads(v);
         } else if (sCommand == "dump") {
-            Arity(v, 1, 2, "dump store|game|scene|ads|missions|focus|node NAME|ui PATH");
+            Arity(v, 1, 2, "dump store|game|scene|ads|missions|records|focus|node NAME|ui PATH");
             Dump(v);
         } else if (sCommand == "tap-cell") {
             Arity(v, 2, 2, "tap-cell X Y");
@@ -236,7 +237,8 @@ private:
             Arity(v, 0, 0, "confirm");
             RequireRun();
             tt::KeyboardFocus* pFocus = tt::KeyboardFocus::Instance();
-            if (pFocus == nullptr || !pFocus->Press()) std::cerr << "warning: no button has the keyboard focus\n";
+            if (pFocus == nullptr || !pFocus->Press())
+                std::cerr << "warning: no button has the keyboard focus\n";
         } else if (sCommand == "press") {
             Arity(v, 1, 1, "press NAME");
             RequireRun();
@@ -440,6 +442,9 @@ private:
             if (v.size() != 2) throw LineError{"usage: dump missions"};
             RequireRun();
             DumpMissions(oJson);
+        } else if (sWhat == "records") {
+            if (v.size() != 2) throw LineError{"usage: dump records"};
+            DumpRecords(PlayerRecords::Load(m_oApp.Store()), oJson);
         } else if (sWhat == "focus") {
             if (v.size() != 2) throw LineError{"usage: dump focus"};
             RequireRun();
@@ -463,7 +468,8 @@ private:
             if (pNode == nullptr) throw WaitFailed{"no node named " + v[2]};
             DumpNode(*pNode, oJson);
         } else {
-            throw LineError{"dump what? store, game, scene, ads, missions, focus, node NAME or ui PATH"};
+            throw LineError{
+                "dump what? store, game, scene, ads, missions, records, focus, node NAME or ui PATH"};
         }
         std::cout << oJson.Text() << "\n" << std::flush;
     }
@@ -654,6 +660,27 @@ private:
         j.Key("prizes").Int(oMissions.GetNumberRecievedPrize());
         j.Key("day").String(oMissions.GetDay());
         j.EndObject();
+    }
+
+    static void DumpRecords(const PlayerRecords& p_oRecords, JsonWriter& j) {
+        j.BeginObject().Key("records").BeginObject();
+        for (int32_t nMode = PlayerRecords::FIRST_MODE; nMode <= PlayerRecords::LAST_MODE; ++nMode) {
+            j.Key(PlayerRecords::ModeName(nMode)).BeginArray();
+            for (const GameRecord& o : p_oRecords.Of(nMode)) {
+                char sDate[16];
+                std::snprintf(sDate, sizeof sDate, "%04d-%02d-%02d", o.m_nDate / 10000, o.m_nDate / 100 % 100,
+                              o.m_nDate % 100);
+                j.BeginObject();
+                j.Key("score").Int(o.m_nScore);
+                j.Key("timeMs").Int(o.m_nTimeMs);
+                j.Key("level").Int(o.m_nLevel);
+                j.Key("helps").Int(o.m_nHelps);
+                j.Key("date").String(sDate);
+                j.EndObject();
+            }
+            j.EndArray();
+        }
+        j.EndObject().EndObject();
     }
 
     static void DumpScene(const tt::Engine& p_oEngine, JsonWriter& j) {

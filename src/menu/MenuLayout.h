@@ -18,7 +18,8 @@ enum MenuRootChild : size_t {
     MENU_ROOT_TOAST = 10,         // the toast message
     MENU_ROOT_HELP = 11,          // the help panel
     MENU_ROOT_START_UP = 12,      // the start-up object: its child 0 goes after a second
-    MENU_ROOT_CHILD_COUNT = 13,
+    MENU_ROOT_MY_BEST = 13,       // the player's own best games
+    MENU_ROOT_CHILD_COUNT = 14,
 };
 
 // Children of the header (root child 4).
@@ -56,6 +57,7 @@ enum MenuLeaderBoardChild : size_t {
     BOARD_PAGE_UP = 1,     // shows the rows above
     BOARD_PAGE_DOWN = 2,   // shows the rows below
     BOARD_PAGE_LABEL = 3,  // which rows are on display
+    BOARD_MY_BEST = 4,     // opens the player's own best games
 };
 
 // Children of a list (a leaderboard list, the daily mission list).
@@ -112,6 +114,19 @@ enum MenuShopBoardChild : size_t {
     SHOP_BOARD_BONUS = 4,      // "BONUS +1 shuffle!"
     SHOP_BOARD_COUNTDOWN = 5,  // seconds before the next video may be asked for
 };
+enum MenuMyBestBoardChild : size_t {
+    MY_BEST_BOARD_CLOSE = 0,
+    MY_BEST_BOARD_TITLE = 1,
+    MY_BEST_BOARD_TABS = 2,   // one button per mode, in mode order (Classic first)
+    MY_BEST_BOARD_ROWS = 3,   // MY_BEST_ROWS rows, best first
+    MY_BEST_BOARD_EMPTY = 4,  // shown while the mode has no record
+};
+enum MenuMyBestRowChild : size_t {
+    MY_BEST_ROW_PLACE = 0,
+    MY_BEST_ROW_VALUE = 1,   // what ranks the game: its score, time or help used
+    MY_BEST_ROW_DETAIL = 2,  // the level or quests, and the time
+    MY_BEST_ROW_DATE = 3,
+};
 enum MenuHelpBoardChild : size_t {
     HELP_BOARD_CLOSE = 0,
     HELP_BOARD_TITLE = 1,
@@ -119,5 +134,9 @@ enum MenuHelpBoardChild : size_t {
 
 // The longest nickname the editor takes, in characters.
 constexpr int MAX_NICK_NAME_LENGTH = 20;
+// The greeting's width: a longer one is written smaller; taps on it open the name editor.
+constexpr float WELCOME_WIDTH = 480.0f;
 // Leaderboard rows on display at a time.
 constexpr int TOP_ROWS_PER_PAGE = 7;
+// Rows of the player's own best games: every record of a mode.
+constexpr int MY_BEST_ROWS = 10;

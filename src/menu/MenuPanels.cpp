@@ -152,11 +152,18 @@ void MenuSceneController::OnShowEditName() {
     Wire(pBoard->Child(EDIT_NAME_CONFIRM), &MenuSceneController::OnHideEditName);
     if (tt::Node* pField = pBoard->Child(EDIT_NAME_FIELD)) {
         if (auto* pInput = pField->GetComponent<tt::TextInput>()) {
+            // The name as it stands, to change (nothing the first time).
+            tt::ISettingsStore& oStore = tt::Services::Store();
+            pInput->SetValue(oStore.HasKey(Config::NICK_NAME) ? oStore.GetText(Config::NICK_NAME) : "");
             // Ready to type at once; Enter confirms as the button does.
             pInput->SetFocused(true);
             tt::Handle<MenuSceneController> hSelf(this);
             pInput->SetOnSubmit([hSelf]() {
                 if (MenuSceneController* pSelf = hSelf.Get()) pSelf->OnHideEditName(nullptr);
+            });
+            pInput->SetOnRefused([hSelf]() {
+                if (MenuSceneController* pSelf = hSelf.Get())
+                    pSelf->Toast("Letters the game cannot show were left out");
             });
         }
     }
@@ -177,9 +184,30 @@ void MenuSceneController::OnHideEditName(tt::Node* p_pGo) {
         pInput->SetFocused(true);
         return;
     }
-    pInput->SetFocused(false);
-    pPanel->SetActive(false);
-    tt::ShowCovered(RootPanelChild(MENU_ROOT_ENDLESS), false);
+    CloseEditName();
     tt::Services::Store().SetText(Config::NICK_NAME, sName);
     ShowWelcome();
+}
+
+void MenuSceneController::OnEditName(tt::Node* p_pGo) {
+    PlayClick(p_pGo);
+    OnShowEditName();
+}
+
+void MenuSceneController::OnCancelEditName(tt::Node* p_pGo) {
+    PlayClick(p_pGo);
+    // Only a name already stored can be kept: the first time, a name must be given.
+    if (!tt::Services::Store().HasKey(Config::NICK_NAME)) return;
+    CloseEditName();
+}
+
+void MenuSceneController::CloseEditName() {
+    tt::Node* pPanel = RootPanelChild(MENU_ROOT_EDIT_NAME);
+    if (pPanel == nullptr) return;
+    tt::Node* pBoard = pPanel->Child(PANEL_BOARD);
+    tt::Node* pField = pBoard != nullptr ? pBoard->Child(EDIT_NAME_FIELD) : nullptr;
+    if (auto* pInput = pField != nullptr ? pField->GetComponent<tt::TextInput>() : nullptr)
+        pInput->SetFocused(false);
+    pPanel->SetActive(false);
+    tt::ShowCovered(RootPanelChild(MENU_ROOT_ENDLESS), false);
 }

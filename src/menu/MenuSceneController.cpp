@@ -71,6 +71,7 @@ void MenuSceneController::InitButton() {
     Wire(RootPanelChild(MENU_ROOT_ENDLESS), &MenuSceneController::OnPlayEndlessMode);
 
     ShowWelcome();
+    Wire(Header(HEADER_WELCOME), &MenuSceneController::OnEditName);
 
     SetActive(RootPanelChild(MENU_ROOT_DAILY_MISSION), false);
     m_BtDailyMission = Header(HEADER_DAILY_MISSION);
@@ -101,6 +102,8 @@ void MenuSceneController::InitButton() {
     }
 
     Wire(Header(HEADER_HELP), &MenuSceneController::OnShowHelp);
+    if (tt::Node* pBoard = RootPanelChild(MENU_ROOT_LEADERBOARD))
+        Wire(pBoard->Child(BOARD_MY_BEST), &MenuSceneController::OnShowMyBest);
 }
 
 void MenuSceneController::ShowWelcome() {
@@ -108,9 +111,10 @@ void MenuSceneController::ShowWelcome() {
     if (pWelcome == nullptr) return;
     tt::ISettingsStore& oStore = tt::Services::Store();
     // The name is the player's own text: shown as typed, never read as markup.
-    SetText(pWelcome, oStore.HasKey(Config::NICK_NAME)
-                          ? "Welcome, [b]" + tt::EscapeMarkup(ShortName(oStore.GetText(Config::NICK_NAME))) + "[/b]"
-                          : "Welcome, you!");
+    SetText(pWelcome,
+            oStore.HasKey(Config::NICK_NAME)
+                ? "Welcome, [b]" + tt::EscapeMarkup(ShortName(oStore.GetText(Config::NICK_NAME))) + "[/b]"
+                : "Welcome, you!");
     FitText(pWelcome, WELCOME_WIDTH, WELCOME_FONT_SIZE);
 }
 
@@ -237,9 +241,13 @@ bool MenuSceneController::OnKeyDown(tt::Key p_eKey) {
         case tt::Key::Escape:
             // The topmost panel closes; with none open, Escape does nothing.
             return CloseTopmostPanel(
-                *this, {{RootPanelChild(MENU_ROOT_HELP), &MenuSceneController::OnHideHelp},
+                *this, {{RootPanelChild(MENU_ROOT_MY_BEST), &MenuSceneController::OnHideMyBest},
+                        {RootPanelChild(MENU_ROOT_HELP), &MenuSceneController::OnHideHelp},
                         {RootPanelChild(MENU_ROOT_SHOP), &MenuSceneController::OnHideShop},
-                        {RootPanelChild(MENU_ROOT_DAILY_MISSION), &MenuSceneController::OnHideDailyMission}});
+                        {RootPanelChild(MENU_ROOT_DAILY_MISSION), &MenuSceneController::OnHideDailyMission},
+                        {tt::Services::Store().HasKey(Config::NICK_NAME) ? RootPanelChild(MENU_ROOT_EDIT_NAME)
+                                                                         : nullptr,
+                         &MenuSceneController::OnCancelEditName}});
         case tt::Key::Tab:
         case tt::Key::BackTab:
         case tt::Key::Up:
@@ -258,7 +266,8 @@ bool MenuSceneController::OnKeyDown(tt::Key p_eKey) {
                 pBoard != nullptr ? pBoard->Child(p_eKey == tt::Key::PageUp ? BOARD_PAGE_UP : BOARD_PAGE_DOWN)
                                   : nullptr;
             const auto* pClick = pButton != nullptr ? pButton->GetComponent<tt::Button>() : nullptr;
-            return pClick != nullptr && pClick->Interactable() && pEngine != nullptr && pEngine->PressByKey(pButton);
+            return pClick != nullptr && pClick->Interactable() && pEngine != nullptr &&
+                   pEngine->PressByKey(pButton);
         }
         case tt::Key::Hint:
         case tt::Key::Shuffle:
@@ -310,7 +319,8 @@ void MenuSceneController::SetText(tt::Node* p_pNode, const std::string& p_sText)
 
 void MenuSceneController::FitText(tt::Node* p_pNode, float p_fMaxWidth, int p_nFontSize) {
     if (p_pNode == nullptr) return;
-    if (auto* pLabel = p_pNode->GetComponent<tt::Label>()) pLabel->FitWidth(p_fMaxWidth, p_nFontSize, MIN_FONT_SIZE);
+    if (auto* pLabel = p_pNode->GetComponent<tt::Label>())
+        pLabel->FitWidth(p_fMaxWidth, p_nFontSize, MIN_FONT_SIZE);
 }
 
 void MenuSceneController::SetActive(tt::Node* p_pNode, bool p_bActive) {

@@ -44,9 +44,10 @@ public:
     // The advert controller's listener for the shop's rewarded video: records the
     // outcome; the next frame acts on it.
     void OnVideoFinished(VIDEO_TYPE p_eType);
-    // Escape closes the topmost open panel: help, the shop, then the daily missions (the
-    // nickname editor closes only with a name). Tab, Shift+Tab and the arrows move the
-    // keyboard focus over the buttons in reach, Enter or Space presses the focused one,
+    // Escape closes the topmost open panel: the player's best games, help, the shop, the
+    // daily missions, then the nickname editor when a name is stored already (the first
+    // time it is asked for it closes only with a name). Tab, Shift+Tab and the arrows move
+    // the keyboard focus over the buttons in reach, Enter or Space presses the focused one,
     // Page Up and Page Down turn the leaderboard.
     bool OnKeyDown(tt::Key p_eKey) override;
 
@@ -77,6 +78,7 @@ public:
     int32_t m_ShopType = 0;
     BonusRewardVideo m_BonusHint;
     BonusRewardVideo m_BonusShuffle;
+    int32_t m_nMyBestMode = 0;  // the mode whose own best games are on display
 
 private:
     // Set-up.
@@ -112,9 +114,19 @@ private:
     void ReceivePrizeDailyMission(tt::Node* p_pGo);
     void ShowPrizeBadge();
 
-    // Nickname.
+    // The player's own best games.
+    void OnShowMyBest(tt::Node* p_pGo);
+    void OnHideMyBest(tt::Node* p_pGo);
+    void OnMyBestTab(tt::Node* p_pGo);
+    void ShowMyBest(int32_t p_nMode);
+
+    // Nickname: asked for once, and changed by a tap on the greeting (the editor then
+    // shows the name and Escape leaves it unchanged).
     void OnShowEditName();
+    void OnEditName(tt::Node* p_pGo);
     void OnHideEditName(tt::Node* p_pGo);
+    void OnCancelEditName(tt::Node* p_pGo);
+    void CloseEditName();
     void ShowWelcome();
     static std::string ShortName(const std::string& p_sName);
 
@@ -139,7 +151,6 @@ private:
     static void SetActive(tt::Node* p_pNode, bool p_bActive);
 
     // Room for the texts that come from the player or the store.
-    static constexpr float WELCOME_WIDTH = 480.0f;
     static constexpr int WELCOME_FONT_SIZE = 28;
     static constexpr float TOP_NAME_WIDTH = 360.0f;
     static constexpr int TOP_NAME_FONT_SIZE = 22;

@@ -32,12 +32,18 @@ public:
         return Maps::GetMoveType(p_oPlay.board.m_CurrentLevel);
     }
 
+    // The level's score, the next level and the player's records are written together.
     Cleared OnBoardCleared(PlayState& p_oPlay, RulesContext& p_oContext) override {
-        SaveScore(p_oPlay, p_oContext.store);
         int32_t& nLevel = p_oPlay.board.m_CurrentLevel;
+        const int32_t nPlayed = nLevel;
         ++nLevel;
         if (nLevel > Maps::MAX_LEVEL) nLevel = 1;
-        p_oContext.store.SetInt(Config::CLASSIC_LEVEL, nLevel);
+        tt::ISettingsStore& oStore = p_oContext.store;
+        oStore.WriteTogether([&] {
+            SaveScore(p_oPlay, nPlayed, oStore);
+            oStore.SetInt(Config::CLASSIC_LEVEL, nLevel);
+            RecordFinishedGame(p_oPlay, p_oContext, nPlayed, EndTime(p_oPlay).seconds);
+        });
         p_oContext.missions.Handle(p_oPlay.board.m_GameMode, true);
         return Cleared::GAME_WON;
     }
@@ -58,10 +64,10 @@ public:
     }
 
 private:
-    // The level's best score and the total of the bests: a better score replaces the
+    // Level p_nLevel's best score and the total of the bests: a better score replaces the
     // level's and raises the total by the difference.
-    static void SaveScore(const PlayState& p_oPlay, tt::ISettingsStore& p_oStore) {
-        const int32_t L = p_oPlay.board.m_CurrentLevel;
+    static void SaveScore(const PlayState& p_oPlay, int32_t p_nLevel, tt::ISettingsStore& p_oStore) {
+        const int32_t L = p_nLevel;
         const int32_t S = p_oPlay.combo.m_nScore;
         if (L < 1 || L > Maps::MAX_LEVEL) return;
         const int32_t nTotal = Config::GetClamped(p_oStore, Config::CLASSIC_TOTAL_SCORE, 0, 0, INT32_MAX);

@@ -43,11 +43,16 @@ public:
                                       oClock.m_fTimeOfTheGame);
     }
     Cleared OnBoardCleared(PlayState&, RulesContext&) override { return Cleared::PLAY_ON; }
+    // The best score and the player's records are written together.
     void OnTimeUp(PlayState& p_oPlay, RulesContext& p_oContext) override {
         p_oContext.missions.Handle(p_oPlay.board.m_GameMode, false);
-        if (Config::GetClamped(p_oContext.store, Config::ENDLESS_BEST_SCORE, 0, 0, INT32_MAX) <
-            p_oPlay.combo.m_nScore)
-            p_oContext.store.SetInt(Config::ENDLESS_BEST_SCORE, p_oPlay.combo.m_nScore);
+        tt::ISettingsStore& oStore = p_oContext.store;
+        oStore.WriteTogether([&] {
+            if (Config::GetClamped(oStore, Config::ENDLESS_BEST_SCORE, 0, 0, INT32_MAX) <
+                p_oPlay.combo.m_nScore)
+                oStore.SetInt(Config::ENDLESS_BEST_SCORE, p_oPlay.combo.m_nScore);
+            RecordFinishedGame(p_oPlay, p_oContext, 0, p_oPlay.clock.m_TotalTime);
+        });
     }
 
     HudLayout Hud() const override { return HudLayout::SCORE; }

@@ -11,18 +11,27 @@
 namespace tt {
 class ISettingsStore;
 class IRandom;
+class IDateSource;
 }  // namespace tt
 class MissionManager;
 class PlayerRole;
 
 // What the rules of a mode may use besides the play state: handed in with every call, so
-// a mode reaches no store, random source or profile of its own.
+// a mode reaches no store, random source, date or profile of its own.
 struct RulesContext {
     tt::ISettingsStore& store;
     tt::IRandom& random;
+    const tt::IDateSource& date;
     MissionManager& missions;
     PlayerRole& player;
 };
+
+// Enters the finished game in the player's own records (p_nLevel: the level won, the
+// quests cleared, or 0; p_fSeconds: its play time) and keeps its place in
+// p_oPlay.m_nRecordPlace. Call it inside the write group of the result it comes from.
+void RecordFinishedGame(PlayState& p_oPlay, RulesContext& p_oContext, int32_t p_nLevel, float p_fSeconds);
+// Seconds as whole milliseconds, held to [0, INT32_MAX].
+int32_t MilliSeconds(float p_fSeconds);
 
 // What follows a cleared board.
 enum class Cleared {

@@ -47,6 +47,7 @@ struct GameComboState {
     int32_t m_nMaxCombo = 0;
     float m_fTimeCombo = 0.0f;
     float m_fTimeComboLeft = 0.0f;
+    int32_t m_nHelpsUsed = 0;  // hints and shuffles used in this game
 };
 
 // Tiles added during play: when the next ones are announced and placed, and how fast.
@@ -66,4 +67,5 @@ struct PlayState {
     GameClockState clock;
     GameComboState combo;
     GameEndlessState endless;
+    int32_t m_nRecordPlace = 0;  // the finished game's place among the player's own records, 0 for none
 };

@@ -38,7 +38,7 @@ public:
             p_oPlay.clock.m_fTimeNextQuest = 0.5f * static_cast<float>(nQuest) + 1.0f;
             return Cleared::NEXT_ROUND;
         }
-        RecordTime(p_oPlay, p_oContext.store);
+        RecordRun(p_oPlay, p_oContext);
         return Cleared::GAME_WON;
     }
     void PrepareRound(PlayState& p_oPlay) override {
@@ -48,8 +48,11 @@ public:
             Quests::GetQuestTime(p_oPlay.board.m_CurrentQuest);
         p_oPlay.combo.m_fTimeComboLeft = 0.0f;
     }
+    // A run that ran out of time counts by the quests it cleared.
     void OnTimeUp(PlayState& p_oPlay, RulesContext& p_oContext) override {
         p_oContext.missions.Handle(p_oPlay.board.m_GameMode, false);
+        RecordFinishedGame(p_oPlay, p_oContext, p_oPlay.board.m_CurrentQuest - 1,
+                           p_oPlay.clock.m_fTimeTimerMode);
     }
 
     HudLayout Hud() const override { return HudLayout::QUEST; }
@@ -61,14 +64,18 @@ public:
     ShownTime EndTime(const PlayState& p_oPlay) const override { return {p_oPlay.clock.m_fTimeTimerMode, 2}; }
 
 private:
-    // The run's time in milliseconds becomes the best when it is shorter. A run of no time
+    // The whole chain cleared: the run's time in milliseconds becomes the best when it is
+    // shorter, and the run enters the player's records, both together. A run of no time
     // is no result, and a stored time of 0 or below is no best either.
-    static void RecordTime(const PlayState& p_oPlay, tt::ISettingsStore& p_oStore) {
-        const double dMillis = static_cast<double>(p_oPlay.clock.m_fTimeTimerMode) * 1000.0;
-        const int32_t t = static_cast<int32_t>(std::clamp(dMillis, 0.0, 2147483647.0));
+    static void RecordRun(PlayState& p_oPlay, RulesContext& p_oContext) {
+        const int32_t t = MilliSeconds(p_oPlay.clock.m_fTimeTimerMode);
         if (t <= 0) return;
-        const int32_t nBest = Config::GetClamped(p_oStore, Config::TIMER_BEST_TIME, 0, 0, INT32_MAX);
-        if (nBest == 0 || nBest > t) p_oStore.SetInt(Config::TIMER_BEST_TIME, t);
+        tt::ISettingsStore& oStore = p_oContext.store;
+        oStore.WriteTogether([&] {
+            const int32_t nBest = Config::GetClamped(oStore, Config::TIMER_BEST_TIME, 0, 0, INT32_MAX);
+            if (nBest == 0 || nBest > t) oStore.SetInt(Config::TIMER_BEST_TIME, t);
+            RecordFinishedGame(p_oPlay, p_oContext, Quests::MAX_QUEST, p_oPlay.clock.m_fTimeTimerMode);
+        });
     }
 };
 

@@ -432,6 +432,7 @@ void GameSceneController::OnHint() {
             return;
         }
         oPlayer.UpdateHint(-1);
+        ++m_oPlay.combo.m_nHelpsUsed;
         ShowStock();
         SetHighLight(m_oFirstHintTile.Get(), true);
         SetHighLight(m_oSecondHintTile.Get(), true);
@@ -451,6 +452,7 @@ void GameSceneController::OnShuffle() {
     if (oPlayer.CanUseShuffle()) {
         if (m_oState != PLAYING) return;
         oPlayer.UpdateShuffle(-1);
+        ++m_oPlay.combo.m_nHelpsUsed;
         ShowStock();
         SetHighLight(m_oFirstHintTile.Get(), false);
         SetHighLight(m_oSecondHintTile.Get(), false);

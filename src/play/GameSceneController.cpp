@@ -125,6 +125,8 @@ void GameSceneController::LoadVariables() {
 
     m_oPlay.combo.m_nMaxCombo = 0;
     m_oPlay.combo.m_nScore = 0;
+    m_oPlay.combo.m_nHelpsUsed = 0;
+    m_oPlay.m_nRecordPlace = 0;
     m_oEndPanel.m_fEndGameDataPercent = 0.0f;
     m_oEndPanel.m_fDelayOnEndGame = 2.0f;
     m_oEndPanel.m_fDelayOnEndGameAds = 1.0f;

@@ -193,6 +193,7 @@ public:
     tt::Handle<tt::Node> g_uiEndGameMaxComboLabel;
     tt::Handle<tt::Node> g_uiEndGameTimeLabel;
     tt::Handle<tt::Node> g_goButtonGoToMenu;
+    tt::Handle<tt::Node> g_uiEndGameRecordLabel;  // "New best!" when the game enters the records
     tt::Handle<tt::Node> g_uiClassicMode;
     tt::Handle<tt::Node> g_uiTimerMode;
     tt::Handle<tt::Node> g_uiEndlessMode;
@@ -258,6 +259,8 @@ private:
 
     // End of game.
     void OnTimeOut();
+    // The finished game's place among the player's own records, on the end panel.
+    void ShowRecordPlace();
 
     // Panels over the board.
     std::vector<tt::Node*> BoardCovers() const;

@@ -15,6 +15,7 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Widgets.h"
 #include "progress/MissionManager.h"
+#include "progress/PlayerRecords.h"
 #include "progress/PlayerRole.h"
 #include "shell/SceneController.h"
 #include "shell/SettingManager.h"
@@ -23,8 +24,8 @@
 // The mode's rules and what they show
 
 RulesContext GameSceneController::Context() const {
-    return RulesContext{tt::Services::Store(), tt::Services::Random(), *MissionManager::Instance(),
-                        *PlayerRole::Instance()};
+    return RulesContext{tt::Services::Store(), tt::Services::Random(), tt::Services::Date(),
+                        *MissionManager::Instance(), *PlayerRole::Instance()};
 }
 
 void GameSceneController::ShowHud() {
@@ -66,6 +67,7 @@ void GameSceneController::OnBoardCleared() {
     switch (m_pRules->OnBoardCleared(m_oPlay, oContext)) {
         case Cleared::GAME_WON:
             SetState(END_GAME);
+            ShowRecordPlace();
             break;
         case Cleared::NEXT_ROUND:
             SetState(NEXT_QUEST);
@@ -177,6 +179,13 @@ void GameSceneController::OnTimeOut() {
     }
     RulesContext oContext = Context();
     m_pRules->OnTimeUp(m_oPlay, oContext);
+    ShowRecordPlace();
+}
+
+void GameSceneController::ShowRecordPlace() {
+    // "New best!" or "3rd best" on the end panel, which fades in with it.
+    SetLabel(g_uiEndGameRecordLabel, RecordPlaceText(m_oPlay.m_nRecordPlace));
+    SetActive(g_uiEndGameRecordLabel, m_oPlay.m_nRecordPlace > 0);
 }
 
 void GameSceneController::UpdateEndGame(float p_fDeltaTime) {

@@ -192,6 +192,9 @@ void BuildEndPanel(Node& p_oRoot, GameSceneController& p_oGame, const Handle<Gam
     MakeLabel(*pLose, "Title", "TIME'S UP!", {0, 0}, 60, Color::Hex(0xd94f30), true);
     pWin->SetActive(false);
     pLose->SetActive(false);
+    // The game's place among the player's own records, when it made them.
+    Node* pRecord = MakeLabel(*pEnd, "RecordLabel", "", {0, 138}, 32, Color::Hex(0xff8a1f), true);
+    pRecord->SetActive(false);
     MakeLabel(*pEnd, "ScoreCaption", "SCORE", {-120, 90}, 30, Color::Hex(0x8a6a4a), true);
     MakeLabel(*pEnd, "ComboCaption", "BEST COMBO", {-120, 20}, 30, Color::Hex(0x8a6a4a), true);
     MakeLabel(*pEnd, "TimeCaption", "TIME", {-120, -50}, 30, Color::Hex(0x8a6a4a), true);
@@ -206,6 +209,7 @@ void BuildEndPanel(Node& p_oRoot, GameSceneController& p_oGame, const Handle<Gam
     p_oGame.g_uiEndGameMaxComboLabel = pEndCombo;
     p_oGame.g_uiEndGameTimeLabel = pEndTime;
     p_oGame.g_goButtonGoToMenu = pMenu;
+    p_oGame.g_uiEndGameRecordLabel = pRecord;
     OnClick(pMenu, p_hGame, &GameSceneController::GoToMenuScene);
 }
 

@@ -108,8 +108,14 @@ Node* BuildHeader(Node& p_oRootPanel) {
     MakeLabel(*pRank, "RankCaption", "RANK", {0, 21}, 12, SOFT_BROWN, true);
 
     At(*pHeader, HEADER_PLAYER_CARD, MakeSprite(*pHeader, "Avatar", "icon_avatar", {-496, 0}, {58, 58}));
-    At(*pHeader, HEADER_WELCOME,
-       MakeAlignedLabel(*pHeader, "WelcomeLabel", "", {-456, 16}, 28, WHITE, false, TextAlign::Left));
+    // The greeting is also the way to change the name: a tap opens the name editor.
+    Node* pWelcome =
+        At(*pHeader, HEADER_WELCOME,
+           MakeAlignedLabel(*pHeader, "WelcomeLabel", "", {-456, 16}, 28, WHITE, false, TextAlign::Left));
+    pWelcome->SetSize({WELCOME_WIDTH, 36});
+    pWelcome->SetPivot({0, 0.5f});
+    pWelcome->AddComponent<Button>();
+    pWelcome->AddComponent<ScaleOnPointer>()->g_acSoundOnScaleDown = GetClip("click");
     At(*pHeader, HEADER_RESULT,
        MakeAlignedLabel(*pHeader, "ResultLabel", "", {-456, -20}, 22, GOLD, true, TextAlign::Left));
 
@@ -174,7 +180,9 @@ Node* BuildLeaderBoard(Node& p_oRootPanel) {
     Node* pDown =
         At(*pBoard, BOARD_PAGE_DOWN,
            MakeIconButton(*pBoard, "ButtonPageDown", "button_orange", "icon_down", {206, fFooter}, 50));
-    At(*pBoard, BOARD_PAGE_LABEL, MakeLabel(*pBoard, "PageLabel", "", {-40, fFooter}, 22, SOFT_BROWN, true));
+    At(*pBoard, BOARD_PAGE_LABEL, MakeLabel(*pBoard, "PageLabel", "", {-8, fFooter}, 22, SOFT_BROWN, true));
+    At(*pBoard, BOARD_MY_BEST,
+       MakeTextButton(*pBoard, "ButtonMyBest", "button_blue", "MY BEST", {-184, fFooter}, {124, 50}));
 
     At(*pTabs, TAB_CLASSIC_BUTTON, MakeTab(*pTabs, "TabClassic", "CLASSIC", -170));
     At(*pTabs, TAB_TIMER_BUTTON, MakeTab(*pTabs, "TabTimer", "TIMER", 0));
@@ -310,6 +318,42 @@ Node* BuildShop(Node& p_oRootPanel) {
     return pPanel;
 }
 
+Node* BuildMyBest(Node& p_oRootPanel) {
+    Node* pPanel = MakeModal(p_oRootPanel, "MyBestPanel", "MyBestBoard", {0, -10}, {820, 620});
+    Node* pBoard = pPanel->Child(PANEL_BOARD);
+    At(*pBoard, MY_BEST_BOARD_CLOSE, MakeCloseButton(*pBoard, "ButtonCloseMyBest"));
+    At(*pBoard, MY_BEST_BOARD_TITLE, MakeLabel(*pBoard, "MyBestTitle", "MY BEST", {0, 262}, 42, BROWN, true));
+    Node* pTabs = At(*pBoard, MY_BEST_BOARD_TABS, MakeNode(*pBoard, "MyBestTabs", {0, 200}, {760, 58}));
+    const char* arTabs[][2] = {
+        {"MyBestClassic", "CLASSIC"}, {"MyBestTimer", "TIMER"}, {"MyBestEndless", "ENDLESS"}};
+    float fX = -180.0f;
+    for (const auto& arTab : arTabs) {
+        Node* pTab = MakeButton(*pTabs, arTab[0], "tab_unselect", {fX, 0}, {164, 54});
+        MakeLabel(*pTab, "Caption", arTab[1], {0, 0}, 22, WHITE, true);
+        fX += 180.0f;
+    }
+    constexpr float ROW_HEIGHT = 42.0f;
+    Node* pRows = At(*pBoard, MY_BEST_BOARD_ROWS,
+                     MakeNode(*pBoard, "MyBestRows", {0, -60}, {760, ROW_HEIGHT * MY_BEST_ROWS}));
+    for (int i = 0; i < MY_BEST_ROWS; ++i) {
+        const float fY = ROW_HEIGHT * (static_cast<float>(MY_BEST_ROWS - 1) / 2.0f - static_cast<float>(i));
+        Node* pRow = MakeSprite(*pRows, "MyBestRow" + std::to_string(i + 1),
+                                i % 2 == 0 ? "item_bg_1" : "item_bg_2", {0, fY}, {740, ROW_HEIGHT - 4});
+        At(*pRow, MY_BEST_ROW_PLACE,
+           MakeAlignedLabel(*pRow, "Place", std::to_string(i + 1) + ".", {-300, 0}, 22, SOFT_BROWN, true,
+                            TextAlign::Right));
+        At(*pRow, MY_BEST_ROW_VALUE,
+           MakeAlignedLabel(*pRow, "Value", "", {-280, 0}, 24, BROWN, true, TextAlign::Left));
+        At(*pRow, MY_BEST_ROW_DETAIL,
+           MakeAlignedLabel(*pRow, "Detail", "", {-90, 0}, 22, SOFT_BROWN, false, TextAlign::Left));
+        At(*pRow, MY_BEST_ROW_DATE,
+           MakeAlignedLabel(*pRow, "Date", "", {350, 0}, 20, SOFT_BROWN, false, TextAlign::Right));
+    }
+    At(*pBoard, MY_BEST_BOARD_EMPTY,
+       MakeLabel(*pBoard, "MyBestEmpty", "No games here yet: play one!", {0, -40}, 28, SOFT_BROWN, false));
+    return pPanel;
+}
+
 Node* BuildHelp(Node& p_oRootPanel) {
     Node* pPanel = MakeModal(p_oRootPanel, "HelpPanel", "HelpBoard", {0, 0}, {860, 500});
     Node* pBoard = pPanel->Child(PANEL_BOARD);
@@ -377,6 +421,7 @@ void BuildMenuScene(Node& p_oRoot) {
     // While the menu fades in, a tap can start nothing: this cover goes after a second.
     pStartUp->CreateChild("StartUpGuard")->SetSize({1280, 720});
     pStartUp->Child(0)->SetBlocksTaps(true);
+    At(*pRoot, MENU_ROOT_MY_BEST, BuildMyBest(*pRoot));
     if (pRoot->ChildCount() != MENU_ROOT_CHILD_COUNT) {
         std::fprintf(stderr, "menu scene: the root panel has %zu children\n", pRoot->ChildCount());
         std::abort();

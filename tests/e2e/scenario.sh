@@ -136,7 +136,7 @@ while IFS='|' read -r script expect; do
 done <<'CASES'
 start\nframes 2\ntap-ui 0|line 3: the running scene (IntroScene) has no root panel
 start MenuScene\ntap-ui 4/9|line 2: no ui node 4/9: 4 (Header) has 8 children
-start MenuScene\ndump ui 13|line 2: no ui node 13: the root panel (UIRootPanel) has 13 children
+start MenuScene\ndump ui 14|line 2: no ui node 14: the root panel (UIRootPanel) has 14 children
 start MenuScene\ntap-ui 4//1|line 2: not a ui path
 start MenuScene\ndump ui 4/x|line 2: not a ui path
 start MenuScene\ntype Tiler7|line 2: no text field is being typed into

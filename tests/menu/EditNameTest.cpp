@@ -58,7 +58,8 @@ TEST_F(EditNameTest, AnEmptyFieldKeepsTheEditorOpenAndStoresNothing) {
     EXPECT_EQ(ToastShown(), false);  // no message either
     // The cover holds every other button meanwhile.
     for (std::initializer_list<size_t> vPath : {std::initializer_list<size_t>{MENU_ROOT_HEADER, HEADER_HELP},
-                                                {MENU_ROOT_CLASSIC}, {MENU_ROOT_ENDLESS}})
+                                                {MENU_ROOT_CLASSIC},
+                                                {MENU_ROOT_ENDLESS}})
         EXPECT_FALSE(Tap(vPath));
 }
 
@@ -174,3 +175,71 @@ TEST_F(EditNameTest, AnEditorLeftOpenOpensAgainAtTheNextVisit) {
 }
 
 }  // namespace
+
+TEST_F(EditNameTest, ATapOnTheGreetingChangesTheNameOrEscapeKeepsIt) {
+    struct Case {
+        const char* m_sWhat;
+        std::string m_sTyped;  // after backspacing the stored name away; "" to keep it
+        bool m_bEscape;        // leave with Escape instead of OK
+        std::string m_sStored;
+    } arCases[] = {
+        {"a new name", "Tiler8", false, "Tiler8"},
+        {"OK on the name as it stands", "", false, "Tiler7"},
+        {"Escape after typing", "Nobody", true, "Tiler7"},
+    };
+    for (const Case& c : arCases) {
+        SCOPED_TRACE(c.m_sWhat);
+        m_oStore.SetText(Config::NICK_NAME, "Tiler7");
+        StartMenuReady(6);
+        ASSERT_FALSE(EditorOpen());
+        ASSERT_TRUE(Press("WelcomeLabel"));
+        ASSERT_TRUE(EditorOpen());
+        // The editor shows the current name, ready to type, the menu dimmed behind it.
+        EXPECT_EQ(NameInput()->Value(), "Tiler7");
+        EXPECT_TRUE(NameInput()->Focused());
+        EXPECT_TRUE(tt::IsShownCovered(Ui({MENU_ROOT_ENDLESS})));
+        if (!c.m_sTyped.empty()) {
+            while (!NameInput()->Value().empty())
+                NameInput()->Backspace();
+            Type(c.m_sTyped);
+        }
+        if (c.m_bEscape) {
+            EXPECT_TRUE(m_pEngine->KeyDown(tt::Key::Escape));
+        } else {
+            ASSERT_TRUE(Confirm());
+        }
+        EXPECT_FALSE(EditorOpen());
+        EXPECT_FALSE(NameInput()->Focused());
+        EXPECT_FALSE(tt::IsShownCovered(Ui({MENU_ROOT_ENDLESS})));
+        EXPECT_EQ(m_oStore.GetText(Config::NICK_NAME), c.m_sStored);
+        EXPECT_EQ(WelcomeLabel(), "Welcome, [b]" + c.m_sStored + "[/b]");
+    }
+}
+
+TEST_F(EditNameTest, TheFirstAskingIsNotLeftWithEscapeAndAnEmptiedNameIsRefused) {
+    StartMenuReady(4);
+    ASSERT_TRUE(EditorOpen());
+    EXPECT_EQ(NameInput()->Value(), "");
+    EXPECT_FALSE(m_pEngine->KeyDown(tt::Key::Escape));
+    EXPECT_TRUE(EditorOpen());
+    Type("Tiler7");
+    ASSERT_TRUE(Confirm());
+    // Changing it later: emptied and confirmed, it stays open and keeps the stored name.
+    ASSERT_TRUE(Press("WelcomeLabel"));
+    while (!NameInput()->Value().empty())
+        NameInput()->Backspace();
+    ASSERT_TRUE(Confirm());
+    EXPECT_TRUE(EditorOpen());
+    EXPECT_EQ(m_oStore.GetText(Config::NICK_NAME), "Tiler7");
+}
+
+TEST_F(EditNameTest, EnterOnTheFocusedGreetingOpensTheEditorWithTheName) {
+    m_oStore.SetText(Config::NICK_NAME, "Tiler7");
+    StartMenuReady(6);
+    m_pEngine->KeyDown(tt::Key::Tab);  // the focus shows on Classic
+    m_pEngine->KeyDown(tt::Key::Up);   // the greeting above it
+    ASSERT_FALSE(EditorOpen());
+    ASSERT_TRUE(m_pEngine->KeyDown(tt::Key::Confirm));
+    ASSERT_TRUE(EditorOpen());
+    EXPECT_EQ(NameInput()->Value(), "Tiler7");
+}

@@ -27,13 +27,18 @@ TEST_F(MenuKeysTest, TheFirstKeyShowsTheFocusOnClassicAndTheKeysWalkTheButtons) 
         tt::Key m_eKey;
         const char* m_sFocus;
     } arMoves[] = {
-        {tt::Key::Down, "ButtonPlayTimer"},  {tt::Key::Down, "ButtonPlayEndless"},
+        {tt::Key::Down, "ButtonPlayTimer"},
+        {tt::Key::Down, "ButtonPlayEndless"},
         {tt::Key::Down, "ButtonPlayEndless"},  // nothing below: it stays
-        {tt::Key::Up, "ButtonPlayTimer"},    {tt::Key::Tab, "ButtonPlayEndless"},
-        {tt::Key::BackTab, "ButtonPlayTimer"}, {tt::Key::BackTab, "ButtonPlayClassic"},
-        {tt::Key::Up, "TabClassic"},         {tt::Key::Right, "TabTimer"},
+        {tt::Key::Up, "ButtonPlayTimer"},
+        {tt::Key::Tab, "ButtonPlayEndless"},
+        {tt::Key::BackTab, "ButtonPlayTimer"},
+        {tt::Key::BackTab, "ButtonPlayClassic"},
+        {tt::Key::Up, "WelcomeLabel"},  // the greeting: Enter on it changes the name
+        {tt::Key::Right, "Hint"},       // the header's hint shop button, named for its offer
+        {tt::Key::Down, "TabTimer"},
         {tt::Key::Left, "TabClassic"},
-        {tt::Key::Up, "Hint"},  // the header's hint shop button, named for its offer
+        {tt::Key::Up, "Hint"},
     };
     for (const Move& o : arMoves) {
         Key(o.m_eKey);
@@ -61,14 +66,15 @@ TEST_F(MenuKeysTest, EnterPressesTheFocusedButtonAndStartsAGameByKeysAlone) {
 
 TEST_F(MenuKeysTest, APanelKeepsTheFocusOnItsButtonsAndEscapeGivesItBack) {
     StartMenuReady();
-    for (tt::Key eKey : {tt::Key::Tab, tt::Key::Up, tt::Key::Up})
+    for (tt::Key eKey : {tt::Key::Tab, tt::Key::Up, tt::Key::Right})
         Key(eKey);
     ASSERT_EQ(Focused(), "Hint");
     Key(tt::Key::Confirm);  // the shop opens
     ASSERT_TRUE(Shown({MENU_ROOT_SHOP}));
     Step();
     EXPECT_EQ(Focused(), "ButtonWatch");
-    for (tt::Key eKey : {tt::Key::Tab, tt::Key::Tab, tt::Key::Tab, tt::Key::Up, tt::Key::Left, tt::Key::Down}) {
+    for (tt::Key eKey :
+         {tt::Key::Tab, tt::Key::Tab, tt::Key::Tab, tt::Key::Up, tt::Key::Left, tt::Key::Down}) {
         Key(eKey);
         const std::string sFocus = Focused();
         EXPECT_TRUE(sFocus == "ButtonWatch" || sFocus == "ButtonCloseShop")

@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         ResetAllSingletons();
         m_pContext = std::make_unique<RulesContext>(
-            RulesContext{m_oStore, m_oRandom, *MissionManager::Instance(), *PlayerRole::Instance()});
+            RulesContext{m_oStore, m_oRandom, m_oDate, *MissionManager::Instance(), *PlayerRole::Instance()});
     }
     void TearDown() override { ResetAllSingletons(); }
 

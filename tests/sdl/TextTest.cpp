@@ -143,3 +143,68 @@ TEST_F(TextTest, Utf8RoundTrip) {
 }
 
 }  // namespace
+
+namespace {
+// The pixels of a frame with one label of p_sText, drawn with p_oFonts.
+std::vector<Uint32> DrawnLabel(Engine& p_oEngine, Node& p_oLabel, FontBook& p_oFonts,
+                               const std::string& p_sText) {
+    p_oLabel.GetComponent<Label>()->SetText(p_sText);
+    SurfacePtr pSurface(SDL_CreateRGBSurfaceWithFormat(0, 320, 180, 32, SDL_PIXELFORMAT_ARGB8888));
+    RendererPtr pRenderer(SDL_CreateSoftwareRenderer(pSurface.get()));
+    {
+        Renderer oDrawer(pRenderer.get(), p_oFonts);
+        oDrawer.Draw(p_oEngine, pSurface->w, pSurface->h);
+        SDL_RenderFlush(pRenderer.get());
+    }
+    const auto* p = static_cast<const Uint32*>(pSurface->pixels);
+    return std::vector<Uint32>(p, p + pSurface->w * pSurface->h);
+}
+}  // namespace
+
+TEST_F(TextTest, LettersTheTextFontLacksAreDrawnWithTheFallbackFont) {
+    FontBook::Paths oWithout = FontBook::FindPaths();
+    ASSERT_FALSE(oWithout.m_sFallback.empty()) << "Droid Sans Fallback is not installed (scripts/setup-deps)";
+    oWithout.m_sFallback.clear();
+    FontBook oBookWithout(oWithout);
+    Node* p = AddLabel("", 100, Color{1, 1, 1, 1});
+    // Two different letters: each drawn as itself, not as the same empty box.
+    const auto vYama = DrawnLabel(m_oEngine, *p, FontBook::Default(), "\u5c71");
+    const auto vTa = DrawnLabel(m_oEngine, *p, FontBook::Default(), "\u7530");
+    EXPECT_NE(vYama, vTa) << "\u5c71 and \u7530 are drawn alike";
+    // Without the fallback font they are the text font's box, and the game goes on.
+    EXPECT_EQ(DrawnLabel(m_oEngine, *p, oBookWithout, "\u5c71"),
+              DrawnLabel(m_oEngine, *p, oBookWithout, "\u7530"));
+    // The width follows what is drawn: a bold name in the greeting is measured as drawn.
+    TtfTextMeasurer oMeasurer(FontBook::Default());
+    EXPECT_GT(oMeasurer.Width("[b]\u5c71\u7530\u592a\u90ce[/b]", 32, false), 4 * 24.0f);
+}
+
+TEST_F(TextTest, AFieldRefusesLettersNoInstalledFontDraws) {
+    FontBook::Paths oWithout = FontBook::FindPaths();
+    oWithout.m_sFallback.clear();
+    FontBook oBookWithout(oWithout);
+    struct Case {
+        FontBook* m_pBook;
+        const char* m_sTyped;
+        const char* m_sKept;
+        bool m_bRefused;
+    } arCases[] = {
+        {&FontBook::Default(), "Zo\u00eb \u5c71\u7530", "Zo\u00eb \u5c71\u7530", false},
+        {&oBookWithout, "Zo\u00eb \u5c71\u7530", "Zo\u00eb ", true},
+        {&oBookWithout, "Tiler7", "Tiler7", false},
+    };
+    for (const Case& c : arCases) {
+        SCOPED_TRACE(c.m_sTyped);
+        TtfTextMeasurer oMeasurer(*c.m_pBook);
+        SetTextMeasurer(&oMeasurer);
+        Node* pField = Root().CreateChild("Field");
+        auto* pInput = pField->AddComponent<TextInput>();
+        pInput->SetMaxLength(20);
+        bool bRefused = false;
+        pInput->SetOnRefused([&]() { bRefused = true; });
+        pInput->Type(c.m_sTyped);
+        EXPECT_EQ(pInput->Value(), c.m_sKept);
+        EXPECT_EQ(bRefused, c.m_bRefused);
+        SetTextMeasurer(nullptr);
+    }
+}

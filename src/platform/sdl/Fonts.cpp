@@ -40,7 +40,8 @@ FontBook::Paths FontBook::FindPaths() {
     for (const char* s :
          {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu", "/usr/share/fonts/TTF",
           "/usr/share/fonts/truetype/noto", "/usr/share/fonts/noto", "/usr/share/fonts/google-noto-emoji",
-          "/usr/local/share/fonts", "/Library/Fonts", "/system/fonts"}) {
+          "/usr/share/fonts/truetype/droid", "/usr/share/fonts/google-droid", "/usr/local/share/fonts",
+          "/Library/Fonts", "/system/fonts"}) {
         vDirs.emplace_back(s);
     }
     Paths o;
@@ -49,6 +50,9 @@ FontBook::Paths FontBook::FindPaths() {
     const char* sNoEmoji = std::getenv("TWOTURN_NO_EMOJI");
     if (sNoEmoji == nullptr || std::string(sNoEmoji) != "1")
         o.m_sEmoji = FindFile(vDirs, "NotoColorEmoji.ttf");
+    const char* sNoFallback = std::getenv("TWOTURN_NO_FALLBACK_FONT");
+    if (sNoFallback == nullptr || std::string(sNoFallback) != "1")
+        o.m_sFallback = FindFile(vDirs, "DroidSansFallbackFull.ttf");
     return o;
 }
 
@@ -61,6 +65,7 @@ FontBook::FontBook(Paths p_oPaths) : m_oPaths(std::move(p_oPaths)) {
 FontBook::~FontBook() {
     // The fonts close before the library does.
     m_mFonts.clear();
+    m_mFallback.clear();
     m_pEmoji.reset();
     if (m_bTtfReady) TTF_Quit();
 }
@@ -113,6 +118,59 @@ TTF_Font* FontBook::Emoji() {
     return m_pEmoji.get();
 }
 
+TTF_Font* FontBook::Fallback(int p_nPixelSize, bool p_bBold) {
+    if (!m_bTtfReady || m_oPaths.m_sFallback.empty()) return nullptr;
+    const auto key = std::make_pair(std::clamp(p_nPixelSize, 4, 512), p_bBold);
+    if (auto it = m_mFallback.find(key); it != m_mFallback.end()) return it->second.get();
+    if (m_mFallback.size() >= MAX_OPEN_FONTS) m_mFallback.clear();
+    FontPtr pFont(TTF_OpenFont(m_oPaths.m_sFallback.c_str(), key.first));
+    if (!pFont) {
+        if (!m_bWarnedFallback) {
+            std::fprintf(stderr, "twoturn: cannot open font %s: %s\n", m_oPaths.m_sFallback.c_str(),
+                         TTF_GetError());
+            m_bWarnedFallback = true;
+        }
+        m_oPaths.m_sFallback.clear();  // not tried again
+        return nullptr;
+    }
+    TTF_SetFontHinting(pFont.get(), TTF_HINTING_LIGHT);
+    if (p_bBold) TTF_SetFontStyle(pFont.get(), TTF_STYLE_BOLD);
+    return (m_mFallback[key] = std::move(pFont)).get();
+}
+
+FontBook::Face FontBook::FaceFor(char32_t p_nCode, int p_nPixelSize, bool p_bBold) {
+    if (p_nCode <= 0x7f) return Face::Text;
+    TTF_Font* pText = Text(p_nPixelSize, p_bBold);
+    if (pText != nullptr && TTF_GlyphIsProvided32(pText, p_nCode)) return Face::Text;
+    if (TTF_Font* pFallback = Fallback(p_nPixelSize, p_bBold);
+        pFallback != nullptr && TTF_GlyphIsProvided32(pFallback, p_nCode))
+        return Face::Fallback;
+    if (TTF_Font* pEmoji = Emoji(); pEmoji != nullptr && TTF_GlyphIsProvided32(pEmoji, p_nCode))
+        return Face::Emoji;
+    return Face::Text;
+}
+
+TTF_Font* FontBook::FontOf(Face p_eFace, int p_nPixelSize, bool p_bBold) {
+    switch (p_eFace) {
+        case Face::Fallback:
+            return Fallback(p_nPixelSize, p_bBold);
+        case Face::Emoji:
+            return Emoji();
+        case Face::Text:
+            break;
+    }
+    return Text(p_nPixelSize, p_bBold);
+}
+
+bool FontBook::CanDraw(char32_t p_nCode) {
+    if (p_nCode <= 0x20 || IsControlCharacter(p_nCode) || !HasText()) return true;
+    constexpr int PROBE_SIZE = 16;
+    const Face eFace = FaceFor(p_nCode, PROBE_SIZE, false);
+    if (eFace != Face::Text) return true;
+    TTF_Font* pText = Text(PROBE_SIZE, false);
+    return pText != nullptr && TTF_GlyphIsProvided32(pText, p_nCode);
+}
+
 void FontBook::ForgetEmojiGlyphs() {
     m_pEmoji.reset();
     m_bEmojiTried = false;
@@ -125,23 +183,42 @@ float TtfTextMeasurer::Width(const std::string& p_sText, int p_nFontSize, bool p
     float fLine = 0.0f;
     float fWidest = 0.0f;
     for (const TextRun& oRun : ParseMarkup(p_sText)) {
-        TTF_Font* pFont = m_oFonts.Text(p_nFontSize, p_bBold || oRun.m_bBold);
-        size_t nStart = 0;
-        while (nStart <= oRun.m_sText.size()) {
-            const size_t nEnd = std::min(oRun.m_sText.find('\n', nStart), oRun.m_sText.size());
-            const std::string sPiece = oRun.m_sText.substr(nStart, nEnd - nStart);
+        const bool bBold = p_bBold || oRun.m_bBold;
+        // Each stretch of one face is measured in its own font, as it is drawn.
+        std::string sPiece;
+        FontBook::Face ePiece = FontBook::Face::Text;
+        auto fnFlush = [&]() {
+            if (sPiece.empty()) return;
+            TTF_Font* pFont = m_oFonts.FontOf(ePiece, p_nFontSize, bBold);
             int w = 0;
             int h = 0;
             if (pFont == nullptr || TTF_SizeUTF8(pFont, sPiece.c_str(), &w, &h) != 0) {
                 w = static_cast<int>(static_cast<float>(Utf8Length(sPiece)) *
                                      static_cast<float>(p_nFontSize) * 0.55f);
+            } else if (ePiece == FontBook::Face::Emoji && h > 0) {
+                // Emoji come at one size and are drawn to the line's height.
+                if (TTF_Font* pText = m_oFonts.Text(p_nFontSize, bBold))
+                    w = static_cast<int>(static_cast<float>(w) * TTF_FontHeight(pText) * 0.92f /
+                                         static_cast<float>(h));
             }
             fLine += static_cast<float>(w);
-            if (nEnd == oRun.m_sText.size()) break;
-            fWidest = std::max(fWidest, fLine);
-            fLine = 0.0f;
-            nStart = nEnd + 1;
+            sPiece.clear();
+        };
+        for (char32_t c : DecodeUtf8(oRun.m_sText)) {
+            if (c == '\n') {
+                fnFlush();
+                fWidest = std::max(fWidest, fLine);
+                fLine = 0.0f;
+                continue;
+            }
+            const FontBook::Face eFace = m_oFonts.FaceFor(c, p_nFontSize, bBold);
+            if (eFace != ePiece) {
+                fnFlush();
+                ePiece = eFace;
+            }
+            sPiece += EncodeUtf8(c);
         }
+        fnFlush();
     }
     return std::max(fWidest, fLine);
 }

@@ -10,19 +10,34 @@
 
 namespace tt::sdl {
 
-// The fonts the game draws with: DejaVu Sans (regular and bold) for text and Noto Color
-// Emoji for pictures. Fonts are opened on first use, one per pixel size. Any of them may
-// be missing: callers get null and draw without it.
+// The fonts the game draws with: DejaVu Sans (regular and bold) for text, Droid Sans
+// Fallback for the letters DejaVu lacks (Chinese, Japanese, Korean) and Noto Color Emoji for
+// pictures. Fonts are opened on first use, one per pixel size. Any of them may be missing:
+// callers get null and draw without it.
 class FontBook {
 public:
     struct Paths {
         std::string m_sRegular;
         std::string m_sBold;
         std::string m_sEmoji;
+        std::string m_sFallback;
     };
     // Looks in TWOTURN_FONT_DIR first, then in the usual system font folders. Setting
-    // TWOTURN_NO_EMOJI=1 leaves the emoji font out (the game then draws its own symbols).
+    // TWOTURN_NO_EMOJI=1 leaves the emoji font out (the game then draws its own symbols),
+    // TWOTURN_NO_FALLBACK_FONT=1 the fallback font.
     static Paths FindPaths();
+
+    // Which font draws a character of a text: the text font when it has the letter, else
+    // the fallback font, else the emoji font; a letter none has is the text font's (it
+    // shows as its empty box).
+    enum class Face { Text, Fallback, Emoji };
+    Face FaceFor(char32_t p_nCode, int p_nPixelSize, bool p_bBold);
+    TTF_Font* FontOf(Face p_eFace, int p_nPixelSize, bool p_bBold);
+    // Whether some installed font has the letter (spaces and controls count as drawn).
+    bool CanDraw(char32_t p_nCode);
+    // The fallback font at the pixel size (bold drawn by the font library); null when not
+    // installed.
+    TTF_Font* Fallback(int p_nPixelSize, bool p_bBold);
 
     explicit FontBook(Paths p_oPaths);
     ~FontBook();
@@ -48,6 +63,8 @@ private:
     bool m_bTtfReady = false;
     std::map<std::pair<int, bool>, FontPtr> m_mFonts;
     FontPtr m_pEmoji;
+    std::map<std::pair<int, bool>, FontPtr> m_mFallback;
+    bool m_bWarnedFallback = false;
     bool m_bEmojiTried = false;
     bool m_bWarnedText = false;
     bool m_bWarnedEmoji = false;
@@ -59,6 +76,7 @@ class TtfTextMeasurer final : public ITextMeasurer {
 public:
     explicit TtfTextMeasurer(FontBook& p_oFonts) : m_oFonts(p_oFonts) {}
     float Width(const std::string& p_sText, int p_nFontSize, bool p_bBold) const override;
+    bool CanDraw(char32_t p_nCode) const override { return m_oFonts.CanDraw(p_nCode); }
 
 private:
     FontBook& m_oFonts;

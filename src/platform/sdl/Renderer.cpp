@@ -125,15 +125,16 @@ SDL_Texture* Renderer::PictureTexture(const std::string& p_sName) {
 }
 
 const Renderer::TextEntry* Renderer::Text(const std::string& p_sText, int p_nPixelSize, bool p_bBold,
-                                          bool p_bEmoji) {
+                                          FontBook::Face p_eFace) {
     std::string sKey = p_sText;
     sKey += '\x1f';
     sKey += std::to_string(p_nPixelSize);
-    sKey += p_bEmoji ? 'e' : (p_bBold ? 'b' : 'r');
+    sKey += p_eFace == FontBook::Face::Emoji ? 'e' : (p_bBold ? 'b' : 'r');
+    if (p_eFace == FontBook::Face::Fallback) sKey += 'f';
     auto it = m_mTexts.find(sKey);
     if (it == m_mTexts.end()) {
         TextEntry e;
-        TTF_Font* pFont = p_bEmoji ? m_oFonts.Emoji() : m_oFonts.Text(p_nPixelSize, p_bBold);
+        TTF_Font* pFont = m_oFonts.FontOf(p_eFace, p_nPixelSize, p_bBold);
         SurfacePtr pSurface;
         if (pFont != nullptr && !p_sText.empty()) {
             pSurface.reset(TTF_RenderUTF8_Blended(pFont, p_sText.c_str(), SDL_Color{255, 255, 255, 255}));
@@ -150,7 +151,7 @@ const Renderer::TextEntry* Renderer::Text(const std::string& p_sText, int p_nPix
 }
 
 float Renderer::TextWidthPixels(const std::string& p_sText, int p_nPixelSize, bool p_bBold) {
-    return static_cast<float>(Text(p_sText, p_nPixelSize, p_bBold, false)->m_nWidth);
+    return static_cast<float>(Text(p_sText, p_nPixelSize, p_bBold, FontBook::Face::Text)->m_nWidth);
 }
 
 void Renderer::EvictOldTexts() {
@@ -613,10 +614,9 @@ void Renderer::DrawLabel(const Node& p_oNode, const Affine& p_oPixels, const std
     if (pRegular == nullptr) return;
     const float fLineSkip = static_cast<float>(TTF_FontLineSkip(pRegular));
     const float fLineHeight = static_cast<float>(TTF_FontHeight(pRegular));
-    TTF_Font* pEmoji = m_oFonts.Emoji();
 
-    // Lay the runs out in lines; a run switches to the emoji font for characters the text
-    // font lacks.
+    // Lay the runs out in lines; a run switches to the fallback or the emoji font for
+    // characters the text font lacks.
     std::vector<std::vector<Piece>> vLines(1);
     std::vector<float> vWidths(1, 0.0f);
     for (const TextRun& oRun : ParseMarkup(p_sText)) {
@@ -627,10 +627,11 @@ void Renderer::DrawLabel(const Node& p_oNode, const Affine& p_oPixels, const std
         TTF_Font* pFont = m_oFonts.Text(nPixels, bBold);
         if (pFont == nullptr) continue;
         std::string sSegment;
-        bool bSegmentEmoji = false;
+        FontBook::Face eSegment = FontBook::Face::Text;
         auto flush = [&]() {
             if (sSegment.empty()) return;
-            const TextEntry* pEntry = Text(sSegment, nPixels, bBold, bSegmentEmoji);
+            const bool bSegmentEmoji = eSegment == FontBook::Face::Emoji;
+            const TextEntry* pEntry = Text(sSegment, nPixels, bBold, eSegment);
             if (pEntry->m_pTexture) {
                 float w = static_cast<float>(pEntry->m_nWidth), h = static_cast<float>(pEntry->m_nHeight);
                 if (bSegmentEmoji && h > 0) {  // emoji come at one size: fit them to the line
@@ -652,11 +653,10 @@ void Renderer::DrawLabel(const Node& p_oNode, const Affine& p_oPixels, const std
                 vWidths.push_back(0.0f);
                 continue;
             }
-            const bool bEmoji = pEmoji != nullptr && c > 0x7f && !TTF_GlyphIsProvided32(pFont, c) &&
-                                TTF_GlyphIsProvided32(pEmoji, c);
-            if (bEmoji != bSegmentEmoji) {
+            const FontBook::Face eFace = m_oFonts.FaceFor(c, nPixels, bBold);
+            if (eFace != eSegment) {
                 flush();
-                bSegmentEmoji = bEmoji;
+                eSegment = eFace;
             }
             sSegment += EncodeUtf8(c);
         }

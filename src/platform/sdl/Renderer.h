@@ -105,7 +105,7 @@ private:
     };
 
     const PictureEntry* Picture(const std::string& p_sName);
-    const TextEntry* Text(const std::string& p_sText, int p_nPixelSize, bool p_bBold, bool p_bEmoji);
+    const TextEntry* Text(const std::string& p_sText, int p_nPixelSize, bool p_bBold, FontBook::Face p_eFace);
 
     void Visit(const Node& p_oNode, const Affine& p_oParentWorld, float p_fParentAlpha, float p_fTime);
     // A picture over the node's rectangle, reaching p_v2Overhang of its size past each side.

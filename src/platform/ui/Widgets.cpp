@@ -227,6 +227,7 @@ void TextInput::SetMaxLength(int p_nMax) {
 }
 void TextInput::Type(const std::string& p_sUtf8) {
     size_t i = 0;
+    bool bRefused = false;
     while (i < p_sUtf8.size() && static_cast<int>(Utf8Length(m_sValue)) < m_nMaxLength) {
         char32_t nCode = 0;
         const size_t nLen = DecodeUtf8At(p_sUtf8, i, nCode);
@@ -234,11 +235,19 @@ void TextInput::Type(const std::string& p_sUtf8) {
             i += 1;
             continue;
         }
-        if (!IsControlCharacter(nCode)) m_sValue.append(p_sUtf8, i, nLen);
+        if (g_pMeasurer != nullptr && !IsControlCharacter(nCode) && !g_pMeasurer->CanDraw(nCode)) {
+            bRefused = true;  // it would show as an empty box
+        } else if (!IsControlCharacter(nCode)) {
+            m_sValue.append(p_sUtf8, i, nLen);
+        }
         i += nLen;
     }
     Refresh();
     MarkSceneChanged();
+    if (bRefused && m_fnRefused) {
+        const SubmitListener fn = m_fnRefused;
+        fn();
+    }
 }
 void TextInput::Backspace() {
     if (m_sValue.empty()) return;

@@ -17,6 +17,8 @@ public:
     virtual ~ITextMeasurer() = default;
     // Width in layout units of the text with its markup removed, drawn at p_nFontSize.
     virtual float Width(const std::string& p_sText, int p_nFontSize, bool p_bBold) const = 0;
+    // Whether some font can draw the letter; a field refuses letters none can.
+    virtual bool CanDraw(char32_t /*p_nCode*/) const { return true; }
 };
 void SetTextMeasurer(const ITextMeasurer* p_pMeasurer);
 const ITextMeasurer* GetTextMeasurer();
@@ -148,7 +150,8 @@ private:
 
 // A single-line text field with a maximum length (in characters, not bytes). It keeps
 // what is typed exactly as typed: any printable UTF-8 text; control characters (C0, DEL,
-// C1), line and paragraph separators and byte sequences that are not UTF-8 are refused.
+// C1), line and paragraph separators, byte sequences that are not UTF-8 and letters no
+// installed font can draw are refused.
 // Its value may be shown by a label (with the label markup escaped, so it always reads
 // literally, and a caret while focused), and a placeholder label shows while it is empty
 // and not being typed into.
@@ -171,6 +174,9 @@ public:
     // Enter in the field: runs the submit listener; false when there is none.
     bool Submit();
     void SetOnSubmit(SubmitListener p_fnListener) { m_fnSubmit = std::move(p_fnListener); }
+    // Letters no installed font can draw (the text measurer says which) are refused as
+    // they are typed; this listener hears of it, once per piece of typing.
+    void SetOnRefused(SubmitListener p_fnListener) { m_fnRefused = std::move(p_fnListener); }
     // The label that shows the value, and the one that shows p_sText while the field is
     // empty and unfocused.
     void SetDisplay(Label* p_pLabel);
@@ -190,6 +196,7 @@ private:
     int m_nMaxLength = 16;
     bool m_bFocused = false;
     SubmitListener m_fnSubmit;
+    SubmitListener m_fnRefused;
     Handle<Label> m_hDisplay;
     float m_fDisplayWidth = 0.0f;  // 0: the display is not fitted
     int m_nDisplayFontSize = 0;
