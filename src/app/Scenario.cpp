@@ -693,6 +693,7 @@ private:
         for (const std::string& sChange : g.Transitions())
             j.String(sChange);
         j.EndArray();
+        j.Key("boardHidden").Bool(g.BoardHidden());
         j.EndObject();
     }
 

@@ -62,6 +62,8 @@ public:
     bool AdvertAfterGame(const PlayState& p_oPlay) const override {
         return p_oPlay.board.m_CurrentLevel >= 7;
     }
+    // A won level opens the next one (stored already).
+    bool WinOpensNext() const override { return true; }
 
 private:
     // Level p_nLevel's best score and the total of the bests: a better score replaces the

@@ -130,6 +130,9 @@ public:
     virtual ShownTime EndTime(const PlayState& p_oPlay) const = 0;
     // Whether an advert may follow the end of this game.
     virtual bool AdvertAfterGame(const PlayState&) const { return true; }
+    // Whether a won game leads on to the next one (the next level) rather than the same
+    // game again.
+    virtual bool WinOpensNext() const { return false; }
 
     // The rules of the tiles added during play, for a mode that has them.
     virtual AdditionRules* Additions() { return nullptr; }

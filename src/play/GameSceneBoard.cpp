@@ -401,7 +401,11 @@ void GameSceneController::ShowWord(const std::string& p_sSprite, float p_fLife) 
     if (pTemplate == nullptr) return;
     tt::Node* pWord = tt::Instantiate(*pTemplate, tt::CurrentSceneRoot());
     if (pWord == nullptr) return;
-    pWord->SetActive(true);
+    pWord->SetActive(!m_bBoardHidden);
+    m_vWords.erase(
+        std::remove_if(m_vWords.begin(), m_vWords.end(), [](const tt::Handle<tt::Node>& h) { return !h; }),
+        m_vWords.end());
+    m_vWords.emplace_back(pWord);
     pWord->SetPosition({0, 0});
     pWord->SetRotation(0);
     if (!p_sSprite.empty()) {

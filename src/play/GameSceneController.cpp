@@ -185,6 +185,7 @@ void GameSceneController::SetState(STATE p_eState) {
     m_vTransitions.push_back(std::string(StateName(m_oState)) + ">" + StateName(p_eState));
     if (m_vTransitions.size() > MAX_TRANSITIONS) m_vTransitions.erase(m_vTransitions.begin());
     m_oState = p_eState;
+    UpdateBoardShown();
 }
 
 void GameSceneController::GoToMenuScene() {
@@ -199,8 +200,9 @@ void GameSceneController::Update(float p_fDeltaTime) {
     // every rule below only compares and subtracts.
     const float fDelta = std::max(0.0f, p_fDeltaTime);
 
-    UpdateTileAnimation(fDelta);
-    UpdateHelpButton();  // the end of the game fades in over it
+    UpdateBoardShown();
+    if (!m_bBoardHidden) UpdateTileAnimation(fDelta);  // slides wait while the tiles are away
+    UpdateHelpButton();                                // the end of the game fades in over it
     // A mouse or touch in use puts the keyboard cursor away.
     if (CursorShown()) {
         if (const tt::Engine* pEngine = tt::Engine::Current();

@@ -74,11 +74,13 @@ public:
     // The names of the open panels that cover the board (shop, help, rate board, guide,
     // pause cover), in that order.
     std::vector<std::string> OpenCovers() const;
+    // Whether the tiles are put away: a panel covers the board and holds the clock.
+    bool BoardHidden() const { return m_bBoardHidden; }
 
     // Keys: H hint, S shuffle, P pause and resume, Escape closes the topmost panel (or
     // pauses), the arrows move the board cursor and Confirm taps the tile under it; over a
     // panel the arrows, Tab and Confirm move and press the keyboard focus, and on the end
-    // of the game Confirm presses MENU.
+    // of the game Confirm presses NEXT or RETRY and Escape MENU.
     bool OnKeyDown(tt::Key p_eKey) override;
     // Whether the end-of-game panel is up with its MENU button.
     bool EndPanelShown() const;
@@ -90,6 +92,8 @@ public:
     void OnPauseGame();
     // The pause panel's other buttons: a new deal of the same level (or quest chain, or
     // Endless game), and back to the menu. Leaving records nothing and shows no advert.
+    // The end panel's NEXT and RETRY restart too: after a Classic win the level stored to
+    // play next is the next one already.
     void OnRestartGame();
     void OnLeaveGame();
     void OnResumeGame();
@@ -193,6 +197,8 @@ public:
     tt::Handle<tt::Node> g_uiEndGameMaxComboLabel;
     tt::Handle<tt::Node> g_uiEndGameTimeLabel;
     tt::Handle<tt::Node> g_goButtonGoToMenu;
+    tt::Handle<tt::Node> g_goButtonNext;          // beside MENU after a Classic win
+    tt::Handle<tt::Node> g_goButtonRetry;         // beside MENU after any other end of a game
     tt::Handle<tt::Node> g_uiEndGameRecordLabel;  // "New best!" when the game enters the records
     tt::Handle<tt::Node> g_uiClassicMode;
     tt::Handle<tt::Node> g_uiTimerMode;
@@ -267,6 +273,10 @@ private:
     void ShowCover(tt::Node* p_pCover);
     void HideCover(tt::Node* p_pCover);
     void UpdateHelpButton();
+    // While a panel holds the clock the tiles, the line, the cursor and the pop-ups are
+    // put away (the board frame stays), so a frozen clock is no time to plan the next
+    // moves; nothing of them moves meanwhile.
+    void UpdateBoardShown();
 
     // Helpers.
     // A click listener that calls the handler on this controller while it exists; the
@@ -300,10 +310,14 @@ private:
     PlayState m_oPlay;
     GameEndPanelState m_oEndPanel;
     GameShopState m_oShop;
-    bool m_bResumeAfterCovers = false;  // play on when the last cover closes
+    bool m_bResumeAfterCovers = false;           // play on when the last cover closes
+    bool m_bBoardHidden = false;                 // the tiles are put away under a panel
+    std::vector<tt::Handle<tt::Node>> m_vWords;  // the word pop-ups on screen
     // Keys.
     void MoveCursor(int32_t p_nDx, int32_t p_nDy);
     void ShowCursor(bool p_bShown);
+    // Presses a button as Enter on its focus would.
+    void PressByKey(const tt::Handle<tt::Node>& p_hButton);
     bool CloseTopCover();
     IntVector2 m_v2Cursor{1, 1};
     uint64_t m_nPointerPresses = 0;  // the engine's count when the cursor last showed

@@ -31,7 +31,12 @@ bool GameSceneController::OnKeyDown(tt::Key p_eKey) {
             }
             return true;
         case tt::Key::Escape:
-            if (!CloseTopCover()) OnPauseGame();
+            if (CloseTopCover()) return true;
+            if (EndPanelShown()) {
+                PressByKey(g_goButtonGoToMenu);
+            } else {
+                OnPauseGame();
+            }
             return true;
         case tt::Key::Tab:
         case tt::Key::BackTab:
@@ -58,9 +63,8 @@ bool GameSceneController::OnKeyDown(tt::Key p_eKey) {
             if (bButtonFocus) {
                 pFocus->Press();
             } else if (EndPanelShown()) {
-                // The end of the game has one way on: Enter takes it.
-                if (tt::Engine* pEngine = tt::Engine::Current())
-                    pEngine->PressByKey(g_goButtonGoToMenu.Get());
+                // At the end of the game Enter plays on: the next level, or the same again.
+                PressByKey(IsOpen(g_goButtonNext.Get()) ? g_goButtonNext : g_goButtonRetry);
             } else if (bPanel) {
                 if (pFocus != nullptr) pFocus->Show();
             } else if (!CursorShown()) {
@@ -80,6 +84,10 @@ bool GameSceneController::OnKeyDown(tt::Key p_eKey) {
 bool GameSceneController::EndPanelShown() const {
     const tt::Engine* pEngine = tt::Engine::Current();
     return pEngine != nullptr && pEngine->Reachable(g_goButtonGoToMenu.Get());
+}
+
+void GameSceneController::PressByKey(const tt::Handle<tt::Node>& p_hButton) {
+    if (tt::Engine* pEngine = tt::Engine::Current()) pEngine->PressByKey(p_hButton.Get());
 }
 
 bool GameSceneController::CursorShown() const {

@@ -232,6 +232,11 @@ void GameSceneController::UpdateEndGame(float p_fDeltaTime) {
     } else if (!m_oEndPanel.m_bShowAds) {
         m_oEndPanel.m_bShowAds = true;
         SetActive(g_goButtonGoToMenu, true);
+        // A won game of a mode with a next one (stored already) offers it; every other end
+        // plays the same mode again.
+        const bool bNext = bWin && m_pRules->WinOpensNext();
+        SetActive(g_goButtonNext, bNext);
+        SetActive(g_goButtonRetry, !bNext);
         if (m_pRules->AdvertAfterGame(m_oPlay)) ShowAds(bWin);
     }
 }

@@ -38,6 +38,7 @@ void GameSceneController::ShowCover(tt::Node* p_pCover) {
     if (m_oState == PLAYING) SetState(PAUSE);
     p_pCover->SetActive(true);
     UpdateHelpButton();
+    UpdateBoardShown();
 }
 
 void GameSceneController::HideCover(tt::Node* p_pCover) {
@@ -48,6 +49,18 @@ void GameSceneController::HideCover(tt::Node* p_pCover) {
         m_bResumeAfterCovers = false;
     }
     UpdateHelpButton();
+    UpdateBoardShown();
+}
+
+void GameSceneController::UpdateBoardShown() {
+    const bool bHidden = m_oState == PAUSE && !OpenCovers().empty();
+    if (bHidden == m_bBoardHidden) return;
+    m_bBoardHidden = bHidden;
+    SetActive(g_tfField, !bHidden);
+    SetActive(g_tfEffectZone, !bHidden);
+    for (const tt::Handle<tt::Node>& hWord : m_vWords) {
+        if (tt::Node* pWord = hWord.Get()) pWord->SetActive(!bHidden);
+    }
 }
 
 void GameSceneController::UpdateHelpButton() {
@@ -183,7 +196,8 @@ void GameSceneController::ShowStock() {
     const PlayerRole& oPlayer = *PlayerRole::Instance();
     for (auto [pNode, nCount] : {std::pair{g_uiNumberHint.Get(), oPlayer.GetHint()},
                                  std::pair{g_uiNumberShuffle.Get(), oPlayer.GetShuffle()}}) {
-        if (pNode != nullptr) ShowStockCount(pNode->GetComponent<tt::Label>(), nCount, BADGE_TEXT_WIDTH, BADGE_FONT_SIZE);
+        if (pNode != nullptr)
+            ShowStockCount(pNode->GetComponent<tt::Label>(), nCount, BADGE_TEXT_WIDTH, BADGE_FONT_SIZE);
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "ads/CountdownTimeWaitAds.h"
 #include "levels/Constants.h"
 #include "platform/ui/Effects.h"
 #include "platform/ui/Focus.h"
@@ -12,6 +11,7 @@
 #include "play/TileController.h"
 #include "scenes/CrossScene.h"
 #include "scenes/PopupMotion.h"
+#include "scenes/ShopPanel.h"
 #include "shell/SceneKit.h"
 #include "shell/Sounds.h"
 
@@ -201,9 +201,19 @@ void BuildEndPanel(Node& p_oRoot, GameSceneController& p_oGame, const Handle<Gam
     Node* pEndScore = MakeLabel(*pEnd, "EndScore", "0", {120, 90}, 40, Color::Hex(0x5a3a1a), true);
     Node* pEndCombo = MakeLabel(*pEnd, "EndMaxCombo", "0", {120, 20}, 40, Color::Hex(0x5a3a1a), true);
     Node* pEndTime = MakeLabel(*pEnd, "EndTime", "0s", {120, -50}, 40, Color::Hex(0x5a3a1a), true);
-    Node* pMenu = MakeTextButton(*pEnd, "ButtonGoToMenu", "button_green", "MENU", {0, -170}, {280, 90});
-    pMenu->AddComponent<FocusFirst>();
+    // MENU and, beside it, the way on: the next level after a Classic win, the same game
+    // again after any other end. The way on takes the keyboard focus first.
+    Node* pMenu = MakeTextButton(*pEnd, "ButtonGoToMenu", "button_blue", "MENU", {-145, -170}, {260, 90});
     pMenu->SetActive(false);
+    Node* pNext = MakeTextButton(*pEnd, "ButtonNext", "button_green", "NEXT", {145, -170}, {260, 90});
+    Node* pRetry = MakeTextButton(*pEnd, "ButtonRetry", "button_orange", "RETRY", {145, -170}, {260, 90});
+    for (Node* pOn : {pNext, pRetry}) {
+        pOn->AddComponent<FocusFirst>();
+        pOn->SetActive(false);
+        OnClick(pOn, p_hGame, &GameSceneController::OnRestartGame);
+    }
+    p_oGame.g_goButtonNext = pNext;
+    p_oGame.g_goButtonRetry = pRetry;
     p_oGame.g_oEndGame = pEnd;
     p_oGame.g_uiEndGameScoreLabel = pEndScore;
     p_oGame.g_uiEndGameMaxComboLabel = pEndCombo;
@@ -216,7 +226,7 @@ void BuildEndPanel(Node& p_oRoot, GameSceneController& p_oGame, const Handle<Gam
 // The challenge of the tiles added during play: the new kind, its ring of time, the
 // matches made and the question button that opens its guide.
 Node* BuildChallenge(Node& p_oPanel) {
-    Node* pChallenge = MakeSprite(p_oPanel, "NewElement", "panel", {-565, -170}, {140, 200});
+    Node* pChallenge = MakeSprite(p_oPanel, "NewElement", "panel", {-565, -210}, {140, 200});
     pChallenge->AddComponent<NewElementController>();
     MakeLabel(*pChallenge, "Title", "NEW!", {0, 78}, 24, Color::Hex(0xd94f30), true);
     MakeSprite(*pChallenge, "Icon", "element_16", {0, 10}, {74, 74});
@@ -231,30 +241,6 @@ Node* BuildChallenge(Node& p_oPanel) {
     return pChallenge;
 }
 
-// The reward shop: the offer, the watch button, the bonus and the wait before the next
-// video.
-Node* BuildShopPanel(Node& p_oPanel) {
-    Node* pShop = MakeNode(p_oPanel, "ShopPanel", {0, 0}, {1280, 720});
-    Node* pDim = MakeSprite(*pShop, "Dim", "white", {0, 0}, {1280, 720});
-    pDim->GetComponent<Sprite>()->SetTint(Color{0.02f, 0.04f, 0.10f, 0.62f});
-    pDim->SetBlocksTaps(true);
-    pDim->AddComponent<DimCover>();
-    Node* pShopBoard = MakeSprite(*pShop, "ShopBoard", "panel", {0, 0}, {600, 400});
-    pShopBoard->SetBlocksTaps(true);
-    MakeIconButton(*pShopBoard, "ButtonCloseShop", "button_red", "icon_close", {270, 170}, 64);
-    MakeLabel(*pShopBoard, "Title", "FREE GIFT", {0, 130}, 44, Color::Hex(0x5a3a1a), true);
-    MakeLabel(*pShopBoard, "OfferLabel", "", {0, 55}, 34, Color::Hex(0x5a3a1a), false);
-    MakeTextButton(*pShopBoard, "ButtonWatch", "button_green", "Watch a video", {0, -60}, {300, 84})
-        ->AddComponent<FocusFirst>();
-    MakeLabel(*pShopBoard, "BonusLabel", "", {0, 0}, 28, Color::Hex(0x5a3a1a), false);
-    // The seconds before another video may be asked for, beside the watch button.
-    Node* pWait = MakeLabel(*pShopBoard, "WaitLabel", "", {0, -130}, 26, Color::Hex(0xd94f30), true);
-    pWait->SetActive(false);
-    pShopBoard->AddComponent<CountdownTimeWaitAds>()->labelTime = pWait->GetComponent<Label>();
-    pShop->SetActive(false);
-    return pShop;
-}
-
 Node* BuildToast(Node& p_oPanel) {
     Node* pToast = MakeNode(p_oPanel, "Toast", {0, -240}, {0, 0});
     Node* pBack = MakeSprite(*pToast, "Background", "toast_bg", {0, 0}, {400, 72});
@@ -266,18 +252,24 @@ Node* BuildToast(Node& p_oPanel) {
 Node* BuildHelpBoard(Node& p_oPanel) {
     Node* pHelp = BuildBoard(p_oPanel, "HelpBoard", {760, 520}, "HOW TO PLAY", "ButtonCloseHelp");
     Node* pPanel = pHelp->FindChild("Panel");
-    MakeLabel(*pPanel, "Line1", "Tap two tiles with the same picture.", {0, 110}, 28, Color::Hex(0x5a3a1a),
-              false);
-    MakeLabel(*pPanel, "Line2", "They vanish when a path with at most", {0, 60}, 28, Color::Hex(0x5a3a1a),
-              false);
-    MakeLabel(*pPanel, "Line3", "two turns joins them through empty cells.", {0, 20}, 28,
-              Color::Hex(0x5a3a1a), false);
-    MakeLabel(*pPanel, "Line4", "The path may run around the board's edge.", {0, -30}, 28,
-              Color::Hex(0x5a3a1a), false);
-    MakeLabel(*pPanel, "Line5", "Quick matches build a [c][d94f30][b]combo[/b][-][/c] for more points!",
-              {0, -90}, 28, Color::Hex(0x5a3a1a), false);
-    MakeLabel(*pPanel, "Line6", "Stuck? Use a hint or a shuffle.", {0, -150}, 28, Color::Hex(0x5a3a1a),
-              false);
+    const Color oText = Color::Hex(0x5a3a1a);
+    const std::string sVerb = PointerVerb();
+    const struct {
+        std::string m_sText;
+        float m_fY;
+    } arLines[] = {
+        {sVerb + " two tiles with the same picture.", 140},
+        {"They vanish when a path with at most", 100},
+        {"two turns joins them, around the edge too.", 62},
+        {"On many levels the rest then close up toward a side.", 18},
+        {"Quick matches build a [c][d94f30][b]combo[/b][-][/c] for more points!", -26},
+        {"Stuck? Use a hint or a shuffle.", -70},
+        {"[b]Keys[/b]  arrows and Enter: pick a tile", -124},
+        {"H hint   S shuffle   P pause   Tab: the buttons", -162},
+    };
+    int nLine = 0;
+    for (const auto& o : arLines)
+        MakeLabel(*pPanel, "Line" + std::to_string(++nLine), o.m_sText, {0, o.m_fY}, 26, oText, false);
     return pHelp;
 }
 
@@ -315,7 +307,7 @@ void BuildOverlays(Node& p_oRoot, GameSceneController& p_oGame) {
     p_oGame.g_goChallenge = BuildChallenge(*pRootPanel);
     // An empty place holder, kept so that the tree reads as it always has.
     MakeNode(*pRootPanel, "Unused", {0, 0}, {0, 0});
-    p_oGame.g_goShop = BuildShopPanel(*pRootPanel);
+    p_oGame.g_goShop = BuildShopPanel(*pRootPanel, "WaitLabel");
     p_oGame.g_goToast = BuildToast(*pRootPanel);
     p_oGame.g_goHelp = BuildHelpBoard(*pRootPanel);
     p_oGame.g_goHelpButton =

@@ -44,9 +44,20 @@ game=\$!
 wid=\$(xdotool search --sync --name TwoTurn | head -1)
 stored() { printf 'dump store\n' >"$tmp/read.scn"; "$bin" --scenario "$tmp/read.scn" --store "$tmp/s.db" 2>/dev/null | grep -Eq "\$1"; }
 size() { xwininfo -id "\$wid" | awk '/Width:/ { w = \$2 } /Height:/ { h = \$2 } END { print w "x" h }'; }
+# Dumps the window into \$1 once two dumps half a second apart agree (a slow machine may
+# still be fading in).
+still() {
+  for i in \$(seq 20); do
+    xwd -silent -id "\$wid" >"\$1"
+    sleep 0.5
+    xwd -silent -id "\$wid" >"$tmp/again.xwd"
+    python3 -c "import sys; sys.exit(0 if float(sys.argv[1]) < 0.01 else 1)" \
+      "\$(python3 "$tmp/compare.py" "\$1" "$tmp/again.xwd")" && return
+  done
+}
 sleep 4.5                       # the intro, the fade, the menu's first second
 size >"$tmp/size-start.txt"
-xwd -silent -id "\$wid" >"$tmp/menu-before.xwd"
+still "$tmp/menu-before.xwd"
 xdotool key --window "\$wid" F11
 sleep 1.5
 size >"$tmp/size-f11.txt"
@@ -58,7 +69,7 @@ for i in \$(seq 10); do
   stored '"qz_game_mode":1' && break
 done
 sleep 3                         # the fade and the deal
-xwd -silent -id "\$wid" >"$tmp/game-before.xwd"
+still "$tmp/game-before.xwd"
 xdotool key --window "\$wid" F11
 sleep 1.5
 size >"$tmp/size-f11-again.txt"

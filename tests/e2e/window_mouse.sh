@@ -62,7 +62,7 @@ done
 # The end-game panel's MENU button, then the menu's TIMER button; each click does nothing
 # until its button is there.
 for i in \$(seq 20); do
-  xdotool mousemove --window "\$wid" 640 530 click 1
+  xdotool mousemove --window "\$wid" 495 530 click 1
   sleep 0.5
   xdotool mousemove --window "\$wid" 310 506 click 1
   sleep 0.5

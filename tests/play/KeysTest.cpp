@@ -161,7 +161,8 @@ TEST_F(KeysTest, OverThePausePanelTheKeysWorkItsButtonsNotTheBoard) {
     EXPECT_EQ(Game().State(), S::PLAYING);
     Step();
     Key(tt::Key::Right);
-    EXPECT_EQ(tt::KeyboardFocus::Instance()->Focused(), nullptr) << "on the open board the arrows are the cursor's";
+    EXPECT_EQ(tt::KeyboardFocus::Instance()->Focused(), nullptr)
+        << "on the open board the arrows are the cursor's";
     EXPECT_EQ(Cursor(), IntVector2(4, 2));
 }
 
@@ -176,14 +177,15 @@ TEST_F(KeysTest, TabWalksTheButtonsBesideTheBoardAndEnterPressesOne) {
         Key(tt::Key::Tab);
     }
     for (const char* sName : {"ButtonHint", "ButtonShuffle", "ButtonPause", "HelpButton"})
-        EXPECT_NE(std::find(vSeen.begin(), vSeen.end(), sName), vSeen.end()) << sName << " never took the focus";
+        EXPECT_NE(std::find(vSeen.begin(), vSeen.end(), sName), vSeen.end())
+            << sName << " never took the focus";
     while (tt::KeyboardFocus::Instance()->Focused()->Name() != "ButtonPause")
         Key(tt::Key::Tab);
     Key(tt::Key::Confirm);
     EXPECT_EQ(Game().OpenCovers(), (std::vector<std::string>{"PausePanel"}));
 }
 
-TEST_F(KeysTest, EnterOnTheEndOfTheGamePressesMenu) {
+TEST_F(KeysTest, EnterOnTheEndOfTheGamePlaysAgain) {
     Key(tt::Key::Right);  // the board cursor is in use when the game ends
     GameSceneTestAccess::Clock(Game()).m_fTimeLeft = 0.0f;
     tt::Node* pToMenu = m_pEngine->FindNode("ButtonGoToMenu");
@@ -192,8 +194,8 @@ TEST_F(KeysTest, EnterOnTheEndOfTheGamePressesMenu) {
     ASSERT_TRUE(Game().EndPanelShown());
     ASSERT_TRUE(pToMenu->ActiveInHierarchy());
     Key(tt::Key::Confirm);
-    EXPECT_EQ(SceneController::Instance()->DestinationSceneName(), SceneName::MENU_SCENE)
-        << "Enter did not press MENU";
+    EXPECT_EQ(SceneController::Instance()->DestinationSceneName(), SceneName::GAME_SCENE)
+        << "Enter did not press RETRY";
     EXPECT_EQ(Game().FirstTile(), nullptr) << "Enter tapped the tile under the end panel";
 }
 

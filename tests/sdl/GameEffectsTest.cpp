@@ -133,3 +133,24 @@ TEST_F(ShellEffectsTest, TheLoadingSpinnerTurnsClockwiseByItself) {
 }
 
 }  // namespace
+
+TEST_F(GameEffectsTest, ThePausedBoardShowsNoTilesAndTheyComeBackOnResume) {
+    // Two different boards under the pause panel look the same: nothing of them shows.
+    auto fnPausedFrame = [this](const std::vector<Cell>& p_vCells) {
+        StartGame(Constants::CLASSIC_MODE, 30);
+        SetBoard(p_vCells);
+        Game().OnPauseGame();
+        Wait(0.5f);  // the panel's opening is over
+        m_oOut.Draw(*m_pEngine);
+        const SDL_Surface* pSurface = m_oOut.Surface();
+        const auto* p = static_cast<const Uint32*>(pSurface->pixels);
+        return std::vector<Uint32>(p, p + pSurface->w * pSurface->h);
+    };
+    const auto vA = fnPausedFrame({{2, 2, 1}, {5, 2, 1}, {9, 6, 3}, {10, 6, 3}});
+    const auto vB = fnPausedFrame({{3, 5, 2}, {3, 6, 2}, {11, 1, 7}, {12, 7, 7}, {6, 4, 9}, {7, 4, 9}});
+    EXPECT_EQ(vA, vB) << "the tiles show under the pause panel";
+    // Back in play the board is drawn again.
+    Game().OnResumeGame();
+    Step();
+    EXPECT_EQ(NodesShowing("tile_face").size(), 6u);
+}
