@@ -111,7 +111,7 @@ TEST_F(RewardsTest, APostGameAdvertNeverSpeaksForTheShopUsedEarlier) {
     // no advert wait, so the menu's watch button is free at once.
     for (const bool bFails : {true, false}) {
         SCOPED_TRACE(bFails ? "the advert fails" : "the advert is closed");
-        Constants::s_fAdvertWait = 0.0f;
+        AdvertWait::Reset();
         StartGame(Constants::CLASSIC_MODE, 9);
         m_oAds.SetFallbackSupported(false);
         m_oAds.SetInterstitialLoaded(false);
@@ -120,7 +120,7 @@ TEST_F(RewardsTest, APostGameAdvertNeverSpeaksForTheShopUsedEarlier) {
         Step();
         Wait(10.5f);  // its toast and its wait are over
         ASSERT_FALSE(Shown("Toast"));
-        ASSERT_LE(Constants::s_fAdvertWait, 0.0f);
+        ASSERT_LE(AdvertWait::Seconds(), 0.0f);
         m_oAds.SetInterstitialLoaded(!bFails);
         Ads().ForceNextDraw(1);  // the interstitial, or nothing at all
         ClearTheBoard();
@@ -132,7 +132,7 @@ TEST_F(RewardsTest, APostGameAdvertNeverSpeaksForTheShopUsedEarlier) {
         }
         Step();
         EXPECT_FALSE(Shown("Toast")) << "a shop message on the results: " << ToastText();
-        EXPECT_LE(Constants::s_fAdvertWait, 0.0f) << "the advert wait restarted";
+        EXPECT_LE(AdvertWait::Seconds(), 0.0f) << "the advert wait restarted";
         EXPECT_EQ(Ads().Delivered().back(), bFails ? VIDEO_TYPE::ERROR : VIDEO_TYPE::PRIMARY_INTERSTITIAL);
     }
 }
