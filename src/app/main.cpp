@@ -70,8 +70,9 @@ std::unique_ptr<tt::ISettingsStore> OpenStore(const std::string& p_sPath, bool p
     bool bInUse = false;
     auto pStore = tt::SqliteStore::OpenOrRecover(p_sPath, &sWarning, &bInUse);
     if (bInUse) {
-        sWarning += p_bMayOnlyLook ? "; this run plays from a copy of it and saves nothing"
-                                   : "; close that one first, or start this one with --store and another file";
+        sWarning += p_bMayOnlyLook
+                        ? "; this run plays from a copy of it and saves nothing"
+                        : "; close that one first, or start this one with --store and another file";
     }
     if (!sWarning.empty()) std::cerr << "twoturn: " << sWarning << "\n";
     if (bInUse && !p_bMayOnlyLook) pStore.reset();
@@ -145,8 +146,9 @@ int main(int argc, char** argv) {
     }
 
     if (!oOptions.m_sScenario.empty()) {
-        std::unique_ptr<tt::ISettingsStore> pStore =
-            oOptions.m_sStore.empty() ? std::make_unique<tt::MemoryStore>() : OpenStore(oOptions.m_sStore, true);
+        std::unique_ptr<tt::ISettingsStore> pStore = oOptions.m_sStore.empty()
+                                                         ? std::make_unique<tt::MemoryStore>()
+                                                         : OpenStore(oOptions.m_sStore, true);
         const uint64_t nSeed = oOptions.m_nSeed.value_or(0);
         App oApp(std::move(pStore), nSeed);
         if (oOptions.m_eAds) {

@@ -24,9 +24,12 @@ printf 'dump store\n' >"$tmp/read.scn"
 # it), so the wait looks at the system's list of locks rather than at the file.
 held() { python3 - "$1" <<'PY'
 import os, sys
-inode = os.stat(sys.argv[1]).st_ino
+# A lock names its file as MAJOR:MINOR:INODE (the device in hex); an inode number alone can
+# be another test's file on another device.
+st = os.stat(sys.argv[1])
+me = "%02x:%02x:%d" % (os.major(st.st_dev), os.minor(st.st_dev), st.st_ino)
 with open("/proc/locks") as locks:
-    sys.exit(0 if any(l.split()[1] == "FLOCK" and l.split()[5].split(":")[-1] == str(inode) for l in locks) else 1)
+    sys.exit(0 if any(l.split()[1] == "FLOCK" and l.split()[5] == me for l in locks) else 1)
 PY
 }
 started=""
