@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "ads/AdvertWait.h"
 #include "levels/Constants.h"
 #include "levels/Maps.h"
 #include "platform/core/Services.h"
@@ -110,7 +111,8 @@ void MenuSceneController::ShowWelcome() {
     if (pWelcome == nullptr) return;
     // The name is the player's own text: shown as typed, never read as markup.
     const std::optional<std::string> sName = Config::GetNickName();
-    SetText(pWelcome, sName ? "Welcome, [b]" + tt::EscapeMarkup(ShortName(*sName)) + "[/b]" : "Welcome, you!");
+    SetText(pWelcome,
+            sName ? "Welcome, [b]" + tt::EscapeMarkup(ShortName(*sName)) + "[/b]" : "Welcome, you!");
     FitText(pWelcome, WELCOME_WIDTH, WELCOME_FONT_SIZE);
 }
 
@@ -209,9 +211,7 @@ void MenuSceneController::Update(float p_fDeltaTime) {
         m_VideoFinishStatus = 0;
         SetActive(RootPanelChild(MENU_ROOT_SHOP), false);
     }
-    if (Constants::s_fAdvertWait > 0.0f) {
-        Constants::s_fAdvertWait -= std::max(0.0f, p_fDeltaTime);
-    }
+    AdvertWait::Step(p_fDeltaTime);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -263,7 +263,8 @@ bool MenuSceneController::OnKeyDown(tt::Key p_eKey) {
                 pBoard != nullptr ? pBoard->Child(p_eKey == tt::Key::PageUp ? BOARD_PAGE_UP : BOARD_PAGE_DOWN)
                                   : nullptr;
             const auto* pClick = pButton != nullptr ? pButton->GetComponent<tt::Button>() : nullptr;
-            return pClick != nullptr && pClick->Interactable() && pEngine != nullptr && pEngine->PressByKey(pButton);
+            return pClick != nullptr && pClick->Interactable() && pEngine != nullptr &&
+                   pEngine->PressByKey(pButton);
         }
         case tt::Key::Hint:
         case tt::Key::Shuffle:
@@ -315,7 +316,8 @@ void MenuSceneController::SetText(tt::Node* p_pNode, const std::string& p_sText)
 
 void MenuSceneController::FitText(tt::Node* p_pNode, float p_fMaxWidth, int p_nFontSize) {
     if (p_pNode == nullptr) return;
-    if (auto* pLabel = p_pNode->GetComponent<tt::Label>()) pLabel->FitWidth(p_fMaxWidth, p_nFontSize, MIN_FONT_SIZE);
+    if (auto* pLabel = p_pNode->GetComponent<tt::Label>())
+        pLabel->FitWidth(p_fMaxWidth, p_nFontSize, MIN_FONT_SIZE);
 }
 
 void MenuSceneController::SetActive(tt::Node* p_pNode, bool p_bActive) {
