@@ -110,9 +110,10 @@ void MenuSceneController::ShowWelcome() {
     if (pWelcome == nullptr) return;
     tt::ISettingsStore& oStore = tt::Services::Store();
     // The name is the player's own text: shown as typed, never read as markup.
-    SetText(pWelcome, oStore.HasKey(Config::NICK_NAME)
-                          ? "Welcome, [b]" + tt::EscapeMarkup(ShortName(oStore.GetText(Config::NICK_NAME))) + "[/b]"
-                          : "Welcome, you!");
+    SetText(pWelcome,
+            oStore.HasKey(Config::NICK_NAME)
+                ? "Welcome, [b]" + tt::EscapeMarkup(ShortName(oStore.GetText(Config::NICK_NAME))) + "[/b]"
+                : "Welcome, you!");
     FitText(pWelcome, WELCOME_WIDTH, WELCOME_FONT_SIZE);
 }
 
@@ -266,7 +267,8 @@ bool MenuSceneController::OnKeyDown(tt::Key p_eKey) {
                 pBoard != nullptr ? pBoard->Child(p_eKey == tt::Key::PageUp ? BOARD_PAGE_UP : BOARD_PAGE_DOWN)
                                   : nullptr;
             const auto* pClick = pButton != nullptr ? pButton->GetComponent<tt::Button>() : nullptr;
-            return pClick != nullptr && pClick->Interactable() && pEngine != nullptr && pEngine->PressByKey(pButton);
+            return pClick != nullptr && pClick->Interactable() && pEngine != nullptr &&
+                   pEngine->PressByKey(pButton);
         }
         case tt::Key::Hint:
         case tt::Key::Shuffle:
@@ -318,7 +320,8 @@ void MenuSceneController::SetText(tt::Node* p_pNode, const std::string& p_sText)
 
 void MenuSceneController::FitText(tt::Node* p_pNode, float p_fMaxWidth, int p_nFontSize) {
     if (p_pNode == nullptr) return;
-    if (auto* pLabel = p_pNode->GetComponent<tt::Label>()) pLabel->FitWidth(p_fMaxWidth, p_nFontSize, MIN_FONT_SIZE);
+    if (auto* pLabel = p_pNode->GetComponent<tt::Label>())
+        pLabel->FitWidth(p_fMaxWidth, p_nFontSize, MIN_FONT_SIZE);
 }
 
 void MenuSceneController::SetActive(tt::Node* p_pNode, bool p_bActive) {

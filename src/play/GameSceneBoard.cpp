@@ -428,8 +428,9 @@ void GameSceneController::ShowWord(const std::string& p_sSprite, float p_fLife) 
     tt::Node* pWord = tt::Instantiate(*pTemplate, tt::CurrentSceneRoot());
     if (pWord == nullptr) return;
     pWord->SetActive(!m_bBoardHidden);
-    m_vWords.erase(std::remove_if(m_vWords.begin(), m_vWords.end(), [](const tt::Handle<tt::Node>& h) { return !h; }),
-                   m_vWords.end());
+    m_vWords.erase(
+        std::remove_if(m_vWords.begin(), m_vWords.end(), [](const tt::Handle<tt::Node>& h) { return !h; }),
+        m_vWords.end());
     m_vWords.emplace_back(pWord);
     pWord->SetPosition({0, 0});
     pWord->SetRotation(0);

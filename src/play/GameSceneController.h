@@ -356,8 +356,8 @@ private:
     GameComboState m_oCombo;
     GameEndlessState m_oEndless;
     GameShopState m_oShop;
-    bool m_bResumeAfterCovers = false;  // play on when the last cover closes
-    bool m_bBoardHidden = false;        // the tiles are put away under a panel
+    bool m_bResumeAfterCovers = false;           // play on when the last cover closes
+    bool m_bBoardHidden = false;                 // the tiles are put away under a panel
     std::vector<tt::Handle<tt::Node>> m_vWords;  // the word pop-ups on screen
     // Keys.
     void MoveCursor(int32_t p_nDx, int32_t p_nDy);

@@ -8,10 +8,11 @@ namespace {
 // own), picture and children, depth first.
 void Shape(const tt::Node& p_oNode, std::vector<std::string>& p_vOut) {
     const auto* pSprite = p_oNode.GetComponent<tt::Sprite>();
-    const bool bCountdown = p_oNode.SiblingIndex() == 5 && p_oNode.Parent() != nullptr &&
-                            p_oNode.Parent()->Name() == "ShopBoard";
+    const bool bCountdown =
+        p_oNode.SiblingIndex() == 5 && p_oNode.Parent() != nullptr && p_oNode.Parent()->Name() == "ShopBoard";
     p_vOut.push_back((bCountdown ? std::string("<countdown>") : p_oNode.Name()) + ":" +
-                     (pSprite != nullptr ? pSprite->SpriteName() : "") + ":" + std::to_string(p_oNode.ChildCount()));
+                     (pSprite != nullptr ? pSprite->SpriteName() : "") + ":" +
+                     std::to_string(p_oNode.ChildCount()));
     for (const auto& pChild : p_oNode.Children())
         Shape(*pChild, p_vOut);
 }
@@ -74,7 +75,8 @@ TEST_F(LooksTest, TheAdvertWaitShowsAsAGreyedWatchButtonWithItsCountdown) {
     EXPECT_FALSE(pCountdown->ActiveSelf());
     Constants::s_fAdvertWait = 5.5f;
     Step();
-    EXPECT_EQ(pWatch->GetComponent<tt::Sprite>()->SpriteName(), "button_grey") << "the wait looks like a ready button";
+    EXPECT_EQ(pWatch->GetComponent<tt::Sprite>()->SpriteName(), "button_grey")
+        << "the wait looks like a ready button";
     EXPECT_FALSE(pWatch->GetComponent<tt::Button>()->Interactable());
     EXPECT_EQ(fnCaption(), CountdownTimeWaitAds::WAIT_CAPTION);
     ASSERT_TRUE(pCountdown->ActiveSelf());

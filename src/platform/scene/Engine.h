@@ -20,7 +20,22 @@ public:
 
 // The keys the game reacts to, whatever the front end calls them. Tab and BackTab
 // (Shift+Tab) walk the keyboard focus over the buttons; Quit (Ctrl+Q) ends the game.
-enum class Key { Up, Down, Left, Right, Confirm, Escape, Hint, Shuffle, Pause, Tab, BackTab, PageUp, PageDown, Quit };
+enum class Key {
+    Up,
+    Down,
+    Left,
+    Right,
+    Confirm,
+    Escape,
+    Hint,
+    Shuffle,
+    Pause,
+    Tab,
+    BackTab,
+    PageUp,
+    PageDown,
+    Quit
+};
 // "up", "down", "left", "right", "confirm", "escape", "hint", "shuffle", "pause", "tab",
 // "backtab", "pageup", "pagedown", "quit".
 const char* KeyName(Key p_eKey);
