@@ -70,12 +70,25 @@ bool ParseSeed(const std::string& p_sText, uint64_t& p_nOut) {
     return true;
 }
 
-std::unique_ptr<tt::ISettingsStore> OpenStore(const std::string& p_sPath) {
+// Null when another game is using the store and p_bMayOnlyLook is false: two games on one
+// store would each write over the other's progress, so the second does not start. A scenario
+// run may look at a store in use (a QA script reading a running game's progress): it plays
+// from a copy in memory and saves nothing.
+std::unique_ptr<tt::ISettingsStore> OpenStore(const std::string& p_sPath, bool p_bMayOnlyLook) {
     std::string sWarning;
-    auto pStore = tt::SqliteStore::OpenOrRecover(p_sPath, &sWarning);
+    bool bInUse = false;
+    auto pStore = tt::SqliteStore::OpenOrRecover(p_sPath, &sWarning, &bInUse);
+    if (bInUse) {
+        sWarning += p_bMayOnlyLook ? "; this run plays from a copy of it and saves nothing"
+                                   : "; close that one first, or start this one with --store and another file";
+    }
     if (!sWarning.empty()) std::cerr << "twoturn: " << sWarning << "\n";
+    if (bInUse && !p_bMayOnlyLook) pStore.reset();
     return pStore;
 }
+
+// The exit status of a game that did not start because its store is in use.
+constexpr int STORE_IN_USE = 3;
 
 }  // namespace
 
@@ -142,7 +155,7 @@ int main(int argc, char** argv) {
 
     if (!oOptions.m_sScenario.empty()) {
         std::unique_ptr<tt::ISettingsStore> pStore =
-            oOptions.m_sStore.empty() ? std::make_unique<tt::MemoryStore>() : OpenStore(oOptions.m_sStore);
+            oOptions.m_sStore.empty() ? std::make_unique<tt::MemoryStore>() : OpenStore(oOptions.m_sStore, true);
         const uint64_t nSeed = oOptions.m_nSeed.value_or(0);
         App oApp(std::move(pStore), nSeed);
         if (oOptions.m_eAds) {
@@ -156,7 +169,9 @@ int main(int argc, char** argv) {
 
     const std::string sStorePath = oOptions.m_sStore.empty() ? tt::DefaultStorePath() : oOptions.m_sStore;
     const uint64_t nSeed = oOptions.m_nSeed.has_value() ? *oOptions.m_nSeed : tt::SeedFromOs();
-    App oApp(OpenStore(sStorePath), nSeed);
+    std::unique_ptr<tt::ISettingsStore> pStore = OpenStore(sStorePath, false);
+    if (pStore == nullptr) return STORE_IN_USE;
+    App oApp(std::move(pStore), nSeed);
     oApp.UseHouseAds(oOptions.m_eAds.value_or(tt::AdFill::Random), nSeed ^ HOUSE_ADS_SEED_MIX);
     return RunGameWindow(oApp, oOptions.m_sScene, oOptions.m_bFullscreen);
 }

@@ -16,3 +16,13 @@ const std::string& StringValue::LOADING() {
 int32_t Config::GetClamped(const std::string& p_sKey, int32_t p_nDefault, int32_t p_nMin, int32_t p_nMax) {
     return std::clamp(tt::Services::Store().GetInt(p_sKey, p_nDefault), p_nMin, p_nMax);
 }
+
+std::optional<std::string> Config::GetBoundedText(const std::string& p_sKey, size_t p_nMostBytes) {
+    const tt::ISettingsStore& oStore = tt::Services::Store();
+    if (!oStore.HasKey(p_sKey)) return std::nullopt;
+    std::string sText = oStore.GetText(p_sKey);
+    if (sText.size() > p_nMostBytes) return std::nullopt;
+    return sText;
+}
+
+std::optional<std::string> Config::GetNickName() { return GetBoundedText(NICK_NAME, NICK_NAME_MOST_BYTES); }

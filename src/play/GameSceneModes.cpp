@@ -5,6 +5,9 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "ads/BuildSettings.h"
 #include "board/Board.h"
@@ -217,21 +220,26 @@ int32_t GameSceneController::GetRandomItem() {
 // ---------------------------------------------------------------------------------------
 // End of game
 
+// Each result is one group of writes: a game killed while it is recorded keeps all of it or
+// none of it (never a level advanced with its win uncounted by the missions).
+
 void GameSceneController::OnTimeOut() {
     SetState(END_GAME);
-    MissionManager::Instance()->Handle(m_oBoard.m_GameMode, false);
-    tt::ISettingsStore& oStore = tt::Services::Store();
     if (m_oBoard.m_GameMode == Constants::ENDLESS_MODE) {
         if (tt::Node* pWidget = RootPanelChild(ROOT_CHALLENGE)) pWidget->SetActive(false);
-        oStore.WriteTogether([&] {
+    }
+    tt::ISettingsStore& oStore = tt::Services::Store();
+    oStore.WriteTogether([&] {
+        MissionManager::Instance()->Handle(m_oBoard.m_GameMode, false);
+        if (m_oBoard.m_GameMode == Constants::ENDLESS_MODE) {
             if (Config::GetClamped(Config::ENDLESS_BEST_SCORE, 0, 0, INT32_MAX) < m_oCombo.m_nScore)
                 oStore.SetInt(Config::ENDLESS_BEST_SCORE, m_oCombo.m_nScore);
             RecordResult(0);
-        });
-    } else if (m_oBoard.m_GameMode == Constants::TIME_MODE) {
-        // A run that ran out of time counts by the quests it cleared.
-        RecordResult(m_oBoard.m_CurrentQuest - 1);
-    }
+        } else if (m_oBoard.m_GameMode == Constants::TIME_MODE) {
+            // A run that ran out of time counts by the quests it cleared.
+            RecordResult(m_oBoard.m_CurrentQuest - 1);
+        }
+    });
 }
 
 void GameSceneController::OnWinClassic() {
@@ -244,18 +252,21 @@ void GameSceneController::OnWinClassic() {
         SaveScore(nPlayed);
         oStore.SetInt(Config::CLASSIC_LEVEL, m_oBoard.m_CurrentLevel);
         RecordResult(nPlayed);
+        MissionManager::Instance()->Handle(m_oBoard.m_GameMode, true);
     });
-    MissionManager::Instance()->Handle(m_oBoard.m_GameMode, true);
 }
 
 void GameSceneController::OnTimerComplete() {
     SetState(END_GAME);
     const int32_t t = MilliSeconds(m_oClock.m_fTimeTimerMode);
-    // A run of no time is no result: it never becomes a best time. A stored time of 0 or
-    // below is no best either.
-    if (t <= 0) return;
     tt::ISettingsStore& oStore = tt::Services::Store();
     oStore.WriteTogether([&] {
+        // A finished run is a Timer game played (and won) for the missions, as a run lost on
+        // the clock is.
+        MissionManager::Instance()->Handle(m_oBoard.m_GameMode, true);
+        // A run of no time is no result: it never becomes a best time. A stored time of 0 or
+        // below is no best either.
+        if (t <= 0) return;
         const int32_t nBest = Config::GetClamped(Config::TIMER_BEST_TIME, 0, 0, INT32_MAX);
         if (nBest == 0 || nBest > t) oStore.SetInt(Config::TIMER_BEST_TIME, t);
         RecordResult(Quests::MAX_QUEST);
@@ -289,31 +300,41 @@ void GameSceneController::SaveScore(int32_t p_nLevel) {
     const int32_t L = p_nLevel;
     const int32_t S = m_oCombo.m_nScore;
     if (L < 1 || L > Maps::MAX_LEVEL) return;
-    const int32_t nTotal = Config::GetClamped(Config::CLASSIC_TOTAL_SCORE, 0, 0, INT32_MAX);
-    if (oStore.HasKey(Config::CLASSIC_LEVEL_SCORE)) {
-        std::vector<std::string> vEntries = Record::Split(oStore.GetText(Config::CLASSIC_LEVEL_SCORE), '-');
-        if (static_cast<int32_t>(vEntries.size()) <= L) return;
-        // A damaged or negative entry counts as no best yet.
-        int32_t B = 0;
-        if (!Record::ParseInt(vEntries[static_cast<size_t>(L)], B) || B < 0) B = 0;
-        if (S <= B) return;
-        vEntries[static_cast<size_t>(L)] = std::to_string(S);
-        vEntries[0] = "0";  // never a level
-        // The total and the level's record together: a killed game never counts a score
-        // twice on the next replay, nor loses it from the total.
-        oStore.WriteTogether([&] {
-            oStore.SetInt(Config::CLASSIC_TOTAL_SCORE,
-                          std::max(0, Record::SaturatingAdd(nTotal, int64_t{S} - B)));
-            oStore.SetText(Config::CLASSIC_LEVEL_SCORE, Record::Join(vEntries, '-'));
-        });
-    } else {
-        std::vector<std::string> vEntries(static_cast<size_t>(Maps::MAX_LEVEL) + 1, "0");
-        vEntries[static_cast<size_t>(L)] = std::to_string(S);
-        oStore.WriteTogether([&] {
-            oStore.SetInt(Config::CLASSIC_TOTAL_SCORE, S);
-            oStore.SetText(Config::CLASSIC_LEVEL_SCORE, Record::Join(vEntries, '-'));
-        });
+    // The record always holds an entry for every level (index 0 is never one). A stored record
+    // of another shape (too short, too long, an entry that is not a score) is rebuilt,
+    // keeping every entry that can be read; a damaged one never blocks a best again.
+    constexpr size_t ENTRIES = static_cast<size_t>(Maps::MAX_LEVEL) + 1;
+    // 241 entries of at most 10 digits and their separators: 2,650 bytes.
+    constexpr size_t MOST_BYTES = 4096;
+    const std::optional<std::string> sStored = Config::GetBoundedText(Config::CLASSIC_LEVEL_SCORE, MOST_BYTES);
+    const std::vector<std::string> vStored = sStored ? Record::Split(*sStored, '-') : std::vector<std::string>{};
+    bool bWhole = vStored.size() == ENTRIES;
+    std::vector<int32_t> vBest(ENTRIES, 0);
+    for (size_t i = 1; i < ENTRIES && i < vStored.size(); ++i) {
+        int32_t nEntry = 0;
+        if (Record::ParseInt(vStored[i], nEntry) && nEntry >= 0) {
+            vBest[i] = nEntry;
+        } else {
+            bWhole = false;
+        }
     }
+    bWhole = bWhole && vStored[0] == "0";
+    const int32_t B = vBest[static_cast<size_t>(L)];
+    if (S > B) vBest[static_cast<size_t>(L)] = S;
+    if (S <= B && bWhole) return;
+
+    // The total is the sum of the record it goes with, whatever was stored under it before.
+    int32_t nTotal = 0;
+    std::vector<std::string> vEntries;
+    vEntries.reserve(ENTRIES);
+    for (int32_t nBest : vBest) {
+        nTotal = Record::SaturatingAdd(nTotal, nBest);
+        vEntries.push_back(std::to_string(nBest));
+    }
+    oStore.WriteTogether([&] {
+        oStore.SetInt(Config::CLASSIC_TOTAL_SCORE, nTotal);
+        oStore.SetText(Config::CLASSIC_LEVEL_SCORE, Record::Join(vEntries, '-'));
+    });
 }
 
 void GameSceneController::UpdateEndGame(float p_fDeltaTime) {
