@@ -35,10 +35,10 @@
 
 #ifdef TWOTURN_WITH_SDL
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "platform/sdl/Canvas.h"
 #include "platform/sdl/Fonts.h"
+#include "platform/sdl/PngFile.h"
 #endif
 
 namespace {
@@ -802,9 +802,9 @@ bool DrawChart(const std::vector<LevelSummary>& p_vLevels, const std::filesystem
         std::fprintf(stderr, "report: cannot make the chart picture: %s\n", SDL_GetError());
         return false;
     }
-    const bool bSaved = IMG_SavePNG(pSurface.get(), p_oPath.string().c_str()) == 0;
-    if (!bSaved)
-        std::fprintf(stderr, "report: cannot write %s: %s\n", p_oPath.string().c_str(), IMG_GetError());
+    std::string sError;
+    const bool bSaved = tt::sdl::WritePng(pSurface.get(), p_oPath.string(), &sError);
+    if (!bSaved) std::fprintf(stderr, "report: %s\n", sError.c_str());
     return bSaved;
 }
 #endif
