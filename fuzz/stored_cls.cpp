@@ -12,6 +12,7 @@
 
 #include "../tests/store/DyingStore.h"
 #include "FuzzCheck.h"
+#include "ads/AdvertWait.h"
 #include "levels/Constants.h"
 #include "levels/Maps.h"
 #include "platform/core/Services.h"
@@ -63,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* p_pData, size_t p_nSize) {
     if (bText) oStore.SetText(Config::CLASSIC_LEVEL_SCORE, sText);
 
     ResetAllSingletons();
-    Constants::s_fAdvertWait = 0.0f;
+    AdvertWait::Reset();
     int32_t nScore = 0;
     const auto Result = [](const tt::ISettingsStore& p_oStore) {
         return std::to_string(p_oStore.GetInt(Config::CLASSIC_TOTAL_SCORE, -1)) + "|" +

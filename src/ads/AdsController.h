@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdvertWait.h"
 #include "levels/Constants.h"
 #include "platform/ads/AdServices.h"
 #include "platform/scene/Object.h"
@@ -59,7 +60,7 @@ public:
     template <class T>
     static BaseEventDelegate SceneListener(tt::Handle<T> p_hController, void (T::*p_pfnHandler)(VIDEO_TYPE)) {
         return [p_hController, p_pfnHandler](VIDEO_TYPE p_eType) {
-            Constants::s_fAdvertWait = Constants::MAX_ADVERT_WAIT;
+            AdvertWait::Restart();
             if (T* p = p_hController.Get()) (p->*p_pfnHandler)(p_eType);
         };
     }
@@ -148,4 +149,5 @@ private:
 std::optional<int32_t> ShopStatusFor(VIDEO_TYPE p_eType);
 inline constexpr int32_t SHOP_STATUS_NO_REWARD_SHOWN = 4;
 // What both shops say then.
-inline constexpr const char* NO_REWARD_SHOWN = "No rewarded video was ready: that advert gives no reward. Please try again!";
+inline constexpr const char* NO_REWARD_SHOWN =
+    "No rewarded video was ready: that advert gives no reward. Please try again!";

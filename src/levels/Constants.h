@@ -7,8 +7,12 @@
 
 #include "board/Compaction.h"
 
-// Values every scene shares: game modes, move types, shop kinds, the advert wait and the keys
-// of the device settings.
+namespace tt {
+class ISettingsStore;
+}
+
+// Values every scene shares: game modes, move types, shop kinds and the keys of the device
+// settings.
 class Constants {
 public:
     Constants() = delete;
@@ -31,12 +35,6 @@ public:
     static constexpr int32_t TYPE_SPECIAL_LEFT = tt::MOVE_LEFT;
     static constexpr int32_t TYPE_SPECIAL_RIGHT = tt::MOVE_RIGHT;
     static constexpr int32_t TYPE_SPECIAL_RIGHT_AND_LEFT = tt::MOVE_RIGHT_AND_LEFT;
-
-    // Seconds still to pass before the shop may start another rewarded video. Set to the
-    // maximum whenever an advert outcome reaches a scene, lowered by every frame while above
-    // 0; any value at or below 0 means no wait. It carries over from one scene to the next.
-    static inline float s_fAdvertWait = 0.0f;
-    static constexpr float MAX_ADVERT_WAIT = 10.0f;
 
     // What the reward shop is open for.
     static constexpr int32_t SHOP_HINT = 1;
@@ -65,11 +63,17 @@ public:
     // value outside the key's meaningful range (a damaged or hand-edited store) reads as
     // the nearest end of it, so no level 0 is played and no stock shows "-5".
     static int32_t GetClamped(const std::string& p_sKey, int32_t p_nDefault, int32_t p_nMin, int32_t p_nMax);
+    // The same from the store given.
+    static int32_t GetClamped(const tt::ISettingsStore& p_oStore, const std::string& p_sKey,
+                              int32_t p_nDefault, int32_t p_nMin, int32_t p_nMax);
 
     // The stored text under p_sKey, or nothing when it is absent or longer than p_nMostBytes.
     // Each key's bound lies far beyond anything the game writes there, so a longer text is
     // damaged (a hand-edited store) and is not used at all: it would only cost memory.
     static std::optional<std::string> GetBoundedText(const std::string& p_sKey, size_t p_nMostBytes);
+    // The same from the store given.
+    static std::optional<std::string> GetBoundedText(const tt::ISettingsStore& p_oStore,
+                                                     const std::string& p_sKey, size_t p_nMostBytes);
 
     // The player's stored nickname, or nothing when none is stored or the stored text is far
     // longer than any name: over NICK_NAME_MOST_BYTES it is damaged (a megabyte of it once took

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "ads/AdvertWait.h"
 #include "levels/Constants.h"
 #include "levels/Maps.h"
 #include "platform/core/Services.h"
@@ -110,7 +111,8 @@ void MenuSceneController::ShowWelcome() {
     if (pWelcome == nullptr) return;
     // The name is the player's own text: shown as typed, never read as markup.
     const std::optional<std::string> sName = Config::GetNickName();
-    SetText(pWelcome, sName ? "Welcome, [b]" + tt::EscapeMarkup(ShortName(*sName)) + "[/b]" : "Welcome, you!");
+    SetText(pWelcome,
+            sName ? "Welcome, [b]" + tt::EscapeMarkup(ShortName(*sName)) + "[/b]" : "Welcome, you!");
     FitText(pWelcome, WELCOME_WIDTH, WELCOME_FONT_SIZE);
 }
 
@@ -209,9 +211,7 @@ void MenuSceneController::Update(float p_fDeltaTime) {
         m_VideoFinishStatus = 0;
         SetActive(RootPanelChild(MENU_ROOT_SHOP), false);
     }
-    if (Constants::s_fAdvertWait > 0.0f) {
-        Constants::s_fAdvertWait -= std::max(0.0f, p_fDeltaTime);
-    }
+    AdvertWait::Step(p_fDeltaTime);
 }
 
 // ---------------------------------------------------------------------------------------

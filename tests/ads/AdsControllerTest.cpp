@@ -564,9 +564,12 @@ TEST_F(AdsControllerTest, EveryRequestIsCountedAndEveryDeliveredOutcomeListedInO
 
 TEST(ShopStatus, EachOutcomeMapsToTheShopsStatusNumber) {
     const std::pair<VIDEO_TYPE, std::optional<int32_t>> arCases[] = {
-        {V::WATCH_VIDEO_NOT_COMPLETE, 1},           {V::ERROR, 2},
-        {V::PRIMARY_INTERSTITIAL, 4},               {V::PRIMARY_REWARD_VIDEO, 3},
-        {V::FALLBACK_VIDEO, std::nullopt},          {V::FALLBACK_REWARD, 3},
+        {V::WATCH_VIDEO_NOT_COMPLETE, 1},
+        {V::ERROR, 2},
+        {V::PRIMARY_INTERSTITIAL, 4},
+        {V::PRIMARY_REWARD_VIDEO, 3},
+        {V::FALLBACK_VIDEO, std::nullopt},
+        {V::FALLBACK_REWARD, 3},
         {static_cast<VIDEO_TYPE>(9), std::nullopt},
     };
     for (const auto& [eType, oStatus] : arCases) {

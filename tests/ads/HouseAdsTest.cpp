@@ -11,6 +11,7 @@
 
 #include "ads/AdsController.h"
 #include "ads/AdsFixture.h"
+#include "ads/AdvertWait.h"
 #include "ads/BuildSettings.h"
 #include "ads/HouseAdCards.h"
 #include "platform/ads/HouseAds.h"
@@ -38,7 +39,7 @@ class HouseAdsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetAllSingletons();
-        Constants::s_fAdvertWait = 0.0f;
+        AdvertWait::Reset();
         m_pEngine = std::make_unique<Engine>();
         m_pEngine->RegisterScene("Play", [this](Node& r) {
             r.SetSize({1280, 720});

@@ -20,16 +20,32 @@ printf 'store-int qz_cl 2\n' >"$tmp/prep.scn"
 "$bin" --store "$tmp/s.db" --ads never 2>"$tmp/first.err" &
 game=$!
 printf 'dump store\n' >"$tmp/read.scn"
-# The first game holds the store once it has counted its start (a slow machine may take a while).
+# Until the first game holds the store, nothing else may open it (whoever opens it first holds
+# it), so the wait looks at the system's list of locks rather than at the file.
+held() { python3 - "$1" <<'PY'
+import os, sys
+# A lock names its file as MAJOR:MINOR:INODE (the device in hex); an inode number alone can
+# be another test's file on another device.
+st = os.stat(sys.argv[1])
+me = "%02x:%02x:%d" % (os.major(st.st_dev), os.minor(st.st_dev), st.st_ino)
+with open("/proc/locks") as locks:
+    sys.exit(0 if any(l.split()[1] == "FLOCK" and l.split()[5] == me for l in locks) else 1)
+PY
+}
 started=""
 for _ in $(seq 600); do
-  if "$bin" --scenario "$tmp/read.scn" --store "$tmp/s.db" 2>/dev/null | grep -q '"qz_co_la":1'; then
+  if held "$tmp/s.db"; then
     started=1
     break
   fi
   sleep 0.1
 done
-[ -n "$started" ] || fail "the first game never counted its start: $(cat "$tmp/first.err")"
+[ -n "$started" ] || fail "the first game never took the store: $(cat "$tmp/first.err")"
+# From now on a look is safe; the game has counted its start once a look shows it.
+for _ in $(seq 600); do
+  "$bin" --scenario "$tmp/read.scn" --store "$tmp/s.db" 2>/dev/null | grep -q '"qz_co_la":1' && break
+  sleep 0.1
+done
 kill -0 "$game" 2>/dev/null || fail "the first game is not running: $(cat "$tmp/first.err")"
 
 # A second game: one line, exit status 3, and nothing written.

@@ -75,7 +75,8 @@ TEST_P(StoredNameTest, IsReadOnlyWithinItsBound) {
 const std::string CUT = "Welcome, [b]" + std::string(20, 'n') + "\u2026[/b]";
 INSTANTIATE_TEST_SUITE_P(
     Names, StoredNameTest,
-    ::testing::Values(StoredNameCase{"TwentyCharacters", std::string(20, 'n'), "Welcome, [b]" + std::string(20, 'n') + "[/b]"},
+    ::testing::Values(StoredNameCase{"TwentyCharacters", std::string(20, 'n'),
+                                     "Welcome, [b]" + std::string(20, 'n') + "[/b]"},
                       StoredNameCase{"TwentyOneCharacters", std::string(21, 'n'), CUT},
                       StoredNameCase{"AtTheBound", std::string(256, 'n'), CUT},
                       StoredNameCase{"OneByteOverTheBound", std::string(257, 'n'), "Welcome, you!"},

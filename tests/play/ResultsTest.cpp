@@ -77,21 +77,25 @@ TEST_F(ResultsTest, AClassicScoreReplacesOnlyAWorseStoredBestAndTheTotalIsTheSum
         {"a worse best", With({{3, "95"}, {9, "5"}}), 100, With({{3, "95"}, {9, "10"}}), 105},
         {"an equal best", With({{3, "95"}, {9, "10"}}), 105, With({{3, "95"}, {9, "10"}}), 105},
         {"a better best", With({{3, "95"}, {9, "20"}}), 115, With({{3, "95"}, {9, "20"}}), 115},
-        {"a total that disagrees with its record", With({{3, "95"}, {9, "5"}}), 7, With({{3, "95"}, {9, "10"}}),
+        {"a total that disagrees with its record", With({{3, "95"}, {9, "5"}}), 7,
+         With({{3, "95"}, {9, "10"}}), 105},
+        {"no total beside a sound record", With({{3, "95"}, {9, "5"}}), ABSENT, With({{3, "95"}, {9, "10"}}),
          105},
-        {"no total beside a sound record", With({{3, "95"}, {9, "5"}}), ABSENT, With({{3, "95"}, {9, "10"}}), 105},
         {"a damaged entry", With({{3, "95"}, {9, "x7"}}), 100, With({{3, "95"}, {9, "10"}}), 105},
         {"an empty entry", With({{3, "95"}, {9, ""}}), 100, With({{3, "95"}, {9, "10"}}), 105},
         // A damaged record is rebuilt to all 241 entries, keeping every one that can be read,
         // even when the score is no new best.
-        {"a damaged entry elsewhere", With({{3, "95"}, {4, "?"}, {9, "50"}}), 145, With({{3, "95"}, {9, "50"}}),
-         145},
+        {"a damaged entry elsewhere", With({{3, "95"}, {4, "?"}, {9, "50"}}), 145,
+         With({{3, "95"}, {9, "50"}}), 145},
         {"a record too short for the level", "0-1-2-3-4-5-6-7-8", 36,
-         With({{1, "1"}, {2, "2"}, {3, "3"}, {4, "4"}, {5, "5"}, {6, "6"}, {7, "7"}, {8, "8"}, {9, "10"}}), 46},
+         With({{1, "1"}, {2, "2"}, {3, "3"}, {4, "4"}, {5, "5"}, {6, "6"}, {7, "7"}, {8, "8"}, {9, "10"}}),
+         46},
         {"a record just long enough", "0-1-2-3-4-5-6-7-8-9", 45,
-         With({{1, "1"}, {2, "2"}, {3, "3"}, {4, "4"}, {5, "5"}, {6, "6"}, {7, "7"}, {8, "8"}, {9, "10"}}), 46},
+         With({{1, "1"}, {2, "2"}, {3, "3"}, {4, "4"}, {5, "5"}, {6, "6"}, {7, "7"}, {8, "8"}, {9, "10"}}),
+         46},
         {"a record with entry 0 written", "7-1-2-3-4-5-6-7-8-9", 52,
-         With({{1, "1"}, {2, "2"}, {3, "3"}, {4, "4"}, {5, "5"}, {6, "6"}, {7, "7"}, {8, "8"}, {9, "10"}}), 46},
+         With({{1, "1"}, {2, "2"}, {3, "3"}, {4, "4"}, {5, "5"}, {6, "6"}, {7, "7"}, {8, "8"}, {9, "10"}}),
+         46},
         {"a short text", "0-0-0", 0, With({{9, "10"}}), 10},
         {"an empty text", "-", 0, With({{9, "10"}}), 10},
         {"a record too long", With({{3, "95"}}) + "-5-5", 105, With({{3, "95"}, {9, "10"}}), 105},
@@ -131,8 +135,8 @@ TEST_F(ResultsTest, AGameKilledWhileAResultIsSavedKeepsAllOfItOrNoneOfIt) {
     // advances with its win uncounted by the missions.
     const auto Kept = [](const tt::ISettingsStore& p_oFile) {
         std::string s;
-        for (const std::string& sKey : {Config::CLASSIC_TOTAL_SCORE, Config::CLASSIC_LEVEL, Config::TIMER_BEST_TIME,
-                                        Config::ENDLESS_BEST_SCORE})
+        for (const std::string& sKey : {Config::CLASSIC_TOTAL_SCORE, Config::CLASSIC_LEVEL,
+                                        Config::TIMER_BEST_TIME, Config::ENDLESS_BEST_SCORE})
             s += sKey + "=" + (p_oFile.HasKey(sKey) ? std::to_string(p_oFile.GetInt(sKey)) : "-") + " ";
         for (const std::string& sKey : {Config::CLASSIC_LEVEL_SCORE, MissionManager::KEY_DAILY_MISSION})
             s += sKey + "=" + p_oFile.GetText(sKey, "-") + " ";
@@ -181,7 +185,8 @@ TEST_F(ResultsTest, AGameKilledWhileAResultIsSavedKeepsAllOfItOrNoneOfIt) {
             const std::string sAfter = Kept(oDying);
             ASSERT_NE(sAfter, sBefore);
             const std::string sKept = Kept(oDying.KeptFile());
-            EXPECT_TRUE(sKept == sBefore || sKept == sAfter) << sKept << "\nbefore: " << sBefore << "\nafter:  " << sAfter;
+            EXPECT_TRUE(sKept == sBefore || sKept == sAfter)
+                << sKept << "\nbefore: " << sBefore << "\nafter:  " << sAfter;
             if (nKeep >= oDying.Writes()) break;
         }
     }
@@ -190,7 +195,8 @@ TEST_F(ResultsTest, AGameKilledWhileAResultIsSavedKeepsAllOfItOrNoneOfIt) {
 TEST_F(ResultsTest, AFinishedTimerRunCountsAsATimerGameForTheMissions) {
     const auto TimerMission = [] {
         const MissionItem& o = MissionManager::Instance()->GetListDailyMissions()[3];
-        return std::to_string(o.g_CurValue) + "/" + std::to_string(o.g_MaxValue) + ":" + std::to_string(o.g_Status);
+        return std::to_string(o.g_CurValue) + "/" + std::to_string(o.g_MaxValue) + ":" +
+               std::to_string(o.g_Status);
     };
     FinishTimer(30.0f);
     EXPECT_EQ(TimerMission(), "1/2:1");
@@ -199,7 +205,8 @@ TEST_F(ResultsTest, AFinishedTimerRunCountsAsATimerGameForTheMissions) {
     Step();
     ASSERT_EQ(Game().State(), GameSceneController::END_GAME);
     EXPECT_EQ(TimerMission(), "2/2:0") << "the prize is waiting";
-    EXPECT_EQ(MissionManager::Instance()->GetListDailyMissions()[2].g_CurValue, 0) << "no Classic win counted";
+    EXPECT_EQ(MissionManager::Instance()->GetListDailyMissions()[2].g_CurValue, 0)
+        << "no Classic win counted";
 }
 
 TEST_F(ResultsTest, ATimerTimeReplacesOnlyASlowerStoredBestAndNoTimeIsNoResult) {

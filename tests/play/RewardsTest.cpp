@@ -2,6 +2,7 @@
 // scripted advertising services.
 #include "GameFixture.h"
 #include "ads/AdsController.h"
+#include "ads/AdvertWait.h"
 #include "ads/BuildSettings.h"
 #include "platform/ads/ScriptedAds.h"
 #include "platform/core/Links.h"
@@ -23,7 +24,7 @@ protected:
         GameFixture::TearDown();
         tt::AdServices::Set(nullptr, nullptr);
         tt::SetUrlOpener(nullptr);
-        Constants::s_fAdvertWait = 0.0f;
+        AdvertWait::Reset();
     }
     AdsController& Ads() { return *AdsController::Instance(); }
     std::string LabelText(const std::string& p_sName) {
@@ -31,7 +32,7 @@ protected:
         return p != nullptr && p->GetComponent<tt::Label>() ? p->GetComponent<tt::Label>()->Text() : "?";
     }
     std::string ToastText() {
-        tt::Node* p = Game().g_UIRootPanel->Child(ROOT_TOAST)->Child(0)->Child(0);
+        tt::Node* p = Game().g_goToast->FindChild("Background")->FindChild("Text");
         return p->GetComponent<tt::Label>()->Text();
     }
     bool Shown(const std::string& p_sName) {
@@ -101,6 +102,38 @@ TEST_F(RewardsTest, EachEndShowsItsAdvertAfterTheSequenceExceptEarlyClassicLevel
         Wait(2.0f);
         EXPECT_EQ(Ads().ShowAdsRequests(), nBefore + (c.m_bAdvert ? 1 : 0)) << "only once";
         EXPECT_FALSE(Shown("RateBoard"));
+    }
+}
+
+TEST_F(RewardsTest, APostGameAdvertNeverSpeaksForTheShopUsedEarlier) {
+    // The shop was used once in this game (its listener stays registered); then the level is
+    // won and the advert after it fails or is closed: no shop message over the results and
+    // no advert wait, so the menu's watch button is free at once.
+    for (const bool bFails : {true, false}) {
+        SCOPED_TRACE(bFails ? "the advert fails" : "the advert is closed");
+        AdvertWait::Reset();
+        StartGame(Constants::CLASSIC_MODE, 9);
+        m_oAds.SetFallbackSupported(false);
+        m_oAds.SetInterstitialLoaded(false);
+        OpenHintShop();
+        ASSERT_TRUE(Press("ButtonWatch"));  // nothing to show: the shop says so
+        Step();
+        Wait(10.5f);  // its toast and its wait are over
+        ASSERT_FALSE(Shown("Toast"));
+        ASSERT_LE(AdvertWait::Seconds(), 0.0f);
+        m_oAds.SetInterstitialLoaded(!bFails);
+        Ads().ForceNextDraw(1);  // the interstitial, or nothing at all
+        ClearTheBoard();
+        Wait(4.6f);  // to the menu button and the advert
+        ASSERT_TRUE(Shown("ButtonGoToMenu"));
+        if (!bFails) {
+            ASSERT_TRUE(m_oAds.CurrentShowing().has_value());
+            ASSERT_TRUE(m_oAds.Finish(Outcome::Closed));
+        }
+        Step();
+        EXPECT_FALSE(Shown("Toast")) << "a shop message on the results: " << ToastText();
+        EXPECT_LE(AdvertWait::Seconds(), 0.0f) << "the advert wait restarted";
+        EXPECT_EQ(Ads().Delivered().back(), bFails ? VIDEO_TYPE::ERROR : VIDEO_TYPE::PRIMARY_INTERSTITIAL);
     }
 }
 
@@ -183,7 +216,7 @@ TEST_F(RewardsTest, TheShopTurnsEachOutcomeIntoItsBundleOrMessageOnTheNextFrame)
     };
     for (const Case& c : arCases) {
         SCOPED_TRACE(c.m_sWhat);
-        Constants::s_fAdvertWait = 0.0f;
+        AdvertWait::Reset();
         m_oAds.SetRewardLoaded(c.m_bRewardLoaded);
         m_oAds.SetFallbackSupported(c.m_bFallback);
         m_oAds.SetPlacementReady(AdsController::PLACEMENT_REWARDED_VIDEO, c.m_bPlacement);
@@ -200,7 +233,7 @@ TEST_F(RewardsTest, TheShopTurnsEachOutcomeIntoItsBundleOrMessageOnTheNextFrame)
             ASSERT_TRUE(m_oAds.Finish(Outcome::Closed));
         }
         Step();
-        EXPECT_FLOAT_EQ(Constants::s_fAdvertWait + 1.0f / 60.0f, 10.0f) << "the wait restarts";
+        EXPECT_FLOAT_EQ(AdvertWait::Seconds() + 1.0f / 60.0f, 10.0f) << "the wait restarts";
         EXPECT_EQ(PlayerRole::Instance()->GetHint(), c.m_nHints);
         EXPECT_EQ(PlayerRole::Instance()->GetShuffle(), c.m_nShuffles);
         EXPECT_EQ(m_oStore.GetInt(Config::HINT, -1), c.m_nHints);
@@ -225,7 +258,7 @@ TEST_F(RewardsTest, TheShopTurnsEachOutcomeIntoItsBundleOrMessageOnTheNextFrame)
 TEST_F(RewardsTest, WithinTheAdvertWaitTheWatchButtonOnlyClicksAndTheLabelCountsDown) {
     m_oAds.SetRewardLoaded(true);
     OpenHintShop();
-    Constants::s_fAdvertWait = 4.5f;
+    AdvertWait::Reset(4.5f);
     Step();
     EXPECT_TRUE(Shown("WaitLabel"));
     EXPECT_EQ(LabelText("WaitLabel"), "4");
@@ -267,8 +300,8 @@ TEST_F(RewardsTest, AnOutcomeAfterTheGameSceneIsGoneOnlyRestartsTheWait) {
     Ads().ForceNextDraw(0);
     ASSERT_TRUE(Press("ButtonWatch"));
     m_pEngine.reset();  // the scene and its controller are gone
-    Constants::s_fAdvertWait = 0.0f;
+    AdvertWait::Reset();
     ASSERT_TRUE(m_oAds.Finish(Outcome::Rewarded));
-    EXPECT_FLOAT_EQ(Constants::s_fAdvertWait, 10.0f);
+    EXPECT_FLOAT_EQ(AdvertWait::Seconds(), 10.0f);
     EXPECT_EQ(PlayerRole::Instance()->GetHint(), 0) << "nothing granted without the scene";
 }

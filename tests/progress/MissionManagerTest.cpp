@@ -377,8 +377,8 @@ TEST_F(MissionTest, TheStoredTextIsReadBackPieceByPieceAndRepaired) {
         {"an empty text", "", kFreshProgress.c_str(), 0, kFresh.c_str()},
         // Only records that end within the first 1024 bytes are read; the rest is skipped.
         {"a huge text", sHuge, "0/4:1 1/2:1 0/3:1 0/2:1 0/1:1", 0, "0-0-1#1-1-1#2-0-1#3-0-1#4-0-1"},
-        {"five good records, then bad pieces past the bound", sFiveThenJunk, "1/4:1 2/2:0 2/3:1 1/2:1 0/1:1", 1,
-         "0-1-1#1-2-0#2-2-1#3-1-1#4-0-1"},
+        {"five good records, then bad pieces past the bound", sFiveThenJunk, "1/4:1 2/2:0 2/3:1 1/2:1 0/1:1",
+         1, "0-1-1#1-2-0#2-2-1#3-1-1#4-0-1"},
         {"a record cut by the bound, and one past it", sCutAtTheBound, "0/4:1 0/2:1 2/3:1 0/2:1 0/1:1", 0,
          "0-0-1#1-0-1#2-2-1#3-0-1#4-0-1"},
     };

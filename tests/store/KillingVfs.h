@@ -32,7 +32,9 @@ inline int Close(sqlite3_file* f) {
     const int n = Real(f)->pMethods->xClose(Real(f));
     return n;
 }
-inline int Read(sqlite3_file* f, void* p, int n, sqlite3_int64 o) { return Real(f)->pMethods->xRead(Real(f), p, n, o); }
+inline int Read(sqlite3_file* f, void* p, int n, sqlite3_int64 o) {
+    return Real(f)->pMethods->xRead(Real(f), p, n, o);
+}
 inline int Write(sqlite3_file* f, const void* p, int n, sqlite3_int64 o) {
     Change();
     return Real(f)->pMethods->xWrite(Real(f), p, n, o);
@@ -48,22 +50,46 @@ inline int Sync(sqlite3_file* f, int n) {
 inline int FileSize(sqlite3_file* f, sqlite3_int64* p) { return Real(f)->pMethods->xFileSize(Real(f), p); }
 inline int Lock(sqlite3_file* f, int n) { return Real(f)->pMethods->xLock(Real(f), n); }
 inline int Unlock(sqlite3_file* f, int n) { return Real(f)->pMethods->xUnlock(Real(f), n); }
-inline int CheckReservedLock(sqlite3_file* f, int* p) { return Real(f)->pMethods->xCheckReservedLock(Real(f), p); }
-inline int FileControl(sqlite3_file* f, int n, void* p) { return Real(f)->pMethods->xFileControl(Real(f), n, p); }
+inline int CheckReservedLock(sqlite3_file* f, int* p) {
+    return Real(f)->pMethods->xCheckReservedLock(Real(f), p);
+}
+inline int FileControl(sqlite3_file* f, int n, void* p) {
+    return Real(f)->pMethods->xFileControl(Real(f), n, p);
+}
 inline int SectorSize(sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); }
-inline int DeviceCharacteristics(sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); }
+inline int DeviceCharacteristics(sqlite3_file* f) {
+    return Real(f)->pMethods->xDeviceCharacteristics(Real(f));
+}
 inline int ShmMap(sqlite3_file* f, int i, int n, int b, void volatile** p) {
     return Real(f)->pMethods->xShmMap(Real(f), i, n, b, p);
 }
-inline int ShmLock(sqlite3_file* f, int o, int n, int fl) { return Real(f)->pMethods->xShmLock(Real(f), o, n, fl); }
+inline int ShmLock(sqlite3_file* f, int o, int n, int fl) {
+    return Real(f)->pMethods->xShmLock(Real(f), o, n, fl);
+}
 inline void ShmBarrier(sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); }
 inline int ShmUnmap(sqlite3_file* f, int d) { return Real(f)->pMethods->xShmUnmap(Real(f), d); }
 
 // Memory-mapped I/O would change pages without xWrite: the layer offers none (version 2).
 inline const sqlite3_io_methods METHODS = {
-    2,        Close,     Read,      Write,    Truncate,   Sync,       FileSize,
-    Lock,     Unlock,    CheckReservedLock, FileControl, SectorSize, DeviceCharacteristics,
-    ShmMap,   ShmLock,   ShmBarrier, ShmUnmap, nullptr,   nullptr,
+    2,
+    Close,
+    Read,
+    Write,
+    Truncate,
+    Sync,
+    FileSize,
+    Lock,
+    Unlock,
+    CheckReservedLock,
+    FileControl,
+    SectorSize,
+    DeviceCharacteristics,
+    ShmMap,
+    ShmLock,
+    ShmBarrier,
+    ShmUnmap,
+    nullptr,
+    nullptr,
 };
 
 inline int Open(sqlite3_vfs*, sqlite3_filename zName, sqlite3_file* p_pFile, int nFlags, int* pOutFlags) {
@@ -78,7 +104,9 @@ inline int Delete(sqlite3_vfs*, const char* zName, int nSync) {
     return g_pBase->xDelete(g_pBase, zName, nSync);
 }
 inline int Access(sqlite3_vfs*, const char* z, int f, int* p) { return g_pBase->xAccess(g_pBase, z, f, p); }
-inline int FullPathname(sqlite3_vfs*, const char* z, int n, char* o) { return g_pBase->xFullPathname(g_pBase, z, n, o); }
+inline int FullPathname(sqlite3_vfs*, const char* z, int n, char* o) {
+    return g_pBase->xFullPathname(g_pBase, z, n, o);
+}
 inline void* DlOpen(sqlite3_vfs*, const char* z) { return g_pBase->xDlOpen(g_pBase, z); }
 inline void DlError(sqlite3_vfs*, int n, char* z) { g_pBase->xDlError(g_pBase, n, z); }
 inline void (*DlSym(sqlite3_vfs*, void* p, const char* z))(void) { return g_pBase->xDlSym(g_pBase, p, z); }

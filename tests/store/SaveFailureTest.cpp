@@ -150,10 +150,10 @@ TEST(FailedSaveInsideAGroup, RollsBackTheWritesThatWentBeforeIt) {
         pStore->SetInt("qz_cts", 100);
         const rlimit oOld = storetest::LimitFileSizes(fs::file_size(Companion(oStore, "-wal")) + 8192);
         pStore->WriteTogether([&] {
-            pStore->SetInt("qz_cts", 250);                              // fits the cache: not yet on disk
-            pStore->SetText("qz_cls", std::string(8 << 20, '1'));       // does not: fails in the group
+            pStore->SetInt("qz_cts", 250);                         // fits the cache: not yet on disk
+            pStore->SetText("qz_cls", std::string(8 << 20, '1'));  // does not: fails in the group
             oOut.Text(pSqlite->LastError());
-            pStore->SetInt("qz_cl", 5);                                 // after the failure
+            pStore->SetInt("qz_cl", 5);  // after the failure
         });
         ::setrlimit(RLIMIT_FSIZE, &oOld);
         oOut.Int(pStore->GetInt("qz_cl"));
@@ -168,7 +168,8 @@ TEST(FailedSaveInsideAGroup, RollsBackTheWritesThatWentBeforeIt) {
     ASSERT_TRUE(oRun.m_bExited) << oRun.m_sFailure;
     storetest::Unpacker oIn(oRun.m_sOutput);
     const std::string sInGroup = oIn.Text();
-    EXPECT_NE(sInGroup.find("qz_cls"), std::string::npos) << "the failing write is the one inside: " << sInGroup;
+    EXPECT_NE(sInGroup.find("qz_cls"), std::string::npos)
+        << "the failing write is the one inside: " << sInGroup;
     EXPECT_EQ(oIn.Int(), 5) << "the session sees its own values";
     EXPECT_EQ(oIn.Text(), "");
     const Entries mExpected = {{"qz_cl", int32_t{4}}, {"qz_cts", int32_t{100}}, {"qz_hint", int32_t{9}}};

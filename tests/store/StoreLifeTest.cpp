@@ -43,7 +43,8 @@ int InChild(const std::function<int()>& p_fWork) {
     return WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -WTERMSIG(nStatus);
 }
 
-std::unique_ptr<tt::ISettingsStore> Open(const fs::path& p_oPath, std::string* p_pWarning, bool* p_pInUse = nullptr) {
+std::unique_ptr<tt::ISettingsStore> Open(const fs::path& p_oPath, std::string* p_pWarning,
+                                         bool* p_pInUse = nullptr) {
     return tt::SqliteStore::OpenOrRecover(p_oPath.string(), p_pWarning, p_pInUse);
 }
 
@@ -199,7 +200,9 @@ const Replacement REPLACEMENTS[] = {
      false},
 };
 
-std::ostream& operator<<(std::ostream& p_oOut, const Replacement& p_oCase) { return p_oOut << p_oCase.m_sName; }
+std::ostream& operator<<(std::ostream& p_oOut, const Replacement& p_oCase) {
+    return p_oOut << p_oCase.m_sName;
+}
 
 class ReplacedStore : public testing::TestWithParam<Replacement> {};
 

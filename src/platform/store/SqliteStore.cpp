@@ -205,7 +205,7 @@ struct SqliteStoreOpener {
     bool m_bSound = false;                         // checked and loaded: a failure now is not damage
     bool m_bOnACopy = false;                       // m_pDb holds a private copy, not the player's file
     PrivateFolder m_oCopyFolder;
-    int m_nLockFd = -1;                            // this game's lock on the file, once taken
+    int m_nLockFd = -1;  // this game's lock on the file, once taken
 
     explicit SqliteStoreOpener(fs::path p_oPath) : m_oPath(std::move(p_oPath)) {}
     ~SqliteStoreOpener() {
@@ -285,8 +285,8 @@ struct SqliteStoreOpener {
     // removed: whatever fails leaves the entries empty.
     void ReadWhileInUse() {
         m_bLookingOnly = true;
-        if (sqlite3_open_v2(m_oPlace.m_oFile.string().c_str(), &m_pDb, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW,
-                            nullptr) == SQLITE_OK) {
+        if (sqlite3_open_v2(m_oPlace.m_oFile.string().c_str(), &m_pDb,
+                            SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) == SQLITE_OK) {
             sqlite3_busy_timeout(m_pDb, BUSY_TIMEOUT_MS);
             bool bFresh = false;
             if (!CheckLayout(&bFresh) || (!bFresh && !LoadValues())) m_mValues.clear();
@@ -671,8 +671,8 @@ struct SqliteStoreOpener {
     }
 };
 
-std::unique_ptr<ISettingsStore> SqliteStore::OpenOrRecover(const std::string& p_sPath, std::string* p_pWarning,
-                                                           bool* p_pInUse) {
+std::unique_ptr<ISettingsStore> SqliteStore::OpenOrRecover(const std::string& p_sPath,
+                                                           std::string* p_pWarning, bool* p_pInUse) {
     std::string sWarning;
     if (p_pInUse != nullptr) *p_pInUse = false;
     std::unique_ptr<ISettingsStore> pResult;

@@ -41,9 +41,9 @@ bool IdentityOf(const std::filesystem::path& p_oPath, Identity* p_pIdentity);
 // One game at a time on a store file: an exclusive lock held on it for as long as the returned
 // descriptor stays open, and dropped by the system when the process ends however it ends.
 enum class LockOutcome {
-    LOCKED,     // *p_pFd holds the lock
-    IN_USE,     // another process holds it
-    NO_LOCKS,   // the file system offers no locks: the game goes on without one (*p_pFd is -1)
+    LOCKED,    // *p_pFd holds the lock
+    IN_USE,    // another process holds it
+    NO_LOCKS,  // the file system offers no locks: the game goes on without one (*p_pFd is -1)
 };
 LockOutcome LockFile(const std::filesystem::path& p_oFile, int* p_pFd);
 void Unlock(int p_nFd);
