@@ -162,7 +162,8 @@ void MenuSceneController::OnShowEditName() {
                 if (MenuSceneController* pSelf = hSelf.Get()) pSelf->OnHideEditName(nullptr);
             });
             pInput->SetOnRefused([hSelf]() {
-                if (MenuSceneController* pSelf = hSelf.Get()) pSelf->Toast("Letters the game cannot show were left out");
+                if (MenuSceneController* pSelf = hSelf.Get())
+                    pSelf->Toast("Letters the game cannot show were left out");
             });
         }
     }

@@ -59,15 +59,20 @@ void MenuSceneController::Start() {
 }
 
 void MenuSceneController::InitButton() {
-    // The level to play next, of all the Classic levels.
-    if (tt::Node* pClassic = RootPanelChild(MENU_ROOT_CLASSIC)) {
-        const int32_t nLevel = Config::GetClamped(Config::CLASSIC_LEVEL, 1, 1, Maps::MAX_LEVEL);
-        SetText(pClassic->Child(1),
-                "Lv. " + std::to_string(nLevel) + " / " + std::to_string(Maps::MAX_LEVEL));
-    }
+    // The level to play next, of all the Classic levels; Relaxed keeps its own.
+    auto LevelText = [](const std::string& p_sKey) {
+        const int32_t nLevel = Config::GetClamped(p_sKey, 1, 1, Maps::MAX_LEVEL);
+        return "Lv. " + std::to_string(nLevel) + " / " + std::to_string(Maps::MAX_LEVEL);
+    };
+    if (tt::Node* pClassic = RootPanelChild(MENU_ROOT_CLASSIC))
+        SetText(pClassic->Child(1), LevelText(Config::CLASSIC_LEVEL));
+    tt::Node* pTagline = RootPanelChild(MENU_ROOT_TAGLINE);
+    tt::Node* pRelaxed = pTagline != nullptr ? pTagline->Child(TAGLINE_RELAXED) : nullptr;
+    if (pRelaxed != nullptr) SetText(pRelaxed->Child(1), LevelText(Config::RELAXED_LEVEL) + "  -  no clock");
     Wire(RootPanelChild(MENU_ROOT_CLASSIC), &MenuSceneController::OnPlayClassicMode);
     Wire(RootPanelChild(MENU_ROOT_TIMER), &MenuSceneController::OnPlayTimerMode);
     Wire(RootPanelChild(MENU_ROOT_ENDLESS), &MenuSceneController::OnPlayEndlessMode);
+    Wire(pRelaxed, &MenuSceneController::OnPlayRelaxedMode);
 
     ShowWelcome();
     Wire(Header(HEADER_WELCOME), &MenuSceneController::OnEditName);
@@ -110,9 +115,10 @@ void MenuSceneController::ShowWelcome() {
     if (pWelcome == nullptr) return;
     tt::ISettingsStore& oStore = tt::Services::Store();
     // The name is the player's own text: shown as typed, never read as markup.
-    SetText(pWelcome, oStore.HasKey(Config::NICK_NAME)
-                          ? "Welcome, [b]" + tt::EscapeMarkup(ShortName(oStore.GetText(Config::NICK_NAME))) + "[/b]"
-                          : "Welcome, you!");
+    SetText(pWelcome,
+            oStore.HasKey(Config::NICK_NAME)
+                ? "Welcome, [b]" + tt::EscapeMarkup(ShortName(oStore.GetText(Config::NICK_NAME))) + "[/b]"
+                : "Welcome, you!");
     FitText(pWelcome, WELCOME_WIDTH, WELCOME_FONT_SIZE);
 }
 
@@ -183,6 +189,11 @@ void MenuSceneController::OnPlayClassicMode(tt::Node* p_pGo) {
 void MenuSceneController::OnPlayTimerMode(tt::Node* p_pGo) {
     PlayClick(p_pGo);
     ChooseMode(Constants::TIME_MODE);
+}
+
+void MenuSceneController::OnPlayRelaxedMode(tt::Node* p_pGo) {
+    PlayClick(p_pGo);
+    ChooseMode(Constants::RELAXED_MODE);
 }
 
 void MenuSceneController::OnPlayEndlessMode(tt::Node* p_pGo) {
@@ -266,7 +277,8 @@ bool MenuSceneController::OnKeyDown(tt::Key p_eKey) {
                 pBoard != nullptr ? pBoard->Child(p_eKey == tt::Key::PageUp ? BOARD_PAGE_UP : BOARD_PAGE_DOWN)
                                   : nullptr;
             const auto* pClick = pButton != nullptr ? pButton->GetComponent<tt::Button>() : nullptr;
-            return pClick != nullptr && pClick->Interactable() && pEngine != nullptr && pEngine->PressByKey(pButton);
+            return pClick != nullptr && pClick->Interactable() && pEngine != nullptr &&
+                   pEngine->PressByKey(pButton);
         }
         case tt::Key::Hint:
         case tt::Key::Shuffle:
@@ -318,7 +330,8 @@ void MenuSceneController::SetText(tt::Node* p_pNode, const std::string& p_sText)
 
 void MenuSceneController::FitText(tt::Node* p_pNode, float p_fMaxWidth, int p_nFontSize) {
     if (p_pNode == nullptr) return;
-    if (auto* pLabel = p_pNode->GetComponent<tt::Label>()) pLabel->FitWidth(p_fMaxWidth, p_nFontSize, MIN_FONT_SIZE);
+    if (auto* pLabel = p_pNode->GetComponent<tt::Label>())
+        pLabel->FitWidth(p_fMaxWidth, p_nFontSize, MIN_FONT_SIZE);
 }
 
 void MenuSceneController::SetActive(tt::Node* p_pNode, bool p_bActive) {

@@ -96,6 +96,7 @@ TEST_F(MenuFixture, TheRootPanelHasItsChildrenInTheirPlaces) {
         {MENU_ROOT_CLASSIC},
         {MENU_ROOT_TIMER},
         {MENU_ROOT_ENDLESS},
+        {MENU_ROOT_TAGLINE, TAGLINE_RELAXED},
         {MENU_ROOT_HEADER, HEADER_DAILY_MISSION},
         {MENU_ROOT_HEADER, HEADER_HINT, STOCK_SHOP_BUTTON},
         {MENU_ROOT_HEADER, HEADER_SHUFFLE, STOCK_SHOP_BUTTON},
@@ -118,10 +119,10 @@ TEST_F(MenuFixture, TheRootPanelHasItsChildrenInTheirPlaces) {
     }
     // Labels the controller writes.
     for (tt::Node* pLabel :
-         {Ui({MENU_ROOT_CLASSIC, 1}), Ui({MENU_ROOT_HEADER, HEADER_RANK, 0}),
-          Ui({MENU_ROOT_HEADER, HEADER_WELCOME}), Ui({MENU_ROOT_HEADER, HEADER_RESULT}),
-          Ui({MENU_ROOT_HEADER, HEADER_DAILY_MISSION, 0, 0}), Ui({MENU_ROOT_TOAST, 0, 0}),
-          Ui({MENU_ROOT_SHOP, PANEL_BOARD, SHOP_BOARD_OFFER}),
+         {Ui({MENU_ROOT_CLASSIC, 1}), Ui({MENU_ROOT_TAGLINE, TAGLINE_RELAXED, 1}),
+          Ui({MENU_ROOT_HEADER, HEADER_RANK, 0}), Ui({MENU_ROOT_HEADER, HEADER_WELCOME}),
+          Ui({MENU_ROOT_HEADER, HEADER_RESULT}), Ui({MENU_ROOT_HEADER, HEADER_DAILY_MISSION, 0, 0}),
+          Ui({MENU_ROOT_TOAST, 0, 0}), Ui({MENU_ROOT_SHOP, PANEL_BOARD, SHOP_BOARD_OFFER}),
           Ui({MENU_ROOT_SHOP, PANEL_BOARD, SHOP_BOARD_BONUS}), Ui({MENU_ROOT_EDIT_NAME, 1, 3, 0})}) {
         ASSERT_NE(pLabel, nullptr);
         EXPECT_NE(pLabel->GetComponent<tt::Label>(), nullptr) << pLabel->Name();
