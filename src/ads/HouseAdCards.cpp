@@ -21,7 +21,7 @@ struct CardContent {
 const CardContent CONTENTS[] = {
     {"TRY ENDLESS MODE", "The board keeps filling up. How long can you last?", "icon_infinity", "button_orange"},
     {"TRY TIMER MODE", "Eight quick quests against the clock.", "icon_clock", "button_blue"},
-    {"240 CLASSIC LEVELS", "On some levels the tiles slide after every match!", "icon_play", "button_green"},
+    {"240 CLASSIC LEVELS", "On some levels the tiles slide after every match!", "icon_star", "button_green"},
     {"TIP", "A path may run around the outside of the board.", "icon_help", "button_blue"},
     {"TIP", "Quick matches build a combo for more points.", "icon_hint", "button_orange"},
     {"TIP", "Stuck? A shuffle mixes the tiles that are left.", "icon_shuffle", "button_green"},

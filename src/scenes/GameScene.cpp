@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "ads/CountdownTimeWaitAds.h"
 #include "levels/Constants.h"
 #include "platform/ui/Effects.h"
 #include "platform/ui/Focus.h"
@@ -14,6 +13,7 @@
 #include "play/TileController.h"
 #include "scenes/CrossScene.h"
 #include "scenes/PopupMotion.h"
+#include "scenes/ShopPanel.h"
 #include "shell/SceneKit.h"
 #include "shell/Sounds.h"
 
@@ -211,7 +211,7 @@ void BuildGameScene(Node& p_oRoot) {
     };
 
     Node* pChallenge =
-        At(ROOT_CHALLENGE, MakeSprite(*pRootPanel, "NewElement", "panel", {-565, -170}, {140, 200}));
+        At(ROOT_CHALLENGE, MakeSprite(*pRootPanel, "NewElement", "panel", {-565, -210}, {140, 200}));
     pChallenge->AddComponent<NewElementController>();
     MakeLabel(*pChallenge, "Title", "NEW!", {0, 78}, 24, Color::Hex(0xd94f30), true);        // 0 of it
     MakeSprite(*pChallenge, "Icon", "element_16", {0, 10}, {74, 74});                        // 1
@@ -226,27 +226,7 @@ void BuildGameScene(Node& p_oRoot) {
 
     At(ROOT_UNUSED, MakeNode(*pRootPanel, "Unused", {0, 0}, {0, 0}));
 
-    Node* pShop = At(ROOT_SHOP, MakeNode(*pRootPanel, "ShopPanel", {0, 0}, {1280, 720}));
-    {
-        Node* pDim = MakeSprite(*pShop, "Dim", "white", {0, 0}, {1280, 720});
-        pDim->GetComponent<Sprite>()->SetTint(Color{0.02f, 0.04f, 0.10f, 0.62f});
-        pDim->SetBlocksTaps(true);
-        pDim->AddComponent<DimCover>();
-        Node* pShopBoard = MakeSprite(*pShop, "ShopBoard", "panel", {0, 0}, {600, 400});
-        pShopBoard->SetBlocksTaps(true);
-        MakeIconButton(*pShopBoard, "ButtonCloseShop", "button_red", "icon_close", {270, 170}, 64);  // 0
-        MakeLabel(*pShopBoard, "Title", "FREE GIFT", {0, 130}, 44, Color::Hex(0x5a3a1a), true);      // 1
-        MakeLabel(*pShopBoard, "OfferLabel", "", {0, 55}, 34, Color::Hex(0x5a3a1a), false);          // 2
-        MakeTextButton(*pShopBoard, "ButtonWatch", "button_green", "Watch a video", {0, -60}, {300, 84})
-            ->AddComponent<FocusFirst>();                                                   // 3
-        MakeLabel(*pShopBoard, "BonusLabel", "", {0, 0}, 28, Color::Hex(0x5a3a1a), false);  // 4
-        // The seconds before another video may be asked for, beside the watch button.
-        Node* pWait =
-            MakeLabel(*pShopBoard, "WaitLabel", "", {0, -130}, 26, Color::Hex(0xd94f30), true);  // 5
-        pWait->SetActive(false);
-        pShopBoard->AddComponent<CountdownTimeWaitAds>()->labelTime = pWait->GetComponent<Label>();
-        pShop->SetActive(false);
-    }
+    At(ROOT_SHOP, BuildShopPanel(*pRootPanel, "WaitLabel"));
 
     Node* pToast = At(ROOT_TOAST, MakeNode(*pRootPanel, "Toast", {0, -240}, {0, 0}));
     {
@@ -260,18 +240,24 @@ void BuildGameScene(Node& p_oRoot) {
     {
         // Child 1 holds the panel whose first child is the close button (wired on open).
         Node* pPanel = pHelp->Child(1);
-        MakeLabel(*pPanel, "Line1", "Tap two tiles with the same picture.", {0, 110}, 28,
-                  Color::Hex(0x5a3a1a), false);
-        MakeLabel(*pPanel, "Line2", "They vanish when a path with at most", {0, 60}, 28, Color::Hex(0x5a3a1a),
-                  false);
-        MakeLabel(*pPanel, "Line3", "two turns joins them through empty cells.", {0, 20}, 28,
-                  Color::Hex(0x5a3a1a), false);
-        MakeLabel(*pPanel, "Line4", "The path may run around the board's edge.", {0, -30}, 28,
-                  Color::Hex(0x5a3a1a), false);
-        MakeLabel(*pPanel, "Line5", "Quick matches build a [c][d94f30][b]combo[/b][-][/c] for more points!",
-                  {0, -90}, 28, Color::Hex(0x5a3a1a), false);
-        MakeLabel(*pPanel, "Line6", "Stuck? Use a hint or a shuffle.", {0, -150}, 28, Color::Hex(0x5a3a1a),
-                  false);
+        const Color oText = Color::Hex(0x5a3a1a);
+        const std::string sVerb = PointerVerb();
+        const struct {
+            std::string m_sText;
+            float m_fY;
+        } arLines[] = {
+            {sVerb + " two tiles with the same picture.", 140},
+            {"They vanish when a path with at most", 100},
+            {"two turns joins them, around the edge too.", 62},
+            {"On many levels the rest then close up toward a side.", 18},
+            {"Quick matches build a [c][d94f30][b]combo[/b][-][/c] for more points!", -26},
+            {"Stuck? Use a hint or a shuffle.", -70},
+            {"[b]Keys[/b]  arrows and Enter: pick a tile", -124},
+            {"H hint   S shuffle   P pause   Tab: the buttons", -162},
+        };
+        int nLine = 0;
+        for (const auto& o : arLines)
+            MakeLabel(*pPanel, "Line" + std::to_string(++nLine), o.m_sText, {0, o.m_fY}, 26, oText, false);
     }
 
     At(ROOT_HELP_BUTTON,

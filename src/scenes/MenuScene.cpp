@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "ads/CountdownTimeWaitAds.h"
 #include "levels/Constants.h"
 #include "menu/ListPager.h"
 #include "menu/MenuSceneController.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/Widgets.h"
 #include "scenes/CrossScene.h"
 #include "scenes/PanelMotion.h"
+#include "scenes/ShopPanel.h"
 #include "shell/ScaleOnPointer.h"
 #include "shell/SceneKit.h"
 #include "shell/Sounds.h"
@@ -243,7 +243,7 @@ Node* BuildEditName(Node& p_oRootPanel) {
     pInput->SetMaxLength(MAX_NICK_NAME_LENGTH);
     pInput->SetDisplay(pText->GetComponent<Label>());
     pInput->FitDisplay(pField->Size().x - 40.0f, 32);  // a long name of wide letters is written smaller
-    pInput->SetPlaceholder(pPlaceholder, "Tap here and type your name");
+    pInput->SetPlaceholder(pPlaceholder, std::string(PointerVerb()) + " here and type your name");
     return pPanel;
 }
 
@@ -297,34 +297,6 @@ Node* BuildDailyMission(Node& p_oRootPanel) {
     return pPanel;
 }
 
-Node* BuildShop(Node& p_oRootPanel) {
-    Node* pPanel = MakeModal(p_oRootPanel, "ShopPanel", "ShopBoard", {0, 10}, {640, 440});
-    Node* pBoard = pPanel->Child(PANEL_BOARD);
-    // A board of its own colour: the gift stands out, and the gold amounts read on it.
-    pBoard->GetComponent<Sprite>()->SetSprite("panel_gift");
-    At(*pBoard, SHOP_BOARD_CLOSE, MakeCloseButton(*pBoard, "ButtonCloseShop"));
-    At(*pBoard, SHOP_BOARD_TITLE, MakeLabel(*pBoard, "ShopTitle", "FREE GIFT", {0, 150}, 46, GOLD, true));
-    At(*pBoard, SHOP_BOARD_OFFER, MakeLabel(*pBoard, "OfferLabel", "", {0, 74}, 36, WHITE, false));
-    Node* pWatch = At(*pBoard, SHOP_BOARD_WATCH,
-                      MakeButton(*pBoard, "ButtonWatch", "button_green", {0, -98}, {400, 96}));
-    pWatch->AddComponent<FocusFirst>();
-    MakeSprite(*pWatch, "WatchIcon", "icon_video", {-148, 2}, {60, 60});
-    MakeLabel(*pWatch, "Caption", "Watch a video", {34, 0}, 32, WHITE, true);
-    At(*pBoard, SHOP_BOARD_BONUS,
-       MakeLabel(*pBoard, "BonusLabel", "", {0, 18}, 28, Color::Hex(0xe4dcff), false));
-    Node* pCountdown = At(*pBoard, SHOP_BOARD_COUNTDOWN,
-                          MakeSprite(*pBoard, "CountdownLabel", "badge", {196, -58}, {54, 54}));
-    auto* pCountdownText = pCountdown->AddComponent<Label>();
-    pCountdownText->SetFontSize(26);
-    pCountdownText->SetBold(true);
-    pCountdown->SetActive(false);
-    MakeSprite(*pBoard, "GiftLeft", "icon_gift", {-186, 152}, {64, 64});
-    MakeSprite(*pBoard, "GiftRight", "icon_gift", {186, 152}, {64, 64});
-    // The countdown is kept by the panel: the label it shows and hides is on the board.
-    pPanel->AddComponent<CountdownTimeWaitAds>()->labelTime = pCountdownText;
-    return pPanel;
-}
-
 Node* BuildMyBest(Node& p_oRootPanel) {
     Node* pPanel = MakeModal(p_oRootPanel, "MyBestPanel", "MyBestBoard", {0, -10}, {820, 620});
     Node* pBoard = pPanel->Child(PANEL_BOARD);
@@ -368,22 +340,24 @@ Node* BuildHelp(Node& p_oRootPanel) {
     Node* pBoard = pPanel->Child(PANEL_BOARD);
     At(*pBoard, HELP_BOARD_CLOSE, MakeCloseButton(*pBoard, "ButtonCloseHelp"));
     At(*pBoard, HELP_BOARD_TITLE, MakeLabel(*pBoard, "HelpTitle", "HOW TO PLAY", {0, 192}, 44, BROWN, true));
-    struct Line {
-        const char* m_sText;
+    const std::string sVerb = PointerVerb();
+    const struct {
+        std::string m_sText;
         float m_fY;
-    };
-    const Line arLines[] = {
-        {"Tap two tiles with the same picture: they vanish", 118},
-        {"when a path with at most two turns joins them.", 78},
-        {"[c][3aa655][b]Classic[/b][-][/c]  clear 240 levels, one after another.", 16},
-        {"[c][ff8a1f][b]Timer[/b][-][/c]  race through eight quick quests.", -28},
-        {"[c][3b8cf0][b]Endless[/b][-][/c]  keep the board going as long as you can.", -72},
-        {"Daily missions and free gifts bring more", -136},
-        {"hints and shuffles.", -176},
+    } arLines[] = {
+        {sVerb + " two tiles with the same picture: they vanish", 132},
+        {"when a path with at most two turns joins them.", 96},
+        {"On many levels the rest then close up toward a side.", 60},
+        {"[c][3aa655][b]Classic[/b][-][/c]  clear 240 levels, one after another.", 12},
+        {"[c][ff8a1f][b]Timer[/b][-][/c]  race through eight quick quests.", -24},
+        {"[c][3b8cf0][b]Endless[/b][-][/c]  keep the board going as long as you can.", -60},
+        {"[b]Keys[/b]  arrows and Enter pick tiles and buttons, Tab moves,", -108},
+        {"H hint, S shuffle, P pause, Esc closes, Ctrl+Q quits.", -142},
+        {"Daily missions and free gifts bring more hints and shuffles.", -190},
     };
     int nLine = 0;
-    for (const Line& o : arLines) {
-        MakeLabel(*pBoard, "HelpLine" + std::to_string(++nLine), o.m_sText, {0, o.m_fY}, 28, BROWN, false);
+    for (const auto& o : arLines) {
+        MakeLabel(*pBoard, "HelpLine" + std::to_string(++nLine), o.m_sText, {0, o.m_fY}, 26, BROWN, false);
     }
     return pPanel;
 }
@@ -421,7 +395,7 @@ void BuildMenuScene(Node& p_oRoot) {
        MakeModeButton(*pRoot, "ButtonPlayEndless", "button_blue", "ENDLESS", "Line", "How long can you last?",
                       "icon_infinity", FIRST_MODE_BUTTON_Y - 2 * MODE_BUTTON_STEP));
     At(*pRoot, MENU_ROOT_DAILY_MISSION, BuildDailyMission(*pRoot));
-    At(*pRoot, MENU_ROOT_SHOP, BuildShop(*pRoot));
+    At(*pRoot, MENU_ROOT_SHOP, BuildShopPanel(*pRoot, "CountdownLabel"));
     Node* pToast = At(*pRoot, MENU_ROOT_TOAST, MakeNode(*pRoot, "Toast", {0, -250}, {0, 0}));
     {
         Node* pBack = MakeSprite(*pToast, "ToastBackground", "toast_bg", {0, 0}, {400, 72});

@@ -93,3 +93,11 @@ void ShowStockCount(Label* p_pLabel, int64_t p_nCount, float p_fMaxWidth, int p_
     p_pLabel->SetText(StockCountText(p_nCount));
     p_pLabel->FitWidth(p_fMaxWidth, p_nFontSize, MIN_SIZE);
 }
+
+const char* PointerVerb() {
+#if defined(__ANDROID__) || (defined(__APPLE__) && defined(TARGET_OS_IPHONE) && TARGET_OS_IPHONE)
+    return "Tap";
+#else
+    return "Click";
+#endif
+}

@@ -44,6 +44,10 @@ std::string StockCountText(int64_t p_nCount);
 // p_fMaxWidth.
 void ShowStockCount(tt::Label* p_pLabel, int64_t p_nCount, float p_fMaxWidth, int p_nFontSize);
 
+// How the player points at things in this build's texts: "Click" on the desktop, "Tap" on
+// phones and tablets.
+const char* PointerVerb();
+
 // Whether p_pPanel is there and shown.
 bool IsOpen(const tt::Node* p_pPanel);
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -323,6 +324,26 @@ TEST_F(HouseAdsTest, TheCardIsDrawnWithTheGamesPanelsAndSaysSomethingOfTheGame) 
     }
     EXPECT_GE(setTitles.size(), 4u);
     EXPECT_TRUE(setTitles.count("TRY ENDLESS MODE"));
+}
+
+TEST_F(HouseAdsTest, AModesCardShowsThatModesOwnIcon) {
+    // The menu's mode buttons: Classic the star, Timer the clock, Endless the infinity sign.
+    const std::map<std::string, std::string> mModeIcon = {
+        {"TRY ENDLESS MODE", "icon_infinity"}, {"TRY TIMER MODE", "icon_clock"}, {"240 CLASSIC LEVELS", "icon_star"}};
+    std::set<std::string> setSeen;
+    for (uint32_t n = 0; n < 6; ++n) {
+        Node oCard("Card");
+        HouseCardInfo oInfo;
+        oInfo.m_nVariant = n;
+        BuildHouseAdCard(oCard, oInfo);
+        const std::string sTitle = oCard.FindDescendant("Title")->GetComponent<Label>()->Text();
+        const auto it = mModeIcon.find(sTitle);
+        if (it == mModeIcon.end()) continue;
+        setSeen.insert(sTitle);
+        EXPECT_EQ(oCard.FindDescendant("Badge")->FindChild("Icon")->GetComponent<Sprite>()->SpriteName(), it->second)
+            << sTitle;
+    }
+    EXPECT_EQ(setSeen.size(), mModeIcon.size()) << "a mode has no card";
 }
 
 // The advert controller over the house adverts, as the game uses them.

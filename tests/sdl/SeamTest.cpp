@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "SdlTestUtil.h"
+#include "ads/HouseAdCards.h"
 #include "menu/MenuFixture.h"
 #include "platform/sdl/Fonts.h"
 #include "play/GameSceneTestAccess.h"
@@ -198,6 +199,8 @@ protected:
         ASSERT_EQ(pGame->State(), GameSceneController::PLAYING);
         Wait(0.5f);
     }
+
+    std::unique_ptr<HouseAds> m_pHouse;  // our own adverts, for the advert card
 };
 
 TEST_F(SeamTest, TheMenuWithItsLeaderBoard) {
@@ -228,6 +231,20 @@ TEST_F(SeamTest, TheGamesShop) {
     tt::Node* pShop = m_pEngine->FindNode("ShopPanel");
     ASSERT_TRUE(pShop != nullptr && pShop->ActiveInHierarchy());
     ExpectNoSeamAtAnySize("the game's shop");
+}
+
+TEST_F(SeamTest, TheAdvertCard) {
+    StartMenuReady();
+    m_pHouse = MakeHouseAds(AdFill::Always, 3);
+    AdServices::Set(&m_pHouse->Primary(), &m_pHouse->Fallback());
+    auto pVideo = m_pHouse->Primary().RewardedVideo();
+    pVideo->LoadAd("unit");
+    Wait(HouseAds::LOAD_SECONDS + HouseAds::LOAD_SPREAD + 0.1f);
+    ASSERT_TRUE(pVideo->IsLoaded());
+    pVideo->Show();
+    ASSERT_NE(m_pHouse->Card(), nullptr);
+    Wait(0.5f);
+    ExpectNoSeamAtAnySize("the advert card");
 }
 
 TEST_F(SeamTest, TheEndPanel) {
