@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FuzzCheck.h"
+#include "ads/AdvertWait.h"
 #include "levels/Constants.h"
 #include "levels/Maps.h"
 #include "platform/core/Services.h"
@@ -59,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* p_pData, size_t p_nSize) {
     if (bText) oStore.SetText(Config::CLASSIC_LEVEL_SCORE, sText);
 
     ResetAllSingletons();
-    Constants::s_fAdvertWait = 0.0f;
+    AdvertWait::Reset();
     int32_t nScore = 0;
     {
         tt::Engine oEngine;

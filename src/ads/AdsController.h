@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdvertWait.h"
 #include "levels/Constants.h"
 #include "platform/ads/AdServices.h"
 #include "platform/scene/Object.h"
@@ -57,7 +58,7 @@ public:
     template <class T>
     static BaseEventDelegate SceneListener(tt::Handle<T> p_hController, void (T::*p_pfnHandler)(VIDEO_TYPE)) {
         return [p_hController, p_pfnHandler](VIDEO_TYPE p_eType) {
-            Constants::s_fAdvertWait = Constants::MAX_ADVERT_WAIT;
+            AdvertWait::Restart();
             if (T* p = p_hController.Get()) (p->*p_pfnHandler)(p_eType);
         };
     }

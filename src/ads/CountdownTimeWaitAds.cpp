@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "levels/Constants.h"
+#include "ads/AdvertWait.h"
 
 namespace {
 // The button's own picture while it takes presses; the grey one while it waits.
@@ -19,7 +19,7 @@ void GreyIcons(tt::Node& p_oButton, bool p_bGrey) {
 }  // namespace
 
 void CountdownTimeWaitAds::Update(float /*p_fDeltaTime*/) {
-    const float fWait = Constants::s_fAdvertWait;
+    const float fWait = AdvertWait::Seconds();
     const bool bWaiting = fWait > 0.0f;
     if (tt::Label* pLabel = labelTime.Get()) {
         tt::Node* pNode = pLabel->GetNode();

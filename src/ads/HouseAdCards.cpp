@@ -19,7 +19,8 @@ struct CardContent {
 
 // What a card may say: the other modes, then tips for play.
 const CardContent CONTENTS[] = {
-    {"TRY ENDLESS MODE", "The board keeps filling up. How long can you last?", "icon_infinity", "button_orange"},
+    {"TRY ENDLESS MODE", "The board keeps filling up. How long can you last?", "icon_infinity",
+     "button_orange"},
     {"TRY TIMER MODE", "Eight quick quests against the clock.", "icon_clock", "button_blue"},
     {"240 CLASSIC LEVELS", "On some levels the tiles slide after every match!", "icon_star", "button_green"},
     {"TIP", "A path may run around the outside of the board.", "icon_help", "button_blue"},

@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "ads/AdvertWait.h"
 #include "ads/HouseAdCards.h"
 
 #include "levels/Constants.h"
@@ -26,7 +27,7 @@ App::~App() {
 void App::NewRun(const std::string& p_sScene) {
     m_pEngine.reset();
     ResetAllSingletons();
-    Constants::s_fAdvertWait = 0.0f;
+    AdvertWait::Reset();
     m_pEngine = std::make_unique<tt::Engine>();
     RegisterAllScenes(*m_pEngine);
     m_pEngine->LoadScene(p_sScene);

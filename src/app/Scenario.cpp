@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "ads/AdsController.h"
+#include "ads/AdvertWait.h"
 #include "app/App.h"
 #include "app/Json.h"
 #include "app/ScenarioText.h"
@@ -124,190 +125,272 @@ private:
         m_oApp.Engine().Step(m_fDelta);
     }
 
+    // A command's handler gets the line (trimmed, comment stripped) and its words.
+    using Handler = void (ScenarioRunner::*)(const std::string&, const std::vector<std::string>&);
+    struct Command {
+        std::string_view m_sName;
+        Handler m_fnHandler;
+    };
+    // Every command a script may use, by name (docs/scenarios.md).
+    static const std::vector<Command>& Commands() {
+        static const std::vector<Command> s_vCommands = {
+            {"seed", &ScenarioRunner::DoSeed},
+            {"date", &ScenarioRunner::DoDate},
+            {"store-int", &ScenarioRunner::DoStoreInt},
+            {"store-text", &ScenarioRunner::DoStoreText},
+            {"store-delete", &ScenarioRunner::DoStoreDelete},
+            {"start", &ScenarioRunner::DoStart},
+            {"dt", &ScenarioRunner::DoDt},
+            {"frames", &ScenarioRunner::DoFrames},
+            {"wait", &ScenarioRunner::DoWait},
+            {"until-state", &ScenarioRunner::DoUntilState},
+            {"ads", &ScenarioRunner::DoAds},
+            {"dump", &ScenarioRunner::DoDump},
+            {"tap-cell", &ScenarioRunner::DoTapCell},
+            {"key", &ScenarioRunner::DoKey},
+            {"confirm", &ScenarioRunner::DoConfirm},
+            {"press", &ScenarioRunner::DoPress},
+            {"set-board", &ScenarioRunner::DoSetBoard},
+            {"move-type", &ScenarioRunner::DoMoveType},
+            {"play-hint", &ScenarioRunner::DoPlayHint},
+            {"autoplay", &ScenarioRunner::DoAutoplay},
+            {"tap-ui", &ScenarioRunner::DoTapUi},
+            {"type", &ScenarioRunner::DoType},
+            {"screenshot", &ScenarioRunner::DoScreenshot},
+        };
+        return s_vCommands;
+    }
+
     void Execute(const std::string& p_sLine) {
         const std::vector<std::string> v = Words(p_sLine);
         if (v.empty()) return;
-        const std::string& sCommand = v[0];
-        if (sCommand == "seed") {
-            Arity(v, 1, 1, "seed N");
-            m_oApp.Random().Reseed(static_cast<uint64_t>(ToInt(v[1], "the seed")));
-        } else if (sCommand == "date") {
-            Arity(v, 1, 1, "date YYYY-MM-DD");
-            tt::LocalDate oDate;
-            if (!tt::ParseIsoDate(v[1].c_str(), oDate))
-                throw LineError{"not a date (YYYY-MM-DD): '" + v[1] + "'"};
-            m_oApp.SetDate(oDate);
-        } else if (sCommand == "store-int") {
-            Arity(v, 2, 2, "store-int KEY VALUE");
-            const int64_t n = ToInt(v[2], "the value");
-            if (n < INT32_MIN || n > INT32_MAX) throw LineError{"the value does not fit a 32-bit integer"};
-            m_oApp.Store().SetInt(v[1], static_cast<int32_t>(n));
-        } else if (sCommand == "store-text") {
-            if (v.size() < 2) throw LineError{"usage: store-text KEY REST-OF-LINE"};
-            const size_t nKey = p_sLine.find(v[1], sCommand.size());
-            std::string sRest = p_sLine.substr(nKey + v[1].size());
-            if (!sRest.empty() && (sRest[0] == ' ' || sRest[0] == '\t')) sRest.erase(0, 1);
-            m_oApp.Store().SetText(v[1], sRest);
-        } else if (sCommand == "store-delete") {
-            Arity(v, 1, 1, "store-delete KEY");
-            m_oApp.Store().DeleteKey(v[1]);
-        } else if (sCommand == "start") {
-            Arity(v, 0, 1, "start [SCENE]");
-            const std::string sScene = v.size() > 1 ? v[1] : "IntroScene";
-            if (!IsSceneName(sScene)) throw LineError{"unknown scene '" + sScene + "'"};
-            m_oApp.NewRun(sScene);
-            m_bStarted = true;
-        } else if (sCommand == "dt") {
-            Arity(v, 1, 1, "dt SECONDS");
-            const double d = ToNumber(v[1], "the frame time");
-            std::string sError;
-            if (!scenario::CheckFrameTime(d, sError)) throw LineError{sError};
-            m_fDelta = static_cast<float>(d);
-        } else if (sCommand == "frames") {
-            Arity(v, 1, 1, "frames N");
-            RequireRun();
-            const int64_t n = ToInt(v[1], "the frame count");
-            if (n < 0 || n > 10000000) throw LineError{"the frame count must be between 0 and 10000000"};
-            for (int64_t i = 0; i < n; ++i)
-                Frame();
-        } else if (sCommand == "wait") {
-            Arity(v, 1, 1, "wait SECONDS");
-            RequireRun();
-            const int64_t nFrames = FramesFor(ToNumber(v[1], "the time"), "the time");
-            Advance(nFrames, []() { return false; });
-        } else if (sCommand == "until-state") {
-            Arity(v, 1, 2, "until-state NAME [MAXSECONDS]");
-            RequireRun();
-            const double dMax = v.size() > 2 ? ToNumber(v[2], "the time limit") : 30.0;
-            const int64_t nFrames = FramesFor(dMax, "the time limit");
-            if (!IsStateName(v[1])) throw LineError{"unknown state '" + v[1] + "'"};
-            const std::string sWanted = v[1];
-            auto fnReached = [&]() {
-                GameSceneController* p = GameSceneController::Instance();
-                return p != nullptr && sWanted == GameSceneController::StateName(p->State());
-            };
-            if (!fnReached() && !Advance(nFrames, fnReached)) {
-                GameSceneController* p = GameSceneController::Instance();
-                const std::string sNow =
-                    p != nullptr ? GameSceneController::StateName(p->State()) : "no game scene";
-                throw WaitFailed{"state " + sWanted + " not reached within " + (v.size() > 2 ? v[2] : "30") +
-                                 " s (state is " + sNow + ")"};
-            }
-        } else if (sCommand == "ads") {
-            Ads(v);
-        } else if (sCommand == "dump") {
-            Arity(v, 1, 2, "dump store|game|scene|ads|missions|records|focus|node NAME|ui PATH");
-            Dump(v);
-        } else if (sCommand == "tap-cell") {
-            Arity(v, 2, 2, "tap-cell X Y");
-            GameSceneController& oGame = RequireGame();
-            const int64_t x = ToInt(v[1], "X");
-            const int64_t y = ToInt(v[2], "Y");
-            TileController* pTile = oGame.TileAt(static_cast<int32_t>(x), static_cast<int32_t>(y));
-            if (pTile == nullptr) {
-                std::cerr << "warning: no tile at (" << x << ", " << y << ")\n";
-            } else if (!m_oApp.Engine().Press(pTile->GetNode())) {
-                std::cerr << "warning: the tile at (" << x << ", " << y << ") is covered\n";
-            }
-        } else if (sCommand == "key") {
-            Arity(v, 1, 1,
-                  "key up|down|left|right|confirm|escape|hint|shuffle|pause|tab|backtab|pageup|pagedown|quit|"
-                  "backspace|enter");
-            RequireRun();
-            // Backspace and Enter belong to the field being typed into.
-            if (v[1] == "backspace") {
-                FocusedField().Backspace();
+        for (const Command& oCommand : Commands()) {
+            if (oCommand.m_sName == v[0]) {
+                (this->*oCommand.m_fnHandler)(p_sLine, v);
                 return;
             }
-            if (v[1] == "enter") {
-                tt::TextInput& oField = FocusedField();
-                if (!oField.Submit()) oField.SetFocused(false);
-                return;
+        }
+        throw LineError{"unknown command '" + v[0] + "'"};
+    }
+
+    void DoSeed(const std::string&, const std::vector<std::string>& v) {
+        Arity(v, 1, 1, "seed N");
+        m_oApp.Random().Reseed(static_cast<uint64_t>(ToInt(v[1], "the seed")));
+    }
+
+    void DoDate(const std::string&, const std::vector<std::string>& v) {
+        Arity(v, 1, 1, "date YYYY-MM-DD");
+        tt::LocalDate oDate;
+        if (!tt::ParseIsoDate(v[1].c_str(), oDate))
+            throw LineError{"not a date (YYYY-MM-DD): '" + v[1] + "'"};
+        m_oApp.SetDate(oDate);
+    }
+
+    void DoStoreInt(const std::string&, const std::vector<std::string>& v) {
+        Arity(v, 2, 2, "store-int KEY VALUE");
+        const int64_t n = ToInt(v[2], "the value");
+        if (n < INT32_MIN || n > INT32_MAX) throw LineError{"the value does not fit a 32-bit integer"};
+        m_oApp.Store().SetInt(v[1], static_cast<int32_t>(n));
+    }
+
+    void DoStoreText(const std::string& p_sLine, const std::vector<std::string>& v) {
+        if (v.size() < 2) throw LineError{"usage: store-text KEY REST-OF-LINE"};
+        const size_t nKey = p_sLine.find(v[1], v[0].size());
+        std::string sRest = p_sLine.substr(nKey + v[1].size());
+        if (!sRest.empty() && (sRest[0] == ' ' || sRest[0] == '\t')) sRest.erase(0, 1);
+        m_oApp.Store().SetText(v[1], sRest);
+    }
+
+    void DoStoreDelete(const std::string&, const std::vector<std::string>& v) {
+        Arity(v, 1, 1, "store-delete KEY");
+        m_oApp.Store().DeleteKey(v[1]);
+    }
+
+    void DoStart(const std::string&, const std::vector<std::string>& v) {
+        Arity(v, 0, 1, "start [SCENE]");
+        const std::string sScene = v.size() > 1 ? v[1] : "IntroScene";
+        if (!IsSceneName(sScene)) throw LineError{"unknown scene '" + sScene + "'"};
+        m_oApp.NewRun(sScene);
+        m_bStarted = true;
+    }
+
+    void DoDt(const std::string&, const std::vector<std::string>& v) {
+        Arity(v, 1, 1, "dt SECONDS");
+        const double d = ToNumber(v[1], "the frame time");
+        std::string sError;
+        if (!scenario::CheckFrameTime(d, sError)) throw LineError{sError};
+        m_fDelta = static_cast<float>(d);
+    }
+
+    void DoFrames(const std::string&, const std::vector<std::string>& v) {
+        Arity(v, 1, 1, "frames N");
+        RequireRun();
+        const int64_t n = ToInt(v[1], "the frame count");
+        if (n < 0 || n > 10000000) throw LineError{"the frame count must be between 0 and 10000000"};
+        for (int64_t i = 0; i < n; ++i)
+            Frame();
+    }
+
+    void DoWait(const std::string&, const std::vector<std::string>& v) {
+        Arity(v, 1, 1, "wait SECONDS");
+        RequireRun();
+        const int64_t nFrames = FramesFor(ToNumber(v[1], "the time"), "the time");
+        Advance(nFrames, []() { return false; });
+    }
+
+    void DoUntilState(const std::string&, const std::vector<std::string>& v) {
+        Arity(v, 1, 2, "until-state NAME [MAXSECONDS]");
+        RequireRun();
+        const double dMax = v.size() > 2 ? ToNumber(v[2], "the time limit") : 30.0;
+        const int64_t nFrames = FramesFor(dMax, "the time limit");
+        if (!IsStateName(v[1])) throw LineError{"unknown state '" + v[1] + "'"};
+        const std::string sWanted = v[1];
+        auto fnReached = [&]() {
+            GameSceneController* p = GameSceneController::Instance();
+            return p != nullptr && sWanted == GameSceneController::StateName(p->State());
+        };
+        if (!fnReached() && !Advance(nFrames, fnReached)) {
+            GameSceneController* p = GameSceneController::Instance();
+            const std::string sNow =
+                p != nullptr ? GameSceneController::StateName(p->State()) : "no game scene";
+            throw WaitFailed{"state " + sWanted + " not reached within " + (v.size() > 2 ? v[2] : "30") +
+                             " s (state is " + sNow + ")"};
+        }
+    }
+
+    void DoAds(const std::string&, const std::vector<std::string>& v) { Ads(v); }
+
+    void DoDump(const std::string&, const std::vector<std::string>& v) {
+        Arity(v, 1, 2, "dump store|game|scene|ads|missions|records|focus|node NAME|ui PATH");
+        Dump(v);
+    }
+
+    void DoTapCell(const std::string&, const std::vector<std::string>& v) {
+        Arity(v, 2, 2, "tap-cell X Y");
+        GameSceneController& oGame = RequireGame();
+        const int64_t x = ToInt(v[1], "X");
+        const int64_t y = ToInt(v[2], "Y");
+        TileController* pTile = oGame.TileAt(static_cast<int32_t>(x), static_cast<int32_t>(y));
+        if (pTile == nullptr) {
+            std::cerr << "warning: no tile at (" << x << ", " << y << ")\n";
+        } else if (!m_oApp.Engine().Press(pTile->GetNode())) {
+            std::cerr << "warning: the tile at (" << x << ", " << y << ") is covered\n";
+        }
+    }
+
+    void DoKey(const std::string&, const std::vector<std::string>& v) {
+        Arity(v, 1, 1,
+              "key up|down|left|right|confirm|escape|hint|shuffle|pause|tab|backtab|pageup|pagedown|quit|"
+              "backspace|enter");
+        RequireRun();
+        // Backspace and Enter belong to the field being typed into.
+        if (v[1] == "backspace") {
+            FocusedField().Backspace();
+            return;
+        }
+        if (v[1] == "enter") {
+            tt::TextInput& oField = FocusedField();
+            if (!oField.Submit()) oField.SetFocused(false);
+            return;
+        }
+        tt::Key eKey;
+        if (!tt::ParseKey(v[1], eKey)) {
+            throw LineError{
+                "unknown key '" + v[1] +
+                "' (up, down, left, right, confirm, escape, hint, shuffle, pause, tab, backtab, pageup, "
+                "pagedown, quit, backspace, enter)"};
+        }
+        if (!m_oApp.Engine().KeyDown(eKey)) std::cerr << "warning: nothing took the key " << v[1] << "\n";
+    }
+
+    void DoConfirm(const std::string&, const std::vector<std::string>& v) {
+        Arity(v, 0, 0, "confirm");
+        RequireRun();
+        tt::KeyboardFocus* pFocus = tt::KeyboardFocus::Instance();
+        if (pFocus == nullptr || !pFocus->Press()) std::cerr << "warning: no button has the keyboard focus\n";
+    }
+
+    void DoPress(const std::string&, const std::vector<std::string>& v) {
+        Arity(v, 1, 1, "press NAME");
+        RequireRun();
+        tt::Node* pNode = m_oApp.Engine().FindNode(v[1]);
+        if (pNode == nullptr) {
+            std::cerr << "warning: no node named " << v[1] << "\n";
+        } else if (!m_oApp.Engine().Press(pNode)) {
+            std::cerr << "warning: " << v[1] << " did not take the tap (inactive or covered)\n";
+        }
+    }
+
+    void DoSetBoard(const std::string& p_sLine, const std::vector<std::string>& v) {
+        GameSceneController& oGame = RequireGame();
+        tt::Grid arMap{};
+        std::string sError;
+        if (!scenario::ParseBoard(Trim(p_sLine.substr(v[0].size())), arMap, sError)) {
+            throw LineError{"set-board: " + sError};
+        }
+        oGame.SetBoard(arMap);
+    }
+
+    void DoMoveType(const std::string&, const std::vector<std::string>& v) {
+        Arity(v, 1, 1, "move-type N");
+        GameSceneController& oGame = RequireGame();
+        const int64_t n = ToInt(v[1], "the move type");
+        if (n < 1 || n > 6) throw LineError{"the move type must be 1 to 6"};
+        oGame.SetMoveType(static_cast<int32_t>(n));
+    }
+
+    void DoPlayHint(const std::string&, const std::vector<std::string>& v) {
+        Arity(v, 0, 0, "play-hint");
+        PlayHintPair(RequireGame());
+    }
+
+    void DoAutoplay(const std::string&, const std::vector<std::string>& v) {
+        Arity(v, 1, 2, "autoplay MAXSECONDS [THINK]");
+        RequireGame();
+        const int64_t nFrames = FramesFor(ToNumber(v[1], "the time limit"), "the time limit");
+        const double dThink = v.size() > 2 ? ToNumber(v[2], "the thinking time") : 0.0;
+        if (dThink < 0.0 || dThink > 60.0) throw LineError{"the thinking time must be 0 to 60 seconds"};
+        Autoplayer oPlayer(dThink);
+        Advance(nFrames, &Autoplayer::Finished, [&]() { oPlayer.BeforeFrame(m_fDelta); });
+    }
+
+    void DoTapUi(const std::string&, const std::vector<std::string>& v) {
+        Arity(v, 1, 1, "tap-ui PATH");
+        RequireRun();
+        tt::Node* pNode = UiNode(v[1]);
+        if (!m_oApp.Engine().Press(pNode)) {
+            std::cerr << "warning: ui node " << v[1] << " (" << pNode->Name()
+                      << ") did not take the tap (inactive or covered)\n";
+        }
+    }
+
+    void DoType(const std::string&, const std::vector<std::string>&) {
+        RequireRun();
+        // The rest of the line after "type" and one space, exactly: spaces count.
+        const size_t nAt = m_sRawLine.find("type");
+        std::string sText = m_sRawLine.substr(nAt + 4);
+        if (!sText.empty() && (sText[0] == ' ' || sText[0] == '\t')) sText.erase(0, 1);
+        FocusedField().Type(sText);
+    }
+
+    void DoScreenshot(const std::string&, const std::vector<std::string>& v) {
+        static constexpr const char* USAGE = "screenshot FILE [WIDTH HEIGHT]";
+        Arity(v, 1, 3, USAGE);
+        if (v.size() == 3) throw LineError{std::string("usage: ") + USAGE};
+        int nWidth = SCREENSHOT_WIDTH, nHeight = SCREENSHOT_HEIGHT;
+        if (v.size() == 4) {
+            const int64_t w = ToInt(v[2], "the width"), h = ToInt(v[3], "the height");
+            if (w < 1 || w > SCREENSHOT_MAX_SIDE || h < 1 || h > SCREENSHOT_MAX_SIDE) {
+                throw LineError{"the width and height must be 1 to " + std::to_string(SCREENSHOT_MAX_SIDE) +
+                                " pixels"};
             }
-            tt::Key eKey;
-            if (!tt::ParseKey(v[1], eKey)) {
-                throw LineError{
-                    "unknown key '" + v[1] +
-                    "' (up, down, left, right, confirm, escape, hint, shuffle, pause, tab, backtab, pageup, "
-                    "pagedown, quit, backspace, enter)"};
-            }
-            if (!m_oApp.Engine().KeyDown(eKey)) std::cerr << "warning: nothing took the key " << v[1] << "\n";
-        } else if (sCommand == "confirm") {
-            Arity(v, 0, 0, "confirm");
-            RequireRun();
-            tt::KeyboardFocus* pFocus = tt::KeyboardFocus::Instance();
-            if (pFocus == nullptr || !pFocus->Press())
-                std::cerr << "warning: no button has the keyboard focus\n";
-        } else if (sCommand == "press") {
-            Arity(v, 1, 1, "press NAME");
-            RequireRun();
-            tt::Node* pNode = m_oApp.Engine().FindNode(v[1]);
-            if (pNode == nullptr) {
-                std::cerr << "warning: no node named " << v[1] << "\n";
-            } else if (!m_oApp.Engine().Press(pNode)) {
-                std::cerr << "warning: " << v[1] << " did not take the tap (inactive or covered)\n";
-            }
-        } else if (sCommand == "set-board") {
-            GameSceneController& oGame = RequireGame();
-            tt::Grid arMap{};
-            std::string sError;
-            if (!scenario::ParseBoard(Trim(p_sLine.substr(sCommand.size())), arMap, sError)) {
-                throw LineError{"set-board: " + sError};
-            }
-            oGame.SetBoard(arMap);
-        } else if (sCommand == "move-type") {
-            Arity(v, 1, 1, "move-type N");
-            GameSceneController& oGame = RequireGame();
-            const int64_t n = ToInt(v[1], "the move type");
-            if (n < 1 || n > 6) throw LineError{"the move type must be 1 to 6"};
-            oGame.SetMoveType(static_cast<int32_t>(n));
-        } else if (sCommand == "play-hint") {
-            Arity(v, 0, 0, "play-hint");
-            PlayHintPair(RequireGame());
-        } else if (sCommand == "autoplay") {
-            Arity(v, 1, 2, "autoplay MAXSECONDS [THINK]");
-            RequireGame();
-            const int64_t nFrames = FramesFor(ToNumber(v[1], "the time limit"), "the time limit");
-            const double dThink = v.size() > 2 ? ToNumber(v[2], "the thinking time") : 0.0;
-            if (dThink < 0.0 || dThink > 60.0) throw LineError{"the thinking time must be 0 to 60 seconds"};
-            Autoplayer oPlayer(dThink);
-            Advance(nFrames, &Autoplayer::Finished, [&]() { oPlayer.BeforeFrame(m_fDelta); });
-        } else if (sCommand == "tap-ui") {
-            Arity(v, 1, 1, "tap-ui PATH");
-            RequireRun();
-            tt::Node* pNode = UiNode(v[1]);
-            if (!m_oApp.Engine().Press(pNode)) {
-                std::cerr << "warning: ui node " << v[1] << " (" << pNode->Name()
-                          << ") did not take the tap (inactive or covered)\n";
-            }
-        } else if (sCommand == "type") {
-            RequireRun();
-            // The rest of the line after "type" and one space, exactly: spaces count.
-            const size_t nAt = m_sRawLine.find("type");
-            std::string sText = m_sRawLine.substr(nAt + 4);
-            if (!sText.empty() && (sText[0] == ' ' || sText[0] == '\t')) sText.erase(0, 1);
-            FocusedField().Type(sText);
-        } else if (sCommand == "screenshot") {
-            static constexpr const char* USAGE = "screenshot FILE [WIDTH HEIGHT]";
-            Arity(v, 1, 3, USAGE);
-            if (v.size() == 3) throw LineError{std::string("usage: ") + USAGE};
-            int nWidth = SCREENSHOT_WIDTH, nHeight = SCREENSHOT_HEIGHT;
-            if (v.size() == 4) {
-                const int64_t w = ToInt(v[2], "the width"), h = ToInt(v[3], "the height");
-                if (w < 1 || w > SCREENSHOT_MAX_SIDE || h < 1 || h > SCREENSHOT_MAX_SIDE) {
-                    throw LineError{"the width and height must be 1 to " +
-                                    std::to_string(SCREENSHOT_MAX_SIDE) + " pixels"};
-                }
-                nWidth = static_cast<int>(w);
-                nHeight = static_cast<int>(h);
-            }
-            RequireRun();
-            std::string sError;
-            if (!SaveScreenshot(m_oApp.Engine(), v[1], nWidth, nHeight, sError)) {
-                throw WaitFailed{"screenshot failed: " + sError};
-            }
-        } else {
-            throw LineError{"unknown command '" + sCommand + "'"};
+            nWidth = static_cast<int>(w);
+            nHeight = static_cast<int>(h);
+        }
+        RequireRun();
+        std::string sError;
+        if (!SaveScreenshot(m_oApp.Engine(), v[1], nWidth, nHeight, sError)) {
+            throw WaitFailed{"screenshot failed: " + sError};
         }
     }
 
@@ -618,7 +701,7 @@ private:
         j.BeginObject();
         j.Key("factor").Int(g.Clock().m_Factor);
         j.Key("totalTime").Number(g.Clock().m_TotalTime);
-        j.Key("kindsInPlay").Int(g.GetEndless() != nullptr ? g.GetEndless()->GetCurrentNumberItem() : 0);
+        j.Key("kindsInPlay").Int(g.KindsInPlay());
         j.Key("waitAddItem").Number(g.EndlessState().m_TimeWaitAddItem);
         j.Key("timeAddItem").Number(g.EndlessState().m_TimeAddItem);
         j.Key("acceleration").Int(g.EndlessState().acceleration);
@@ -722,7 +805,7 @@ private:
                 j.String(VideoTypeName(eType));
         }
         j.EndArray();
-        j.Key("wait").Number(Constants::s_fAdvertWait);
+        j.Key("wait").Number(AdvertWait::Seconds());
         j.EndObject();
     }
 

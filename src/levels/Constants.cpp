@@ -14,5 +14,10 @@ const std::string& StringValue::LOADING() {
 }
 
 int32_t Config::GetClamped(const std::string& p_sKey, int32_t p_nDefault, int32_t p_nMin, int32_t p_nMax) {
-    return std::clamp(tt::Services::Store().GetInt(p_sKey, p_nDefault), p_nMin, p_nMax);
+    return GetClamped(tt::Services::Store(), p_sKey, p_nDefault, p_nMin, p_nMax);
+}
+
+int32_t Config::GetClamped(const tt::ISettingsStore& p_oStore, const std::string& p_sKey, int32_t p_nDefault,
+                           int32_t p_nMin, int32_t p_nMax) {
+    return std::clamp(p_oStore.GetInt(p_sKey, p_nDefault), p_nMin, p_nMax);
 }

@@ -5,8 +5,12 @@
 
 #include "board/Compaction.h"
 
-// Values every scene shares: game modes, move types, shop kinds, the advert wait and the keys
-// of the device settings.
+namespace tt {
+class ISettingsStore;
+}
+
+// Values every scene shares: game modes, move types, shop kinds and the keys of the device
+// settings.
 class Constants {
 public:
     Constants() = delete;
@@ -30,12 +34,6 @@ public:
     static constexpr int32_t TYPE_SPECIAL_LEFT = tt::MOVE_LEFT;
     static constexpr int32_t TYPE_SPECIAL_RIGHT = tt::MOVE_RIGHT;
     static constexpr int32_t TYPE_SPECIAL_RIGHT_AND_LEFT = tt::MOVE_RIGHT_AND_LEFT;
-
-    // Seconds still to pass before the shop may start another rewarded video. Set to the
-    // maximum whenever an advert outcome reaches a scene, lowered by every frame while above
-    // 0; any value at or below 0 means no wait. It carries over from one scene to the next.
-    static inline float s_fAdvertWait = 0.0f;
-    static constexpr float MAX_ADVERT_WAIT = 10.0f;
 
     // What the reward shop is open for.
     static constexpr int32_t SHOP_HINT = 1;
@@ -65,6 +63,9 @@ public:
     // value outside the key's meaningful range (a damaged or hand-edited store) reads as
     // the nearest end of it, so no level 0 is played and no stock shows "-5".
     static int32_t GetClamped(const std::string& p_sKey, int32_t p_nDefault, int32_t p_nMin, int32_t p_nMax);
+    // The same from the store given.
+    static int32_t GetClamped(const tt::ISettingsStore& p_oStore, const std::string& p_sKey,
+                              int32_t p_nDefault, int32_t p_nMin, int32_t p_nMax);
 };
 
 // Names of the three scenes.

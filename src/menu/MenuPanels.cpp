@@ -3,6 +3,7 @@
 
 #include "levels/Constants.h"
 #include "menu/MenuSceneController.h"
+#include "modes/ModeTable.h"
 #include "platform/core/Services.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Markup.h"
@@ -114,10 +115,8 @@ void MenuSceneController::PlayMission(tt::Node* p_pGo) {
     if (!MissionIdOf(p_pGo, nId)) return;
     for (const MissionItem& oItem : MissionManager::Instance()->GetListDailyMissions()) {
         if (oItem.g_Id != nId) continue;
-        if (oItem.g_Mode == Constants::CLASSIC_MODE || oItem.g_Mode == Constants::TIME_MODE ||
-            oItem.g_Mode == Constants::ENDLESS_MODE) {
-            ChooseMode(oItem.g_Mode);
-        }
+        // A mission of a mode the game plays opens that mode.
+        if (ModeTable::Find(oItem.g_Mode) != nullptr) ChooseMode(oItem.g_Mode);
         return;
     }
 }

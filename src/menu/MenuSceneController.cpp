@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "ads/AdvertWait.h"
 #include "levels/Constants.h"
 #include "levels/Maps.h"
 #include "platform/core/Services.h"
@@ -222,9 +223,7 @@ void MenuSceneController::Update(float p_fDeltaTime) {
         m_VideoFinishStatus = 0;
         SetActive(RootPanelChild(MENU_ROOT_SHOP), false);
     }
-    if (Constants::s_fAdvertWait > 0.0f) {
-        Constants::s_fAdvertWait -= std::max(0.0f, p_fDeltaTime);
-    }
+    AdvertWait::Step(p_fDeltaTime);
 }
 
 // ---------------------------------------------------------------------------------------

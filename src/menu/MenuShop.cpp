@@ -1,5 +1,6 @@
 // The menu's reward shop: hints and shuffles for a watched rewarded video.
 #include "ads/AdsController.h"
+#include "ads/AdvertWait.h"
 #include "levels/Constants.h"
 #include "menu/MenuSceneController.h"
 #include "platform/ui/Widgets.h"
@@ -49,7 +50,7 @@ void MenuSceneController::OnHideShop(tt::Node* p_pGo) {
 void MenuSceneController::OnClickWatchVideo(tt::Node* p_pGo) {
     PlayClick(p_pGo);
     // Within the wait after the last outcome the countdown shows the seconds left.
-    if (Constants::s_fAdvertWait > 0.0f) return;
+    if (AdvertWait::Waiting()) return;
     AdsController& oAds = *AdsController::Instance();
     oAds.OnVideoFinished = AdsController::SceneListener(tt::Handle<MenuSceneController>(this),
                                                         &MenuSceneController::OnVideoFinished);
@@ -57,7 +58,7 @@ void MenuSceneController::OnClickWatchVideo(tt::Node* p_pGo) {
 }
 
 void MenuSceneController::OnVideoFinished(VIDEO_TYPE p_eType) {
-    Constants::s_fAdvertWait = Constants::MAX_ADVERT_WAIT;
+    AdvertWait::Restart();
     if (const std::optional<int32_t> nStatus = ShopStatusFor(p_eType)) m_VideoFinishStatus = *nStatus;
 }
 

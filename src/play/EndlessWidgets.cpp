@@ -19,7 +19,7 @@ void AddTileController::UpdateTime(float p_fDelta) {
 }
 
 void AddTileController::SetRingFill(float p_fFill) {
-    if (tt::Node* pRing = GetNode()->Child(0)) {
+    if (tt::Node* pRing = GetNode()->FindChild("Ring")) {
         if (auto* pFill = pRing->GetComponent<tt::FilledImage>()) pFill->SetFill(p_fFill);
     }
 }
@@ -28,7 +28,7 @@ void NewElementController::SetValue(int32_t p_nValue, int32_t p_nMaxValueMission
     g_nValue = p_nValue;
     m_ValueMission = 0;
     status = STATUS_PLAYING;
-    if (tt::Node* pIcon = GetNode()->Child(1)) {
+    if (tt::Node* pIcon = GetNode()->FindChild("Icon")) {
         if (auto* pSprite = pIcon->GetComponent<tt::Sprite>()) {
             pSprite->SetSprite("element_" + std::to_string(p_nValue - 1));
         }
@@ -72,14 +72,14 @@ void NewElementController::UpdateStatus(float p_fDelta) {
 }
 
 void NewElementController::SetRingFill(float p_fFill) {
-    if (tt::Node* pRing = GetNode()->Child(3)) {
+    if (tt::Node* pRing = GetNode()->FindChild("Ring")) {
         if (auto* pFill = pRing->GetComponent<tt::FilledImage>()) pFill->SetFill(p_fFill);
     }
 }
 
 void NewElementController::SetProgressText() {
-    if (tt::Node* pBox = GetNode()->Child(4)) {
-        if (tt::Node* pText = pBox->Child(0)) {
+    if (tt::Node* pBox = GetNode()->FindChild("Progress")) {
+        if (tt::Node* pText = pBox->FindChild("Text")) {
             if (auto* pLabel = pText->GetComponent<tt::Label>()) {
                 pLabel->SetText(std::to_string(m_ValueMission) + "/" + std::to_string(m_MaxValueMission));
             }

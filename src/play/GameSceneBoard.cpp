@@ -14,7 +14,6 @@
 #include "board/Slide.h"
 #include "levels/Constants.h"
 #include "levels/Maps.h"
-#include "levels/Quests.h"
 #include "platform/core/Services.h"
 #include "platform/ui/Widgets.h"
 #include "progress/PlayerRole.h"
@@ -33,46 +32,26 @@ tt::TileRef RefOf(const TileController& p_oTile) {
 // Board building
 
 void GameSceneController::LoadMap() {
-    if (m_oBoard.m_GameMode == Constants::CLASSIC_MODE) {
-        m_oBoard.m_arSampleMap = Maps::GetMap(m_oBoard.m_CurrentLevel);
-    } else if (m_oBoard.m_GameMode == Constants::TIME_MODE) {
-        m_oBoard.m_arSampleMap = Quests::GetQuest(m_oBoard.m_CurrentQuest);
-    } else if (m_oBoard.m_GameMode == Constants::ENDLESS_MODE) {
-        m_oBoard.m_arSampleMap = m_Endless->GetInitMap();
-    }
+    if (m_pRules != nullptr) m_oPlay.board.m_arSampleMap = m_pRules->Layout(m_oPlay);
 }
 
 int32_t GameSceneController::KindsInPlay() const {
-    switch (m_oBoard.m_GameMode) {
-        case Constants::CLASSIC_MODE:
-            return Maps::GetNumberItem(m_oBoard.m_CurrentLevel);
-        case Constants::TIME_MODE:
-            return Quests::GetQuestNumberItem(m_oBoard.m_CurrentQuest);
-        case Constants::ENDLESS_MODE:
-            return m_Endless != nullptr ? m_Endless->GetCurrentNumberItem() : 0;
-        default:
-            return 0;
-    }
+    return m_pRules != nullptr ? m_pRules->KindsInPlay(m_oPlay) : 0;
 }
 
 void GameSceneController::GenerateMapValues() {
-    if (m_oBoard.m_GameMode == Constants::CLASSIC_MODE) {
-        m_oBoard.moveType = Maps::GetMoveType(m_oBoard.m_CurrentLevel);
-    } else if (m_oBoard.m_GameMode == Constants::TIME_MODE ||
-               m_oBoard.m_GameMode == Constants::ENDLESS_MODE) {
-        m_oBoard.moveType = Constants::TYPE_NORMAL;
-    }
+    if (m_pRules != nullptr) m_oPlay.board.moveType = m_pRules->MoveType(m_oPlay);
     int32_t nKinds = KindsInPlay();
     if (nKinds <= 0) nKinds = Maps::MAX_ITEM;
-    m_oBoard.m_arMap = tt::AssignPairs(m_oBoard.m_arSampleMap, nKinds);
-    tt::ShuffleMap(m_oBoard.m_arMap, m_oBoard.m_nFieldWidth + 2, m_oBoard.m_nFieldHeight + 2,
+    m_oPlay.board.m_arMap = tt::AssignPairs(m_oPlay.board.m_arSampleMap, nKinds);
+    tt::ShuffleMap(m_oPlay.board.m_arMap, m_oPlay.board.m_nFieldWidth + 2, m_oPlay.board.m_nFieldHeight + 2,
                    tt::Services::Random());
 }
 
 void GameSceneController::GenerateMapTiles() {
-    for (int32_t x = 1; x <= m_oBoard.m_nFieldWidth; ++x) {
-        for (int32_t y = 1; y <= m_oBoard.m_nFieldHeight; ++y) {
-            const int32_t v = m_oBoard.m_arMap[static_cast<size_t>(x)][static_cast<size_t>(y)];
+    for (int32_t x = 1; x <= m_oPlay.board.m_nFieldWidth; ++x) {
+        for (int32_t y = 1; y <= m_oPlay.board.m_nFieldHeight; ++y) {
+            const int32_t v = m_oPlay.board.m_arMap[static_cast<size_t>(x)][static_cast<size_t>(y)];
             if (v > 0) CreateTile(v, x, y);
         }
     }
@@ -100,8 +79,8 @@ void GameSceneController::UpdateMapTiles() {
         if (pTile == nullptr) continue;
         const int32_t x = pTile->g_nPositionX;
         const int32_t y = pTile->g_nPositionY;
-        if (x < 1 || x > m_oBoard.m_nFieldWidth || y < 1 || y > m_oBoard.m_nFieldHeight) continue;
-        const int32_t v = m_oBoard.m_arMap[static_cast<size_t>(x)][static_cast<size_t>(y)];
+        if (x < 1 || x > m_oPlay.board.m_nFieldWidth || y < 1 || y > m_oPlay.board.m_nFieldHeight) continue;
+        const int32_t v = m_oPlay.board.m_arMap[static_cast<size_t>(x)][static_cast<size_t>(y)];
         if (v <= 0) continue;
         pTile->g_nValue = v;
         // Re-labelling keeps a tile's slide going: only its kind and picture change.
@@ -128,7 +107,7 @@ void GameSceneController::ClearTiles() {
 
 void GameSceneController::SetBoard(const tt::Grid& p_arMap) {
     ClearTiles();
-    m_oBoard.m_arMap = p_arMap;
+    m_oPlay.board.m_arMap = p_arMap;
     GenerateMapTiles();
     GetMoveableForHint();
 }
@@ -204,25 +183,25 @@ bool GameSceneController::CheckMove() {
 
 bool GameSceneController::CheckMoveNoAngle(const TileController& p_oFirstTile,
                                            const TileController& p_oSecondTile) const {
-    return tt::CheckMoveNoAngle(m_oBoard.m_arMap, RefOf(p_oFirstTile), RefOf(p_oSecondTile));
+    return tt::CheckMoveNoAngle(m_oPlay.board.m_arMap, RefOf(p_oFirstTile), RefOf(p_oSecondTile));
 }
 
 bool GameSceneController::CheckMoveOneAngle(const TileController& p_oFirstTile,
                                             const TileController& p_oSecondTile) {
     tt::TurnCells oTurns;
-    if (!tt::CheckMoveOneAngle(m_oBoard.m_arMap, RefOf(p_oFirstTile), RefOf(p_oSecondTile), oTurns))
+    if (!tt::CheckMoveOneAngle(m_oPlay.board.m_arMap, RefOf(p_oFirstTile), RefOf(p_oSecondTile), oTurns))
         return false;
-    m_oBoard.m_v2FirstAngle = tt::TurningPointPosition(oTurns.first);
+    m_oPlay.board.m_v2FirstAngle = tt::TurningPointPosition(oTurns.first);
     return true;
 }
 
 bool GameSceneController::CheckMoveTwoAngle(const TileController& p_oFirstTile,
                                             const TileController& p_oSecondTile) {
     tt::TurnCells oTurns;
-    if (!tt::CheckMoveTwoAngle(m_oBoard.m_arMap, RefOf(p_oFirstTile), RefOf(p_oSecondTile), oTurns))
+    if (!tt::CheckMoveTwoAngle(m_oPlay.board.m_arMap, RefOf(p_oFirstTile), RefOf(p_oSecondTile), oTurns))
         return false;
-    m_oBoard.m_v2FirstAngle = tt::TurningPointPosition(oTurns.first);
-    m_oBoard.m_v2SecondAngle = tt::TurningPointPosition(oTurns.second);
+    m_oPlay.board.m_v2FirstAngle = tt::TurningPointPosition(oTurns.first);
+    m_oPlay.board.m_v2SecondAngle = tt::TurningPointPosition(oTurns.second);
     return true;
 }
 
@@ -258,7 +237,7 @@ bool GameSceneController::GetMoveableForHint() {
         vTiles.push_back(pTile);
         vRefs.push_back(pTile != nullptr ? RefOf(*pTile) : tt::TileRef{0, {}, false});
     }
-    const auto oPair = tt::FindFirstJoinablePair(m_oBoard.m_arMap, vRefs);
+    const auto oPair = tt::FindFirstJoinablePair(m_oPlay.board.m_arMap, vRefs);
     if (!oPair) return false;
     m_oFirstHintTile = vTiles[oPair->first];
     m_oSecondHintTile = vTiles[oPair->second];
@@ -281,10 +260,10 @@ void GameSceneController::ShowConnectLine(int32_t p_nNumberAngle) {
     if (pFirst != nullptr && pSecond != nullptr) {
         const tt::ConnectLineShape oShape =
             tt::ConnectLine(pFirst->GetNode()->Position(), pSecond->GetNode()->Position(),
-                            m_oBoard.m_v2FirstAngle, m_oBoard.m_v2SecondAngle, p_nNumberAngle);
+                            m_oPlay.board.m_v2FirstAngle, m_oPlay.board.m_v2SecondAngle, p_nNumberAngle);
         if (p_nNumberAngle == 2) {
-            m_oBoard.m_v2FirstAngle = oShape.firstAngle;
-            m_oBoard.m_v2SecondAngle = oShape.secondAngle;
+            m_oPlay.board.m_v2FirstAngle = oShape.firstAngle;
+            m_oPlay.board.m_v2SecondAngle = oShape.secondAngle;
         }
         for (int i = 0; i < oShape.count; ++i) {
             if (tt::Node* pSegment = LineSegment(i)) {
@@ -296,12 +275,8 @@ void GameSceneController::ShowConnectLine(int32_t p_nNumberAngle) {
         }
     }
     SetState(SHOW_CONNECT);
-    m_oClock.m_fShowConnectTimeLeft = 0.2f;
-    if (m_oBoard.m_GameMode == Constants::ENDLESS_MODE) {
-        m_oClock.m_fTimeLeft =
-            std::min(m_oClock.m_fTimeLeft + 1.5f - 0.05f * static_cast<float>(m_oClock.m_Factor),
-                     m_oClock.m_fTimeOfTheGame);
-    }
+    m_oPlay.clock.m_fShowConnectTimeLeft = 0.2f;
+    m_pRules->OnPairJoined(m_oPlay);
 }
 
 void GameSceneController::HideConnectLine() {
@@ -329,10 +304,10 @@ void GameSceneController::HandleCorrectMoveTiles() {
     });
     const IntVector2 v2First(pFirst->g_nPositionX, pFirst->g_nPositionY);
     const IntVector2 v2Second(pSecond->g_nPositionX, pSecond->g_nPositionY);
-    m_oBoard.m_arMap[static_cast<size_t>(v2First.X)][static_cast<size_t>(v2First.Y)] = 0;
-    m_oBoard.m_arMap[static_cast<size_t>(v2Second.X)][static_cast<size_t>(v2Second.Y)] = 0;
-    if (m_oBoard.moveType != Constants::TYPE_NORMAL)
-        tt::UpdateMatrixColumnAfterEat(m_oBoard.m_arMap, m_oBoard.moveType, v2First, v2Second);
+    m_oPlay.board.m_arMap[static_cast<size_t>(v2First.X)][static_cast<size_t>(v2First.Y)] = 0;
+    m_oPlay.board.m_arMap[static_cast<size_t>(v2Second.X)][static_cast<size_t>(v2Second.Y)] = 0;
+    if (m_oPlay.board.moveType != Constants::TYPE_NORMAL)
+        tt::UpdateMatrixColumnAfterEat(m_oPlay.board.m_arMap, m_oPlay.board.moveType, v2First, v2Second);
 
     for (TileController* pTile : {pFirst, pSecond}) {
         pTile->MarkRemoved();
@@ -346,8 +321,8 @@ void GameSceneController::HandleCorrectMoveTiles() {
 }
 
 void GameSceneController::SlideStep(TileController& p_oFirst, TileController& p_oSecond) {
-    if (m_oBoard.moveType < Constants::TYPE_SPECIAL_TOP ||
-        m_oBoard.moveType > Constants::TYPE_SPECIAL_RIGHT_AND_LEFT)
+    if (m_oPlay.board.moveType < Constants::TYPE_SPECIAL_TOP ||
+        m_oPlay.board.moveType > Constants::TYPE_SPECIAL_RIGHT_AND_LEFT)
         return;
     std::vector<IntVector2> vCells;
     std::vector<TileController*> vTiles;
@@ -359,7 +334,8 @@ void GameSceneController::SlideStep(TileController& p_oFirst, TileController& p_
     }
     const IntVector2 v2First(p_oFirst.g_nPositionX, p_oFirst.g_nPositionY);
     const IntVector2 v2Second(p_oSecond.g_nPositionX, p_oSecond.g_nPositionY);
-    const tt::SlidePlan vPlan = tt::PlanSlide(m_oBoard.m_arMap, m_oBoard.moveType, vCells, v2First, v2Second);
+    const tt::SlidePlan vPlan =
+        tt::PlanSlide(m_oPlay.board.m_arMap, m_oPlay.board.moveType, vCells, v2First, v2Second);
 
     m_listTileAnimation.clear();
     const float fDelta = tt::FrameDeltaTime();
@@ -378,21 +354,19 @@ void GameSceneController::ScoreStep() {
     TileController* pSecond = m_oSecondTile.Get();
     if (!g_acComboSound.empty()) {
         const int32_t nIndex =
-            std::clamp(m_oCombo.m_nCombo, 0, static_cast<int32_t>(g_acComboSound.size()) - 1);
+            std::clamp(m_oPlay.combo.m_nCombo, 0, static_cast<int32_t>(g_acComboSound.size()) - 1);
         PlaySound(g_acComboSound[static_cast<size_t>(nIndex)]);
     }
-    ++m_oCombo.m_nCombo;
-    m_oCombo.m_nMaxCombo = std::max(m_oCombo.m_nMaxCombo, m_oCombo.m_nCombo);
-    m_oCombo.m_fTimeCombo = m_oCombo.m_fTimeComboLeft =
-        std::max(6.8f - 0.6f * static_cast<float>(m_oCombo.m_nCombo), 3.0f);
+    ++m_oPlay.combo.m_nCombo;
+    m_oPlay.combo.m_nMaxCombo = std::max(m_oPlay.combo.m_nMaxCombo, m_oPlay.combo.m_nCombo);
+    m_oPlay.combo.m_fTimeCombo = m_oPlay.combo.m_fTimeComboLeft =
+        std::max(6.8f - 0.6f * static_cast<float>(m_oPlay.combo.m_nCombo), 3.0f);
     SetActive(g_goComboBar, true);
     SetFill(g_uiComboFill, 1.0f);
-    SetLabel(g_uiComboLabel, "Combo x" + std::to_string(m_oCombo.m_nCombo));
-    m_oCombo.m_nScore += 10 * m_oCombo.m_nCombo;
-    const std::string sScore = std::to_string(m_oCombo.m_nScore);
-    if (m_oBoard.m_GameMode == Constants::CLASSIC_MODE) SetLabel(g_uiScoreLabel, sScore);
-    if (m_oBoard.m_GameMode == Constants::TIME_MODE) SetLabel(g_uiScoreLabelTimerMode, sScore);
-    if (m_oBoard.m_GameMode == Constants::ENDLESS_MODE) SetLabel(g_uiScoreLabelEndlessMode, sScore);
+    SetLabel(g_uiComboLabel, "Combo x" + std::to_string(m_oPlay.combo.m_nCombo));
+    m_oPlay.combo.m_nScore += 10 * m_oPlay.combo.m_nCombo;
+    const std::string sScore = std::to_string(m_oPlay.combo.m_nScore);
+    SetLabel(ScoreLabel(), sScore);
 
     tt::Node* pPointTemplate = g_goEffectPoint.Get();
     tt::Node* pZone = g_tfEffectZone.Get();
@@ -405,18 +379,18 @@ void GameSceneController::ScoreStep() {
             pPoint->SetPosition(pTile->GetNode()->Position());
             if (tt::Node* pText = pPoint->FindChild("Point")) {
                 if (auto* pLabel = pText->GetComponent<tt::Label>()) {
-                    pLabel->SetText("+" + std::to_string(10 * m_oCombo.m_nCombo));
+                    pLabel->SetText("+" + std::to_string(10 * m_oPlay.combo.m_nCombo));
                 }
             }
             tt::Destroy(pPoint, 1.0f);
         }
     }
-    if (m_oCombo.m_nCombo >= 4) {
+    if (m_oPlay.combo.m_nCombo >= 4) {
         std::string sWord;
-        if (m_oCombo.m_nCombo == 4 && g_arWords.size() > 0) sWord = g_arWords[0];
-        if (m_oCombo.m_nCombo == 5 && g_arWords.size() > 1) sWord = g_arWords[1];
-        if (m_oCombo.m_nCombo == 6 && g_arWords.size() > 2) sWord = g_arWords[2];
-        if (m_oCombo.m_nCombo >= 8 && g_arWords.size() > 3) sWord = g_arWords[3];
+        if (m_oPlay.combo.m_nCombo == 4 && g_arWords.size() > 0) sWord = g_arWords[0];
+        if (m_oPlay.combo.m_nCombo == 5 && g_arWords.size() > 1) sWord = g_arWords[1];
+        if (m_oPlay.combo.m_nCombo == 6 && g_arWords.size() > 2) sWord = g_arWords[2];
+        if (m_oPlay.combo.m_nCombo >= 8 && g_arWords.size() > 3) sWord = g_arWords[3];
         ShowWord(sWord, 1.0f);
     }
 }
@@ -428,8 +402,9 @@ void GameSceneController::ShowWord(const std::string& p_sSprite, float p_fLife) 
     tt::Node* pWord = tt::Instantiate(*pTemplate, tt::CurrentSceneRoot());
     if (pWord == nullptr) return;
     pWord->SetActive(!m_bBoardHidden);
-    m_vWords.erase(std::remove_if(m_vWords.begin(), m_vWords.end(), [](const tt::Handle<tt::Node>& h) { return !h; }),
-                   m_vWords.end());
+    m_vWords.erase(
+        std::remove_if(m_vWords.begin(), m_vWords.end(), [](const tt::Handle<tt::Node>& h) { return !h; }),
+        m_vWords.end());
     m_vWords.emplace_back(pWord);
     pWord->SetPosition({0, 0});
     pWord->SetRotation(0);
@@ -454,14 +429,14 @@ void GameSceneController::OnHint() {
         if (!HintPairOnBoard()) GetMoveableForHint();
         if (!HintPairOnBoard()) {
             if (AnyKindTwice()) {
-                m_oBoard.m_fTimeDelayShuffle = 0.8f;
+                m_oPlay.board.m_fTimeDelayShuffle = 0.8f;
                 SetState(SHUFFLING);
-                m_oBoard.m_bForceShuffle = true;
+                m_oPlay.board.m_bForceShuffle = true;
             }
             return;
         }
         oPlayer.UpdateHint(-1);
-        ++m_oCombo.m_nHelpsUsed;
+        ++m_oPlay.combo.m_nHelpsUsed;
         ShowStock();
         SetHighLight(m_oFirstHintTile.Get(), true);
         SetHighLight(m_oSecondHintTile.Get(), true);
@@ -481,11 +456,11 @@ void GameSceneController::OnShuffle() {
     if (oPlayer.CanUseShuffle()) {
         if (m_oState != PLAYING) return;
         oPlayer.UpdateShuffle(-1);
-        ++m_oCombo.m_nHelpsUsed;
+        ++m_oPlay.combo.m_nHelpsUsed;
         ShowStock();
         SetHighLight(m_oFirstHintTile.Get(), false);
         SetHighLight(m_oSecondHintTile.Get(), false);
-        m_oBoard.m_bForceShuffle = false;
+        m_oPlay.board.m_bForceShuffle = false;
         SetState(SHUFFLING);
     } else if (m_oState == PLAYING) {
         OnShowShop(Constants::SHOP_SHUFFLE);

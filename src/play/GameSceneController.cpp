@@ -6,14 +6,15 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ads/AdvertWait.h"
 #include "board/Board.h"
 #include "board/Line.h"
 #include "levels/Constants.h"
-#include "levels/Maps.h"
-#include "levels/Quests.h"
+#include "modes/ModeTable.h"
 #include "platform/core/Services.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Widgets.h"
+#include "progress/MissionManager.h"
 #include "progress/PlayerRole.h"
 #include "shell/SceneController.h"
 #include "shell/SettingManager.h"
@@ -63,35 +64,32 @@ void GameSceneController::Start() {
 
 void GameSceneController::LoadVariables() {
     tt::ISettingsStore& oStore = tt::Services::Store();
-    PlayerRole& oPlayer = *PlayerRole::Instance();
 
-    m_Endless = std::make_unique<Endless>();
-    m_oBoard.ableToShuffle = true;
-    m_oClock.m_bShowAds = false;
-    m_oBoard.m_fTimeDelayShuffle = 0.0f;
-    m_oBoard.m_bForceShuffle = false;
-    m_oClock.m_fTimeTimerMode = 0.0f;
-    m_oBoard.m_GameMode = oStore.GetInt(Config::GAME_MODE, 0);
+    m_oPlay.board.ableToShuffle = true;
+    m_oEndPanel.m_bShowAds = false;
+    m_oPlay.board.m_fTimeDelayShuffle = 0.0f;
+    m_oPlay.board.m_bForceShuffle = false;
+    m_oPlay.clock.m_fTimeTimerMode = 0.0f;
     // The menu always stores a mode first; anything else (a fresh store, a damaged value)
-    // plays Classic rather than an empty board that times out at once.
-    if (m_oBoard.m_GameMode < Constants::CLASSIC_MODE || m_oBoard.m_GameMode > Constants::ENDLESS_MODE) {
-        m_oBoard.m_GameMode = Constants::CLASSIC_MODE;
-    }
+    // plays the table's first mode rather than an empty board that times out at once.
+    const ModeRow& oMode = ModeTable::FindOrFirst(oStore.GetInt(Config::GAME_MODE, 0));
+    m_oPlay.board.m_GameMode = oMode.id;
+    m_pRules = oMode.make();
 
-    m_oBoard.m_nFieldWidth = tt::FIELD_WIDTH;
-    m_oBoard.m_nFieldHeight = tt::FIELD_HEIGHT;
-    m_oBoard.m_fTileWidth = m_oBoard.m_fTileHeight = tt::TILE_SIZE;
-    m_oBoard.m_arMap = tt::Grid{};
+    m_oPlay.board.m_nFieldWidth = tt::FIELD_WIDTH;
+    m_oPlay.board.m_nFieldHeight = tt::FIELD_HEIGHT;
+    m_oPlay.board.m_fTileWidth = m_oPlay.board.m_fTileHeight = tt::TILE_SIZE;
+    m_oPlay.board.m_arMap = tt::Grid{};
     ClearTiles();
     if (tt::Node* pField = g_tfField.Get()) {
-        pField->SetSize({m_oBoard.m_fTileWidth * static_cast<float>(m_oBoard.m_nFieldWidth),
-                         m_oBoard.m_fTileHeight * static_cast<float>(m_oBoard.m_nFieldHeight)});
+        pField->SetSize({m_oPlay.board.m_fTileWidth * static_cast<float>(m_oPlay.board.m_nFieldWidth),
+                         m_oPlay.board.m_fTileHeight * static_cast<float>(m_oPlay.board.m_nFieldHeight)});
     }
 
-    m_oEndless.MAX_ADD_TILE = 16;
+    m_oPlay.endless.MAX_ADD_TILE = 16;
     m_ListGoAddTile.clear();
     if (tt::Node* pTemplate = g_goAddTile.Get(); pTemplate != nullptr && g_tfField) {
-        for (int32_t i = 0; i < m_oEndless.MAX_ADD_TILE; ++i) {
+        for (int32_t i = 0; i < m_oPlay.endless.MAX_ADD_TILE; ++i) {
             tt::Node* pMarker = tt::Instantiate(*pTemplate, g_tfField.Get());
             if (pMarker == nullptr) break;
             pMarker->SetPosition({0, 0});
@@ -100,71 +98,42 @@ void GameSceneController::LoadVariables() {
             m_ListGoAddTile.emplace_back(pMarker);
         }
     }
-    m_oEndless.m_ListVecPosCanAdd.clear();
-    m_oEndless.bAddItem = m_oEndless.bWaitAddItem = false;
-    m_oClock.m_TotalTime = 0.0f;
-    m_oClock.m_Factor = 0;
-    m_oEndless.m_CountNumberMinimum = 0;
+    m_oPlay.endless.m_ListVecPosCanAdd.clear();
+    m_oPlay.endless.bAddItem = m_oPlay.endless.bWaitAddItem = false;
+    m_oPlay.clock.m_TotalTime = 0.0f;
+    m_oPlay.clock.m_Factor = 0;
+    m_oPlay.endless.m_CountNumberMinimum = 0;
     m_oShop.m_VideoFinishStatus = 0;
     m_oShop.m_ShopType = 0;
-    m_oEndless.acceleration = -1;
+    m_oPlay.endless.acceleration = -1;
     m_oShop.m_BonusHint = BonusRewardVideo(4, 1);
     m_oShop.m_BonusShuffle = BonusRewardVideo(1, 3);
 
-    if (tt::Node* pHelpButton = RootPanelChild(ROOT_HELP_BUTTON)) {
-        if (auto* pButton = pHelpButton->GetComponentInChildren<tt::Button>()) {
-            pButton->SetOnClick(ClickHandler(&GameSceneController::OnShowHelp));
-        }
-    }
+    WireButton(g_goHelpButton.Get(), &GameSceneController::OnShowHelp);
     if (tt::Node* pZone = g_tfEffectZone.Get()) {
-        pZone->SetSize({m_oBoard.m_fTileWidth * static_cast<float>(m_oBoard.m_nFieldWidth - 1),
-                        m_oBoard.m_fTileHeight * static_cast<float>(m_oBoard.m_nFieldHeight - 1)});
+        pZone->SetSize({m_oPlay.board.m_fTileWidth * static_cast<float>(m_oPlay.board.m_nFieldWidth - 1),
+                        m_oPlay.board.m_fTileHeight * static_cast<float>(m_oPlay.board.m_nFieldHeight - 1)});
     }
 
-    if (m_oBoard.m_GameMode == Constants::CLASSIC_MODE) {
-        m_oBoard.m_CurrentLevel = Config::GetClamped(Config::CLASSIC_LEVEL, 1, 1, Maps::MAX_LEVEL);
-        m_oClock.m_fTimeOfTheGame = m_oClock.m_fTimeLeft = Maps::GetTime(m_oBoard.m_CurrentLevel);
-        SetActive(g_uiClassicMode, true);
-        SetActive(g_uiTimerMode, false);
-        SetActive(g_uiQuestInfo, false);
-        SetActive(g_uiEndlessMode, false);
-        SetLabel(g_uiLevelLabel, "LEVEL " + std::to_string(m_oBoard.m_CurrentLevel));
-    } else if (m_oBoard.m_GameMode == Constants::TIME_MODE) {
-        m_oBoard.m_CurrentQuest = 1;
-        m_oClock.m_fTimeOfTheGame = m_oClock.m_fTimeLeft = Quests::GetQuestTime(1);
-        SetActive(g_uiClassicMode, false);
-        SetActive(g_uiEndlessMode, false);
-        SetActive(g_uiTimerMode, true);
-        SetActive(g_uiQuestInfo, true);
-        SetQuestLabel();
-    } else if (m_oBoard.m_GameMode == Constants::ENDLESS_MODE) {
-        SetActive(g_uiClassicMode, false);
-        SetActive(g_uiEndlessMode, true);
-        SetActive(g_uiTimerMode, false);
-        SetActive(g_uiQuestInfo, false);
-        m_oClock.m_fTimeOfTheGame = m_oClock.m_fTimeLeft = m_Endless->GetTime();
-        m_oEndless.m_TimeAddItem = 4.0f;
-        m_oEndless.m_TimeWaitAddItem = oPlayer.g_ShowGuideEndless != 0 ? 6.0f : 10.0f;
-        if (NewElementController* pWidget = ChallengeWidget()) pWidget->SetWaitValue(5.0f);
+    RulesContext oContext = Context();
+    m_pRules->Start(m_oPlay, oContext);
+    ShowHud();
+    if (AdditionRules* pAdditions = m_pRules->Additions()) {
+        if (NewElementController* pWidget = ChallengeWidget())
+            pWidget->SetWaitValue(pAdditions->FirstChallengeWait());
     }
 
-    m_oCombo.m_nMaxCombo = 0;
-    m_oCombo.m_nScore = 0;
-    m_oCombo.m_nHelpsUsed = 0;
-    m_oClock.m_nRecordPlace = 0;
-    m_oClock.m_fEndGameDataPercent = 0.0f;
-    m_oClock.m_fDelayOnEndGame = 2.0f;
-    m_oClock.m_fDelayOnEndGameAds = 1.0f;
+    m_oPlay.combo.m_nMaxCombo = 0;
+    m_oPlay.combo.m_nScore = 0;
+    m_oPlay.combo.m_nHelpsUsed = 0;
+    m_oPlay.m_nRecordPlace = 0;
+    m_oEndPanel.m_fEndGameDataPercent = 0.0f;
+    m_oEndPanel.m_fDelayOnEndGame = 2.0f;
+    m_oEndPanel.m_fDelayOnEndGameAds = 1.0f;
     ShowStock();
 
-    if (tt::Node* pWidget = RootPanelChild(ROOT_CHALLENGE)) {
-        pWidget->SetActive(false);
-        if (tt::Node* pQuestion = pWidget->Child(5)) {
-            if (auto* pButton = pQuestion->GetComponentInChildren<tt::Button>()) {
-                pButton->SetOnClick(ClickHandler(&GameSceneController::OnShowGuideEndless));
-            }
-        }
-    }
+    SetActive(g_goChallenge, false);
+    WireButton(ChildOf(g_goChallenge.Get(), "ButtonQuestion"), &GameSceneController::OnShowGuideEndless);
 }
 
 void GameSceneController::HideFade() {
@@ -243,8 +212,8 @@ void GameSceneController::Update(float p_fDeltaTime) {
     }
 
     if (m_oState == PLAYING || m_oState == SHOW_CONNECT) {
-        for (int32_t i = 0; i < m_oEndless.MAX_ADD_TILE && i < static_cast<int32_t>(m_ListGoAddTile.size());
-             ++i) {
+        for (int32_t i = 0;
+             i < m_oPlay.endless.MAX_ADD_TILE && i < static_cast<int32_t>(m_ListGoAddTile.size()); ++i) {
             tt::Node* pMarker = m_ListGoAddTile[static_cast<size_t>(i)].Get();
             if (pMarker != nullptr && pMarker->ActiveSelf()) {
                 if (auto* pAdd = pMarker->GetComponent<AddTileController>()) pAdd->UpdateTime(fDelta);
@@ -252,10 +221,10 @@ void GameSceneController::Update(float p_fDeltaTime) {
         }
     }
 
-    if (Constants::s_fAdvertWait > 0.0f) Constants::s_fAdvertWait -= fDelta;
+    AdvertWait::Step(fDelta);
 
     if (m_oShop.m_VideoFinishStatus >= 1) {
-        HideCover(RootPanelChild(ROOT_SHOP));
+        HideCover(g_goShop.Get());
         OnProcessRewarded();
         m_oShop.m_VideoFinishStatus = 0;
     }
@@ -284,14 +253,11 @@ void GameSceneController::Update(float p_fDeltaTime) {
         case ADD_ITEM:
             SetState(PLAYING);
             AddItem();
-            m_oEndless.bWaitAddItem = false;
-            m_oEndless.m_TimeWaitAddItem = 4.5f - 0.5f * static_cast<float>(m_oEndless.acceleration) -
-                                           0.1f * static_cast<float>(m_oClock.m_Factor);
+            if (AdditionRules* pAdditions = m_pRules->Additions()) pAdditions->Placed(m_oPlay);
             break;
         case GENERATE_ADD_ITEM:
             SetState(PLAYING);
             GenerateAddItem();
-            m_oEndless.bAddItem = false;
             break;
         case END_GAME:
             UpdateEndGame(fDelta);
@@ -302,39 +268,36 @@ void GameSceneController::Update(float p_fDeltaTime) {
 
 void GameSceneController::UpdateTileAnimation(float p_fDeltaTime) {
     if (m_listTileAnimation.empty()) return;
-    m_oBoard.ableToShuffle = true;
+    m_oPlay.board.ableToShuffle = true;
     for (auto& hTile : m_listTileAnimation) {
         if (TileController* pTile = hTile.Get()) {
             pTile->setPosition(p_fDeltaTime);
-            m_oBoard.ableToShuffle = m_oBoard.ableToShuffle && pTile->ableToShuffle;
+            m_oPlay.board.ableToShuffle = m_oPlay.board.ableToShuffle && pTile->ableToShuffle;
         }
     }
-    if (m_oBoard.ableToShuffle) m_listTileAnimation.clear();
+    if (m_oPlay.board.ableToShuffle) m_listTileAnimation.clear();
 }
 
 void GameSceneController::UpdatePlaying(float p_fDeltaTime) {
-    if (m_oBoard.m_GameMode == Constants::TIME_MODE) {
-        m_oClock.m_fTimeTimerMode += p_fDeltaTime;
-        SetLabel(g_uiTimeLabelTimerMode, FixedText(m_oClock.m_fTimeTimerMode, 0) + "s");
-    }
-    if (m_oClock.m_fTimeLeft > 0.0f) {
-        m_oClock.m_fTimeLeft -= p_fDeltaTime;
-        SetFill(g_uiTimeFill,
-                m_oClock.m_fTimeOfTheGame > 0.0f ? m_oClock.m_fTimeLeft / m_oClock.m_fTimeOfTheGame : 0.0f);
+    m_pRules->StepClock(m_oPlay, p_fDeltaTime);
+    if (m_pRules->Hud() == HudLayout::QUEST)
+        SetLabel(g_uiTimeLabelTimerMode, FixedText(m_pRules->Stopwatch(m_oPlay), 0) + "s");
+    if (m_oPlay.clock.m_fTimeLeft > 0.0f) {
+        m_oPlay.clock.m_fTimeLeft -= p_fDeltaTime;
+        SetFill(g_uiTimeFill, m_oPlay.clock.m_fTimeOfTheGame > 0.0f
+                                  ? m_oPlay.clock.m_fTimeLeft / m_oPlay.clock.m_fTimeOfTheGame
+                                  : 0.0f);
     } else {
         OnTimeOut();
     }
     UpdateComboCountdown(p_fDeltaTime);
-    if (m_oBoard.m_GameMode == Constants::ENDLESS_MODE && m_oState == PLAYING) {
-        m_oClock.m_TotalTime += p_fDeltaTime;
-        m_oClock.m_Factor = std::min(10, static_cast<int32_t>(m_oClock.m_TotalTime / 20.0f));
-        UpdateEndless(p_fDeltaTime);
-    }
+    if (AdditionRules* pAdditions = m_pRules->Additions(); pAdditions != nullptr && m_oState == PLAYING)
+        UpdateAdditions(*pAdditions, p_fDeltaTime);
 }
 
 void GameSceneController::UpdateClockLabel() {
     // Whole seconds, rounded up: "1s" until the clock is out.
-    const int32_t nSeconds = std::max(0, static_cast<int32_t>(std::ceil(m_oClock.m_fTimeLeft)));
+    const int32_t nSeconds = std::max(0, static_cast<int32_t>(std::ceil(m_oPlay.clock.m_fTimeLeft)));
     if (nSeconds == m_nTimeLeftShown) return;
     const bool bWarning = nSeconds < 10;
     if (m_nTimeLeftShown < 0 || bWarning != (m_nTimeLeftShown < 10)) {
@@ -352,60 +315,53 @@ void GameSceneController::UpdateClockLabel() {
 }
 
 void GameSceneController::UpdateComboCountdown(float p_fDeltaTime) {
-    if (m_oCombo.m_fTimeComboLeft > 0.0f) {
-        m_oCombo.m_fTimeComboLeft -= p_fDeltaTime;
-        SetFill(g_uiComboFill,
-                m_oCombo.m_fTimeCombo > 0.0f ? m_oCombo.m_fTimeComboLeft / m_oCombo.m_fTimeCombo : 0.0f);
-    } else if (m_oCombo.m_nCombo >= 1) {
+    if (m_oPlay.combo.m_fTimeComboLeft > 0.0f) {
+        m_oPlay.combo.m_fTimeComboLeft -= p_fDeltaTime;
+        SetFill(g_uiComboFill, m_oPlay.combo.m_fTimeCombo > 0.0f
+                                   ? m_oPlay.combo.m_fTimeComboLeft / m_oPlay.combo.m_fTimeCombo
+                                   : 0.0f);
+    } else if (m_oPlay.combo.m_nCombo >= 1) {
         PlaySound(g_acSoundEndCombo);
-        m_oCombo.m_nCombo = 0;
+        m_oPlay.combo.m_nCombo = 0;
         SetActive(g_goComboBar, false);
     }
 }
 
 void GameSceneController::UpdateShowConnect(float p_fDeltaTime) {
-    if (m_oClock.m_fShowConnectTimeLeft <= 0.0f) return;
-    m_oClock.m_fShowConnectTimeLeft -= p_fDeltaTime;
-    if (m_oClock.m_fShowConnectTimeLeft > 0.0f) return;
+    if (m_oPlay.clock.m_fShowConnectTimeLeft <= 0.0f) return;
+    m_oPlay.clock.m_fShowConnectTimeLeft -= p_fDeltaTime;
+    if (m_oPlay.clock.m_fShowConnectTimeLeft > 0.0f) return;
 
     HideConnectLine();
     HandleCorrectMoveTiles();
     if (m_lTiles.empty()) {
-        if (m_oBoard.m_GameMode == Constants::CLASSIC_MODE) {
-            OnWinClassic();
-        } else if (m_oBoard.m_GameMode == Constants::ENDLESS_MODE) {
-            SetState(PLAYING);
-        } else if (m_oBoard.m_GameMode == Constants::TIME_MODE) {
-            AdvanceQuest();
-        } else {
-            SetState(PLAYING);
-        }
+        OnBoardCleared();
     } else if (GetMoveableForHint()) {
         SetState(PLAYING);
     } else {
-        m_oBoard.m_fTimeDelayShuffle = 0.8f;
+        m_oPlay.board.m_fTimeDelayShuffle = 0.8f;
         SetState(SHUFFLING);
-        m_oBoard.m_bForceShuffle = true;
+        m_oPlay.board.m_bForceShuffle = true;
     }
 }
 
 void GameSceneController::UpdateShuffling(float p_fDeltaTime) {
-    if (m_oBoard.m_fTimeDelayShuffle > 0.0f) {
-        m_oBoard.m_fTimeDelayShuffle -= p_fDeltaTime;
+    if (m_oPlay.board.m_fTimeDelayShuffle > 0.0f) {
+        m_oPlay.board.m_fTimeDelayShuffle -= p_fDeltaTime;
         return;
     }
-    if (m_oBoard.ableToShuffle) {
-        if (m_oBoard.m_bForceShuffle) {
-            m_oBoard.m_bForceShuffle = false;
+    if (m_oPlay.board.ableToShuffle) {
+        if (m_oPlay.board.m_bForceShuffle) {
+            m_oPlay.board.m_bForceShuffle = false;
             if (g_arWords.size() > 4) ShowWord(g_arWords[4], 2.0f);
         }
-        tt::ShuffleMap(m_oBoard.m_arMap, m_oBoard.m_nFieldWidth + 2, m_oBoard.m_nFieldHeight + 2,
-                       tt::Services::Random());
+        tt::ShuffleMap(m_oPlay.board.m_arMap, m_oPlay.board.m_nFieldWidth + 2,
+                       m_oPlay.board.m_nFieldHeight + 2, tt::Services::Random());
         UpdateMapTiles();
     }
     if (GetMoveableForHint()) {
         SetState(PLAYING);
-    } else if (m_oBoard.ableToShuffle && !AnyKindTwice()) {
+    } else if (m_oPlay.board.ableToShuffle && !AnyKindTwice()) {
         // No shuffle can ever join anything (an empty board, or only single tiles left, as
         // Endless mode can leave): play on instead of shuffling for ever with the clock
         // stopped. New pairs come with the Endless additions.
@@ -425,13 +381,14 @@ bool GameSceneController::AnyKindTwice() const {
 }
 
 void GameSceneController::UpdateNextQuest(float p_fDeltaTime) {
-    ResetQuest();
-    if (m_oClock.m_fTimeNextQuest > 0.0f) {
-        m_oClock.m_fTimeNextQuest -= p_fDeltaTime;
+    m_pRules->PrepareRound(m_oPlay);
+    SetActive(g_goComboBar, false);
+    if (m_oPlay.clock.m_fTimeNextQuest > 0.0f) {
+        m_oPlay.clock.m_fTimeNextQuest -= p_fDeltaTime;
         return;
     }
     SetState(GENERATE);
-    SetQuestLabel();
+    ShowHudTitle();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -445,9 +402,14 @@ std::function<void(tt::Node*)> GameSceneController::ClickHandler(
     };
 }
 
-tt::Node* GameSceneController::RootPanelChild(size_t p_nIndex) const {
-    tt::Node* pRoot = g_UIRootPanel.Get();
-    return pRoot != nullptr ? pRoot->Child(p_nIndex) : nullptr;
+tt::Node* GameSceneController::ChildOf(tt::Node* p_pParent, std::string_view p_sName) {
+    return p_pParent != nullptr ? p_pParent->FindChild(p_sName) : nullptr;
+}
+
+void GameSceneController::WireButton(tt::Node* p_pNode, void (GameSceneController::*p_fnHandler)(tt::Node*)) {
+    if (p_pNode == nullptr) return;
+    if (auto* pButton = p_pNode->GetComponentInChildren<tt::Button>())
+        pButton->SetOnClick(ClickHandler(p_fnHandler));
 }
 
 void GameSceneController::SetLabel(const tt::Handle<tt::Node>& p_hNode, const std::string& p_sText) {

@@ -3,15 +3,15 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ads/AdsController.h"
 #include "board/Grid.h"
-#include "levels/Endless.h"
+#include "modes/GameRules.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/scene/Engine.h"
 #include "play/EndlessWidgets.h"
-#include "play/GameLayout.h"
 #include "play/TileController.h"
 #include "progress/RewardBundle.h"
 
@@ -19,66 +19,6 @@ namespace tt {
 class Label;
 class FilledImage;
 }  // namespace tt
-
-// The run-time state of a game, by topic.
-
-// The board: mode, level or quest, the grid and its tiles' rules.
-struct GameBoardState {
-    int32_t m_GameMode = 0;
-    int32_t m_CurrentLevel = 1;
-    int32_t m_CurrentQuest = 1;
-    int32_t moveType = 1;
-    int32_t m_nFieldWidth = tt::FIELD_WIDTH;
-    int32_t m_nFieldHeight = tt::FIELD_HEIGHT;
-    float m_fTileWidth = tt::TILE_SIZE;
-    float m_fTileHeight = tt::TILE_SIZE;
-    tt::Grid m_arMap{};
-    tt::Grid m_arSampleMap{};
-    tt::Vec2 m_v2FirstAngle;
-    tt::Vec2 m_v2SecondAngle;
-    bool ableToShuffle = true;  // no tile is sliding
-    float m_fTimeDelayShuffle = 0.0f;
-    bool m_bForceShuffle = false;
-};
-
-// The clocks: the countdown, the connection display, the quest pause, Timer's and
-// Endless's elapsed play time, and the end-of-game sequence.
-struct GameClockState {
-    float m_fTimeOfTheGame = 0.0f;
-    float m_fTimeLeft = 0.0f;
-    float m_fShowConnectTimeLeft = 0.0f;
-    float m_fTimeNextQuest = 0.0f;
-    float m_fTimeTimerMode = 0.0f;
-    float m_TotalTime = 0.0f;
-    int32_t m_Factor = 0;
-    float m_fEndGameDataPercent = 0.0f;
-    float m_fDelayOnEndGame = 2.0f;
-    float m_fDelayOnEndGameAds = 1.0f;
-    bool m_bShowAds = false;
-    int32_t m_nRecordPlace = 0;  // the game's place among the player's own records, 0 for none
-};
-
-// Score and the combo chain.
-struct GameComboState {
-    int32_t m_nScore = 0;
-    int32_t m_nCombo = 0;
-    int32_t m_nMaxCombo = 0;
-    float m_fTimeCombo = 0.0f;
-    float m_fTimeComboLeft = 0.0f;
-    int32_t m_nHelpsUsed = 0;  // hints and shuffles used in this game
-};
-
-// Endless mode's additions.
-struct GameEndlessState {
-    int32_t MAX_ADD_TILE = 16;
-    float m_TimeAddItem = 4.0f;
-    float m_TimeWaitAddItem = 10.0f;
-    bool bAddItem = false;
-    bool bWaitAddItem = false;
-    std::vector<IntVector2> m_ListVecPosCanAdd;
-    int32_t acceleration = -1;
-    int32_t m_CountNumberMinimum = 0;
-};
 
 // The reward shop.
 struct GameShopState {
@@ -88,8 +28,17 @@ struct GameShopState {
     BonusRewardVideo m_BonusShuffle;
 };
 
-// The one controller of the game scene: the board, the state machine of a running game
-// and every per-frame rule of play in the three modes.
+// What the end panel shows while it counts the result up: only shown, never played.
+struct GameEndPanelState {
+    float m_fEndGameDataPercent = 0.0f;
+    float m_fDelayOnEndGame = 2.0f;
+    float m_fDelayOnEndGameAds = 1.0f;
+    bool m_bShowAds = false;
+};
+
+// The one controller of the game scene: the board, the state machine of a running game,
+// the widgets. The rules of the mode being played are an object of their own (GameRules,
+// made from the mode table); the controller drives it and names no mode.
 class GameSceneController final : public tt::Component, public tt::IKeyHandler {
 public:
     enum STATE : int32_t {
@@ -186,7 +135,7 @@ public:
     // column, selection cleared, hint pair searched; the state is left alone), and set the
     // move type.
     void SetBoard(const tt::Grid& p_arMap);
-    void SetMoveType(int32_t p_nMoveType) { m_oBoard.moveType = p_nMoveType; }
+    void SetMoveType(int32_t p_nMoveType) { m_oPlay.board.moveType = p_nMoveType; }
     // The live tiles in list order (dead handles skipped).
     std::vector<TileController*> LiveTiles() const;
     TileController* TileAt(int32_t p_nX, int32_t p_nY) const;
@@ -195,21 +144,22 @@ public:
     TileController* FirstHintTile() const { return m_oFirstHintTile.Get(); }
     TileController* SecondHintTile() const { return m_oSecondHintTile.Get(); }
     tt::Node* LineSegment(int p_nIndex) const;
-    Endless* GetEndless() const { return m_Endless.get(); }
-    // How many picture kinds the current deal uses: the Classic level's, the Timer quest's,
-    // or Endless's number at the moment; 0 before a mode is known.
+    // The rules of the game being played; null before the scene starts.
+    const GameRules* Rules() const { return m_pRules.get(); }
+    // How many picture kinds the current deal uses (the level's, the quest's, or the
+    // number in play at the moment); 0 before a mode is known.
     int32_t KindsInPlay() const;
-    // Endless mode: the announced pending tiles, and the new-element challenge widget.
+    // Tiles added during play: the announced pending ones, and the challenge widget.
     std::vector<const AddTileController*> ActiveMarkers() const;
     const NewElementController* Challenge() const { return ChallengeWidget(); }
 
     // --- Run-time state: the controller alone changes it; tests, the scenario runner and
     // benchmarks read it here (and tests set up positions through GameSceneTestAccess). ---
     STATE State() const { return m_oState; }
-    const GameBoardState& BoardState() const { return m_oBoard; }
-    const GameClockState& Clock() const { return m_oClock; }
-    const GameComboState& Combo() const { return m_oCombo; }
-    const GameEndlessState& EndlessState() const { return m_oEndless; }
+    const GameBoardState& BoardState() const { return m_oPlay.board; }
+    const GameClockState& Clock() const { return m_oPlay.clock; }
+    const GameComboState& Combo() const { return m_oPlay.combo; }
+    const GameEndlessState& EndlessState() const { return m_oPlay.endless; }
     const GameShopState& Shop() const { return m_oShop; }
 
     // --- Scene assets, wired by the scene builder. ---
@@ -227,6 +177,14 @@ public:
     tt::Handle<tt::Node> g_tfField;
     tt::Handle<tt::Node> g_tfEffectZone;
     tt::Handle<tt::Node> g_UIRootPanel;
+    // The panels over the board and the widgets beside them.
+    tt::Handle<tt::Node> g_goChallenge;   // the challenge of the tiles added during play
+    tt::Handle<tt::Node> g_goShop;        // the reward shop
+    tt::Handle<tt::Node> g_goToast;       // the toast message
+    tt::Handle<tt::Node> g_goHelp;        // the help board
+    tt::Handle<tt::Node> g_goHelpButton;  // opens the help board
+    tt::Handle<tt::Node> g_goRateBoard;   // the rate prompt
+    tt::Handle<tt::Node> g_goGuide;       // the guide of the added tiles' challenge
     tt::Handle<tt::Node> g_oEndGame;
     tt::Handle<tt::Node> g_uiTimeFill;
     tt::Handle<tt::Node> g_uiScoreLabel;
@@ -274,7 +232,7 @@ private:
     void UpdateEndGame(float p_fDeltaTime);
     void UpdateComboCountdown(float p_fDeltaTime);
     void UpdateClockLabel();
-    void UpdateEndless(float p_fDeltaTime);
+    void UpdateAdditions(AdditionRules& p_oAdditions, float p_fDeltaTime);
     bool AnyKindTwice() const;
     // Both tiles of the recorded hint pair still stand on the board.
     bool HintPairOnBoard() const;
@@ -293,27 +251,22 @@ private:
     void ScoreStep();
     void SlideStep(TileController& p_oFirst, TileController& p_oSecond);
 
-    // Timer quests.
-    void AdvanceQuest();
-    void ResetQuest();
-    void SetQuestLabel();
+    // The mode's rules and what they show.
+    RulesContext Context() const;
+    void ShowHud();
+    void ShowHudTitle();
+    tt::Handle<tt::Node>& ScoreLabel();
+    void OnBoardCleared();
 
-    // Endless.
+    // Tiles added during play.
     void GenerateAddItem();
     void AddItem();
-    int32_t GetRandomItem();
     NewElementController* ChallengeWidget() const;
 
     // End of game.
     void OnTimeOut();
-    void OnWinClassic();
-    void OnTimerComplete();
-    // Writes the Classic level's best score when p_nLevel's game beats it.
-    void SaveScore(int32_t p_nLevel);
-    // Enters the game in the player's own records (p_nLevel: the level won, or Timer's
-    // quests cleared) and shows its place on the end panel.
-    void RecordResult(int32_t p_nLevel);
-    static int32_t MilliSeconds(float p_fSeconds);
+    // The finished game's place among the player's own records, on the end panel.
+    void ShowRecordPlace();
 
     // Panels over the board.
     std::vector<tt::Node*> BoardCovers() const;
@@ -330,7 +283,10 @@ private:
     // buttons keep it across frames, so it holds a handle, not a pointer.
     std::function<void(tt::Node*)> ClickHandler(void (GameSceneController::*p_fnHandler)(tt::Node*));
     static std::string FixedText(float p_fValue, int p_nDecimals);
-    tt::Node* RootPanelChild(size_t p_nIndex) const;
+    // p_pParent's child of that name (null-safe).
+    static tt::Node* ChildOf(tt::Node* p_pParent, std::string_view p_sName);
+    // The button on p_pNode (or under it) calls the handler on a tap.
+    void WireButton(tt::Node* p_pNode, void (GameSceneController::*p_fnHandler)(tt::Node*));
     void SetLabel(const tt::Handle<tt::Node>& p_hNode, const std::string& p_sText);
     // The hint and shuffle badges: the player's stock, fitted to the badge.
     void ShowStock();
@@ -341,7 +297,7 @@ private:
     void ClearTiles();
     std::string ItemSprite(int32_t p_nValue) const;
 
-    std::unique_ptr<Endless> m_Endless;
+    std::unique_ptr<GameRules> m_pRules;
     std::vector<tt::Handle<TileController>> m_lTiles;
     std::vector<tt::Handle<TileController>> m_listTileAnimation;
     std::vector<tt::Handle<tt::Node>> m_ListGoAddTile;
@@ -351,13 +307,11 @@ private:
     tt::Handle<TileController> m_oSecondHintTile;
 
     STATE m_oState = GENERATE;
-    GameBoardState m_oBoard;
-    GameClockState m_oClock;
-    GameComboState m_oCombo;
-    GameEndlessState m_oEndless;
+    PlayState m_oPlay;
+    GameEndPanelState m_oEndPanel;
     GameShopState m_oShop;
-    bool m_bResumeAfterCovers = false;  // play on when the last cover closes
-    bool m_bBoardHidden = false;        // the tiles are put away under a panel
+    bool m_bResumeAfterCovers = false;           // play on when the last cover closes
+    bool m_bBoardHidden = false;                 // the tiles are put away under a panel
     std::vector<tt::Handle<tt::Node>> m_vWords;  // the word pop-ups on screen
     // Keys.
     void MoveCursor(int32_t p_nDx, int32_t p_nDy);

@@ -118,8 +118,8 @@ void GameSceneController::MoveCursor(int32_t p_nDx, int32_t p_nDy) {
     auto Wrap = [](int32_t p_nValue, int32_t p_nSize) {
         return ((p_nValue - 1) % p_nSize + p_nSize) % p_nSize + 1;
     };
-    m_v2Cursor.X = Wrap(m_v2Cursor.X + p_nDx, m_oBoard.m_nFieldWidth);
-    m_v2Cursor.Y = Wrap(m_v2Cursor.Y + p_nDy, m_oBoard.m_nFieldHeight);
+    m_v2Cursor.X = Wrap(m_v2Cursor.X + p_nDx, m_oPlay.board.m_nFieldWidth);
+    m_v2Cursor.Y = Wrap(m_v2Cursor.Y + p_nDy, m_oPlay.board.m_nFieldHeight);
     ShowCursor(true);
 }
 
@@ -130,10 +130,10 @@ bool GameSceneController::CloseTopCover() {
         OnResumeGame();
         return true;
     }
-    return CloseTopmostPanel(*this, {{RootPanelChild(ROOT_GUIDE), &GameSceneController::OnHideGuideEndless},
-                                     {RootPanelChild(ROOT_RATE), &GameSceneController::OnHideRateBoard},
-                                     {RootPanelChild(ROOT_HELP), &GameSceneController::OnHideHelp},
-                                     {RootPanelChild(ROOT_SHOP), &GameSceneController::OnHideShop}});
+    return CloseTopmostPanel(*this, {{g_goGuide.Get(), &GameSceneController::OnHideGuideEndless},
+                                     {g_goRateBoard.Get(), &GameSceneController::OnHideRateBoard},
+                                     {g_goHelp.Get(), &GameSceneController::OnHideHelp},
+                                     {g_goShop.Get(), &GameSceneController::OnHideShop}});
 }
 
 void GameSceneController::OnRestartGame() {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ads/AdvertWait.h"
 #include "levels/Constants.h"
 #include "platform/ui/Widgets.h"
 #include "progress/PlayerRole.h"
@@ -20,8 +21,7 @@
 // one opened.
 
 std::vector<tt::Node*> GameSceneController::BoardCovers() const {
-    return {RootPanelChild(ROOT_SHOP), RootPanelChild(ROOT_HELP), RootPanelChild(ROOT_RATE),
-            RootPanelChild(ROOT_GUIDE), g_goPausePanel.Get()};
+    return {g_goShop.Get(), g_goHelp.Get(), g_goRateBoard.Get(), g_goGuide.Get(), g_goPausePanel.Get()};
 }
 
 std::vector<std::string> GameSceneController::OpenCovers() const {
@@ -69,20 +69,18 @@ void GameSceneController::UpdateHelpButton() {
     // show covered, as the buttons under its dim do, and take no tap.
     const tt::Node* pEnd = g_oEndGame.Get();
     const bool bEnd = pEnd != nullptr && pEnd->ActiveSelf() && pEnd->Alpha() > 0.0f;
-    tt::ShowCovered(RootPanelChild(ROOT_HELP_BUTTON), bEnd || !OpenCovers().empty());
-    if (tt::Node* pChallenge = RootPanelChild(ROOT_CHALLENGE)) {
-        tt::ShowCovered(pChallenge->Child(5), bEnd);  // its sixth child: the question button
-    }
+    tt::ShowCovered(g_goHelpButton.Get(), bEnd || !OpenCovers().empty());
+    tt::ShowCovered(ChildOf(g_goChallenge.Get(), "ButtonQuestion"), bEnd);
 }
 
 // ---------------------------------------------------------------------------------------
 // The reward shop
 
 void GameSceneController::OnShowShop(int32_t p_nShopType) {
-    tt::Node* pPanel = RootPanelChild(ROOT_SHOP);
+    tt::Node* pPanel = g_goShop.Get();
     if (pPanel == nullptr) return;
     ShowCover(pPanel);
-    tt::Node* pBoard = pPanel->Child(1);
+    tt::Node* pBoard = pPanel->FindChild("ShopBoard");
     if (pBoard == nullptr) return;
     if (p_nShopType == Constants::SHOP_HINT || p_nShopType == Constants::SHOP_SHUFFLE) {
         m_oShop.m_ShopType = p_nShopType;
@@ -92,33 +90,25 @@ void GameSceneController::OnShowShop(int32_t p_nShopType) {
         const std::string sShuffle =
             "[c][ffcc00][b]+" + std::to_string(oBundle.shuffle) + "[/b][-][/c]  shuffle!";
         const bool bHintOffer = p_nShopType == Constants::SHOP_HINT;
-        if (tt::Node* pOffer = pBoard->Child(2)) {
+        if (tt::Node* pOffer = pBoard->FindChild("OfferLabel")) {
             if (auto* pLabel = pOffer->GetComponent<tt::Label>()) {
                 pLabel->SetText("Get extra " + (bHintOffer ? sHint : sShuffle));
             }
         }
-        if (tt::Node* pBonus = pBoard->Child(4)) {
+        if (tt::Node* pBonus = pBoard->FindChild("BonusLabel")) {
             if (auto* pLabel = pBonus->GetComponent<tt::Label>()) {
                 pLabel->SetText("BONUS " + (bHintOffer ? sShuffle : sHint));
             }
         }
     }
-    if (tt::Node* pClose = pBoard->Child(0)) {
-        if (auto* pButton = pClose->GetComponentInChildren<tt::Button>()) {
-            pButton->SetOnClick(ClickHandler(&GameSceneController::OnHideShop));
-        }
-    }
-    if (tt::Node* pWatch = pBoard->Child(3)) {
-        if (auto* pButton = pWatch->GetComponentInChildren<tt::Button>()) {
-            pButton->SetOnClick(ClickHandler(&GameSceneController::OnClickWatchVideo));
-        }
-    }
+    WireButton(pBoard->FindChild("ButtonCloseShop"), &GameSceneController::OnHideShop);
+    WireButton(pBoard->FindChild("ButtonWatch"), &GameSceneController::OnClickWatchVideo);
 }
 
 void GameSceneController::OnClickWatchVideo(tt::Node* p_pGo) {
     PlayClick(p_pGo);
     // Within the wait after the last advert the countdown label says how long is left.
-    if (Constants::s_fAdvertWait > 0.0f) return;
+    if (AdvertWait::Waiting()) return;
     AdsController& oAds = *AdsController::Instance();
     oAds.OnVideoFinished = AdsController::SceneListener(tt::Handle<GameSceneController>(this),
                                                         &GameSceneController::OnVideoFinished);
@@ -131,7 +121,7 @@ void GameSceneController::OnVideoFinished(VIDEO_TYPE p_eType) {
 
 void GameSceneController::OnHideShop(tt::Node* p_pGo) {
     PlayClick(p_pGo);
-    HideCover(RootPanelChild(ROOT_SHOP));
+    HideCover(g_goShop.Get());
 }
 
 void GameSceneController::OnProcessRewarded() {
@@ -156,19 +146,15 @@ void GameSceneController::OnProcessRewarded() {
 
 void GameSceneController::OnShowHelp(tt::Node* p_pGo) {
     PlayClick(p_pGo);
-    tt::Node* pBoard = RootPanelChild(ROOT_HELP);
+    tt::Node* pBoard = g_goHelp.Get();
     if (pBoard == nullptr) return;
     ShowCover(pBoard);
-    if (tt::Node* pHolder = pBoard->Child(1); pHolder != nullptr && pHolder->Child(0) != nullptr) {
-        if (auto* pButton = pHolder->Child(0)->GetComponentInChildren<tt::Button>()) {
-            pButton->SetOnClick(ClickHandler(&GameSceneController::OnHideHelp));
-        }
-    }
+    WireButton(ChildOf(pBoard->FindChild("Panel"), "ButtonCloseHelp"), &GameSceneController::OnHideHelp);
 }
 
 void GameSceneController::OnHideHelp(tt::Node* p_pGo) {
     PlayClick(p_pGo);
-    HideCover(RootPanelChild(ROOT_HELP));
+    HideCover(g_goHelp.Get());
 }
 
 void GameSceneController::OnShowGuideEndless(tt::Node* p_pGo) {
@@ -184,33 +170,26 @@ void GameSceneController::OnShowGuideEndless() {
 }
 
 void GameSceneController::OpenGuideEndless() {
-    tt::Node* pGuide = RootPanelChild(ROOT_GUIDE);
+    tt::Node* pGuide = g_goGuide.Get();
     if (pGuide == nullptr) return;
     ShowCover(pGuide);
     const NewElementController* pWidget = ChallengeWidget();
     const int32_t nValue = pWidget != nullptr ? pWidget->g_nValue : 0;
-    if (tt::Node* pHolder = pGuide->Child(1)) {
-        if (tt::Node* pPictures = pHolder->Child(2)) {
-            for (size_t i = 0; i < 2; ++i) {
-                tt::Node* pEntry = pPictures->Child(i);
-                tt::Node* pPicture = pEntry != nullptr ? pEntry->Child(0) : nullptr;
-                if (pPicture == nullptr) continue;
-                if (auto* pSprite = pPicture->GetComponent<tt::Sprite>()) {
-                    pSprite->SetSprite("element_" + std::to_string(nValue - 1));
-                }
-            }
-        }
-        if (tt::Node* pClose = pHolder->Child(0)) {
-            if (auto* pButton = pClose->GetComponentInChildren<tt::Button>()) {
-                pButton->SetOnClick(ClickHandler(&GameSceneController::OnHideGuideEndless));
-            }
+    tt::Node* pHolder = pGuide->FindChild("Panel");
+    // Both pictures of the guide show the kind the challenge brings in.
+    for (const char* sEntry : {"Entry0", "Entry1"}) {
+        tt::Node* pPicture = ChildOf(ChildOf(ChildOf(pHolder, "Pictures"), sEntry), "Picture");
+        if (pPicture == nullptr) continue;
+        if (auto* pSprite = pPicture->GetComponent<tt::Sprite>()) {
+            pSprite->SetSprite("element_" + std::to_string(nValue - 1));
         }
     }
+    WireButton(ChildOf(pHolder, "ButtonCloseGuide"), &GameSceneController::OnHideGuideEndless);
 }
 
 void GameSceneController::OnHideGuideEndless(tt::Node* p_pGo) {
     PlayClick(p_pGo);
-    HideCover(RootPanelChild(ROOT_GUIDE));
+    HideCover(g_goGuide.Get());
 }
 
 void GameSceneController::ShowStock() {
@@ -227,5 +206,5 @@ void GameSceneController::PlayClick(tt::Node* p_pGo) {
 }
 
 void GameSceneController::Toast(const std::string& p_sMessage) {
-    ShowToast(*this, RootPanelChild(ROOT_TOAST), p_sMessage, 2.0f);
+    ShowToast(*this, g_goToast.Get(), p_sMessage, 2.0f);
 }

@@ -37,15 +37,21 @@ bool IsStatus(int32_t p_nStatus) {
 }  // namespace
 
 MissionManager::MissionManager() {
+    // The five missions of the table, in id order, none begun.
+    m_ListDailyMissions.reserve(MAX_DAILYMISSION);
     for (int32_t i = 0; i < MAX_DAILYMISSION; ++i) {
-        g_Content[i] = kMissions[i].m_sContent;
-        g_Type[i] = kMissions[i].m_nType;
-        g_Mode[i] = kMissions[i].m_nMode;
-        g_MaxValue[i] = kMissions[i].m_nMaxValue;
-        g_HintPrize[i] = kMissions[i].m_nHintPrize;
-        g_ShufflePrize[i] = kMissions[i].m_nShufflePrize;
-        g_CurValue[i] = 0;
-        g_Status[i] = STATUS_NOT_COMPLETE;
+        const MissionRow& oRow = kMissions[i];
+        MissionItem oItem;
+        oItem.g_Id = i;
+        oItem.g_Type = oRow.m_nType;
+        oItem.g_Mode = oRow.m_nMode;
+        oItem.g_Content = oRow.m_sContent;
+        oItem.g_MaxValue = oRow.m_nMaxValue;
+        oItem.g_CurValue = 0;
+        oItem.g_Status = STATUS_NOT_COMPLETE;
+        oItem.g_HintPrize = oRow.m_nHintPrize;
+        oItem.g_ShufflePrize = oRow.m_nShufflePrize;
+        m_ListDailyMissions.push_back(oItem);
     }
 
     const tt::LocalDate oToday = tt::Services::Date().Today();
@@ -62,20 +68,9 @@ MissionManager::MissionManager() {
     }
 
     g_NumberRecievedPrize = 0;
-    m_ListDailyMissions.clear();
-    for (int32_t i = 0; i < MAX_DAILYMISSION; ++i) {
-        if (g_Status[i] == STATUS_DONE || g_Status[i] == STATUS_RECEIVE_PRIZE) g_CurValue[i] = g_MaxValue[i];
-        MissionItem oItem;
-        oItem.g_Id = i;
-        oItem.g_Type = g_Type[i];
-        oItem.g_Mode = g_Mode[i];
-        oItem.g_Content = g_Content[i];
-        oItem.g_MaxValue = g_MaxValue[i];
-        oItem.g_CurValue = g_CurValue[i];
-        oItem.g_Status = g_Status[i];
-        oItem.g_HintPrize = g_HintPrize[i];
-        oItem.g_ShufflePrize = g_ShufflePrize[i];
-        m_ListDailyMissions.push_back(oItem);
+    for (MissionItem& oItem : m_ListDailyMissions) {
+        if (oItem.g_Status == STATUS_DONE || oItem.g_Status == STATUS_RECEIVE_PRIZE)
+            oItem.g_CurValue = oItem.g_MaxValue;
         if (oItem.g_Status == STATUS_RECEIVE_PRIZE) ++g_NumberRecievedPrize;
     }
 
@@ -96,9 +91,10 @@ void MissionManager::Load(const std::string& p_sText) {
         }
         if (nId < 0 || nId >= MAX_DAILYMISSION) continue;
         // A record the game could not have written leaves its mission as on a new day.
-        if (!IsStatus(nStatus) || nValue < 0 || nValue > g_MaxValue[nId]) continue;
-        g_CurValue[nId] = nValue;
-        g_Status[nId] = nStatus;
+        MissionItem& oItem = m_ListDailyMissions[static_cast<size_t>(nId)];
+        if (!IsStatus(nStatus) || nValue < 0 || nValue > oItem.g_MaxValue) continue;
+        oItem.g_CurValue = nValue;
+        oItem.g_Status = nStatus;
     }
 }
 

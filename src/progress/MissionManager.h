@@ -65,20 +65,12 @@ private:
     // Adds one to the item; at its target it holds there and its prize becomes waiting.
     // True when this step reached the target.
     bool Advance(MissionItem& p_oItem);
-    // Reads the stored progress into g_CurValue and g_Status, piece by piece.
+    // Reads the stored progress into the items' g_CurValue and g_Status, piece by piece.
     void Load(const std::string& p_sText);
     // The stored form of the five items: id-current-status records joined by "#".
     std::string Text() const;
 
-    int32_t g_Type[MAX_DAILYMISSION] = {};
-    int32_t g_Mode[MAX_DAILYMISSION] = {};
-    std::string g_Content[MAX_DAILYMISSION];
-    int32_t g_MaxValue[MAX_DAILYMISSION] = {};
-    int32_t g_CurValue[MAX_DAILYMISSION] = {};
-    int32_t g_Status[MAX_DAILYMISSION] = {};
-    int32_t g_HintPrize[MAX_DAILYMISSION] = {};
-    int32_t g_ShufflePrize[MAX_DAILYMISSION] = {};
-
+    // The five missions: the constant table's rows with today's progress.
     std::vector<MissionItem> m_ListDailyMissions;
     int32_t g_NumberRecievedPrize = 0;
     std::string m_sDay;

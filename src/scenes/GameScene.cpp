@@ -1,7 +1,5 @@
 #include "scenes/GameScene.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "levels/Constants.h"
@@ -67,7 +65,6 @@ Node* BuildBoard(Node& p_oParent, const std::string& p_sName, Vec2 p_v2PanelSize
     pDim->AddComponent<DimCover>();
     Node* pPanel = MakeSprite(*pBoard, "Panel", "panel", {0, 0}, p_v2PanelSize);
     pPanel->SetBlocksTaps(true);
-    // Child 0 of every panel is its close button.
     MakeIconButton(*pPanel, p_sCloseName, "button_red", "icon_close",
                    {p_v2PanelSize.x / 2 - 30, p_v2PanelSize.y / 2 - 30}, 64);
     MakeLabel(*pPanel, "Title", p_sTitle, {0, p_v2PanelSize.y / 2 - 60}, 44, Color::Hex(0x5a3a1a), true);
@@ -75,17 +72,17 @@ Node* BuildBoard(Node& p_oParent, const std::string& p_sName, Vec2 p_v2PanelSize
     return pBoard;
 }
 
-}  // namespace
+// A click on p_pNode's button calls the controller while it exists.
+void OnClick(Node* p_pNode, const Handle<GameSceneController>& p_hGame,
+             void (GameSceneController::*p_fnHandler)()) {
+    p_pNode->GetComponent<Button>()->SetOnClick([p_hGame, p_fnHandler](Node*) {
+        if (GameSceneController* p = p_hGame.Get()) (p->*p_fnHandler)();
+    });
+}
 
-void BuildGameScene(Node& p_oRoot) {
-    EnsureCrossSceneObjects(p_oRoot);
-    Node* pController = p_oRoot.CreateChild("GameSceneController");
-    auto* pGame = pController->AddComponent<GameSceneController>();
-    Handle<GameSceneController> hGame(pGame);
-
-    MakeBackground(p_oRoot, "background_game");
-
-    // --- The board. ---
+// The board: the field the tiles stand on, the effect zone above it with the keyboard
+// cursor and the three segments of the connecting line.
+void BuildField(Node& p_oRoot, GameSceneController& p_oGame) {
     MakeSprite(p_oRoot, "BoardFrame", "panel_dark", {0, FIELD_CENTRE_Y}, {1000, 600});
     Node* pField = MakeNode(p_oRoot, "Field", CELL_ORIGIN, {960, 560});
     pField->SetPivot({40.0f / 960.0f, 40.0f / 560.0f});
@@ -100,8 +97,14 @@ void BuildGameScene(Node& p_oRoot) {
         // The line's glow reaches beyond its band, one band's height each side.
         pLine->AddComponent<Overhang>()->SetExtent({0, 1});
     }
+    p_oGame.g_tfField = pField;
+    p_oGame.g_tfEffectZone = pZone;
+    p_oGame.g_goKeyCursor = pCursor;
+}
 
-    // --- Head-up display. ---
+// The head-up display: the clock's bar, the level or quest with the score (one group per
+// layout of the display), the combo bar.
+void BuildHud(Node& p_oRoot, GameSceneController& p_oGame) {
     Node* pTimeBar = MakeSprite(p_oRoot, "TimeBar", "bar_bg", {0, 300}, {560, 34});
     MakeSprite(*pTimeBar, "TimeIcon", "icon_clock", {-300, 0}, {52, 52});
     Node* pTimeFill = MakeNode(*pTimeBar, "TimeFill", {0, 0}, {548, 22});
@@ -135,7 +138,26 @@ void BuildGameScene(Node& p_oRoot) {
         MakeLabel(*pComboBar, "ComboLabel", "Combo x1", {0, 32}, 28, Color::Hex(0xffcc00), true);
     pComboBar->SetActive(false);
 
-    // --- Buttons beside the board. ---
+    p_oGame.g_uiTimeFill = pTimeFill;
+    p_oGame.g_uiTimeLeftLabel = pTimeLeft;
+    p_oGame.g_uiClassicMode = pClassic;
+    p_oGame.g_uiLevelLabel = pLevel;
+    p_oGame.g_uiScoreLabel = pScore;
+    p_oGame.g_uiTimerMode = pTimer;
+    p_oGame.g_uiTimeLabelTimerMode = pTimerTime;
+    p_oGame.g_uiScoreLabelTimerMode = pTimerScore;
+    p_oGame.g_uiQuestInfo = pQuestInfo;
+    p_oGame.g_uiQuestLabel = pQuest;
+    p_oGame.g_uiEndlessMode = pEndless;
+    p_oGame.g_uiScoreLabelEndlessMode = pEndlessScore;
+    p_oGame.g_goComboBar = pComboBar;
+    p_oGame.g_uiComboFill = pComboFill;
+    p_oGame.g_uiComboLabel = pComboLabel;
+}
+
+// The buttons beside the board: hint and shuffle with their stock, pause.
+void BuildSideButtons(Node& p_oRoot, GameSceneController& p_oGame,
+                      const Handle<GameSceneController>& p_hGame) {
     Node* pHint = MakeIconButton(p_oRoot, "ButtonHint", "button_round", "icon_hint", {570, 110}, 104);
     Node* pHintBadge = MakeSprite(*pHint, "Badge", "badge", {34, 34}, {46, 46});
     Node* pNumberHint = MakeLabel(*pHintBadge, "NumberHint", "10", {0, 0}, 24, Color::Hex(0xffffff), true);
@@ -145,174 +167,181 @@ void BuildGameScene(Node& p_oRoot) {
     Node* pNumberShuffle =
         MakeLabel(*pShuffleBadge, "NumberShuffle", "5", {0, 0}, 24, Color::Hex(0xffffff), true);
     Node* pPause = MakeIconButton(p_oRoot, "ButtonPause", "button_round", "icon_pause", {-570, 110}, 92);
+    p_oGame.g_uiNumberHint = pNumberHint;
+    p_oGame.g_uiNumberShuffle = pNumberShuffle;
+    OnClick(pHint, p_hGame, &GameSceneController::OnHint);
+    OnClick(pShuffle, p_hGame, &GameSceneController::OnShuffle);
+    OnClick(pPause, p_hGame, &GameSceneController::OnPauseGame);
+}
 
-    // --- End of game: under the overlay panels, so the rate board, the toast and help
-    // show above it. ---
+// The end of a game: the result counted up, and the way back to the menu. It lies under
+// the overlay panels, so the rate board, the toast and help show above it.
+void BuildEndPanel(Node& p_oRoot, GameSceneController& p_oGame, const Handle<GameSceneController>& p_hGame) {
     Node* pEnd = MakeNode(p_oRoot, "EndGame", {0, 0}, {1280, 720});
     auto* pEndGroup = pEnd->AddComponent<FadingGroup>();
     pEndGroup->SetAlpha(0.0f);
     pEndGroup->SetInteractable(false);
     pEndGroup->SetBlocksInput(false);
-    {
-        Node* pDim = MakeSprite(*pEnd, "Dim", "white", {0, 0}, {1280, 720});
-        pDim->GetComponent<Sprite>()->SetTint(Color{0.02f, 0.04f, 0.10f, 0.66f});
-        pDim->AddComponent<DimCover>();
-        MakeSprite(*pEnd, "Panel", "panel", {0, -10}, {620, 520});
-        Node* pWin = MakeNode(*pEnd, "PopupWin", {0, 190}, {500, 80});
-        MakeLabel(*pWin, "Title", "WELL DONE!", {0, 0}, 60, Color::Hex(0x3aa655), true);
-        Node* pLose = MakeNode(*pEnd, "PopupLose", {0, 190}, {500, 80});
-        MakeLabel(*pLose, "Title", "TIME'S UP!", {0, 0}, 60, Color::Hex(0xd94f30), true);
-        pWin->SetActive(false);
-        pLose->SetActive(false);
-        // The game's place among the player's own records, when it made them.
-        Node* pRecord = MakeLabel(*pEnd, "RecordLabel", "", {0, 138}, 32, Color::Hex(0xff8a1f), true);
-        pRecord->SetActive(false);
-        pGame->g_uiEndGameRecordLabel = pRecord;
-        MakeLabel(*pEnd, "ScoreCaption", "SCORE", {-120, 90}, 30, Color::Hex(0x8a6a4a), true);
-        MakeLabel(*pEnd, "ComboCaption", "BEST COMBO", {-120, 20}, 30, Color::Hex(0x8a6a4a), true);
-        MakeLabel(*pEnd, "TimeCaption", "TIME", {-120, -50}, 30, Color::Hex(0x8a6a4a), true);
-        Node* pEndScore = MakeLabel(*pEnd, "EndScore", "0", {120, 90}, 40, Color::Hex(0x5a3a1a), true);
-        Node* pEndCombo = MakeLabel(*pEnd, "EndMaxCombo", "0", {120, 20}, 40, Color::Hex(0x5a3a1a), true);
-        Node* pEndTime = MakeLabel(*pEnd, "EndTime", "0s", {120, -50}, 40, Color::Hex(0x5a3a1a), true);
-        // MENU and, beside it, the way on: the next level after a Classic win, the same
-        // game again after any other end. The way on takes the keyboard focus first.
-        Node* pMenu = MakeTextButton(*pEnd, "ButtonGoToMenu", "button_blue", "MENU", {-145, -170}, {260, 90});
-        pMenu->SetActive(false);
-        Node* pNext = MakeTextButton(*pEnd, "ButtonNext", "button_green", "NEXT", {145, -170}, {260, 90});
-        Node* pRetry = MakeTextButton(*pEnd, "ButtonRetry", "button_orange", "RETRY", {145, -170}, {260, 90});
-        for (Node* pOn : {pNext, pRetry}) {
-            pOn->AddComponent<FocusFirst>();
-            pOn->SetActive(false);
-            pOn->GetComponent<Button>()->SetOnClick([hGame](Node*) {
-                if (GameSceneController* p = hGame.Get()) p->OnRestartGame();
-            });
-        }
-        pGame->g_goButtonNext = pNext;
-        pGame->g_goButtonRetry = pRetry;
-        pGame->g_uiEndGameScoreLabel = pEndScore;
-        pGame->g_uiEndGameMaxComboLabel = pEndCombo;
-        pGame->g_uiEndGameTimeLabel = pEndTime;
-        pGame->g_goButtonGoToMenu = pMenu;
-        pMenu->GetComponent<Button>()->SetOnClick([hGame](Node*) {
-            if (GameSceneController* p = hGame.Get()) p->GoToMenuScene();
-        });
+    Node* pDim = MakeSprite(*pEnd, "Dim", "white", {0, 0}, {1280, 720});
+    pDim->GetComponent<Sprite>()->SetTint(Color{0.02f, 0.04f, 0.10f, 0.66f});
+    pDim->AddComponent<DimCover>();
+    MakeSprite(*pEnd, "Panel", "panel", {0, -10}, {620, 520});
+    Node* pWin = MakeNode(*pEnd, "PopupWin", {0, 190}, {500, 80});
+    MakeLabel(*pWin, "Title", "WELL DONE!", {0, 0}, 60, Color::Hex(0x3aa655), true);
+    Node* pLose = MakeNode(*pEnd, "PopupLose", {0, 190}, {500, 80});
+    MakeLabel(*pLose, "Title", "TIME'S UP!", {0, 0}, 60, Color::Hex(0xd94f30), true);
+    pWin->SetActive(false);
+    pLose->SetActive(false);
+    // The game's place among the player's own records, when it made them.
+    Node* pRecord = MakeLabel(*pEnd, "RecordLabel", "", {0, 138}, 32, Color::Hex(0xff8a1f), true);
+    pRecord->SetActive(false);
+    MakeLabel(*pEnd, "ScoreCaption", "SCORE", {-120, 90}, 30, Color::Hex(0x8a6a4a), true);
+    MakeLabel(*pEnd, "ComboCaption", "BEST COMBO", {-120, 20}, 30, Color::Hex(0x8a6a4a), true);
+    MakeLabel(*pEnd, "TimeCaption", "TIME", {-120, -50}, 30, Color::Hex(0x8a6a4a), true);
+    Node* pEndScore = MakeLabel(*pEnd, "EndScore", "0", {120, 90}, 40, Color::Hex(0x5a3a1a), true);
+    Node* pEndCombo = MakeLabel(*pEnd, "EndMaxCombo", "0", {120, 20}, 40, Color::Hex(0x5a3a1a), true);
+    Node* pEndTime = MakeLabel(*pEnd, "EndTime", "0s", {120, -50}, 40, Color::Hex(0x5a3a1a), true);
+    // MENU and, beside it, the way on: the next level after a Classic win, the same game
+    // again after any other end. The way on takes the keyboard focus first.
+    Node* pMenu = MakeTextButton(*pEnd, "ButtonGoToMenu", "button_blue", "MENU", {-145, -170}, {260, 90});
+    pMenu->SetActive(false);
+    Node* pNext = MakeTextButton(*pEnd, "ButtonNext", "button_green", "NEXT", {145, -170}, {260, 90});
+    Node* pRetry = MakeTextButton(*pEnd, "ButtonRetry", "button_orange", "RETRY", {145, -170}, {260, 90});
+    for (Node* pOn : {pNext, pRetry}) {
+        pOn->AddComponent<FocusFirst>();
+        pOn->SetActive(false);
+        OnClick(pOn, p_hGame, &GameSceneController::OnRestartGame);
     }
+    p_oGame.g_goButtonNext = pNext;
+    p_oGame.g_goButtonRetry = pRetry;
+    p_oGame.g_oEndGame = pEnd;
+    p_oGame.g_uiEndGameScoreLabel = pEndScore;
+    p_oGame.g_uiEndGameMaxComboLabel = pEndCombo;
+    p_oGame.g_uiEndGameTimeLabel = pEndTime;
+    p_oGame.g_goButtonGoToMenu = pMenu;
+    p_oGame.g_uiEndGameRecordLabel = pRecord;
+    OnClick(pMenu, p_hGame, &GameSceneController::GoToMenuScene);
+}
 
-    // --- Overlay panels: the controller finds them by position. ---
-    Node* pRootPanel = MakeNode(p_oRoot, "UIRootPanel", {0, 0}, {1280, 720});
-    // Each overlay is made at its named position; a slip in the order stops at once.
-    auto At = [pRootPanel](GameRootChild p_eChild, Node* p_pNode) {
-        if (pRootPanel->Child(p_eChild) != p_pNode) {
-            std::fprintf(stderr, "game scene: %s is not root panel child %zu\n", p_pNode->Name().c_str(),
-                         static_cast<size_t>(p_eChild));
-            std::abort();
-        }
-        return p_pNode;
-    };
-
-    Node* pChallenge =
-        At(ROOT_CHALLENGE, MakeSprite(*pRootPanel, "NewElement", "panel", {-565, -210}, {140, 200}));
+// The challenge of the tiles added during play: the new kind, its ring of time, the
+// matches made and the question button that opens its guide.
+Node* BuildChallenge(Node& p_oPanel) {
+    Node* pChallenge = MakeSprite(p_oPanel, "NewElement", "panel", {-565, -210}, {140, 200});
     pChallenge->AddComponent<NewElementController>();
-    MakeLabel(*pChallenge, "Title", "NEW!", {0, 78}, 24, Color::Hex(0xd94f30), true);        // 0 of it
-    MakeSprite(*pChallenge, "Icon", "element_16", {0, 10}, {74, 74});                        // 1
-    MakeLabel(*pChallenge, "Hint", "3 matches", {0, -52}, 18, Color::Hex(0x5a3a1a), false);  // 2
-    Node* pRing = MakeNode(*pChallenge, "Ring", {0, 10}, {104, 104});                        // 3
+    MakeLabel(*pChallenge, "Title", "NEW!", {0, 78}, 24, Color::Hex(0xd94f30), true);
+    MakeSprite(*pChallenge, "Icon", "element_16", {0, 10}, {74, 74});
+    MakeLabel(*pChallenge, "Hint", "3 matches", {0, -52}, 18, Color::Hex(0x5a3a1a), false);
+    Node* pRing = MakeNode(*pChallenge, "Ring", {0, 10}, {104, 104});
     auto* pRingFill = pRing->AddComponent<FilledImage>();
     pRingFill->SetSprite("ring_fill");
     pRingFill->SetMethod(FillMethod::Radial);
-    Node* pProgress = MakeNode(*pChallenge, "Progress", {0, -78}, {100, 30});  // 4
+    Node* pProgress = MakeNode(*pChallenge, "Progress", {0, -78}, {100, 30});
     MakeLabel(*pProgress, "Text", "0/3", {0, 0}, 26, Color::Hex(0x5a3a1a), true);
-    MakeIconButton(*pChallenge, "ButtonQuestion", "button_blue", "icon_help", {52, 82}, 44);  // 5
+    MakeIconButton(*pChallenge, "ButtonQuestion", "button_blue", "icon_help", {52, 82}, 44);
+    return pChallenge;
+}
 
-    At(ROOT_UNUSED, MakeNode(*pRootPanel, "Unused", {0, 0}, {0, 0}));
+Node* BuildToast(Node& p_oPanel) {
+    Node* pToast = MakeNode(p_oPanel, "Toast", {0, -240}, {0, 0});
+    Node* pBack = MakeSprite(*pToast, "Background", "toast_bg", {0, 0}, {400, 72});
+    MakeLabel(*pBack, "Text", "", {0, 0}, 28, Color::Hex(0xffffff), false);
+    pToast->SetActive(false);
+    return pToast;
+}
 
-    At(ROOT_SHOP, BuildShopPanel(*pRootPanel, "WaitLabel"));
+Node* BuildHelpBoard(Node& p_oPanel) {
+    Node* pHelp = BuildBoard(p_oPanel, "HelpBoard", {760, 520}, "HOW TO PLAY", "ButtonCloseHelp");
+    Node* pPanel = pHelp->FindChild("Panel");
+    const Color oText = Color::Hex(0x5a3a1a);
+    const std::string sVerb = PointerVerb();
+    const struct {
+        std::string m_sText;
+        float m_fY;
+    } arLines[] = {
+        {sVerb + " two tiles with the same picture.", 140},
+        {"They vanish when a path with at most", 100},
+        {"two turns joins them, around the edge too.", 62},
+        {"On many levels the rest then close up toward a side.", 18},
+        {"Quick matches build a [c][d94f30][b]combo[/b][-][/c] for more points!", -26},
+        {"Stuck? Use a hint or a shuffle.", -70},
+        {"[b]Keys[/b]  arrows and Enter: pick a tile", -124},
+        {"H hint   S shuffle   P pause   Tab: the buttons", -162},
+    };
+    int nLine = 0;
+    for (const auto& o : arLines)
+        MakeLabel(*pPanel, "Line" + std::to_string(++nLine), o.m_sText, {0, o.m_fY}, 26, oText, false);
+    return pHelp;
+}
 
-    Node* pToast = At(ROOT_TOAST, MakeNode(*pRootPanel, "Toast", {0, -240}, {0, 0}));
-    {
-        Node* pBack = MakeSprite(*pToast, "Background", "toast_bg", {0, 0}, {400, 72});
-        MakeLabel(*pBack, "Text", "", {0, 0}, 28, Color::Hex(0xffffff), false);
-        pToast->SetActive(false);
+Node* BuildRateBoard(Node& p_oPanel) {
+    Node* pRate = BuildBoard(p_oPanel, "RateBoard", {640, 380}, "ENJOYING TWOTURN?", "ButtonCloseRate");
+    Node* pPanel = pRate->FindChild("Panel");
+    MakeLabel(*pPanel, "Message", "", {0, 20}, 30, Color::Hex(0x5a3a1a), false);
+    MakeSprite(*pPanel, "Stars", "icon_star", {0, -50}, {60, 60});
+    MakeTextButton(*pPanel, "ButtonRate", "button_green", "Rate now", {0, -120}, {260, 80});
+    return pRate;
+}
+
+// The guide of the challenge: the new kind's picture twice and what the challenge asks.
+Node* BuildGuideBoard(Node& p_oPanel) {
+    Node* pGuide = BuildBoard(p_oPanel, "GuideEndless", {760, 480}, "NEW TILES!", "ButtonCloseGuide");
+    Node* pPanel = pGuide->FindChild("Panel");
+    Node* pPictures = MakeNode(*pPanel, "Pictures", {0, 40}, {300, 120});
+    for (int i = 0; i < 2; ++i) {
+        Node* pEntry = MakeSprite(*pPictures, "Entry" + std::to_string(i), "tile_face",
+                                  {i == 0 ? -70.0f : 70.0f, 0}, {100, 100});
+        MakeSprite(*pEntry, "Picture", "element_16", {0, 2}, {78, 78});
     }
+    MakeLabel(*pPanel, "Line1", "Make 3 matches before the ring runs out,", {0, -60}, 28,
+              Color::Hex(0x5a3a1a), false);
+    MakeLabel(*pPanel, "Line2", "or this new picture joins the board!", {0, -100}, 28, Color::Hex(0x5a3a1a),
+              false);
+    return pGuide;
+}
 
-    Node* pHelp =
-        At(ROOT_HELP, BuildBoard(*pRootPanel, "HelpBoard", {760, 520}, "HOW TO PLAY", "ButtonCloseHelp"));
-    {
-        // Child 1 holds the panel whose first child is the close button (wired on open).
-        Node* pPanel = pHelp->Child(1);
-        const Color oText = Color::Hex(0x5a3a1a);
-        const std::string sVerb = PointerVerb();
-        const struct {
-            std::string m_sText;
-            float m_fY;
-        } arLines[] = {
-            {sVerb + " two tiles with the same picture.", 140},
-            {"They vanish when a path with at most", 100},
-            {"two turns joins them, around the edge too.", 62},
-            {"On many levels the rest then close up toward a side.", 18},
-            {"Quick matches build a [c][d94f30][b]combo[/b][-][/c] for more points!", -26},
-            {"Stuck? Use a hint or a shuffle.", -70},
-            {"[b]Keys[/b]  arrows and Enter: pick a tile", -124},
-            {"H hint   S shuffle   P pause   Tab: the buttons", -162},
-        };
-        int nLine = 0;
-        for (const auto& o : arLines)
-            MakeLabel(*pPanel, "Line" + std::to_string(++nLine), o.m_sText, {0, o.m_fY}, 26, oText, false);
-    }
+// The overlay panels, drawn in this order (later ones over earlier ones); the controller
+// holds a handle to each.
+void BuildOverlays(Node& p_oRoot, GameSceneController& p_oGame) {
+    Node* pRootPanel = MakeNode(p_oRoot, "UIRootPanel", {0, 0}, {1280, 720});
+    p_oGame.g_UIRootPanel = pRootPanel;
+    p_oGame.g_goChallenge = BuildChallenge(*pRootPanel);
+    // An empty place holder, kept so that the tree reads as it always has.
+    MakeNode(*pRootPanel, "Unused", {0, 0}, {0, 0});
+    p_oGame.g_goShop = BuildShopPanel(*pRootPanel, "WaitLabel");
+    p_oGame.g_goToast = BuildToast(*pRootPanel);
+    p_oGame.g_goHelp = BuildHelpBoard(*pRootPanel);
+    p_oGame.g_goHelpButton =
+        MakeIconButton(*pRootPanel, "HelpButton", "button_round", "icon_help", {-570, -40}, 92);
+    p_oGame.g_goRateBoard = BuildRateBoard(*pRootPanel);
+    p_oGame.g_goGuide = BuildGuideBoard(*pRootPanel);
+}
 
-    At(ROOT_HELP_BUTTON,
-       MakeIconButton(*pRootPanel, "HelpButton", "button_round", "icon_help", {-570, -40}, 92));
-
-    Node* pRate = At(
-        ROOT_RATE, BuildBoard(*pRootPanel, "RateBoard", {640, 380}, "ENJOYING TWOTURN?", "ButtonCloseRate"));
-    {
-        Node* pPanel = pRate->Child(1);
-        MakeLabel(*pPanel, "Message", "", {0, 20}, 30, Color::Hex(0x5a3a1a), false);              // 2
-        MakeSprite(*pPanel, "Stars", "icon_star", {0, -50}, {60, 60});                            // 3
-        MakeTextButton(*pPanel, "ButtonRate", "button_green", "Rate now", {0, -120}, {260, 80});  // 4
-    }
-
-    Node* pGuide =
-        At(ROOT_GUIDE, BuildBoard(*pRootPanel, "GuideEndless", {760, 480}, "NEW TILES!", "ButtonCloseGuide"));
-    {
-        Node* pPanel = pGuide->Child(1);
-        Node* pPictures = MakeNode(*pPanel, "Pictures", {0, 40}, {300, 120});  // 2
-        for (int i = 0; i < 2; ++i) {
-            Node* pEntry = MakeSprite(*pPictures, "Entry" + std::to_string(i), "tile_face",
-                                      {i == 0 ? -70.0f : 70.0f, 0}, {100, 100});
-            MakeSprite(*pEntry, "Picture", "element_16", {0, 2}, {78, 78});
-        }
-        MakeLabel(*pPanel, "Line1", "Make 3 matches before the ring runs out,", {0, -60}, 28,
-                  Color::Hex(0x5a3a1a), false);
-        MakeLabel(*pPanel, "Line2", "or this new picture joins the board!", {0, -100}, 28,
-                  Color::Hex(0x5a3a1a), false);
-    }
-
-    // --- Pause cover. ---
+// The cover of the pause button: resume, a new deal, back to the menu.
+void BuildPausePanel(Node& p_oRoot, GameSceneController& p_oGame,
+                     const Handle<GameSceneController>& p_hGame) {
     Node* pPausePanel = MakeNode(p_oRoot, "PausePanel", {0, 0}, {1280, 720});
-    {
-        Node* pDim = MakeSprite(*pPausePanel, "Dim", "white", {0, 0}, {1280, 720});
-        pDim->GetComponent<Sprite>()->SetTint(Color{0.02f, 0.04f, 0.10f, 0.7f});
-        pDim->SetBlocksTaps(true);
-        pDim->AddComponent<DimCover>();
-        Node* pPanel = MakeSprite(*pPausePanel, "Panel", "panel", {0, 0}, {600, 440});
-        pPanel->SetBlocksTaps(true);
-        MakeLabel(*pPanel, "PausedLabel", "PAUSED", {0, 140}, 64, Color::Hex(0x5a3a1a), true);
-        MakeIconButton(*pPanel, "ButtonResume", "button_green", "icon_play", {0, 20}, 130)
-            ->AddComponent<FocusFirst>();
-        Node* pRestart =
-            MakeTextButton(*pPanel, "ButtonRestart", "button_orange", "Restart", {-135, -140}, {230, 80});
-        Node* pLeave = MakeTextButton(*pPanel, "ButtonLeave", "button_blue", "Menu", {135, -140}, {230, 80});
-        pRestart->GetComponent<Button>()->SetOnClick([hGame](Node*) {
-            if (GameSceneController* p = hGame.Get()) p->OnRestartGame();
-        });
-        pLeave->GetComponent<Button>()->SetOnClick([hGame](Node*) {
-            if (GameSceneController* p = hGame.Get()) p->OnLeaveGame();
-        });
-        pPausePanel->SetActive(false);
-    }
+    Node* pDim = MakeSprite(*pPausePanel, "Dim", "white", {0, 0}, {1280, 720});
+    pDim->GetComponent<Sprite>()->SetTint(Color{0.02f, 0.04f, 0.10f, 0.7f});
+    pDim->SetBlocksTaps(true);
+    pDim->AddComponent<DimCover>();
+    Node* pPanel = MakeSprite(*pPausePanel, "Panel", "panel", {0, 0}, {600, 440});
+    pPanel->SetBlocksTaps(true);
+    MakeLabel(*pPanel, "PausedLabel", "PAUSED", {0, 140}, 64, Color::Hex(0x5a3a1a), true);
+    Node* pResume = MakeIconButton(*pPanel, "ButtonResume", "button_green", "icon_play", {0, 20}, 130);
+    pResume->AddComponent<FocusFirst>();
+    Node* pRestart =
+        MakeTextButton(*pPanel, "ButtonRestart", "button_orange", "Restart", {-135, -140}, {230, 80});
+    Node* pLeave = MakeTextButton(*pPanel, "ButtonLeave", "button_blue", "Menu", {135, -140}, {230, 80});
+    OnClick(pRestart, p_hGame, &GameSceneController::OnRestartGame);
+    OnClick(pLeave, p_hGame, &GameSceneController::OnLeaveGame);
+    OnClick(pResume, p_hGame, &GameSceneController::OnResumeGame);
+    pPausePanel->SetActive(false);
+    p_oGame.g_goPausePanel = pPausePanel;
+}
 
-    // --- Templates: inactive, copied at run time. ---
+// The templates, inactive, copied at run time: a tile, the points and words that pop up,
+// the marker of a tile about to be added.
+void BuildTemplates(Node& p_oRoot, GameSceneController& p_oGame) {
     Node* pTemplates = p_oRoot.CreateChild("Templates");
     pTemplates->SetActive(false);
     Node* pTile = BuildTileTemplate(*pTemplates);
@@ -323,60 +352,44 @@ void BuildGameScene(Node& p_oRoot) {
     pWord->AddComponent<PopupMotion>(1.0f, 30.0f, 0.4f);
     MakeSprite(*pWord, "Sprite", "word_default", {0, 40}, {520, 150});
     Node* pAddTile = BuildAddTileTemplate(*pTemplates);
+    p_oGame.g_goTile = pTile;
+    p_oGame.g_goEffectPoint = pPoint;
+    p_oGame.g_goEffectWord = pWord;
+    p_oGame.g_goAddTile = pAddTile;
+}
 
-    // --- Wiring. ---
-    pGame->g_goTile = pTile;
-    pGame->g_goEffectPoint = pPoint;
-    pGame->g_goEffectWord = pWord;
-    pGame->g_goAddTile = pAddTile;
-    pGame->g_tfField = pField;
-    pGame->g_tfEffectZone = pZone;
-    pGame->g_UIRootPanel = pRootPanel;
-    pGame->g_oEndGame = pEnd;
-    pGame->g_uiTimeFill = pTimeFill;
-    pGame->g_uiScoreLabel = pScore;
-    pGame->g_uiScoreLabelTimerMode = pTimerScore;
-    pGame->g_uiScoreLabelEndlessMode = pEndlessScore;
-    pGame->g_goComboBar = pComboBar;
-    pGame->g_uiComboFill = pComboFill;
-    pGame->g_uiComboLabel = pComboLabel;
-    pGame->g_uiClassicMode = pClassic;
-    pGame->g_uiTimerMode = pTimer;
-    pGame->g_uiEndlessMode = pEndless;
-    pGame->g_uiQuestInfo = pQuestInfo;
-    pGame->g_uiTimeLabelTimerMode = pTimerTime;
-    pGame->g_uiQuestLabel = pQuest;
-    pGame->g_uiNumberHint = pNumberHint;
-    pGame->g_uiNumberShuffle = pNumberShuffle;
-    pGame->g_uiLevelLabel = pLevel;
-    pGame->g_goPausePanel = pPausePanel;
-    pGame->g_goKeyCursor = pCursor;
-    pGame->g_uiTimeLeftLabel = pTimeLeft;
+// The pictures and sounds the controller names.
+void WireAssets(GameSceneController& p_oGame) {
     for (int i = 0; i < 32; ++i)
-        pGame->g_arItems.push_back("item_" + std::to_string(i));
-    pGame->g_arWords = {"word_0", "word_1", "word_2", "word_3", "word_4"};
-
-    pGame->g_acGameMusic = GetClip("music_game");
+        p_oGame.g_arItems.push_back("item_" + std::to_string(i));
+    p_oGame.g_arWords = {"word_0", "word_1", "word_2", "word_3", "word_4"};
+    p_oGame.g_acGameMusic = GetClip("music_game");
     for (int i = 0; i < 8; ++i)
-        pGame->g_acComboSound.push_back(GetClip("combo_" + std::to_string(i)));
-    pGame->g_acSoundTimeOut = GetClip("timeout");
-    pGame->g_acSoundWin = GetClip("win");
-    pGame->g_acSoundShuffle = GetClip("shuffle");
-    pGame->g_acSoundEndCombo = GetClip("end_combo");
-    pGame->g_acSoundClick = GetClip("click");
+        p_oGame.g_acComboSound.push_back(GetClip("combo_" + std::to_string(i)));
+    p_oGame.g_acSoundTimeOut = GetClip("timeout");
+    p_oGame.g_acSoundWin = GetClip("win");
+    p_oGame.g_acSoundShuffle = GetClip("shuffle");
+    p_oGame.g_acSoundEndCombo = GetClip("end_combo");
+    p_oGame.g_acSoundClick = GetClip("click");
+}
 
-    pHint->GetComponent<Button>()->SetOnClick([hGame](Node*) {
-        if (GameSceneController* p = hGame.Get()) p->OnHint();
-    });
-    pShuffle->GetComponent<Button>()->SetOnClick([hGame](Node*) {
-        if (GameSceneController* p = hGame.Get()) p->OnShuffle();
-    });
-    pPause->GetComponent<Button>()->SetOnClick([hGame](Node*) {
-        if (GameSceneController* p = hGame.Get()) p->OnPauseGame();
-    });
-    pPausePanel->FindDescendant("ButtonResume")->GetComponent<Button>()->SetOnClick([hGame](Node*) {
-        if (GameSceneController* p = hGame.Get()) p->OnResumeGame();
-    });
+}  // namespace
+
+void BuildGameScene(Node& p_oRoot) {
+    EnsureCrossSceneObjects(p_oRoot);
+    Node* pController = p_oRoot.CreateChild("GameSceneController");
+    auto* pGame = pController->AddComponent<GameSceneController>();
+    Handle<GameSceneController> hGame(pGame);
+
+    MakeBackground(p_oRoot, "background_game");
+    BuildField(p_oRoot, *pGame);
+    BuildHud(p_oRoot, *pGame);
+    BuildSideButtons(p_oRoot, *pGame, hGame);
+    BuildEndPanel(p_oRoot, *pGame, hGame);
+    BuildOverlays(p_oRoot, *pGame);
+    BuildPausePanel(p_oRoot, *pGame, hGame);
+    BuildTemplates(p_oRoot, *pGame);
+    WireAssets(*pGame);
 }
 
 void RegisterGameScene(Engine& p_oEngine) { p_oEngine.RegisterScene(SceneName::GAME_SCENE, BuildGameScene); }

@@ -1,5 +1,4 @@
 #pragma once
-#include "play/GameLayout.h"
 
 namespace tt {
 class Node;
@@ -7,8 +6,9 @@ class Engine;
 }  // namespace tt
 
 // Builds the game scene's widget tree under the scene root: the board field and effect
-// zone, the head-up display, the buttons, the overlay panels in the order the controller
-// expects, the templates and the controller itself, wired.
+// zone, the head-up display, the buttons, the end panel, the overlay panels, the pause
+// cover, the templates and the controller itself, holding a handle to every widget it
+// reaches.
 void BuildGameScene(tt::Node& p_oRoot);
 
 // Registers "GameScene" with the engine.

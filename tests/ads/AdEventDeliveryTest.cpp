@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ads/AdsFixture.h"
+#include "ads/AdvertWait.h"
 
 using Outcome = tt::ScriptedAds::Outcome;
 using V = VIDEO_TYPE;
@@ -108,7 +109,7 @@ TEST_F(AdsDeliveryTest, AListenerWhoseSceneIsGoneStillRestartsTheWaitAndReachesN
     for (const Case& c : {Case{"scene still there", false, 1, 3}, Case{"scene unloaded", true, 0, 0}}) {
         SCOPED_TRACE(c.m_sName);
         ShopScene::ms_nReached = 0;
-        Constants::s_fAdvertWait = 0.0f;
+        AdvertWait::Reset();
         m_pEngine->LoadScene("Shop");
         Step();
         auto* pShop = m_pEngine->FindNode("Controller")->GetComponent<ShopScene>();
@@ -122,7 +123,7 @@ TEST_F(AdsDeliveryTest, AListenerWhoseSceneIsGoneStillRestartsTheWaitAndReachesN
         }
         ASSERT_TRUE(m_oAds.Finish(Outcome::Rewarded));
         Step();
-        EXPECT_FLOAT_EQ(Constants::s_fAdvertWait, Constants::MAX_ADVERT_WAIT);
+        EXPECT_FLOAT_EQ(AdvertWait::Seconds(), AdvertWait::MAX_SECONDS);
         EXPECT_EQ(ShopScene::ms_nReached, c.m_nReached);
         if (ShopScene* p = hShop.Get()) {
             EXPECT_EQ(p->m_VideoFinishStatus, c.m_nStatus);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ads/AdsController.h"
+#include "ads/AdvertWait.h"
 #include "levels/Constants.h"
 #include "platform/ads/ScriptedAds.h"
 #include "platform/core/Date.h"
@@ -36,7 +37,7 @@ protected:
 
     void SetUp() override {
         ResetAllSingletons();
-        Constants::s_fAdvertWait = 0.0f;
+        AdvertWait::Reset();
         m_pScope = std::make_unique<tt::ServicesScope>(&m_oStore, &m_oRandom, &m_oDate);
         tt::AdServices::Set(&m_oAds.Primary(), &m_oAds.Fallback());
         m_pEngine = std::make_unique<tt::Engine>();
@@ -48,7 +49,7 @@ protected:
         ResetAllSingletons();
         tt::AdServices::Set(nullptr, nullptr);
         m_pScope.reset();
-        Constants::s_fAdvertWait = 0.0f;
+        AdvertWait::Reset();
     }
 
     AdsController& Ads() { return *AdsController::Instance(); }

@@ -1,6 +1,7 @@
 // The advert wait's countdown label.
 #include <gtest/gtest.h>
 
+#include "ads/AdvertWait.h"
 #include "ads/CountdownTimeWaitAds.h"
 #include "levels/Constants.h"
 
@@ -19,10 +20,10 @@ TEST(CountdownTimeWaitAdsTest, ShowsTheWholeSecondsLeftAndHidesAtNoWait) {
     } arCases[] = {{9.7f, "9", true}, {10.0f, "10", true}, {0.5f, "0", true},
                    {0.0f, "", false}, {-0.01f, "", false}, {4.0f, "4", true}};
     for (const Case& c : arCases) {
-        Constants::s_fAdvertWait = c.m_fWait;
+        AdvertWait::Reset(c.m_fWait);
         oEngine.Step(0.0f);
         EXPECT_EQ(pLabel->Text(), c.m_sText) << c.m_fWait;
         EXPECT_EQ(pLabelNode->ActiveSelf(), c.m_bShown) << c.m_fWait;
     }
-    Constants::s_fAdvertWait = 0.0f;
+    AdvertWait::Reset();
 }

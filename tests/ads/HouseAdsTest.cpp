@@ -3,14 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "ads/AdsController.h"
 #include "ads/AdsFixture.h"
+#include "ads/AdvertWait.h"
 #include "ads/BuildSettings.h"
 #include "ads/HouseAdCards.h"
 #include "platform/ads/HouseAds.h"
@@ -38,7 +39,7 @@ class HouseAdsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetAllSingletons();
-        Constants::s_fAdvertWait = 0.0f;
+        AdvertWait::Reset();
         m_pEngine = std::make_unique<Engine>();
         m_pEngine->RegisterScene("Play", [this](Node& r) {
             r.SetSize({1280, 720});
@@ -328,8 +329,9 @@ TEST_F(HouseAdsTest, TheCardIsDrawnWithTheGamesPanelsAndSaysSomethingOfTheGame) 
 
 TEST_F(HouseAdsTest, AModesCardShowsThatModesOwnIcon) {
     // The menu's mode buttons: Classic the star, Timer the clock, Endless the infinity sign.
-    const std::map<std::string, std::string> mModeIcon = {
-        {"TRY ENDLESS MODE", "icon_infinity"}, {"TRY TIMER MODE", "icon_clock"}, {"240 CLASSIC LEVELS", "icon_star"}};
+    const std::map<std::string, std::string> mModeIcon = {{"TRY ENDLESS MODE", "icon_infinity"},
+                                                          {"TRY TIMER MODE", "icon_clock"},
+                                                          {"240 CLASSIC LEVELS", "icon_star"}};
     std::set<std::string> setSeen;
     for (uint32_t n = 0; n < 6; ++n) {
         Node oCard("Card");
@@ -340,7 +342,8 @@ TEST_F(HouseAdsTest, AModesCardShowsThatModesOwnIcon) {
         const auto it = mModeIcon.find(sTitle);
         if (it == mModeIcon.end()) continue;
         setSeen.insert(sTitle);
-        EXPECT_EQ(oCard.FindDescendant("Badge")->FindChild("Icon")->GetComponent<Sprite>()->SpriteName(), it->second)
+        EXPECT_EQ(oCard.FindDescendant("Badge")->FindChild("Icon")->GetComponent<Sprite>()->SpriteName(),
+                  it->second)
             << sTitle;
     }
     EXPECT_EQ(setSeen.size(), mModeIcon.size()) << "a mode has no card";

@@ -5,13 +5,9 @@
 #include <map>
 #include <set>
 #include <string>
-#include <type_traits>
 
 #include "platform/core/Services.h"
 #include "platform/store/SettingsStore.h"
-
-// The advert wait is the one shared value that changes while the game runs.
-static_assert(!std::is_const_v<decltype(Constants::s_fAdvertWait)>);
 
 TEST(ConstantsValues, ModesMoveTypesAndShopKinds) {
     EXPECT_EQ(Constants::CLASSIC_MODE, 1);
@@ -25,8 +21,6 @@ TEST(ConstantsValues, ModesMoveTypesAndShopKinds) {
     EXPECT_EQ(Constants::TYPE_SPECIAL_RIGHT_AND_LEFT, 6);
     EXPECT_EQ(Constants::SHOP_HINT, 1);
     EXPECT_EQ(Constants::SHOP_SHUFFLE, 2);
-    EXPECT_EQ(Constants::MAX_ADVERT_WAIT, 10.0f);
-    EXPECT_EQ(Constants::s_fAdvertWait, 0.0f) << "no advert wait before any advert";
 }
 
 TEST(ConstantsValues, StoreKeysAndSceneNames) {

@@ -1,6 +1,7 @@
 // One look for one thing, and nothing that misleads: the two shops alike, the advert wait
 // shown as a wait, the help that names the keys, buttons that keep clear of each other.
 #include "MenuFixture.h"
+#include "ads/AdvertWait.h"
 #include "ads/CountdownTimeWaitAds.h"
 
 namespace {
@@ -8,10 +9,11 @@ namespace {
 // own), picture and children, depth first.
 void Shape(const tt::Node& p_oNode, std::vector<std::string>& p_vOut) {
     const auto* pSprite = p_oNode.GetComponent<tt::Sprite>();
-    const bool bCountdown = p_oNode.SiblingIndex() == 5 && p_oNode.Parent() != nullptr &&
-                            p_oNode.Parent()->Name() == "ShopBoard";
+    const bool bCountdown =
+        p_oNode.SiblingIndex() == 5 && p_oNode.Parent() != nullptr && p_oNode.Parent()->Name() == "ShopBoard";
     p_vOut.push_back((bCountdown ? std::string("<countdown>") : p_oNode.Name()) + ":" +
-                     (pSprite != nullptr ? pSprite->SpriteName() : "") + ":" + std::to_string(p_oNode.ChildCount()));
+                     (pSprite != nullptr ? pSprite->SpriteName() : "") + ":" +
+                     std::to_string(p_oNode.ChildCount()));
     for (const auto& pChild : p_oNode.Children())
         Shape(*pChild, p_vOut);
 }
@@ -58,7 +60,7 @@ TEST_F(LooksTest, TheMenuShopAndTheGameShopLookTheSame) {
     std::vector<std::string> vMenu, vGame;
     Shape(*Ui({MENU_ROOT_SHOP}), vMenu);
     OpenGame(Constants::CLASSIC_MODE);
-    Shape(*GameSceneController::Instance()->g_UIRootPanel.Get()->Child(ROOT_SHOP), vGame);
+    Shape(*GameSceneController::Instance()->g_goShop.Get(), vGame);
     EXPECT_EQ(vMenu, vGame);
 }
 
@@ -72,16 +74,17 @@ TEST_F(LooksTest, TheAdvertWaitShowsAsAGreyedWatchButtonWithItsCountdown) {
     EXPECT_EQ(pWatch->GetComponent<tt::Sprite>()->SpriteName(), "button_green");
     EXPECT_EQ(fnCaption(), CountdownTimeWaitAds::WATCH_CAPTION);
     EXPECT_FALSE(pCountdown->ActiveSelf());
-    Constants::s_fAdvertWait = 5.5f;
+    AdvertWait::Reset(5.5f);
     Step();
-    EXPECT_EQ(pWatch->GetComponent<tt::Sprite>()->SpriteName(), "button_grey") << "the wait looks like a ready button";
+    EXPECT_EQ(pWatch->GetComponent<tt::Sprite>()->SpriteName(), "button_grey")
+        << "the wait looks like a ready button";
     EXPECT_FALSE(pWatch->GetComponent<tt::Button>()->Interactable());
     EXPECT_EQ(fnCaption(), CountdownTimeWaitAds::WAIT_CAPTION);
     ASSERT_TRUE(pCountdown->ActiveSelf());
     EXPECT_EQ(Text(pCountdown), "5");
     EXPECT_EQ(pCountdown->GetComponent<tt::Sprite>(), nullptr) << "the countdown is drawn as a badge";
     EXPECT_TRUE(Overlap(Rect(*pCountdown), Rect(*pWatch))) << "the countdown is not on the button";
-    Constants::s_fAdvertWait = 0.0f;
+    AdvertWait::Reset();
     Step();
     EXPECT_EQ(pWatch->GetComponent<tt::Sprite>()->SpriteName(), "button_green");
     EXPECT_TRUE(pWatch->GetComponent<tt::Button>()->Interactable());
@@ -93,7 +96,7 @@ TEST_F(LooksTest, HowToPlayNamesTheKeysAndTheCloseUpRuleAndSaysClick) {
     const std::vector<std::string> vMenu = HelpTexts(*Ui({MENU_ROOT_HELP, PANEL_BOARD}));
     OpenGame(Constants::CLASSIC_MODE);
     const std::vector<std::string> vGame =
-        HelpTexts(*GameSceneController::Instance()->g_UIRootPanel.Get()->Child(ROOT_HELP)->Child(1));
+        HelpTexts(*GameSceneController::Instance()->g_goHelp->FindChild("Panel"));
     for (const auto* pTexts : {&vMenu, &vGame}) {
         EXPECT_TRUE(AnyContains(*pTexts, "Click two tiles"));
         EXPECT_FALSE(AnyContains(*pTexts, "Tap")) << "the desktop says Tap";
@@ -106,9 +109,8 @@ TEST_F(LooksTest, HowToPlayNamesTheKeysAndTheCloseUpRuleAndSaysClick) {
 TEST_F(LooksTest, TheEndlessChallengeCardKeepsClearOfTheHelpButton) {
     StartMenuReady();
     OpenGame(Constants::ENDLESS_MODE);
-    tt::Node* pRoot = GameSceneController::Instance()->g_UIRootPanel.Get();
-    tt::Node* pCard = pRoot->Child(ROOT_CHALLENGE);
-    tt::Node* pHelp = pRoot->Child(ROOT_HELP_BUTTON);
+    tt::Node* pCard = GameSceneController::Instance()->g_goChallenge.Get();
+    tt::Node* pHelp = GameSceneController::Instance()->g_goHelpButton.Get();
     EXPECT_FALSE(Overlap(Rect(*pCard), Rect(*pHelp))) << "the NEW! card sits under the help button";
-    EXPECT_FALSE(Overlap(Rect(*pCard->Child(5)), Rect(*pHelp))) << "the two question marks touch";
+    EXPECT_FALSE(Overlap(Rect(*pCard->FindChild("ButtonQuestion")), Rect(*pHelp))) << "the two question marks touch";
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ads/AdsController.h"
+#include "ads/AdvertWait.h"
 #include "levels/Constants.h"
 #include "menu/MenuSceneController.h"
 #include "platform/ads/ScriptedAds.h"
@@ -35,7 +36,7 @@ protected:
     void SetUp() override {
         tt::SetAudioOutput(&m_oAudio);
         ResetAllSingletons();
-        Constants::s_fAdvertWait = 0.0f;
+        AdvertWait::Reset();
         tt::AdServices::Set(&m_oAds.Primary(), &m_oAds.Fallback());
     }
     void TearDown() override {
@@ -43,7 +44,7 @@ protected:
         ResetAllSingletons();
         tt::AdServices::Set(nullptr, nullptr);
         tt::SetAudioOutput(nullptr);
-        Constants::s_fAdvertWait = 0.0f;
+        AdvertWait::Reset();
     }
 
     // A new process: the single objects forgotten, the store kept, the engine new with
@@ -51,7 +52,7 @@ protected:
     void NewProcess() {
         m_pEngine.reset();
         ResetAllSingletons();
-        Constants::s_fAdvertWait = 0.0f;
+        AdvertWait::Reset();
         m_pEngine = std::make_unique<tt::Engine>();
         RegisterAllScenes(*m_pEngine);
     }

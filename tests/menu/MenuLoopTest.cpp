@@ -1,5 +1,6 @@
 #include <malloc.h>
 
+#include "ads/AdvertWait.h"
 #include "menu/MenuFixture.h"
 #include "progress/MissionManager.h"
 
@@ -26,7 +27,7 @@ TEST_F(MenuFixture, FiftyRoundsFromTheMenuThroughAGameAndBackLeaveNothingBehind)
     const MenuRootChild arModes[] = {MENU_ROOT_CLASSIC, MENU_ROOT_TIMER, MENU_ROOT_ENDLESS};
     auto fnRound = [&](int p_nRound) {
         // Now and then a rewarded video from the shop, when the wait allows one.
-        if (Constants::s_fAdvertWait <= 0.0f) {
+        if (AdvertWait::Seconds() <= 0.0f) {
             EXPECT_TRUE(Press("Hint"));
             AdsController::Instance()->ForceNextDraw(0);
             EXPECT_TRUE(Press("ButtonWatch"));

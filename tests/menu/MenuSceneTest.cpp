@@ -1,6 +1,7 @@
 #include <utility>
 #include <vector>
 
+#include "ads/AdvertWait.h"
 #include "menu/MenuFixture.h"
 #include "play/GameSceneTestAccess.h"
 #include "progress/LeaderBoard.h"
@@ -246,12 +247,12 @@ TEST_F(MenuFixture, EveryToastHidesThreeSecondsAfterItsOwnStart) {
 
 TEST_F(MenuFixture, TheAdvertWaitRunsDownInTheMenu) {
     StartMenu();
-    Constants::s_fAdvertWait = 1.0f;
+    AdvertWait::Reset(1.0f);
     Wait(0.5f);
-    EXPECT_NEAR(Constants::s_fAdvertWait, 0.5f, 1e-3f);
+    EXPECT_NEAR(AdvertWait::Seconds(), 0.5f, 1e-3f);
     Wait(1.0f);
-    EXPECT_LE(Constants::s_fAdvertWait, 0.0f);
-    EXPECT_GT(Constants::s_fAdvertWait, -DT - 1e-4f);  // it stops once at 0
+    EXPECT_LE(AdvertWait::Seconds(), 0.0f);
+    EXPECT_GT(AdvertWait::Seconds(), -DT - 1e-4f);  // it stops once at 0
 }
 
 }  // namespace

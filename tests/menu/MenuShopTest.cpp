@@ -1,5 +1,6 @@
 #include <optional>
 
+#include "ads/AdvertWait.h"
 #include "menu/MenuFixture.h"
 #include "platform/ui/Markup.h"
 
@@ -108,7 +109,7 @@ TEST_P(MenuShopFlowTest, TheOutcomeIsActedOnInTheNextFrame) {
     ASSERT_TRUE(ToastShown());
     EXPECT_EQ(ToastText(), c.m_sToast);
     // The shared wait started with the outcome; the menu's frames count it down.
-    EXPECT_NEAR(Constants::s_fAdvertWait, 10.0f - DT, 1e-4f);
+    EXPECT_NEAR(AdvertWait::Seconds(), 10.0f - DT, 1e-4f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -197,7 +198,7 @@ TEST_P(MenuShopListenerTest, EachOutcomeGrantsOrTellsOrLeavesTheShopAsItWas) {
     const BaseEventDelegate fnListener = AdsController::Instance()->OnVideoFinished;
     ASSERT_TRUE(fnListener);
     fnListener(c.m_eType);
-    EXPECT_FLOAT_EQ(Constants::s_fAdvertWait, 10.0f);  // whatever the outcome
+    EXPECT_FLOAT_EQ(AdvertWait::Seconds(), 10.0f);  // whatever the outcome
     Step();
     EXPECT_EQ(ShopOpen(), !c.m_bClosesShop);
     EXPECT_EQ(PlayerRole::Instance()->GetHint(), c.m_nHints);
@@ -264,7 +265,7 @@ TEST_F(MenuShopTest, TheWaitCarriesIntoTheGameAndBack) {
     ASSERT_EQ(HintLabel(), "14");
     ASSERT_TRUE(Tap({MENU_ROOT_CLASSIC}));
     ASSERT_TRUE(StepUntilScene(SceneName::GAME_SCENE));
-    const float fWait = Constants::s_fAdvertWait;
+    const float fWait = AdvertWait::Seconds();
     EXPECT_GT(fWait, 7.0f);
     EXPECT_LT(fWait, 9.9f);
     EXPECT_EQ(PlayerRole::Instance()->GetHint(), 14);  // stored: the game sees it too
@@ -282,7 +283,7 @@ TEST_F(MenuShopTest, AnOutcomeAfterTheMenuIsGoneOnlyRestartsTheWait) {
     ASSERT_EQ(MenuSceneController::Instance(), nullptr);
     ASSERT_TRUE(m_oAds.Finish(Outcome::Rewarded));  // the video ends in the game scene
     Step();
-    EXPECT_NEAR(Constants::s_fAdvertWait, 10.0f - DT, 1e-4f);
+    EXPECT_NEAR(AdvertWait::Seconds(), 10.0f - DT, 1e-4f);
     EXPECT_EQ(PlayerRole::Instance()->GetHint(), 10);
 }
 

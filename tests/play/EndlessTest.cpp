@@ -129,7 +129,7 @@ TEST_F(EndlessTest, TheFirstChallengeBringsTheGuideAndAFailedOneAddsAKind) {
     EXPECT_EQ(Game().State(), GameSceneController::PLAYING);
     // No matches: the challenge is lost and kind 17 joins.
     PlayFor(16.0f);
-    EXPECT_EQ(Game().GetEndless()->GetCurrentNumberItem(), 17);
+    EXPECT_EQ(Game().KindsInPlay(), 17);
     EXPECT_EQ(Challenge().status, NewElementController::STATUS_WAIT);
     EXPECT_FALSE(Game().g_UIRootPanel->Child(0)->ActiveSelf());
 }
@@ -151,7 +151,7 @@ TEST_F(EndlessTest, ThreeMatchesInTimeWinTheChallenge) {
     EXPECT_EQ(Game().g_UIRootPanel->Child(0)->Child(4)->Child(0)->GetComponent<tt::Label>()->Text(), "3/3");
     Step();
     EXPECT_EQ(Challenge().status, NewElementController::STATUS_WAIT);
-    EXPECT_EQ(Game().GetEndless()->GetCurrentNumberItem(), 16);
+    EXPECT_EQ(Game().KindsInPlay(), 16);
 }
 
 TEST_F(EndlessTest, TheClockRunningOutStoresTheBestScoreAndHidesTheChallenge) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdvertWait.h"
 #include "levels/Constants.h"
 #include "platform/core/Services.h"
 #include "platform/scene/Engine.h"
@@ -21,7 +22,7 @@ protected:
 
     void SetUp() override {
         ResetAllSingletons();
-        Constants::s_fAdvertWait = 0.0f;
+        AdvertWait::Reset();
     }
     void TearDown() override {
         m_pEngine.reset();

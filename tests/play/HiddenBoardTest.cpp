@@ -75,7 +75,8 @@ TEST_F(HiddenBoardTest, SlidesAndPopUpsWaitWhileTheTilesAreAway) {
     const tt::Vec2 v2Paused = hLow->GetNode()->Position();
     std::vector<tt::Node*> vWords;
     m_pEngine->ForEachNode([&](tt::Node& n) {
-        if (n.Name().rfind("EffectWord", 0) == 0 && n.Parent() == m_pEngine->SceneRoot()) vWords.push_back(&n);
+        if (n.Name().rfind("EffectWord", 0) == 0 && n.Parent() == m_pEngine->SceneRoot())
+            vWords.push_back(&n);
     });
     ASSERT_FALSE(vWords.empty()) << "no word popped up";
     Step(30);

@@ -2,6 +2,7 @@
 // scripted advertising services.
 #include "GameFixture.h"
 #include "ads/AdsController.h"
+#include "ads/AdvertWait.h"
 #include "ads/BuildSettings.h"
 #include "platform/ads/ScriptedAds.h"
 #include "platform/core/Links.h"
@@ -23,7 +24,7 @@ protected:
         GameFixture::TearDown();
         tt::AdServices::Set(nullptr, nullptr);
         tt::SetUrlOpener(nullptr);
-        Constants::s_fAdvertWait = 0.0f;
+        AdvertWait::Reset();
     }
     AdsController& Ads() { return *AdsController::Instance(); }
     std::string LabelText(const std::string& p_sName) {
@@ -31,7 +32,7 @@ protected:
         return p != nullptr && p->GetComponent<tt::Label>() ? p->GetComponent<tt::Label>()->Text() : "?";
     }
     std::string ToastText() {
-        tt::Node* p = Game().g_UIRootPanel->Child(ROOT_TOAST)->Child(0)->Child(0);
+        tt::Node* p = Game().g_goToast->FindChild("Background")->FindChild("Text");
         return p->GetComponent<tt::Label>()->Text();
     }
     bool Shown(const std::string& p_sName) {
@@ -183,7 +184,7 @@ TEST_F(RewardsTest, TheShopTurnsEachOutcomeIntoItsBundleOrMessageOnTheNextFrame)
     };
     for (const Case& c : arCases) {
         SCOPED_TRACE(c.m_sWhat);
-        Constants::s_fAdvertWait = 0.0f;
+        AdvertWait::Reset();
         m_oAds.SetRewardLoaded(c.m_bRewardLoaded);
         m_oAds.SetFallbackSupported(c.m_bFallback);
         m_oAds.SetPlacementReady(AdsController::PLACEMENT_REWARDED_VIDEO, c.m_bPlacement);
@@ -200,7 +201,7 @@ TEST_F(RewardsTest, TheShopTurnsEachOutcomeIntoItsBundleOrMessageOnTheNextFrame)
             ASSERT_TRUE(m_oAds.Finish(Outcome::Closed));
         }
         Step();
-        EXPECT_FLOAT_EQ(Constants::s_fAdvertWait + 1.0f / 60.0f, 10.0f) << "the wait restarts";
+        EXPECT_FLOAT_EQ(AdvertWait::Seconds() + 1.0f / 60.0f, 10.0f) << "the wait restarts";
         EXPECT_EQ(PlayerRole::Instance()->GetHint(), c.m_nHints);
         EXPECT_EQ(PlayerRole::Instance()->GetShuffle(), c.m_nShuffles);
         EXPECT_EQ(m_oStore.GetInt(Config::HINT, -1), c.m_nHints);
@@ -225,7 +226,7 @@ TEST_F(RewardsTest, TheShopTurnsEachOutcomeIntoItsBundleOrMessageOnTheNextFrame)
 TEST_F(RewardsTest, WithinTheAdvertWaitTheWatchButtonOnlyClicksAndTheLabelCountsDown) {
     m_oAds.SetRewardLoaded(true);
     OpenHintShop();
-    Constants::s_fAdvertWait = 4.5f;
+    AdvertWait::Reset(4.5f);
     Step();
     EXPECT_TRUE(Shown("WaitLabel"));
     EXPECT_EQ(LabelText("WaitLabel"), "4");
@@ -267,8 +268,8 @@ TEST_F(RewardsTest, AnOutcomeAfterTheGameSceneIsGoneOnlyRestartsTheWait) {
     Ads().ForceNextDraw(0);
     ASSERT_TRUE(Press("ButtonWatch"));
     m_pEngine.reset();  // the scene and its controller are gone
-    Constants::s_fAdvertWait = 0.0f;
+    AdvertWait::Reset();
     ASSERT_TRUE(m_oAds.Finish(Outcome::Rewarded));
-    EXPECT_FLOAT_EQ(Constants::s_fAdvertWait, 10.0f);
+    EXPECT_FLOAT_EQ(AdvertWait::Seconds(), 10.0f);
     EXPECT_EQ(PlayerRole::Instance()->GetHint(), 0) << "nothing granted without the scene";
 }

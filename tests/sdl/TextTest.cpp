@@ -146,7 +146,8 @@ TEST_F(TextTest, Utf8RoundTrip) {
 
 namespace {
 // The pixels of a frame with one label of p_sText, drawn with p_oFonts.
-std::vector<Uint32> DrawnLabel(Engine& p_oEngine, Node& p_oLabel, FontBook& p_oFonts, const std::string& p_sText) {
+std::vector<Uint32> DrawnLabel(Engine& p_oEngine, Node& p_oLabel, FontBook& p_oFonts,
+                               const std::string& p_sText) {
     p_oLabel.GetComponent<Label>()->SetText(p_sText);
     SurfacePtr pSurface(SDL_CreateRGBSurfaceWithFormat(0, 320, 180, 32, SDL_PIXELFORMAT_ARGB8888));
     RendererPtr pRenderer(SDL_CreateSoftwareRenderer(pSurface.get()));
@@ -171,7 +172,8 @@ TEST_F(TextTest, LettersTheTextFontLacksAreDrawnWithTheFallbackFont) {
     const auto vTa = DrawnLabel(m_oEngine, *p, FontBook::Default(), "\u7530");
     EXPECT_NE(vYama, vTa) << "\u5c71 and \u7530 are drawn alike";
     // Without the fallback font they are the text font's box, and the game goes on.
-    EXPECT_EQ(DrawnLabel(m_oEngine, *p, oBookWithout, "\u5c71"), DrawnLabel(m_oEngine, *p, oBookWithout, "\u7530"));
+    EXPECT_EQ(DrawnLabel(m_oEngine, *p, oBookWithout, "\u5c71"),
+              DrawnLabel(m_oEngine, *p, oBookWithout, "\u7530"));
     // The width follows what is drawn: a bold name in the greeting is measured as drawn.
     TtfTextMeasurer oMeasurer(FontBook::Default());
     EXPECT_GT(oMeasurer.Width("[b]\u5c71\u7530\u592a\u90ce[/b]", 32, false), 4 * 24.0f);

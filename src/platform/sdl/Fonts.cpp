@@ -40,8 +40,8 @@ FontBook::Paths FontBook::FindPaths() {
     for (const char* s :
          {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu", "/usr/share/fonts/TTF",
           "/usr/share/fonts/truetype/noto", "/usr/share/fonts/noto", "/usr/share/fonts/google-noto-emoji",
-          "/usr/share/fonts/truetype/droid", "/usr/share/fonts/google-droid",
-          "/usr/local/share/fonts", "/Library/Fonts", "/system/fonts"}) {
+          "/usr/share/fonts/truetype/droid", "/usr/share/fonts/google-droid", "/usr/local/share/fonts",
+          "/Library/Fonts", "/system/fonts"}) {
         vDirs.emplace_back(s);
     }
     Paths o;
@@ -126,7 +126,8 @@ TTF_Font* FontBook::Fallback(int p_nPixelSize, bool p_bBold) {
     FontPtr pFont(TTF_OpenFont(m_oPaths.m_sFallback.c_str(), key.first));
     if (!pFont) {
         if (!m_bWarnedFallback) {
-            std::fprintf(stderr, "twoturn: cannot open font %s: %s\n", m_oPaths.m_sFallback.c_str(), TTF_GetError());
+            std::fprintf(stderr, "twoturn: cannot open font %s: %s\n", m_oPaths.m_sFallback.c_str(),
+                         TTF_GetError());
             m_bWarnedFallback = true;
         }
         m_oPaths.m_sFallback.clear();  // not tried again
@@ -144,7 +145,8 @@ FontBook::Face FontBook::FaceFor(char32_t p_nCode, int p_nPixelSize, bool p_bBol
     if (TTF_Font* pFallback = Fallback(p_nPixelSize, p_bBold);
         pFallback != nullptr && TTF_GlyphIsProvided32(pFallback, p_nCode))
         return Face::Fallback;
-    if (TTF_Font* pEmoji = Emoji(); pEmoji != nullptr && TTF_GlyphIsProvided32(pEmoji, p_nCode)) return Face::Emoji;
+    if (TTF_Font* pEmoji = Emoji(); pEmoji != nullptr && TTF_GlyphIsProvided32(pEmoji, p_nCode))
+        return Face::Emoji;
     return Face::Text;
 }
 
@@ -191,12 +193,13 @@ float TtfTextMeasurer::Width(const std::string& p_sText, int p_nFontSize, bool p
             int w = 0;
             int h = 0;
             if (pFont == nullptr || TTF_SizeUTF8(pFont, sPiece.c_str(), &w, &h) != 0) {
-                w = static_cast<int>(static_cast<float>(Utf8Length(sPiece)) * static_cast<float>(p_nFontSize) *
-                                     0.55f);
+                w = static_cast<int>(static_cast<float>(Utf8Length(sPiece)) *
+                                     static_cast<float>(p_nFontSize) * 0.55f);
             } else if (ePiece == FontBook::Face::Emoji && h > 0) {
                 // Emoji come at one size and are drawn to the line's height.
                 if (TTF_Font* pText = m_oFonts.Text(p_nFontSize, bBold))
-                    w = static_cast<int>(static_cast<float>(w) * TTF_FontHeight(pText) * 0.92f / static_cast<float>(h));
+                    w = static_cast<int>(static_cast<float>(w) * TTF_FontHeight(pText) * 0.92f /
+                                         static_cast<float>(h));
             }
             fLine += static_cast<float>(w);
             sPiece.clear();
