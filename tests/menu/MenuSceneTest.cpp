@@ -278,3 +278,17 @@ TEST_F(MenuFixture, EscapeClosesTheOpenPanel) {
     }
     EXPECT_FALSE(m_pEngine->KeyDown(tt::Key::Escape)) << "nothing left to close";
 }
+
+TEST_F(MenuFixture, TheRelaxedButtonShowsItsOwnLevelAndPlaysRelaxed) {
+    m_oStore.SetInt(Config::CLASSIC_LEVEL, 37);
+    m_oStore.SetInt(Config::RELAXED_LEVEL, 5);
+    StartMenuReady();
+    EXPECT_EQ(Text(Ui({MENU_ROOT_CLASSIC, 1})), "Lv. 37 / 240");
+    EXPECT_EQ(Text(Ui({MENU_ROOT_TAGLINE, TAGLINE_RELAXED, 1})), "Lv. 5 / 240  -  no clock");
+    ASSERT_TRUE(Press("ButtonPlayRelaxed"));
+    EXPECT_EQ(m_oStore.GetInt(Config::GAME_MODE), Constants::RELAXED_MODE);
+    ASSERT_TRUE(StepUntilScene(SceneName::GAME_SCENE));
+    ASSERT_NE(GameSceneController::Instance(), nullptr);
+    EXPECT_EQ(GameSceneController::Instance()->BoardState().m_GameMode, Constants::RELAXED_MODE);
+    EXPECT_EQ(GameSceneController::Instance()->BoardState().m_CurrentLevel, 5);
+}
