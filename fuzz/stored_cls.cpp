@@ -1,13 +1,16 @@
 // "qz_cls" (the best score of every Classic level) and "qz_cts" (their sum) as the store may
-// hold them, through a real Classic win in a headless game scene: the win never fails,
-// and the two values change only as a better score of the level played asks, leaving
-// every other entry as it was.
+// hold them, through a real Classic win in a headless game scene: the win never fails; the
+// record afterwards always holds all 241 entries, every entry that could be read kept and the
+// level's raised to a better score, with the total the sum of the record; a sound record with
+// no better score is left as it was. And a game killed at any write of the win keeps its
+// result whole or not at all (the record, the total, the level and the missions).
 #include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "../tests/store/DyingStore.h"
 #include "FuzzCheck.h"
 #include "ads/AdvertWait.h"
 #include "levels/Constants.h"
@@ -16,6 +19,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/store/SettingsStore.h"
 #include "play/GameSceneController.h"
+#include "progress/MissionManager.h"
 #include "progress/Record.h"
 #include "progress/Singleton.h"
 #include "scenes/GameScene.h"
@@ -62,6 +66,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* p_pData, size_t p_nSize) {
     ResetAllSingletons();
     AdvertWait::Reset();
     int32_t nScore = 0;
+    const auto Result = [](const tt::ISettingsStore& p_oStore) {
+        return std::to_string(p_oStore.GetInt(Config::CLASSIC_TOTAL_SCORE, -1)) + "|" +
+               std::to_string(p_oStore.GetInt(Config::CLASSIC_LEVEL, -1)) + "|" +
+               p_oStore.GetText(Config::CLASSIC_LEVEL_SCORE, "-") + "|" +
+               p_oStore.GetText(MissionManager::KEY_DAILY_MISSION, "-");
+    };
+    std::string sBeforeWin;
+    std::unique_ptr<storetest::DyingStore> pDying;
     {
         tt::Engine oEngine;
         RegisterGameScene(oEngine);
@@ -77,47 +89,54 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* p_pData, size_t p_nSize) {
             TileController* pTile = oGame.TileAt(x, 4);
             FUZZ_CHECK(pTile != nullptr && oEngine.Press(pTile->GetNode()), "a tile does not take the tap");
         }
+        // The win is saved into a store that dies after a number of writes, as a killed game's.
+        sBeforeWin = Result(oStore);
+        pDying = std::make_unique<storetest::DyingStore>(oStore, p_pData[0] >> 6);
+        tt::Services::SetStore(pDying.get());
         FUZZ_CHECK(StepUntil(oEngine, GameSceneController::END_GAME, 600), "the level is not won");
+        tt::Services::SetStore(&oStore);
+        oStore = tt::MemoryStore(pDying->Entries());
         nScore = GameSceneController::Instance()->Combo().m_nScore;
         FUZZ_CHECK(nScore > 0, std::to_string(nScore));
     }
     ResetAllSingletons();
 
     FUZZ_CHECK(oStore.GetInt(Config::CLASSIC_LEVEL) == (nLevel % Maps::MAX_LEVEL) + 1, "the next level");
-    const int32_t nTotalBefore = bTotal ? std::max(0, nTotal) : 0;
-    if (!bText) {
-        // The first win: a fresh text of 241 entries.
-        std::vector<std::string> vWant(static_cast<size_t>(Maps::MAX_LEVEL) + 1, "0");
-        vWant[static_cast<size_t>(nLevel)] = std::to_string(nScore);
-        FUZZ_CHECK(oStore.GetText(Config::CLASSIC_LEVEL_SCORE) == Record::Join(vWant, '-'), "a fresh text");
-        FUZZ_CHECK(oStore.GetInt(Config::CLASSIC_TOTAL_SCORE) == nScore, "a fresh total");
-        return 0;
+    const std::string sKept = Result(pDying->KeptFile());
+    FUZZ_CHECK(sKept == sBeforeWin || sKept == Result(oStore), "a win kept in part: " + sKept);
+
+    // What the record held before, entry by entry, as far as it can be read.
+    constexpr size_t ENTRIES = static_cast<size_t>(Maps::MAX_LEVEL) + 1;
+    const std::vector<std::string> vBefore =
+        bText && sText.size() <= 4096 ? Record::Split(sText, '-') : std::vector<std::string>{};
+    bool bSound = vBefore.size() == ENTRIES && vBefore[0] == "0";
+    std::vector<int32_t> vReadable(ENTRIES, 0);
+    for (size_t i = 1; i < ENTRIES && i < vBefore.size(); ++i) {
+        int32_t n = 0;
+        if (Record::ParseInt(vBefore[i], n) && n >= 0) {
+            vReadable[i] = n;
+        } else {
+            bSound = false;
+        }
     }
-    const std::vector<std::string> vBefore = Record::Split(sText, '-');
-    int32_t nBest = 0;
-    const bool bRoom = vBefore.size() > static_cast<size_t>(nLevel);
-    if (bRoom && (!Record::ParseInt(vBefore[static_cast<size_t>(nLevel)], nBest) || nBest < 0)) nBest = 0;
+    const int32_t nBest = vReadable[static_cast<size_t>(nLevel)];
     const std::string sAfter = oStore.GetText(Config::CLASSIC_LEVEL_SCORE);
     const int32_t nTotalAfter = oStore.GetInt(Config::CLASSIC_TOTAL_SCORE, -1);
-    if (!bRoom || nScore <= nBest) {
-        // Too few entries for the level, or no better score: nothing changes.
-        FUZZ_CHECK(sAfter == sText, "the text changed");
+    if (bSound && nScore <= nBest) {
+        FUZZ_CHECK(sAfter == sText, "a sound record changed without a better score");
         FUZZ_CHECK(bTotal ? nTotalAfter == nTotal : !oStore.HasKey(Config::CLASSIC_TOTAL_SCORE),
-                   "the total changed");
+                   "the total changed without a better score");
         return 0;
     }
     const std::vector<std::string> vAfter = Record::Split(sAfter, '-');
-    FUZZ_CHECK(vAfter.size() == vBefore.size(), "entries lost or added");
-    for (size_t i = 0; i < vAfter.size(); ++i) {
-        if (i == static_cast<size_t>(nLevel)) {
-            FUZZ_CHECK(vAfter[i] == std::to_string(nScore), "the level's best");
-        } else if (i == 0) {
-            FUZZ_CHECK(vAfter[i] == "0", "entry 0");
-        } else {
-            FUZZ_CHECK(vAfter[i] == vBefore[i], "another level's entry changed");
-        }
+    FUZZ_CHECK(vAfter.size() == ENTRIES, "not 241 entries: " + std::to_string(vAfter.size()));
+    int64_t nSum = 0;
+    for (size_t i = 0; i < ENTRIES; ++i) {
+        const int32_t nWant = i == static_cast<size_t>(nLevel) ? std::max(nBest, nScore) : vReadable[i];
+        FUZZ_CHECK(vAfter[i] == std::to_string(nWant), "entry " + std::to_string(i) + " is " + vAfter[i]);
+        nSum += nWant;
     }
-    const int64_t nWant = std::clamp<int64_t>(int64_t{nTotalBefore} + nScore - nBest, 0, INT32_MAX);
-    FUZZ_CHECK(nTotalAfter == nWant, std::to_string(nTotalAfter) + " != " + std::to_string(nWant));
+    FUZZ_CHECK(nTotalAfter == std::min<int64_t>(nSum, INT32_MAX),
+               std::to_string(nTotalAfter) + " is not the sum " + std::to_string(nSum));
     return 0;
 }

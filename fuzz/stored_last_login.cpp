@@ -33,10 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* p_pData, size_t p_nSize) {
     PlayerRole& oPlayer = *PlayerRole::Instance();
     oPlayer.CheckNewDay();
     FUZZ_CHECK(oStore.GetText(PlayerRole::KEY_LAST_LOGIN) == sToday, sInput);
-    // Only a text that reads as today's year and day is the same day.
+    // Only a text that reads as today's year and day is the same day; one far longer than a
+    // date (over 32 bytes) is damaged, however it reads.
     const std::vector<std::string> vParts = Record::Split(sInput, '-');
     int32_t nYear = 0, nDay = 0;
-    const bool bToday = vParts.size() == 2 && Record::ParseInt(vParts[0], nYear) &&
+    const bool bToday = sInput.size() <= 32 && vParts.size() == 2 && Record::ParseInt(vParts[0], nYear) &&
                         Record::ParseInt(vParts[1], nDay) && nYear == oToday.Year &&
                         nDay == oToday.DayOfYear();
     FUZZ_CHECK(oPlayer.g_bNewDay == !bToday, sInput);

@@ -1,26 +1,36 @@
 #!/usr/bin/env bash
-# Measures the game window on a virtual display (Xvfb):
-#   - time from process start to the first frame shown (median of 5 starts),
-#   - CPU while a still screen sits for 10 s: the menu after the intro has faded, with the
-#     music playing and with the music switched off; a paused game (paused the way a player
-#     leaving the window pauses it: the window loses the focus; needs xdotool),
-#   - CPU during play at 60 frames a second (a Classic board with its clock running, which
-#     redraws every frame),
+# Measures the game window on a virtual display (Xvfb) against the floor program
+# (bench/floor_window.cpp: the same window and renderer, cleared and presented once, linked
+# with every library the game links), each goal as a figure and, where it has one, as a
+# ratio to the floor:
+#   - time from process start to the first frame shown (median of 5 starts of each),
+#   - CPU of the game and the X server together while a still screen sits for 10 s: the
+#     menu after the intro has faded, with the music playing and with the music switched
+#     off; a paused game (paused the way a player leaving the window pauses it: the window
+#     loses the focus);
+#   - CPU during play (a Classic board): with only the clock moving, with a click every
+#     0.5 s, and with a key every 0.5 s,
 #   - peak memory (VmHWM of each process: its largest resident size, shared libraries
-#     included), with what the largest one was made of.
+#     included) of the window runs and of a scripted session (intro, menu, every panel, a
+#     full level 18 board, the pause cover, the shop and an advert card, Endless with its
+#     medals; headless, every stage drawn at 1280 x 720), then full screen at 1920 x 1080,
+#   - where the frame time of the play runs goes (stepping the engine, walking the scene
+#     into draw commands, comparing them with the frame on screen, drawing, presenting).
 # CPU is read per thread (main loop, audio) from the kernel's run-time counters, in percent
-# of one core.
+# of one core. Other builds on the machine make CPU figures noisy: compare runs made at
+# the same time, and take several.
 # It runs the binary that scripts/play starts (build/twoturn, or $TWOTURN_BUILD_DIR), after
-# building it; TWOTURN_BIN=path measures another binary. Arguments are passed on to every
-# run (for example --fullscreen). TWOTURN_RENDERER=software measures SDL's software
-# renderer instead of the accelerated one.
+# building it; TWOTURN_BIN=path measures another binary (and TWOTURN_FLOOR another floor).
+# Arguments are passed on to every run of the game. TWOTURN_RENDERER=accelerated measures
+# the OpenGL renderer instead of SDL's software one. Clicks and keys need xdotool.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-if [ -z "${TWOTURN_BIN:-}" ]; then
-  "$root/scripts/build" >/dev/null
-  TWOTURN_BIN="${TWOTURN_BUILD_DIR:-$root/build}/twoturn"
+build="${TWOTURN_BUILD_DIR:-$root/build}"
+if [ -z "${TWOTURN_BIN:-}" ] || [ -z "${TWOTURN_FLOOR:-}" ]; then
+  "$root/scripts/build" --target twoturn --target floor_window >/dev/null
 fi
-bin="$TWOTURN_BIN"
+bin="${TWOTURN_BIN:-$build/twoturn}"
+floor="${TWOTURN_FLOOR:-$build/floor_window}"
 command -v Xvfb >/dev/null || { echo "measure-window: Xvfb is not installed (apt-get install xvfb)" >&2; exit 2; }
 
 work="$(mktemp -d)"
@@ -39,7 +49,8 @@ for n in $(seq 90 140); do
   if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
 done
 [ -n "$display" ] || { echo "measure-window: no free display number" >&2; exit 2; }
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+# Large enough for the full-screen runs; the 1280 x 720 window fits in it.
+Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 1 100); do
   [ -e "/tmp/.X11-unix/X${display#:}" ] && break
@@ -51,7 +62,7 @@ export XDG_DATA_HOME="$work/data"
 
 now_ms() { date +%s%3N; }
 peak_kb() { awk '/^VmHWM:/ {print $2}' "/proc/$1/status"; }
-# "thread-name nanoseconds-on-cpu" for every thread of the process.
+# "thread-id thread-name nanoseconds-on-cpu" for every thread of the process.
 thread_ns() {
   local t
   for t in /proc/"$1"/task/*; do
@@ -59,12 +70,21 @@ thread_ns() {
     printf '%s %s %s\n' "$(basename "$t")" "$(tr ' ' '_' <"$t/comm")" "$(awk '{print $1}' "$t/schedstat")"
   done | sort
 }
+# The X server's threads, named "X:..." so they read apart from the game's.
+x_ns() { thread_ns "$xvfb_pid" | awk '{ $2 = "X:" $2; print }'; }
 
 # Starts the game in the background with timing lines on; sets game_pid and start_ms.
 start_game() {
   local log="$1"; shift
   start_ms="$(now_ms)"
   TWOTURN_TIMING=1 "$bin" "$@" 2>"$log" &
+  game_pid=$!
+}
+# The same for the floor program.
+start_floor() {
+  local log="$1"; shift
+  start_ms="$(now_ms)"
+  "$floor" "$@" 2>"$log" &
   game_pid=$!
 }
 # Waits (at most 10 s) for the first frame; prints the milliseconds since start_ms.
@@ -88,18 +108,44 @@ stop_game() {
   wait "$game_pid" 2>/dev/null || true
   game_pid=""
 }
-# CPU used by the game over the next N seconds, in percent of one core: the total, then
-# each thread ("total 0.31% (twoturn 0.09%, SDLAudioP2 0.22%)"). Threads that ended
-# meanwhile are left out.
+# CPU used by the game and the X server over the next N seconds, in percent of one core:
+# the total, then each thread ("total 0.31% (twoturn 0.09%, SDLAudioP2 0.12%, X:Xvfb 0.10%)").
+# Threads that ended meanwhile are left out. With a command after the seconds, that
+# command runs (in the background) while the CPU is counted: the input of the measurement.
 cpu_percent() {
-  local seconds="$1"
-  thread_ns "$game_pid" >"$work/cpu0"
+  local seconds="$1"; shift
+  { thread_ns "$game_pid"; x_ns; } | sort >"$work/cpu0"
+  local input_pid=""
+  if [ "$#" -gt 0 ]; then "$@" & input_pid=$!; fi
   sleep "$seconds"
-  thread_ns "$game_pid" >"$work/cpu1"
+  { thread_ns "$game_pid"; x_ns; } | sort >"$work/cpu1"
+  if [ -n "$input_pid" ]; then wait "$input_pid" || true; fi
   join -a2 "$work/cpu0" "$work/cpu1" | awk -v s="$seconds" '
     { d = (NF == 5) ? $5 - $3 : $3; tot += d; part = part sprintf("%s%s %.2f%%", n++ ? ", " : "", $2, d / 1e7 / s) }
     END { printf "%.2f%% (%s)", tot / 1e7 / s, part }'
 }
+# The game's window, for xdotool.
+game_window() { xdotool search --sync --onlyvisible --pid "$game_pid" 2>/dev/null | head -1; }
+# A click every 0.5 s for N seconds, at random spots of the board (the middle of the window).
+clicks() {
+  local win="$1" seconds="$2" i args=()
+  RANDOM=18  # the same spots in every run
+  for i in $(seq 1 $((seconds * 2))); do
+    args+=(mousemove --window "$win" $((330 + RANDOM % 620)) $((170 + RANDOM % 380)) click 1 sleep 0.5)
+  done
+  xdotool "${args[@]}" >/dev/null 2>&1
+}
+# A key every 0.5 s for N seconds: the cursor walks the board and taps now and then.
+keys() {
+  local win="$1" seconds="$2" i names=(Right Right Down space Left Down space Up) args=()
+  for i in $(seq 1 $((seconds * 2))); do
+    args+=(key --window "$win" "${names[$((i % ${#names[@]}))]}" sleep 0.5)
+  done
+  xdotool "${args[@]}" >/dev/null 2>&1
+}
+# "X.XX" as a ratio of two numbers.
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0) ? a / b : 0 }'; }
+median5() { printf '%s\n' "$@" | sort -n | sed -n 3p; }
 # What the resident memory of the game is made of now, in MB.
 memory_parts() {
   awk '/^RssAnon:/ {a=$2} /^RssFile:/ {f=$2} /^RssShmem:/ {m=$2}
@@ -117,19 +163,28 @@ note_peak() {
   fi
 }
 
-echo "measuring $bin on Xvfb $display (renderer: ${TWOTURN_RENDERER:-software}, audio: $SDL_AUDIODRIVER)"
+echo "measuring $bin against $floor on Xvfb $display (renderer: ${TWOTURN_RENDERER:-software}, audio: $SDL_AUDIODRIVER)"
 
-# 1. Start-up: five starts, the median time to the first frame.
+# 1. Start-up: five starts of each, in turn, the median time to the first frame.
 times=()
+floor_times=()
+floor_peak=0
 for i in 1 2 3 4 5; do
+  start_floor "$work/floor$i.log"
+  floor_times+=("$(first_frame_ms "$work/floor$i.log")")
+  sleep 0.3
+  kb="$(peak_kb "$game_pid")"
+  [ "$kb" -gt "$floor_peak" ] && floor_peak="$kb"
+  stop_game
   start_game "$work/start$i.log" --store "$work/start.db" "$@"
   times+=("$(first_frame_ms "$work/start$i.log")")
   sleep 0.3
   note_peak "start"
   stop_game
 done
-median="$(printf '%s\n' "${times[@]}" | sort -n | sed -n 3p)"
-echo "first frame shown: ${median} ms after start (runs: ${times[*]})"
+median="$(median5 "${times[@]}")"
+floor_median="$(median5 "${floor_times[@]}")"
+echo "first frame shown: ${median} ms after start, $(ratio "$median" "$floor_median") x the floor's ${floor_median} ms (runs: ${times[*]}; floor: ${floor_times[*]})"
 echo "  where the first one went: $(sed -n 's/.*timing steps //p' "$work/start3.log") (ms since load)"
 
 # 2. A still screen: the intro fades into the menu; then 10 s of nothing moving. Once with
@@ -153,7 +208,9 @@ store-int qz_game_mode 1
 store-int qz_cl 5
 SCN
 "$bin" --scenario "$work/mode.scn" --store "$work/play.db" >/dev/null
-if command -v xdotool >/dev/null; then
+have_xdotool=""
+command -v xdotool >/dev/null && have_xdotool=1
+if [ -n "$have_xdotool" ]; then
   start_game "$work/pause.log" --store "$work/play.db" --scene GameScene "$@"
   first_frame_ms "$work/pause.log" >/dev/null
   sleep 2
@@ -172,13 +229,120 @@ else
   echo "paused game: skipped (xdotool is not installed)"
 fi
 
-# 4. Play: a Classic board whose clock runs and redraws every frame.
-start_game "$work/play.log" --store "$work/play.db" --scene GameScene "$@"
-first_frame_ms "$work/play.log" >/dev/null
-sleep 2
-play="$(cpu_percent 10)"
-note_peak "play"
-stop_game
-echo "play (board with running clock), 10 s: $play of a core; $(grep -o 'frames=.*' "$work/play.log" || true)"
+# 4. Play: a Classic board of level 17 whose clock runs; nothing else, then a click every
+#    0.5 s, then a key every 0.5 s (each a game of its own).
+cat >"$work/level17.scn" <<'SCN'
+store-int qz_game_mode 1
+store-int qz_cl 17
+SCN
+for input in none clicks keys; do
+  if [ "$input" != none ] && [ -z "$have_xdotool" ]; then
+    echo "play with $input: skipped (xdotool is not installed)"
+    continue
+  fi
+  rm -f "$work/play17.db"
+  "$bin" --scenario "$work/level17.scn" --store "$work/play17.db" >/dev/null
+  start_game "$work/play-$input.log" --store "$work/play17.db" --scene GameScene "$@"
+  first_frame_ms "$work/play-$input.log" >/dev/null
+  sleep 2
+  case "$input" in
+    none) play="$(cpu_percent 10)" ;;
+    *) play="$(cpu_percent 10 "$input" "$(game_window)" 10)" ;;
+  esac
+  note_peak "play, $input"
+  stop_game
+  what="only the clock moving"
+  [ "$input" = clicks ] && what="a click every 0.5 s"
+  [ "$input" = keys ] && what="a key every 0.5 s"
+  echo "play (level 17, $what), 10 s: $play of a core; $(grep -o 'frames=.*' "$work/play-$input.log" || true)"
+  echo "  frame time: $(sed -n 's/.*timing frame_ms //p' "$work/play-$input.log") (ms in all)"
+done
+window_peak="$peak_max"
 
-echo "peak memory: $((peak_max / 1024)) MB (largest VmHWM, in $peak_what)"
+# 5. A whole session, scripted: every stage drawn at 1280 x 720 as the window draws it.
+shot="$work/session.png"
+cat >"$work/session.scn" <<SCN
+store-int qz_co_la 6
+store-text qz_nn Tiler7
+start
+wait 3
+screenshot $shot
+tap-ui 4/4
+wait 0.5
+screenshot $shot
+press ButtonCloseDailyMission
+wait 0.5
+press Hint
+wait 0.5
+screenshot $shot
+press ButtonCloseShop
+wait 0.5
+press HelpButton
+wait 0.5
+screenshot $shot
+press ButtonCloseHelp
+wait 0.5
+press ButtonSetting
+wait 0.5
+screenshot $shot
+press ButtonCloseSetting
+tap-ui 3/0/1
+wait 0.3
+screenshot $shot
+tap-ui 3/0/4
+wait 0.3
+screenshot $shot
+store-int qz_game_mode 1
+store-int qz_cl 18
+store-int qz_hint 0
+start GameScene
+until-state PLAYING
+wait 2
+screenshot $shot
+press ButtonPause
+wait 0.5
+screenshot $shot
+press ButtonResume
+wait 0.5
+press ButtonHint
+wait 0.5
+screenshot $shot
+press ButtonWatch
+wait 1.2
+screenshot $shot
+wait 5
+store-int qz_game_mode 3
+start GameScene
+until-state PLAYING
+SCN
+for i in $(seq 1 12); do printf 'autoplay 10 0.3\nscreenshot %s\n' "$shot" >>"$work/session.scn"; done
+SDL_VIDEODRIVER=dummy "$bin" --scenario "$work/session.scn" --store "$work/session.db" --ads always >/dev/null 2>"$work/session.log" &
+game_pid=$!
+session_peak=0
+while kill -0 "$game_pid" 2>/dev/null; do
+  kb="$(peak_kb "$game_pid" 2>/dev/null || echo 0)"
+  [ "${kb:-0}" -gt "$session_peak" ] && session_peak="$kb"
+  sleep 0.1
+done
+wait "$game_pid" || { echo "measure-window: the scripted session failed:" >&2; cat "$work/session.log" >&2; exit 1; }
+game_pid=""
+echo "peak memory, 1280 x 720: window $((window_peak / 1024)) MB, $(ratio "$window_peak" "$floor_peak") x the floor's $((floor_peak / 1024)) MB (largest VmHWM, in $peak_what); scripted session $((session_peak / 1024)) MB"
+
+# 6. Full screen (1920 x 1080): the floor, then the menu and a board of the game.
+start_floor "$work/floor-full.log" --fullscreen
+first_frame_ms "$work/floor-full.log" >/dev/null
+sleep 1
+floor_full="$(peak_kb "$game_pid")"
+stop_game
+peak_max=0
+start_game "$work/full-menu.log" --store "$work/idle-on.db" --fullscreen "$@"
+first_frame_ms "$work/full-menu.log" >/dev/null
+sleep 5
+note_peak "full-screen menu"
+stop_game
+start_game "$work/full-play.log" --store "$work/play17.db" --scene GameScene --fullscreen "$@"
+first_frame_ms "$work/full-play.log" >/dev/null
+sleep 4
+note_peak "full-screen play"
+stop_game
+echo "peak memory, full screen 1920 x 1080: $((peak_max / 1024)) MB, $(ratio "$peak_max" "$floor_full") x the floor's $((floor_full / 1024)) MB (in $peak_what)"

@@ -2,7 +2,6 @@
 //   make_icons DIR SIZE...   ->   DIR/SIZExSIZE/apps/twoturn.png for every size
 #define SDL_MAIN_HANDLED  // a plain main(): this tool opens no window
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +9,7 @@
 #include <string>
 
 #include "platform/sdl/AppIcon.h"
+#include "platform/sdl/PngFile.h"
 
 int main(int argc, char** argv) {
     if (argc < 3) {
@@ -29,9 +29,9 @@ int main(int argc, char** argv) {
         std::error_code oError;
         std::filesystem::create_directories(oDir, oError);
         const std::string sFile = (oDir / "twoturn.png").string();
-        const bool bSaved = IMG_SavePNG(pIcon.get(), sFile.c_str()) == 0;
-        if (!bSaved) {
-            std::fprintf(stderr, "make_icons: cannot write %s: %s\n", sFile.c_str(), IMG_GetError());
+        std::string sError;
+        if (!tt::sdl::WritePng(pIcon.get(), sFile, &sError)) {
+            std::fprintf(stderr, "make_icons: %s\n", sError.c_str());
             return 1;
         }
     }

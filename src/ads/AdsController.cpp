@@ -37,6 +37,8 @@ std::optional<int32_t> ShopStatusFor(VIDEO_TYPE p_eType) {
         case VIDEO_TYPE::PRIMARY_REWARD_VIDEO:
         case VIDEO_TYPE::FALLBACK_REWARD:
             return 3;
+        case VIDEO_TYPE::PRIMARY_INTERSTITIAL:
+            return SHOP_STATUS_NO_REWARD_SHOWN;
         default:
             return std::nullopt;
     }
@@ -120,6 +122,7 @@ int32_t AdsController::Draw(int32_t p_nCount) {
 void AdsController::ShowAds() {
     ++m_nShowAdsRequests;
     canCallFinished = true;
+    m_bListenerAsked = false;
     const int32_t r = Draw(3);
     if (r == 1) {
         if (InterstitialLoaded()) {
@@ -138,6 +141,7 @@ void AdsController::ShowAds() {
 void AdsController::ShowAdsReward() {
     ++m_nShowAdsRewardRequests;
     canCallFinished = true;
+    m_bListenerAsked = true;
     const int32_t r = Draw(2);
     if (r == 1) {
         ShowFallbackRewardVideo(true);
@@ -182,7 +186,7 @@ void AdsController::ShowFallbackRewardVideo(bool p_bReward) {
         bFallbackRewardAds = p_bReward;
         m_oShowing = Showing{SERVICE_FALLBACK, PLACEMENT_REWARDED_VIDEO};
         oFallback.Show(PLACEMENT_REWARDED_VIDEO,
-                       Bind<tt::ShowResult>(&AdsController::HandleShowResultRewardedVideo));
+                       Bind<tt::ShowResult>(&AdsController::HandleShowResultRewardedVideo), p_bReward);
         return;
     }
     if (p_bReward && PrimaryRewardVideoLoaded()) {
@@ -220,7 +224,7 @@ void AdsController::ShowFallbackPlain(const std::string& p_sPlacement,
     }
     if (oFallback.IsReady(p_sPlacement)) {
         m_oShowing = Showing{SERVICE_FALLBACK, p_sPlacement};
-        oFallback.Show(p_sPlacement, Bind<tt::ShowResult>(p_pfnResult));
+        oFallback.Show(p_sPlacement, Bind<tt::ShowResult>(p_pfnResult), false);
         return;
     }
     ShowInterstitialOrFail();
@@ -284,6 +288,7 @@ bool AdsController::TakeResult() {
 
 void AdsController::Notify(VIDEO_TYPE p_eType) {
     m_vDelivered.push_back(p_eType);
+    if (!m_bListenerAsked) return;
     // A copy: the listener may register another one while it runs.
     BaseEventDelegate fnListener = OnVideoFinished;
     if (fnListener) fnListener(p_eType);

@@ -44,7 +44,9 @@ public:
 
     // Starts both services and loads the primary adverts; once per application start.
     void Init();
-    // An advert after a finished game; the outcome goes to whatever listener is registered.
+    // An advert after a finished game. Its outcome is recorded (Delivered) but reaches no
+    // listener: the listener registered belongs to a shop's own request, and a post-game
+    // advert must neither show that shop's messages nor start its wait.
     void ShowAds();
     // A rewarded video; the caller registers its listener in OnVideoFinished just before.
     void ShowAdsReward();
@@ -90,6 +92,8 @@ public:
     bool canCallFinished = false;
     bool checkPrimaryVideoComplete = false;
     bool bFallbackRewardAds = false;
+    // The current request is the listener's own (a rewarded video asked for by a shop).
+    bool m_bListenerAsked = false;
 
 private:
     void LoadInterstitialAd();
@@ -138,6 +142,12 @@ private:
     std::vector<VIDEO_TYPE> m_vDelivered;
 };
 
-// The reward shop's status number for an outcome: 1 video not completed, 2 no advert,
-// 3 reward earned; nullopt when the outcome leaves the status as it was.
+// The reward shop's status number for the outcome of its own request: 1 video not
+// completed, 2 no advert, 3 reward earned, 4 an interstitial shown in place of the
+// rewarded video (nothing is earned, and the player is told); nullopt when the outcome
+// leaves the status as it was.
 std::optional<int32_t> ShopStatusFor(VIDEO_TYPE p_eType);
+inline constexpr int32_t SHOP_STATUS_NO_REWARD_SHOWN = 4;
+// What both shops say then.
+inline constexpr const char* NO_REWARD_SHOWN =
+    "No rewarded video was ready: that advert gives no reward. Please try again!";

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/ui/Widgets.h"
+
 void JsonWriter::Separate() {
     if (m_bAfterKey) {
         m_bAfterKey = false;
@@ -47,7 +49,21 @@ JsonWriter& JsonWriter::Key(const std::string& p_sKey) {
 JsonWriter& JsonWriter::String(const std::string& p_sValue) {
     Separate();
     m_sOut += '"';
-    for (unsigned char c : p_sValue) {
+    for (size_t i = 0; i < p_sValue.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(p_sValue[i]);
+        if (c >= 0x80) {
+            // A stored text may hold anything: bytes that are no UTF-8 become U+FFFD, so that
+            // the line stays JSON.
+            char32_t nCode = 0;
+            const size_t nLength = tt::DecodeUtf8At(p_sValue, i, nCode);
+            if (nLength == 0) {
+                m_sOut += "\\ufffd";
+            } else {
+                m_sOut.append(p_sValue, i, nLength);
+                i += nLength - 1;
+            }
+            continue;
+        }
         switch (c) {
             case '"':
                 m_sOut += "\\\"";

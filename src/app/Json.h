@@ -11,6 +11,7 @@ public:
     JsonWriter& BeginArray();
     JsonWriter& EndArray();
     JsonWriter& Key(const std::string& p_sKey);
+    // A JSON string; bytes that are not UTF-8 are written as U+FFFD.
     JsonWriter& String(const std::string& p_sValue);
     JsonWriter& Int(int64_t p_nValue);
     JsonWriter& Number(double p_dValue);

@@ -17,6 +17,7 @@
 #include <type_traits>
 
 #include "app/App.h"
+#include "app/ScenarioText.h"
 #include "board/Connect.h"
 #include "levels/Constants.h"
 #include "levels/Maps.h"
@@ -35,10 +36,10 @@
 
 #ifdef TWOTURN_WITH_SDL
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "platform/sdl/Canvas.h"
 #include "platform/sdl/Fonts.h"
+#include "platform/sdl/PngFile.h"
 #endif
 
 namespace {
@@ -48,12 +49,9 @@ constexpr int32_t MAX_SEEDS = 1000;
 constexpr int32_t MAX_JOBS = 256;
 
 bool ParseCount(const std::string& p_sText, int32_t p_nMin, int32_t p_nMax, int32_t& p_nOut) {
-    if (p_sText.empty() || p_sText.size() > 9) return false;
-    for (char c : p_sText) {
-        if (c < '0' || c > '9') return false;
-    }
-    const long n = std::stol(p_sText);
-    if (n < p_nMin || n > p_nMax) return false;
+    uint64_t n = 0;
+    if (!scenario::ParseCommandLineWhole(p_sText, n) || n < static_cast<uint64_t>(p_nMin) || n > static_cast<uint64_t>(p_nMax))
+        return false;
     p_nOut = static_cast<int32_t>(n);
     return true;
 }
@@ -111,10 +109,8 @@ bool ReportOptions::Set(const std::string& p_sOption, const std::string& p_sValu
         if (ParseCount(p_sValue, 1, MAX_JOBS, m_nJobs)) return true;
         p_sError = "--jobs needs a whole number from 1 to " + std::to_string(MAX_JOBS);
     } else if (p_sOption == "--think") {
-        char* pEnd = nullptr;
-        const double d = std::strtod(p_sValue.c_str(), &pEnd);
-        if (!p_sValue.empty() && pEnd == p_sValue.c_str() + p_sValue.size() && std::isfinite(d) && d >= 0.0 &&
-            d <= 60.0) {
+        double d = 0.0;
+        if (scenario::ParseCommandLineFraction(p_sValue, d) && d <= 60.0) {
             m_dThink = d;
             return true;
         }
@@ -802,9 +798,9 @@ bool DrawChart(const std::vector<LevelSummary>& p_vLevels, const std::filesystem
         std::fprintf(stderr, "report: cannot make the chart picture: %s\n", SDL_GetError());
         return false;
     }
-    const bool bSaved = IMG_SavePNG(pSurface.get(), p_oPath.string().c_str()) == 0;
-    if (!bSaved)
-        std::fprintf(stderr, "report: cannot write %s: %s\n", p_oPath.string().c_str(), IMG_GetError());
+    std::string sError;
+    const bool bSaved = tt::sdl::WritePng(pSurface.get(), p_oPath.string(), &sError);
+    if (!bSaved) std::fprintf(stderr, "report: %s\n", sError.c_str());
     return bSaved;
 }
 #endif

@@ -643,7 +643,11 @@ private:
         }
         j.EndArray();
         j.Key("hint");
-        if (g.FirstHintTile() != nullptr && g.SecondHintTile() != nullptr) {
+        // A pair whose tiles are going (shrinking away after a match) is no hint any more.
+        const TileController* pFirstHint = g.FirstHintTile();
+        const TileController* pSecondHint = g.SecondHintTile();
+        if (pFirstHint != nullptr && pSecondHint != nullptr && !pFirstHint->IsRemoved() &&
+            !pSecondHint->IsRemoved()) {
             j.BeginArray();
             DumpCell(j, g.FirstHintTile());
             DumpCell(j, g.SecondHintTile());

@@ -109,6 +109,43 @@ std::string_view StripComment(std::string_view p_sLine) {
     return nAt == std::string_view::npos ? p_sLine : p_sLine.substr(0, nAt);
 }
 
+namespace {
+
+// Digits, and with p_bPoint at most one '.' between digits.
+bool IsPlainDecimal(std::string_view p_sText, bool p_bPoint) {
+    if (p_sText.empty()) return false;
+    bool bPoint = false;
+    for (size_t i = 0; i < p_sText.size(); ++i) {
+        const char c = p_sText[i];
+        if (c >= '0' && c <= '9') continue;
+        if (c != '.' || !p_bPoint || bPoint || i == 0 || i + 1 == p_sText.size()) return false;
+        bPoint = true;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ParseCommandLineWhole(std::string_view p_sText, uint64_t& p_nOut) {
+    if (!IsPlainDecimal(p_sText, false)) return false;
+    uint64_t n = 0;
+    const char* pEnd = p_sText.data() + p_sText.size();
+    const auto [pPtr, eError] = std::from_chars(p_sText.data(), pEnd, n);
+    if (eError != std::errc() || pPtr != pEnd) return false;
+    p_nOut = n;
+    return true;
+}
+
+bool ParseCommandLineFraction(std::string_view p_sText, double& p_dOut) {
+    if (!IsPlainDecimal(p_sText, true)) return false;
+    double d = 0.0;
+    const char* pEnd = p_sText.data() + p_sText.size();
+    const auto [pPtr, eError] = std::from_chars(p_sText.data(), pEnd, d, std::chars_format::fixed);
+    if (eError != std::errc() || pPtr != pEnd || !std::isfinite(d)) return false;
+    p_dOut = d;
+    return true;
+}
+
 bool ParseInteger(std::string_view p_sText, int64_t& p_nOut) {
     // from_chars takes a '-' but no '+'; a '+' alone in front is a sign too.
     if (p_sText.size() > 1 && p_sText[0] == '+' && p_sText[1] != '-') p_sText.remove_prefix(1);

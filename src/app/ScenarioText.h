@@ -59,6 +59,12 @@ std::vector<std::string> Words(std::string_view p_sText);
 // end of the line.
 std::string_view StripComment(std::string_view p_sLine);
 
+// Every number on the command line (--seed, --seeds, --levels, --jobs, --think) is read by
+// one rule: decimal digits and nothing else (no sign, space, exponent or hexadecimal), with
+// one decimal point among them where a fraction is allowed ("1.5", "0.25").
+bool ParseCommandLineWhole(std::string_view p_sText, uint64_t& p_nOut);
+bool ParseCommandLineFraction(std::string_view p_sText, double& p_dOut);
+
 // A whole decimal integer: an optional sign, digits, nothing else, within 64 bits.
 bool ParseInteger(std::string_view p_sText, int64_t& p_nOut);
 // A finite decimal number ("2", "-0.5", "1e-3", ".25"); no hex, no inf or nan.

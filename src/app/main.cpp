@@ -9,6 +9,7 @@
 
 #include "app/App.h"
 #include "app/Report.h"
+#include "app/ScenarioText.h"
 #include "app/Screenshot.h"
 #include "app/Window.h"
 #include "platform/store/SqliteStore.h"
@@ -59,23 +60,26 @@ int Fail(const std::string& p_sMessage) {
     return 2;
 }
 
-// Digits only (no sign, no space), within 64 bits.
-bool ParseSeed(const std::string& p_sText, uint64_t& p_nOut) {
-    if (p_sText.empty() || p_sText[0] < '0' || p_sText[0] > '9') return false;
-    uint64_t n = 0;
-    const char* pEnd = p_sText.data() + p_sText.size();
-    const auto [pPtr, eError] = std::from_chars(p_sText.data(), pEnd, n);
-    if (eError != std::errc() || pPtr != pEnd) return false;
-    p_nOut = n;
-    return true;
-}
-
-std::unique_ptr<tt::ISettingsStore> OpenStore(const std::string& p_sPath) {
+// Null when another game is using the store and p_bMayOnlyLook is false: two games on one
+// store would each write over the other's progress, so the second does not start. A scenario
+// run may look at a store in use (a QA script reading a running game's progress): it plays
+// from a copy in memory and saves nothing.
+std::unique_ptr<tt::ISettingsStore> OpenStore(const std::string& p_sPath, bool p_bMayOnlyLook) {
     std::string sWarning;
-    auto pStore = tt::SqliteStore::OpenOrRecover(p_sPath, &sWarning);
+    bool bInUse = false;
+    auto pStore = tt::SqliteStore::OpenOrRecover(p_sPath, &sWarning, &bInUse);
+    if (bInUse) {
+        sWarning += p_bMayOnlyLook
+                        ? "; this run plays from a copy of it and saves nothing"
+                        : "; close that one first, or start this one with --store and another file";
+    }
     if (!sWarning.empty()) std::cerr << "twoturn: " << sWarning << "\n";
+    if (bInUse && !p_bMayOnlyLook) pStore.reset();
     return pStore;
 }
+
+// The exit status of a game that did not start because its store is in use.
+constexpr int STORE_IN_USE = 3;
 
 }  // namespace
 
@@ -104,7 +108,7 @@ int main(int argc, char** argv) {
         } else if (sArg == "--seed") {
             std::string sSeed;
             uint64_t nSeed = 0;
-            if (!fnValue(sSeed) || !ParseSeed(sSeed, nSeed)) return Fail("--seed needs a whole number");
+            if (!fnValue(sSeed) || !scenario::ParseCommandLineWhole(sSeed, nSeed)) return Fail("--seed needs a whole number");
             oOptions.m_nSeed = nSeed;
         } else if (sArg == "--scene") {
             if (!fnValue(oOptions.m_sScene)) return Fail("--scene needs a scene name");
@@ -141,8 +145,9 @@ int main(int argc, char** argv) {
     }
 
     if (!oOptions.m_sScenario.empty()) {
-        std::unique_ptr<tt::ISettingsStore> pStore =
-            oOptions.m_sStore.empty() ? std::make_unique<tt::MemoryStore>() : OpenStore(oOptions.m_sStore);
+        std::unique_ptr<tt::ISettingsStore> pStore = oOptions.m_sStore.empty()
+                                                         ? std::make_unique<tt::MemoryStore>()
+                                                         : OpenStore(oOptions.m_sStore, true);
         const uint64_t nSeed = oOptions.m_nSeed.value_or(0);
         App oApp(std::move(pStore), nSeed);
         if (oOptions.m_eAds) {
@@ -156,7 +161,9 @@ int main(int argc, char** argv) {
 
     const std::string sStorePath = oOptions.m_sStore.empty() ? tt::DefaultStorePath() : oOptions.m_sStore;
     const uint64_t nSeed = oOptions.m_nSeed.has_value() ? *oOptions.m_nSeed : tt::SeedFromOs();
-    App oApp(OpenStore(sStorePath), nSeed);
+    std::unique_ptr<tt::ISettingsStore> pStore = OpenStore(sStorePath, false);
+    if (pStore == nullptr) return STORE_IN_USE;
+    App oApp(std::move(pStore), nSeed);
     oApp.UseHouseAds(oOptions.m_eAds.value_or(tt::AdFill::Random), nSeed ^ HOUSE_ADS_SEED_MIX);
     return RunGameWindow(oApp, oOptions.m_sScene, oOptions.m_bFullscreen);
 }

@@ -41,7 +41,8 @@ SlidePlan PlanSlide(const Grid& p_arMap, int p_nMoveType, const std::vector<IntV
                     IntVector2 p_v2First, IntVector2 p_v2Second);
 
 // The same plan worked out by running the grid compaction on the tiles themselves: valid on
-// any board, packed or not. It equals PlanSlide on packed boards.
+// any board, packed or not (the game slides its tiles by it). It equals PlanSlide on packed
+// boards.
 SlidePlan PlanSlideFromCompaction(int p_nMoveType, const std::vector<IntVector2>& p_arCells,
                                   IntVector2 p_v2First, IntVector2 p_v2Second);
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "board/Compaction.h"
@@ -66,6 +68,21 @@ public:
     // The same from the store given.
     static int32_t GetClamped(const tt::ISettingsStore& p_oStore, const std::string& p_sKey,
                               int32_t p_nDefault, int32_t p_nMin, int32_t p_nMax);
+
+    // The stored text under p_sKey, or nothing when it is absent or longer than p_nMostBytes.
+    // Each key's bound lies far beyond anything the game writes there, so a longer text is
+    // damaged (a hand-edited store) and is not used at all: it would only cost memory.
+    static std::optional<std::string> GetBoundedText(const std::string& p_sKey, size_t p_nMostBytes);
+    // The same from the store given.
+    static std::optional<std::string> GetBoundedText(const tt::ISettingsStore& p_oStore,
+                                                     const std::string& p_sKey, size_t p_nMostBytes);
+
+    // The player's stored nickname, or nothing when none is stored or the stored text is far
+    // longer than any name: over NICK_NAME_MOST_BYTES it is damaged (a megabyte of it once took
+    // the window to a gigabyte of memory). A name a little over the editor's limit (an older
+    // version's, or edited by hand) is still a name: the greeting shows it cut.
+    static std::optional<std::string> GetNickName();
+    static constexpr size_t NICK_NAME_MOST_BYTES = 256;
 };
 
 // Names of the three scenes.

@@ -152,8 +152,7 @@ void MenuSceneController::OnShowEditName() {
     if (tt::Node* pField = pBoard->Child(EDIT_NAME_FIELD)) {
         if (auto* pInput = pField->GetComponent<tt::TextInput>()) {
             // The name as it stands, to change (nothing the first time).
-            tt::ISettingsStore& oStore = tt::Services::Store();
-            pInput->SetValue(oStore.HasKey(Config::NICK_NAME) ? oStore.GetText(Config::NICK_NAME) : "");
+            pInput->SetValue(Config::GetNickName().value_or(""));
             // Ready to type at once; Enter confirms as the button does.
             pInput->SetFocused(true);
             tt::Handle<MenuSceneController> hSelf(this);
@@ -196,7 +195,7 @@ void MenuSceneController::OnEditName(tt::Node* p_pGo) {
 void MenuSceneController::OnCancelEditName(tt::Node* p_pGo) {
     PlayClick(p_pGo);
     // Only a name already stored can be kept: the first time, a name must be given.
-    if (!tt::Services::Store().HasKey(Config::NICK_NAME)) return;
+    if (!Config::GetNickName()) return;
     CloseEditName();
 }
 

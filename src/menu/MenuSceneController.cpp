@@ -47,7 +47,7 @@ void MenuSceneController::Start() {
     ShowLeaderBoard();
 
     tt::ISettingsStore& oStore = tt::Services::Store();
-    if (!oStore.HasKey(Config::NICK_NAME) && oStore.GetInt(Config::COUNT_LAUNCH, 0) >= 4) {
+    if (!Config::GetNickName() && oStore.GetInt(Config::COUNT_LAUNCH, 0) >= 4) {
         OnShowEditName();
     }
 
@@ -114,12 +114,10 @@ void MenuSceneController::InitButton() {
 void MenuSceneController::ShowWelcome() {
     tt::Node* pWelcome = Header(HEADER_WELCOME);
     if (pWelcome == nullptr) return;
-    tt::ISettingsStore& oStore = tt::Services::Store();
     // The name is the player's own text: shown as typed, never read as markup.
+    const std::optional<std::string> sName = Config::GetNickName();
     SetText(pWelcome,
-            oStore.HasKey(Config::NICK_NAME)
-                ? "Welcome, [b]" + tt::EscapeMarkup(ShortName(oStore.GetText(Config::NICK_NAME))) + "[/b]"
-                : "Welcome, you!");
+            sName ? "Welcome, [b]" + tt::EscapeMarkup(ShortName(*sName)) + "[/b]" : "Welcome, you!");
     FitText(pWelcome, WELCOME_WIDTH, WELCOME_FONT_SIZE);
 }
 
@@ -255,8 +253,7 @@ bool MenuSceneController::OnKeyDown(tt::Key p_eKey) {
                         {RootPanelChild(MENU_ROOT_HELP), &MenuSceneController::OnHideHelp},
                         {RootPanelChild(MENU_ROOT_SHOP), &MenuSceneController::OnHideShop},
                         {RootPanelChild(MENU_ROOT_DAILY_MISSION), &MenuSceneController::OnHideDailyMission},
-                        {tt::Services::Store().HasKey(Config::NICK_NAME) ? RootPanelChild(MENU_ROOT_EDIT_NAME)
-                                                                         : nullptr,
+                        {Config::GetNickName() ? RootPanelChild(MENU_ROOT_EDIT_NAME) : nullptr,
                          &MenuSceneController::OnCancelEditName}});
         case tt::Key::Tab:
         case tt::Key::BackTab:

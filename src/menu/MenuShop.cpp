@@ -77,6 +77,8 @@ void MenuSceneController::OnProcessRewarded() {
         Toast("Sorry, currently unable to load ads, please try again!");
     } else if (m_VideoFinishStatus == 1) {
         Toast("You have not completed the ads!");
+    } else if (m_VideoFinishStatus == SHOP_STATUS_NO_REWARD_SHOWN) {
+        Toast(NO_REWARD_SHOWN);
     }
     m_VideoFinishStatus = 0;
 }

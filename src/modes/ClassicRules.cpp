@@ -2,6 +2,7 @@
 // level, records its score and opens the next.
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,8 @@ public:
         return Maps::GetMoveType(p_oPlay.board.m_CurrentLevel);
     }
 
-    // The level's score, the next level and the player's records are written together.
+    // The level's score, the next level, the player's records and the missions are one
+    // group of writes: a game killed while it is recorded keeps all of it or none of it.
     Cleared OnBoardCleared(PlayState& p_oPlay, RulesContext& p_oContext) override {
         int32_t& nLevel = p_oPlay.board.m_CurrentLevel;
         const int32_t nPlayed = nLevel;
@@ -43,12 +45,12 @@ public:
             SaveScore(p_oPlay, nPlayed, oStore);
             oStore.SetInt(Config::CLASSIC_LEVEL, nLevel);
             RecordFinishedGame(p_oPlay, p_oContext, nPlayed, EndTime(p_oPlay).seconds);
+            p_oContext.missions.Handle(p_oPlay.board.m_GameMode, true);
         });
-        p_oContext.missions.Handle(p_oPlay.board.m_GameMode, true);
         return Cleared::GAME_WON;
     }
     void OnTimeUp(PlayState& p_oPlay, RulesContext& p_oContext) override {
-        p_oContext.missions.Handle(p_oPlay.board.m_GameMode, false);
+        p_oContext.store.WriteTogether([&] { p_oContext.missions.Handle(p_oPlay.board.m_GameMode, false); });
     }
 
     HudLayout Hud() const override { return HudLayout::LEVEL; }
@@ -66,38 +68,48 @@ public:
     bool WinOpensNext() const override { return true; }
 
 private:
-    // Level p_nLevel's best score and the total of the bests: a better score replaces the
-    // level's and raises the total by the difference.
+    // Level p_nLevel's best score and the total of the bests. The record always holds an
+    // entry for every level (index 0 is never one). A stored record of another shape (too
+    // short, too long, an entry that is not a score) is rebuilt, keeping every entry that
+    // can be read; a damaged one never blocks a best again.
     static void SaveScore(const PlayState& p_oPlay, int32_t p_nLevel, tt::ISettingsStore& p_oStore) {
         const int32_t L = p_nLevel;
         const int32_t S = p_oPlay.combo.m_nScore;
         if (L < 1 || L > Maps::MAX_LEVEL) return;
-        const int32_t nTotal = Config::GetClamped(p_oStore, Config::CLASSIC_TOTAL_SCORE, 0, 0, INT32_MAX);
-        if (p_oStore.HasKey(Config::CLASSIC_LEVEL_SCORE)) {
-            std::vector<std::string> vEntries =
-                Record::Split(p_oStore.GetText(Config::CLASSIC_LEVEL_SCORE), '-');
-            if (static_cast<int32_t>(vEntries.size()) <= L) return;
-            // A damaged or negative entry counts as no best yet.
-            int32_t B = 0;
-            if (!Record::ParseInt(vEntries[static_cast<size_t>(L)], B) || B < 0) B = 0;
-            if (S <= B) return;
-            vEntries[static_cast<size_t>(L)] = std::to_string(S);
-            vEntries[0] = "0";  // never a level
-            // The total and the level's record together: a killed game never counts a score
-            // twice on the next replay, nor loses it from the total.
-            p_oStore.WriteTogether([&] {
-                p_oStore.SetInt(Config::CLASSIC_TOTAL_SCORE,
-                                std::max(0, Record::SaturatingAdd(nTotal, int64_t{S} - B)));
-                p_oStore.SetText(Config::CLASSIC_LEVEL_SCORE, Record::Join(vEntries, '-'));
-            });
-        } else {
-            std::vector<std::string> vEntries(static_cast<size_t>(Maps::MAX_LEVEL) + 1, "0");
-            vEntries[static_cast<size_t>(L)] = std::to_string(S);
-            p_oStore.WriteTogether([&] {
-                p_oStore.SetInt(Config::CLASSIC_TOTAL_SCORE, S);
-                p_oStore.SetText(Config::CLASSIC_LEVEL_SCORE, Record::Join(vEntries, '-'));
-            });
+        constexpr size_t ENTRIES = static_cast<size_t>(Maps::MAX_LEVEL) + 1;
+        // 241 entries of at most 10 digits and their separators: 2,650 bytes.
+        constexpr size_t MOST_BYTES = 4096;
+        const std::optional<std::string> sStored =
+            Config::GetBoundedText(p_oStore, Config::CLASSIC_LEVEL_SCORE, MOST_BYTES);
+        const std::vector<std::string> vStored =
+            sStored ? Record::Split(*sStored, '-') : std::vector<std::string>{};
+        bool bWhole = vStored.size() == ENTRIES;
+        std::vector<int32_t> vBest(ENTRIES, 0);
+        for (size_t i = 1; i < ENTRIES && i < vStored.size(); ++i) {
+            int32_t nEntry = 0;
+            if (Record::ParseInt(vStored[i], nEntry) && nEntry >= 0) {
+                vBest[i] = nEntry;
+            } else {
+                bWhole = false;
+            }
         }
+        bWhole = bWhole && vStored[0] == "0";
+        const int32_t B = vBest[static_cast<size_t>(L)];
+        if (S > B) vBest[static_cast<size_t>(L)] = S;
+        if (S <= B && bWhole) return;
+
+        // The total is the sum of the record it goes with, whatever was stored under it before.
+        int32_t nTotal = 0;
+        std::vector<std::string> vEntries;
+        vEntries.reserve(ENTRIES);
+        for (int32_t nBest : vBest) {
+            nTotal = Record::SaturatingAdd(nTotal, nBest);
+            vEntries.push_back(std::to_string(nBest));
+        }
+        p_oStore.WriteTogether([&] {
+            p_oStore.SetInt(Config::CLASSIC_TOTAL_SCORE, nTotal);
+            p_oStore.SetText(Config::CLASSIC_LEVEL_SCORE, Record::Join(vEntries, '-'));
+        });
     }
 };
 

@@ -43,11 +43,11 @@ public:
                                       oClock.m_fTimeOfTheGame);
     }
     Cleared OnBoardCleared(PlayState&, RulesContext&) override { return Cleared::PLAY_ON; }
-    // The best score and the player's records are written together.
+    // The missions, the best score and the player's records are one group of writes.
     void OnTimeUp(PlayState& p_oPlay, RulesContext& p_oContext) override {
-        p_oContext.missions.Handle(p_oPlay.board.m_GameMode, false);
         tt::ISettingsStore& oStore = p_oContext.store;
         oStore.WriteTogether([&] {
+            p_oContext.missions.Handle(p_oPlay.board.m_GameMode, false);
             if (Config::GetClamped(oStore, Config::ENDLESS_BEST_SCORE, 0, 0, INT32_MAX) <
                 p_oPlay.combo.m_nScore)
                 oStore.SetInt(Config::ENDLESS_BEST_SCORE, p_oPlay.combo.m_nScore);

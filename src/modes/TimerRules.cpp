@@ -48,11 +48,14 @@ public:
             Quests::GetQuestTime(p_oPlay.board.m_CurrentQuest);
         p_oPlay.combo.m_fTimeComboLeft = 0.0f;
     }
-    // A run that ran out of time counts by the quests it cleared.
+    // A run that ran out of time counts by the quests it cleared; the missions and the
+    // record are one group of writes.
     void OnTimeUp(PlayState& p_oPlay, RulesContext& p_oContext) override {
-        p_oContext.missions.Handle(p_oPlay.board.m_GameMode, false);
-        RecordFinishedGame(p_oPlay, p_oContext, p_oPlay.board.m_CurrentQuest - 1,
-                           p_oPlay.clock.m_fTimeTimerMode);
+        p_oContext.store.WriteTogether([&] {
+            p_oContext.missions.Handle(p_oPlay.board.m_GameMode, false);
+            RecordFinishedGame(p_oPlay, p_oContext, p_oPlay.board.m_CurrentQuest - 1,
+                               p_oPlay.clock.m_fTimeTimerMode);
+        });
     }
 
     HudLayout Hud() const override { return HudLayout::QUEST; }
@@ -64,14 +67,16 @@ public:
     ShownTime EndTime(const PlayState& p_oPlay) const override { return {p_oPlay.clock.m_fTimeTimerMode, 2}; }
 
 private:
-    // The whole chain cleared: the run's time in milliseconds becomes the best when it is
-    // shorter, and the run enters the player's records, both together. A run of no time
+    // The whole chain cleared: a Timer game played (and won) for the missions, as a run lost
+    // on the clock is; the run's time in milliseconds becomes the best when it is shorter,
+    // and the run enters the player's records, all in one group of writes. A run of no time
     // is no result, and a stored time of 0 or below is no best either.
     static void RecordRun(PlayState& p_oPlay, RulesContext& p_oContext) {
         const int32_t t = MilliSeconds(p_oPlay.clock.m_fTimeTimerMode);
-        if (t <= 0) return;
         tt::ISettingsStore& oStore = p_oContext.store;
         oStore.WriteTogether([&] {
+            p_oContext.missions.Handle(p_oPlay.board.m_GameMode, true);
+            if (t <= 0) return;
             const int32_t nBest = Config::GetClamped(oStore, Config::TIMER_BEST_TIME, 0, 0, INT32_MAX);
             if (nBest == 0 || nBest > t) oStore.SetInt(Config::TIMER_BEST_TIME, t);
             RecordFinishedGame(p_oPlay, p_oContext, Quests::MAX_QUEST, p_oPlay.clock.m_fTimeTimerMode);

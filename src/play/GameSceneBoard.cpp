@@ -334,8 +334,10 @@ void GameSceneController::SlideStep(TileController& p_oFirst, TileController& p_
     }
     const IntVector2 v2First(p_oFirst.g_nPositionX, p_oFirst.g_nPositionY);
     const IntVector2 v2Second(p_oSecond.g_nPositionX, p_oSecond.g_nPositionY);
+    // Worked out from the grid's own compaction, so each tile ends on the cell its value goes
+    // to even on a board whose lines are not packed toward the side (a set board's may not be).
     const tt::SlidePlan vPlan =
-        tt::PlanSlide(m_oPlay.board.m_arMap, m_oPlay.board.moveType, vCells, v2First, v2Second);
+        tt::PlanSlideFromCompaction(m_oPlay.board.moveType, vCells, v2First, v2Second);
 
     m_listTileAnimation.clear();
     const float fDelta = tt::FrameDeltaTime();

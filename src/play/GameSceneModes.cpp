@@ -6,6 +6,9 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "ads/BuildSettings.h"
 #include "board/Board.h"
@@ -172,6 +175,10 @@ std::vector<const AddTileController*> GameSceneController::ActiveMarkers() const
 
 // ---------------------------------------------------------------------------------------
 // End of game
+
+// The rules write each result as one group of writes: a game killed while it is recorded
+// keeps all of it or none of it (never a level advanced with its win uncounted by the
+// missions).
 
 void GameSceneController::OnTimeOut() {
     SetState(END_GAME);

@@ -137,6 +137,8 @@ void GameSceneController::OnProcessRewarded() {
         Toast("Sorry, currently unable to load ads, please try again!");
     } else if (m_oShop.m_VideoFinishStatus == 1) {
         Toast("You have not completed the ads!");
+    } else if (m_oShop.m_VideoFinishStatus == SHOP_STATUS_NO_REWARD_SHOWN) {
+        Toast(NO_REWARD_SHOWN);
     }
     m_oShop.m_VideoFinishStatus = 0;
 }

@@ -1,5 +1,7 @@
 #include "progress/MissionManager.h"
 
+#include <string_view>
+
 #include "levels/Constants.h"
 #include "platform/core/Services.h"
 #include "platform/store/SettingsStore.h"
@@ -8,8 +10,8 @@
 
 namespace {
 
-// The game writes about 30 characters per mission; a stored text far beyond that is not
-// ours and is not read at all.
+// The game writes about 30 characters for all five missions; only the first this many bytes
+// of a stored text are read.
 constexpr size_t kMaxStoredTextLength = 1024;
 
 struct MissionRow {
@@ -54,8 +56,7 @@ MissionManager::MissionManager() {
         m_ListDailyMissions.push_back(oItem);
     }
 
-    const tt::LocalDate oToday = tt::Services::Date().Today();
-    m_sDay = std::to_string(oToday.Year) + "-" + std::to_string(oToday.DayOfYear());
+    m_sDay = Today();
 
     // Without a profile there is no new-day test to follow: keep what is stored.
     const bool bNewDay = PlayerRole::Exists() && PlayerRole::Instance()->g_bNewDay;
@@ -80,8 +81,14 @@ MissionManager::MissionManager() {
 }
 
 void MissionManager::Load(const std::string& p_sText) {
-    if (p_sText.size() > kMaxStoredTextLength) return;
-    for (const std::string& sPiece : Record::Split(p_sText, '#')) {
+    // Only the records that end within the bound are read; whatever follows is skipped like
+    // any other bad piece.
+    std::string_view sWithin = p_sText;
+    if (sWithin.size() > kMaxStoredTextLength) {
+        const size_t nEnd = sWithin.rfind('#', kMaxStoredTextLength);
+        sWithin = nEnd == std::string_view::npos ? std::string_view() : sWithin.substr(0, nEnd);
+    }
+    for (const std::string& sPiece : Record::Split(sWithin, '#')) {
         const std::vector<std::string> vParts = Record::Split(sPiece, '-');
         if (vParts.size() != 3) continue;
         int32_t nId = 0, nValue = 0, nStatus = 0;
@@ -107,13 +114,39 @@ bool MissionManager::Advance(MissionItem& p_oItem) {
     return true;
 }
 
+std::string MissionManager::Today() {
+    const tt::LocalDate oToday = tt::Services::Date().Today();
+    return std::to_string(oToday.Year) + "-" + std::to_string(oToday.DayOfYear());
+}
+
+bool MissionManager::BeginTodayIfNewDay() {
+    const std::string sToday = Today();
+    if (sToday == m_sDay) return false;
+    // As at a start: the profile notes the day (so the next start does not wipe it again) and
+    // every mission begins afresh.
+    if (PlayerRole::Exists()) PlayerRole::Instance()->CheckNewDay();
+    m_sDay = sToday;
+    for (MissionItem& oItem : m_ListDailyMissions) {
+        oItem.g_CurValue = 0;
+        oItem.g_Status = STATUS_NOT_COMPLETE;
+    }
+    g_NumberRecievedPrize = 0;
+    return true;
+}
+
 void MissionManager::Handle(int32_t p_nMode, bool p_bWin) {
     if (p_nMode != Constants::CLASSIC_MODE && p_nMode != Constants::TIME_MODE &&
         p_nMode != Constants::ENDLESS_MODE) {
         return;
     }
+    tt::Services::Store().WriteTogether([&] { Count(p_nMode, p_bWin); });
+}
+
+void MissionManager::Count(int32_t p_nMode, bool p_bWin) {
+    // A game that ends on another calendar day than the missions were counting for (one
+    // played across midnight) counts for the new day, which begins first.
+    bool bChanged = BeginTodayIfNewDay();
     bool bCompleted = false;
-    bool bChanged = false;
     auto AdvanceAll = [&](int32_t p_nType, int32_t p_nItemMode) {
         bool bAny = false;
         for (MissionItem& oItem : m_ListDailyMissions) {

@@ -41,8 +41,12 @@ public:
     // Must come after the profile's CheckNewDay of this start.
     MissionManager();
 
-    // A finished game: p_nMode is the game mode, p_bWin true for a won Classic level and
-    // false otherwise. Advances the matching missions and stores them when anything changed.
+    // A finished game: p_nMode is the game mode, p_bWin true for a won game (a Classic level
+    // cleared, a Timer run finished) and false for one lost on the clock; only Classic counts
+    // wins. Advances the matching missions and stores them when anything changed. When the
+    // calendar day has changed since these missions began (a game across midnight), the new
+    // day begins first, as at a start (the profile's CheckNewDay runs again), then the game
+    // counts for it; all of it is one group of writes.
     void Handle(int32_t p_nMode, bool p_bWin);
 
     // Hands out the prize of mission p_nId when it is waiting: marks it collected, adds its
@@ -67,6 +71,12 @@ private:
     bool Advance(MissionItem& p_oItem);
     // Reads the stored progress into the items' g_CurValue and g_Status, piece by piece.
     void Load(const std::string& p_sText);
+    // Handle's work, inside its group of writes.
+    void Count(int32_t p_nMode, bool p_bWin);
+    // Starts the missions afresh when today is not m_sDay; true when it did.
+    bool BeginTodayIfNewDay();
+    // Today as "year-day of year".
+    static std::string Today();
     // The stored form of the five items: id-current-status records joined by "#".
     std::string Text() const;
 

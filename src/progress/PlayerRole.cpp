@@ -29,7 +29,10 @@ void PlayerRole::CheckNewDay() {
     const std::string sToday = std::to_string(nYear) + "-" + std::to_string(nDay);
 
     if (oStore.HasKey(KEY_LAST_LOGIN)) {
-        const std::vector<std::string> vParts = Record::Split(oStore.GetText(KEY_LAST_LOGIN), '-');
+        // "2024-366" is 8 bytes; a text far longer is damaged, like one of the wrong shape.
+        constexpr size_t MOST_BYTES = 32;
+        const std::optional<std::string> sStored = Config::GetBoundedText(KEY_LAST_LOGIN, MOST_BYTES);
+        const std::vector<std::string> vParts = Record::Split(sStored.value_or(""), '-');
         if (vParts.size() == 2) {
             // A part that is not a decimal number leaves its field as it was (0 in a fresh
             // profile), so a damaged date counts as a new day and is then replaced.

@@ -230,7 +230,7 @@ Node* BuildEditName(Node& p_oRootPanel) {
     At(*pBoard, EDIT_NAME_NOTE,
        MakeLabel(
            *pBoard, "EditNameNote",
-           "Your name on the leaderboards: up to " + std::to_string(MAX_NICK_NAME_LENGTH) + " characters",
+           "The menu greets you by this name: up to " + std::to_string(MAX_NICK_NAME_LENGTH) + " characters",
            {0, -46}, 20, SOFT_BROWN, false));
     Node* pField =
         At(*pBoard, EDIT_NAME_FIELD, MakeSprite(*pBoard, "NameField", "field_bg", {0, 30}, {500, 76}));

@@ -65,8 +65,21 @@ Node* MakeBackground(Node& p_oParent, const std::string& p_sSprite) {
     return pNode;
 }
 
+namespace {
+
+// Which showing of a toast is the current one: only its own hide hides it.
+class ToastShowing final : public Component {
+public:
+    uint64_t m_nShowing = 0;
+};
+
+}  // namespace
+
 void ShowToast(const Object& p_oOwner, Node* p_pToast, const std::string& p_sMessage, float p_fSeconds) {
     if (p_pToast == nullptr) return;
+    auto* pShowing = p_pToast->GetComponent<ToastShowing>();
+    if (pShowing == nullptr) pShowing = p_pToast->AddComponent<ToastShowing>();
+    const uint64_t nShowing = ++pShowing->m_nShowing;
     p_pToast->SetActive(true);
     Node* pBackground = p_pToast->Child(0);
     Node* pText = pBackground != nullptr ? pBackground->Child(0) : nullptr;
@@ -75,8 +88,10 @@ void ShowToast(const Object& p_oOwner, Node* p_pToast, const std::string& p_sMes
         pBackground->SetSize({pLabel->RenderedWidth() + 100.0f, pBackground->Size().y});
     }
     Handle<Node> hToast(p_pToast);
-    Schedule(p_oOwner, p_fSeconds, [hToast]() {
-        if (Node* p = hToast.Get()) p->SetActive(false);
+    Schedule(p_oOwner, p_fSeconds, [hToast, nShowing]() {
+        Node* p = hToast.Get();
+        const auto* pCurrent = p != nullptr ? p->GetComponent<ToastShowing>() : nullptr;
+        if (pCurrent != nullptr && pCurrent->m_nShowing == nShowing) p->SetActive(false);
     });
 }
 

@@ -32,9 +32,10 @@ tt::Node* MakeTextButton(tt::Node& p_oParent, const std::string& p_sName, const 
 // A full-screen background picture, named "Background", fitted to the view.
 tt::Node* MakeBackground(tt::Node& p_oParent, const std::string& p_sSprite);
 // Shows a toast (a node whose first child is the background holding the label): the
-// message, the background fitted to it, and the toast hidden again p_fSeconds later. Every
-// toast has its own hide, so an earlier one's never closes a later toast early; the hide
-// belongs to p_oOwner and is dropped with it.
+// message, the background fitted to it, and the toast hidden again p_fSeconds later. A
+// later toast replaces the earlier one and its hide: the earlier one's hide, when it comes
+// due, leaves the later toast showing for its whole time. The hide belongs to p_oOwner and
+// is dropped with it.
 void ShowToast(const tt::Object& p_oOwner, tt::Node* p_pToast, const std::string& p_sMessage,
                float p_fSeconds);
 

@@ -71,10 +71,12 @@ TEST_F(AdsDeliveryTest, AnEventRaisedInsideAFrameWaitsForTheFrameBoundary) {
 }
 
 TEST_F(AdsDeliveryTest, RunningThePostedEventsInsideAFrameDoesNothing) {
+    // A rewarded request with only the interstitial at hand: it shows that.
     m_oAds.SetInterstitialLoaded(true);
+    m_oAds.SetFallbackSupported(true);
     InitWithListener();
     Ads().ForceNextDraw(1);
-    Ads().ShowAds();
+    Ads().ShowAdsReward();
     ASSERT_TRUE(m_oAds.Finish(Outcome::Closed));
     m_pEngine->SceneRoot()->CreateChild("Impatient")->AddComponent<MidFrame>([&]() {
         m_pEngine->RunPosted();
@@ -85,7 +87,7 @@ TEST_F(AdsDeliveryTest, RunningThePostedEventsInsideAFrameDoesNothing) {
 
     // Between frames (a scenario line) the queue can be run at once.
     Ads().ForceNextDraw(1);
-    Ads().ShowAds();
+    Ads().ShowAdsReward();
     ASSERT_TRUE(m_oAds.Finish(Outcome::Closed));
     EXPECT_EQ(m_oListener.m_vHeard.size(), 1u);
     m_pEngine->RunPosted();

@@ -331,7 +331,9 @@ TEST_P(AdsPathTest, EachRequestEndsInItsOutcomeAndReloadsWhatItUsed) {
         EXPECT_TRUE(m_oListener.m_vHeard.empty()) << "the service's events wait for the frame boundary";
         Step();
     }
-    EXPECT_EQ(m_oListener.m_vHeard, c.m_vExpected);
+    // A post-game advert's outcome is recorded but reaches no listener: the one registered
+    // is a shop's, for its own requests.
+    EXPECT_EQ(m_oListener.m_vHeard, c.m_eRequest == Request::Ads ? std::vector<V>{} : c.m_vExpected);
     EXPECT_EQ(Ads().Delivered(), c.m_vExpected);
     EXPECT_FALSE(Ads().canCallFinished);
     EXPECT_EQ(ShowingText(Ads().CurrentShowing()), "none");
@@ -393,7 +395,7 @@ TEST_F(AdsControllerTest, ASecondEventForTheSameRequestReportsNothing) {
     const int nMade = m_oAds.Requests().m_nInterstitialsCreated;
     m_oAds.EmitInterstitialClosed();
     Step();
-    EXPECT_EQ(m_oListener.m_vHeard, (std::vector<V>{V::PRIMARY_INTERSTITIAL}));
+    EXPECT_EQ(Ads().Delivered(), (std::vector<V>{V::PRIMARY_INTERSTITIAL}));
     EXPECT_EQ(m_oAds.Requests().m_nInterstitialsCreated, nMade + 1);
 
     // A rewarded video closed again after its result: nothing, and no reload either.
@@ -405,13 +407,14 @@ TEST_F(AdsControllerTest, ASecondEventForTheSameRequestReportsNothing) {
     m_oAds.EmitRewarded();
     m_oAds.EmitRewardClosed();
     Step();
-    EXPECT_EQ(m_oListener.m_vHeard, (std::vector<V>{V::PRIMARY_INTERSTITIAL, V::PRIMARY_REWARD_VIDEO}));
+    EXPECT_EQ(Ads().Delivered(), (std::vector<V>{V::PRIMARY_INTERSTITIAL, V::PRIMARY_REWARD_VIDEO}));
+    EXPECT_EQ(m_oListener.m_vHeard, (std::vector<V>{V::PRIMARY_REWARD_VIDEO}));
     EXPECT_EQ(m_oAds.Requests().m_nRewardLoads, nLoads);
 
     // A finish of a showing that already ended reaches nobody.
     EXPECT_FALSE(m_oAds.Finish(Outcome::Closed));
     Step();
-    EXPECT_EQ(m_oListener.m_vHeard.size(), 2u);
+    EXPECT_EQ(Ads().Delivered().size(), 2u);
 }
 
 TEST_F(AdsControllerTest, ARewardEarnedByAnEarlierShowingDoesNotCountForTheNextOne) {
@@ -473,24 +476,35 @@ TEST_F(AdsControllerTest, AnUnsupportedFallbackReportsErrorAtOnceWithoutTryingTh
     EXPECT_FALSE(m_oAds.CurrentShowing().has_value());
 }
 
-TEST_F(AdsControllerTest, ARegisteredListenerHearsLaterRequestsUntilAnotherReplacesIt) {
+TEST_F(AdsControllerTest, AListenerHearsTheRewardedRequestsOnlyUntilAnotherReplacesIt) {
     m_oAds.SetInterstitialLoaded(true);
+    m_oAds.SetFallbackSupported(true);
     InitWithListener();
-    // The shop's listener stays registered and hears the end-of-game advert too.
+    // The shop's listener stays registered; the end-of-game advert's outcome is none of its
+    // business (it would show the shop's message and restart its wait).
     Ads().ForceNextDraw(1);
     Ads().ShowAds();
+    m_oAds.Finish(Outcome::Closed);
+    Step();
+    EXPECT_TRUE(m_oListener.m_vHeard.empty());
+    EXPECT_EQ(Ads().Delivered(), (std::vector<V>{V::PRIMARY_INTERSTITIAL}));
+
+    // Its own rewarded request, falling back to the interstitial: heard.
+    m_oAds.SetInterstitialLoaded(true);
+    Ads().ForceNextDraw(1);
+    Ads().ShowAdsReward();
     m_oAds.Finish(Outcome::Closed);
     Step();
     EXPECT_EQ(m_oListener.m_vHeard, (std::vector<V>{V::PRIMARY_INTERSTITIAL}));
 
     RecordingListener oOther;
     Ads().OnVideoFinished = oOther.Delegate();
+    m_oAds.SetInterstitialLoaded(false);
     Ads().ForceNextDraw(1);
-    Ads().ShowAds();
-    m_oAds.Finish(Outcome::Closed);
+    Ads().ShowAdsReward();
     Step();
     EXPECT_EQ(m_oListener.m_vHeard.size(), 1u);
-    EXPECT_EQ(oOther.m_vHeard, (std::vector<V>{V::PRIMARY_INTERSTITIAL}));
+    EXPECT_EQ(oOther.m_vHeard, (std::vector<V>{V::ERROR}));
 }
 
 TEST_F(AdsControllerTest, AShowingThatNeverReportsLeavesTheResultOwedUntilTheNextRequest) {
@@ -506,7 +520,7 @@ TEST_F(AdsControllerTest, AShowingThatNeverReportsLeavesTheResultOwedUntilTheNex
     Ads().ForceNextDraw(0);
     Ads().ShowAds();
     Step();
-    EXPECT_EQ(m_oListener.m_vHeard, (std::vector<V>{V::WATCH_VIDEO_NOT_COMPLETE}));
+    EXPECT_EQ(Ads().Delivered(), (std::vector<V>{V::WATCH_VIDEO_NOT_COMPLETE}));
 }
 
 TEST_F(AdsControllerTest, TheDrawComesFromTheGamesRandomSource) {
@@ -550,9 +564,12 @@ TEST_F(AdsControllerTest, EveryRequestIsCountedAndEveryDeliveredOutcomeListedInO
 
 TEST(ShopStatus, EachOutcomeMapsToTheShopsStatusNumber) {
     const std::pair<VIDEO_TYPE, std::optional<int32_t>> arCases[] = {
-        {V::WATCH_VIDEO_NOT_COMPLETE, 1},           {V::ERROR, 2},
-        {V::PRIMARY_INTERSTITIAL, std::nullopt},    {V::PRIMARY_REWARD_VIDEO, 3},
-        {V::FALLBACK_VIDEO, std::nullopt},          {V::FALLBACK_REWARD, 3},
+        {V::WATCH_VIDEO_NOT_COMPLETE, 1},
+        {V::ERROR, 2},
+        {V::PRIMARY_INTERSTITIAL, 4},
+        {V::PRIMARY_REWARD_VIDEO, 3},
+        {V::FALLBACK_VIDEO, std::nullopt},
+        {V::FALLBACK_REWARD, 3},
         {static_cast<VIDEO_TYPE>(9), std::nullopt},
     };
     for (const auto& [eType, oStatus] : arCases) {

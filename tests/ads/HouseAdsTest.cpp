@@ -211,7 +211,7 @@ TEST_F(HouseAdsTest, ClosingEarlyEarnsNothing) {
         m_vLog.clear();
         Wait(LOADED_AFTER);
         ASSERT_TRUE(m_pHouse->Fallback().IsReady(c.m_sPlacement));
-        m_pHouse->Fallback().Show(c.m_sPlacement, Result());
+        m_pHouse->Fallback().Show(c.m_sPlacement, Result(), true);
         ASSERT_NE(m_pHouse->Card(), nullptr);
         EXPECT_FALSE(m_pHouse->Fallback().IsReady(c.m_sPlacement));
         Wait(c.m_fWatch);
@@ -252,7 +252,7 @@ TEST_F(HouseAdsTest, OneCardAtATime) {
     pVideo->Show();
     Node* pCard = m_pHouse->Card();
     pInterstitial->Show();
-    m_pHouse->Fallback().Show("video", Result());
+    m_pHouse->Fallback().Show("video", Result(), false);
     Step();
     EXPECT_EQ(m_pHouse->Card(), pCard);
     EXPECT_TRUE(pInterstitial->IsLoaded()) << "an advert that could not show is kept";
@@ -290,7 +290,7 @@ TEST_F(HouseAdsTest, ACardDestroyedBeforeItEndsEndsItsShowingUnwatched) {
     EXPECT_EQ(m_vLog, (std::vector<std::string>{"closed"}));
 
     m_vLog.clear();
-    m_pHouse->Fallback().Show("rewardedVideo", Result());
+    m_pHouse->Fallback().Show("rewardedVideo", Result(), true);
     ASSERT_NE(m_pHouse->Card(), nullptr);
     m_pEngine->DestroyImmediate(m_pHouse->Card());
     Step();
@@ -389,6 +389,49 @@ TEST_F(HouseAdsTest, TheControllerHearsTheOutcomeOfAHouseAdvert) {
         EXPECT_EQ(m_pHouse->Card(), nullptr);
         EXPECT_EQ(oListener.m_vHeard, (std::vector<VIDEO_TYPE>{c.m_eHeard}));
         EXPECT_EQ(oListener.m_vInsideFrame, (std::vector<bool>{false}));
+    }
+}
+
+TEST_F(HouseAdsTest, TheRewardedPlacementShownAfterAGamePromisesNoReward) {
+    // After a game the controller may show the rewarded placement without a reward: its card
+    // looks like any other video's, and only a showing for the shop promises a reward.
+    struct Case {
+        const char* m_sName;
+        bool m_bForTheShop;
+        const char* m_sSponsor;
+        bool m_bPromisesAReward;
+        VIDEO_TYPE m_eDelivered;
+    };
+    const Case arCases[] = {
+        {"after a game", false, "A WORD FROM TWOTURN", false, V::FALLBACK_VIDEO},
+        {"for the shop", true, "REWARDED VIDEO", true, V::FALLBACK_REWARD},
+    };
+    Use(AdFill::Always);
+    AdsController& oAds = *AdsController::Instance();
+    oAds.Init();
+    for (const Case& c : arCases) {
+        SCOPED_TRACE(c.m_sName);
+        Wait(LOADED_AFTER);
+        ASSERT_TRUE(m_pHouse->Fallback().IsReady(AdsController::PLACEMENT_REWARDED_VIDEO));
+        RecordingListener oListener;
+        oAds.OnVideoFinished = oListener.Delegate();
+        if (c.m_bForTheShop) {
+            oAds.ForceNextDraw(1);
+            oAds.ShowAdsReward();
+        } else {
+            oAds.ForceNextDraw(2);
+            oAds.ShowAds();
+        }
+        ASSERT_NE(m_pHouse->Card(), nullptr);
+        ASSERT_TRUE(oAds.CurrentShowing().has_value());
+        EXPECT_EQ(oAds.CurrentShowing()->m_sWhat, AdsController::PLACEMENT_REWARDED_VIDEO);
+        Step();
+        EXPECT_EQ(m_pEngine->FindNode("Sponsor")->GetComponent<Label>()->Text(), c.m_sSponsor);
+        const std::string sCountdown = m_pEngine->FindNode("Countdown")->GetComponent<Label>()->Text();
+        EXPECT_EQ(sCountdown.find("reward") != std::string::npos, c.m_bPromisesAReward) << sCountdown;
+        Wait(HouseAds::REWARD_SECONDS + 0.1f);  // watched to the end
+        EXPECT_EQ(m_pHouse->Card(), nullptr);
+        EXPECT_EQ(oAds.Delivered().back(), c.m_eDelivered);
     }
 }
 

@@ -123,7 +123,7 @@ TEST_F(ScriptedAdsTest, EachShowingEndsOnlyInTheOutcomesThatFitItAndOnlyOnce) {
             m_oWired.m_pVideo->LoadAd("unit-r");
             m_oWired.m_pVideo->Show();
         } else {
-            m_oAds.Fallback().Show(sShow, m_oWired.Result(sShow));
+            m_oAds.Fallback().Show(sShow, m_oWired.Result(sShow), false);
         }
         ASSERT_TRUE(m_oAds.CurrentShowing().has_value());
         for (Outcome e : c.m_vRefused)
@@ -139,7 +139,7 @@ TEST_F(ScriptedAdsTest, EachShowingEndsOnlyInTheOutcomesThatFitItAndOnlyOnce) {
 
 TEST_F(ScriptedAdsTest, APlacementThatCannotBeShownFailsThroughTheQueue) {
     m_oAds.SetFallbackSupported(true);
-    m_oAds.Fallback().Show("video", m_oWired.Result("video"));
+    m_oAds.Fallback().Show("video", m_oWired.Result("video"), false);
     EXPECT_FALSE(m_oAds.CurrentShowing().has_value());
     EXPECT_TRUE(m_oWired.m_vLog.empty());
     m_oEngine.RunPosted();

@@ -92,6 +92,49 @@ TEST(ScenarioTextTest, LinesSplitOnNewlinesWithoutTheirEndsAndWithoutAByteOrderM
     }
 }
 
+TEST(ScenarioTextTest, CommandLineNumbersArePlainDecimalDigits) {
+    // One rule for every number on the command line: digits, and one point where a fraction
+    // is allowed; a hexadecimal, a sign, a space or an exponent is refused.
+    struct Case {
+        const char* sText;
+        bool bWhole;  // read by ParseCommandLineWhole
+        bool bFraction;  // read by ParseCommandLineFraction
+        double dValue;
+    };
+    for (const Case& c : {
+             Case{"0", true, true, 0.0},
+             Case{"16", true, true, 16.0},
+             Case{"007", true, true, 7.0},
+             Case{"1.5", false, true, 1.5},
+             Case{"0.25", false, true, 0.25},
+             Case{"18446744073709551615", true, true, 18446744073709551615.0},
+             Case{"18446744073709551616", false, true, 18446744073709551616.0},
+             Case{"0x10", false, false, 0},
+             Case{" 5", false, false, 0},
+             Case{"5 ", false, false, 0},
+             Case{"+5", false, false, 0},
+             Case{"-5", false, false, 0},
+             Case{"1e1", false, false, 0},
+             Case{".5", false, false, 0},
+             Case{"1.", false, false, 0},
+             Case{"1.2.3", false, false, 0},
+             Case{"inf", false, false, 0},
+             Case{"", false, false, 0},
+         }) {
+        SCOPED_TRACE(std::string("'") + c.sText + "'");
+        uint64_t nWhole = 99;
+        EXPECT_EQ(ParseCommandLineWhole(c.sText, nWhole), c.bWhole);
+        if (c.bWhole) {
+            EXPECT_EQ(static_cast<double>(nWhole), c.dValue);
+        }
+        double dFraction = -1.0;
+        EXPECT_EQ(ParseCommandLineFraction(c.sText, dFraction), c.bFraction);
+        if (c.bFraction) {
+            EXPECT_EQ(dFraction, c.dValue);
+        }
+    }
+}
+
 TEST(ScenarioTextTest, IntegersAreWholeDecimalNumbersWithin64Bits) {
     struct Case {
         const char* sText;

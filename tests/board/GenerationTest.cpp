@@ -206,6 +206,34 @@ TEST(ShuffleMap, RedrawsEachNeighbourTestOnceInOrder) {
     }
 }
 
+TEST(ShuffleMap, MakesThreePassesOverThePlayableCells) {
+    // A 5 x 4 array: six playable cells, visited (1,1) (1,2) (2,1) (2,2) (3,1) (3,2) in each
+    // pass. Every value is distinct, so a target that is no neighbour is never drawn again.
+    // The first visit of each pass swaps (1,1) with another cell; every other visit draws
+    // its own cell, which changes nothing. After the draws run out, every draw is (3,2).
+    const std::vector<std::pair<int, int>> arFirstTargets = {{3, 2}, {3, 1}, {2, 2}};
+    std::vector<int> arDraws;
+    for (const auto& [nX, nY] : arFirstTargets) {
+        arDraws.insert(arDraws.end(), {nX, nY});
+        for (const auto& [nOwnX, nOwnY] : std::vector<std::pair<int, int>>{{1, 2}, {2, 1}, {2, 2}, {3, 1}, {3, 2}})
+            arDraws.insert(arDraws.end(), {nOwnX, nOwnY});
+    }
+    ScriptedRandom oSource(arDraws);
+    const Grid arBefore = DistinctFullGrid();
+    Grid arMap = arBefore;
+    ShuffleMap(arMap, 5, 4, oSource);
+
+    // (1,1) <-> (3,2), then (1,1) <-> (3,1), then (1,1) <-> (2,2): a third pass, and no fourth.
+    Grid arExpected = arBefore;
+    arExpected[1][1] = arBefore[2][2];
+    arExpected[2][2] = arBefore[3][1];
+    arExpected[3][1] = arBefore[3][2];
+    arExpected[3][2] = arBefore[1][1];
+    EXPECT_EQ(arMap, arExpected);
+    EXPECT_EQ(oSource.Remaining(), 0u) << "every draw of the three passes was used";
+    EXPECT_EQ(oSource.Asked().size(), arDraws.size()) << "and no draw beyond them";
+}
+
 TEST(CommonShuffle, SwapsDrawnPositionFromTheBack) {
     // n = 4: k = 0 swaps 0 and 3; n = 3: k = 2 keeps; n = 2: k = 0 swaps 0 and 1.
     ScriptedRandom oRandom({0, 2, 0});

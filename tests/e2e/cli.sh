@@ -28,6 +28,21 @@ for args in "--bogus" "-x" "--seed" "--seed abc" "--scenario" "--scene Nowhere" 
   [ "$(grep -c . <<<"$err")" -eq 1 ] || fail "'$args' gives more than one line: $err"
   grep -q "^twoturn: " <<<"$err" || fail "'$args' gives no clear message: $err"
 done
+# Every number on the command line is read by one strict rule: decimal digits (with one point
+# in a --think), no sign, space, exponent or hexadecimal.
+for value in "0x10" " 5" "5 " "+5" "1e1" ".5" "1." "-0" ""; do
+  for opt in --think --seeds --jobs; do
+    err=$("$bin" --report levels "$opt" "$value" 2>&1 >/dev/null); rc=$?
+    [ "$rc" -eq 2 ] || fail "'$opt $value' exits $rc, not 2"
+    grep -q "^twoturn: $opt needs" <<<"$err" || fail "'$opt $value': $err"
+  done
+  err=$("$bin" --seed "$value" --help 2>&1 >/dev/null); rc=$?
+  [ "$rc" -eq 2 ] || fail "'--seed $value' exits $rc, not 2"
+done
+"$bin" --seed 18446744073709551615 --help >/dev/null || fail "the largest seed is refused"
+tmp=$(mktemp -d)
+"$bin" --report levels --levels 1 --seeds 1 --think 1.5 --out "$tmp" 2>/dev/null || fail "--think 1.5 is refused"
+rm -rf "$tmp"
 err=$("$bin" --scenario /nonexistent/file.scn 2>&1); rc=$?
 [ "$rc" -eq 2 ] || fail "a missing scenario file exits $rc"
 grep -q "cannot read scenario file" <<<"$err" || fail "missing file message: $err"

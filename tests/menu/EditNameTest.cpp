@@ -46,6 +46,53 @@ INSTANTIATE_TEST_SUITE_P(Starts, EditNameStartTest,
                                            StartCase{9, nullptr, true}, StartCase{4, "Tiler7", false},
                                            StartCase{12, "Tiler7", false}));
 
+struct StoredNameCase {
+    const char* m_sCase;
+    std::string m_sStored;
+    std::string m_sWelcome;  // "Welcome, you!": not read as a name (and asked for again)
+};
+
+void PrintTo(const StoredNameCase& c, std::ostream* p_pOut) { *p_pOut << c.m_sCase; }
+
+class StoredNameTest : public EditNameTest, public ::testing::WithParamInterface<StoredNameCase> {};
+
+TEST_P(StoredNameTest, IsReadOnlyWithinItsBound) {
+    // A hand-edited store: a text far longer than any name is damaged, as if no name were
+    // stored (a megabyte of it once took the window to a gigabyte of memory); a name a little
+    // over the editor's limit is still greeted, cut.
+    const StoredNameCase& c = GetParam();
+    m_oStore.SetText(Config::NICK_NAME, c.m_sStored);
+    StartMenu(4);
+    EXPECT_EQ(WelcomeLabel(), c.m_sWelcome);
+    const bool bRead = c.m_sWelcome != "Welcome, you!";
+    EXPECT_EQ(EditorOpen(), !bRead) << "a damaged name is asked for again";
+    if (!bRead) {
+        EXPECT_EQ(NameInput()->Value(), "") << "and not offered for editing";
+    }
+    EXPECT_EQ(m_oStore.GetText(Config::NICK_NAME), c.m_sStored) << "it is left as it is until then";
+}
+
+const std::string CUT = "Welcome, [b]" + std::string(20, 'n') + "\u2026[/b]";
+INSTANTIATE_TEST_SUITE_P(
+    Names, StoredNameTest,
+    ::testing::Values(StoredNameCase{"TwentyCharacters", std::string(20, 'n'),
+                                     "Welcome, [b]" + std::string(20, 'n') + "[/b]"},
+                      StoredNameCase{"TwentyOneCharacters", std::string(21, 'n'), CUT},
+                      StoredNameCase{"AtTheBound", std::string(256, 'n'), CUT},
+                      StoredNameCase{"OneByteOverTheBound", std::string(257, 'n'), "Welcome, you!"},
+                      StoredNameCase{"AMegabyte", std::string(1 << 20, 'n'), "Welcome, you!"}),
+    [](const ::testing::TestParamInfo<StoredNameCase>& p) { return std::string(p.param.m_sCase); });
+
+TEST_F(EditNameTest, TheNoteTellsWhatTheNameIsFor) {
+    // The leaderboards show the player's row as "You", never the name: the note must not
+    // promise them. The name greets the player in the menu.
+    StartMenuReady(4);
+    const std::string sNote = Text({MENU_ROOT_EDIT_NAME, PANEL_BOARD, EDIT_NAME_NOTE});
+    EXPECT_EQ(sNote.find("leaderboard"), std::string::npos) << sNote;
+    EXPECT_NE(sNote.find("menu greets you"), std::string::npos) << sNote;
+    EXPECT_NE(sNote.find("up to 20 characters"), std::string::npos) << sNote;
+}
+
 TEST_F(EditNameTest, AnEmptyFieldKeepsTheEditorOpenAndStoresNothing) {
     StartMenuReady(4);
     ASSERT_TRUE(EditorOpen());

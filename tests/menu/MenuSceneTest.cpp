@@ -225,7 +225,7 @@ TEST_F(MenuFixture, PanelsPopUpWhenTheyOpen) {
     EXPECT_LT(pBoard->Scale().x, 0.9f);
 }
 
-TEST_F(MenuFixture, EveryToastHidesThreeSecondsAfterItsOwnStart) {
+TEST_F(MenuFixture, EveryToastStaysItsWholeThreeSeconds) {
     StartMenu();
     Menu().Toast("first");
     EXPECT_TRUE(ToastShown());
@@ -239,9 +239,18 @@ TEST_F(MenuFixture, EveryToastHidesThreeSecondsAfterItsOwnStart) {
     EXPECT_GT(pBack->Size().x, fLabel + 100.0f);
     Wait(0.95f);
     EXPECT_TRUE(ToastShown());
-    Wait(0.1f);  // the first toast's hide, three seconds after the first
+    Wait(0.1f);  // the first toast's hide came due: the second one stays
+    EXPECT_TRUE(ToastShown());
+    EXPECT_EQ(ToastText(), "a longer second message");
+    Wait(1.8f);
+    EXPECT_TRUE(ToastShown());
+    Wait(0.2f);  // three seconds after the second: its own hide
     EXPECT_FALSE(ToastShown());
-    Wait(2.0f);  // the second's own hide finds it hidden already
+    // A toast shown again after that is hidden by its own hide only.
+    Menu().Toast("third");
+    Wait(2.95f);
+    EXPECT_TRUE(ToastShown());
+    Wait(0.1f);
     EXPECT_FALSE(ToastShown());
 }
 

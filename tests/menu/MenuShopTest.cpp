@@ -217,7 +217,9 @@ INSTANTIATE_TEST_SUITE_P(
         ListenerCase{"WatchVideoNotComplete", VIDEO_TYPE::WATCH_VIDEO_NOT_COMPLETE, true, 10, 5,
                      NOT_COMPLETED},
         ListenerCase{"Error", VIDEO_TYPE::ERROR, true, 10, 5, NO_ADS},
-        ListenerCase{"PrimaryInterstitial", VIDEO_TYPE::PRIMARY_INTERSTITIAL, false, 10, 5, nullptr},
+        // The rewarded video fell back to an interstitial: nothing is granted, and the player
+        // is told so.
+        ListenerCase{"PrimaryInterstitial", VIDEO_TYPE::PRIMARY_INTERSTITIAL, true, 10, 5, NO_REWARD_SHOWN},
         ListenerCase{"PrimaryRewardVideo", VIDEO_TYPE::PRIMARY_REWARD_VIDEO, true, 14, 6, HINT_REWARD},
         ListenerCase{"FallbackVideo", VIDEO_TYPE::FALLBACK_VIDEO, false, 10, 5, nullptr},
         ListenerCase{"FallbackReward", VIDEO_TYPE::FALLBACK_REWARD, true, 14, 6, HINT_REWARD},

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "GameFixture.h"
+#include "board/Board.h"
 #include "platform/ui/Widgets.h"
 
 namespace {
@@ -141,6 +142,49 @@ TEST_F(PlayTest, ColumnsCloseUpTowardTheTopAndTilesSlideAt1000UnitsASecond) {
     EXPECT_FALSE(hLow->isMoving);
     EXPECT_EQ(hLow->GetNode()->Position(), (tt::Vec2{240, 320}));
     EXPECT_TRUE(Game().BoardState().ableToShuffle);
+}
+
+TEST_F(PlayTest, OnABoardWithGapsEachTileSlidesToTheCellItsValueIsCompactedTo) {
+    // No level deals such a board (its lines are packed toward the move side from the start),
+    // but a set board may: the tiles follow the grid's compaction all the same.
+    struct Case {
+        const char* m_sWhat;
+        int32_t m_nMoveType;
+        std::vector<Cell> m_vCells;  // the pair to match is the two 9s
+        Cell m_oFirst, m_oSecond;
+    };
+    const Case arCases[] = {
+        {"toward the top, gaps in the column", Constants::TYPE_SPECIAL_TOP,
+         {{4, 1, 1}, {4, 3, 2}, {4, 5, 9}, {4, 6, 3}, {9, 7, 9}, {11, 2, 1}, {11, 4, 2}, {11, 6, 3}},
+         {4, 5, 9}, {9, 7, 9}},
+        {"toward the bottom", Constants::TYPE_SPECIAL_DOWN,
+         {{4, 2, 1}, {4, 4, 9}, {4, 5, 2}, {4, 7, 3}, {9, 1, 9}, {11, 3, 1}, {11, 5, 2}, {11, 7, 3}},
+         {4, 4, 9}, {9, 1, 9}},
+        {"toward the left", Constants::TYPE_SPECIAL_LEFT,
+         {{2, 3, 1}, {5, 3, 9}, {6, 3, 2}, {9, 3, 3}, {12, 6, 9}, {3, 7, 1}, {7, 7, 2}, {10, 7, 3}},
+         {5, 3, 9}, {12, 6, 9}},
+        {"toward the right", Constants::TYPE_SPECIAL_RIGHT,
+         {{2, 3, 1}, {5, 3, 2}, {8, 3, 9}, {10, 3, 3}, {1, 6, 9}, {3, 7, 1}, {7, 7, 2}, {10, 7, 3}},
+         {8, 3, 9}, {1, 6, 9}},
+        {"both halves", Constants::TYPE_SPECIAL_RIGHT_AND_LEFT,
+         {{2, 4, 1}, {4, 4, 9}, {5, 4, 2}, {8, 4, 3}, {10, 4, 9}, {12, 4, 4}, {3, 7, 1}, {6, 7, 2}, {9, 7, 3},
+          {11, 7, 4}},
+         {4, 4, 9}, {10, 4, 9}},
+    };
+    for (const Case& c : arCases) {
+        SCOPED_TRACE(c.m_sWhat);
+        StartGame(Constants::CLASSIC_MODE, 30);
+        SetBoard(c.m_vCells, c.m_nMoveType);
+        ASSERT_TRUE(Tap(c.m_oFirst.x, c.m_oFirst.y));
+        ASSERT_TRUE(Tap(c.m_oSecond.x, c.m_oSecond.y));
+        Wait(1.0f);  // the line, then slides of up to ten cells at 1000 units a second
+        EXPECT_TRUE(BoardIsConsistent());
+        for (const TileController* pTile : Game().LiveTiles()) {
+            EXPECT_FALSE(pTile->isMoving);
+            EXPECT_EQ(pTile->GetNode()->Position(), tt::CellPosition(pTile->g_nPositionX, pTile->g_nPositionY))
+                << "the tile of " << pTile->g_nPositionX << "," << pTile->g_nPositionY << " is drawn on its cell";
+        }
+    }
 }
 
 TEST_F(PlayTest, ATileThatSlidIntoARemovedTilesCellTakesTapsAtOnce) {

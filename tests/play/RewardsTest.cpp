@@ -105,6 +105,38 @@ TEST_F(RewardsTest, EachEndShowsItsAdvertAfterTheSequenceExceptEarlyClassicLevel
     }
 }
 
+TEST_F(RewardsTest, APostGameAdvertNeverSpeaksForTheShopUsedEarlier) {
+    // The shop was used once in this game (its listener stays registered); then the level is
+    // won and the advert after it fails or is closed: no shop message over the results and
+    // no advert wait, so the menu's watch button is free at once.
+    for (const bool bFails : {true, false}) {
+        SCOPED_TRACE(bFails ? "the advert fails" : "the advert is closed");
+        AdvertWait::Reset();
+        StartGame(Constants::CLASSIC_MODE, 9);
+        m_oAds.SetFallbackSupported(false);
+        m_oAds.SetInterstitialLoaded(false);
+        OpenHintShop();
+        ASSERT_TRUE(Press("ButtonWatch"));  // nothing to show: the shop says so
+        Step();
+        Wait(10.5f);  // its toast and its wait are over
+        ASSERT_FALSE(Shown("Toast"));
+        ASSERT_LE(AdvertWait::Seconds(), 0.0f);
+        m_oAds.SetInterstitialLoaded(!bFails);
+        Ads().ForceNextDraw(1);  // the interstitial, or nothing at all
+        ClearTheBoard();
+        Wait(4.6f);  // to the menu button and the advert
+        ASSERT_TRUE(Shown("ButtonGoToMenu"));
+        if (!bFails) {
+            ASSERT_TRUE(m_oAds.CurrentShowing().has_value());
+            ASSERT_TRUE(m_oAds.Finish(Outcome::Closed));
+        }
+        Step();
+        EXPECT_FALSE(Shown("Toast")) << "a shop message on the results: " << ToastText();
+        EXPECT_LE(AdvertWait::Seconds(), 0.0f) << "the advert wait restarted";
+        EXPECT_EQ(Ads().Delivered().back(), bFails ? VIDEO_TYPE::ERROR : VIDEO_TYPE::PRIMARY_INTERSTITIAL);
+    }
+}
+
 TEST_F(RewardsTest, TheRatePromptTakesTheAdvertsPlaceOnceAfterTwentyStarts) {
     m_oStore.SetInt(Config::COUNT_LAUNCH, 20);  // this start is the 21st
     ResetAllSingletons();
@@ -180,7 +212,7 @@ TEST_F(RewardsTest, TheShopTurnsEachOutcomeIntoItsBundleOrMessageOnTheNextFrame)
          "You have not completed the ads!", false},
         {"nothing to show", false, false, false, false, 0, std::nullopt, 0, 5,
          "Sorry, currently unable to load ads, please try again!", false},
-        {"an interstitial instead", false, true, false, true, 0, std::nullopt, 0, 5, nullptr, true},
+        {"an interstitial instead", false, true, false, true, 0, std::nullopt, 0, 5, NO_REWARD_SHOWN, false},
     };
     for (const Case& c : arCases) {
         SCOPED_TRACE(c.m_sWhat);

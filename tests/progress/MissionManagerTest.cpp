@@ -302,12 +302,47 @@ TEST_F(MissionTest, ANewDayStartsEveryMissionAfreshAndStoresThatAtOnce) {
     EXPECT_EQ(Stored(), kFresh);
 }
 
+TEST_F(MissionTest, AGameEndingAfterMidnightCountsForTheNewDayOnly) {
+    MissionManager& oMissions = Launch({2024, 1, 7});
+    oMissions.Handle(C, false);
+    oMissions.Handle(E, false);  // a prize waiting, never collected
+    ASSERT_EQ(Progress(oMissions), "1/4:1 1/2:1 0/3:1 0/2:1 1/1:0");
+
+    // The game still runs when the day changes; its next result belongs to the new day.
+    m_oDate.Set({2024, 1, 8});
+    oMissions.Handle(C, true);
+    EXPECT_EQ(Progress(oMissions), "0/4:1 1/2:1 1/3:1 0/2:1 0/1:1");
+    EXPECT_EQ(oMissions.GetNumberRecievedPrize(), 0) << "yesterday's prize went with yesterday";
+    EXPECT_EQ(oMissions.GetDay(), "2024-8");
+    EXPECT_EQ(Stored(), "0-0-1#1-1-1#2-1-1#3-0-1#4-0-1");
+    EXPECT_EQ(m_oStore.GetText(PlayerRole::KEY_LAST_LOGIN), "2024-8");
+
+    // The next start that day keeps the day's progress: it is no new day any more.
+    MissionManager& oLater = Launch({2024, 1, 8});
+    EXPECT_FALSE(PlayerRole::Instance()->g_bNewDay);
+    EXPECT_EQ(Progress(oLater), "0/4:1 1/2:1 1/3:1 0/2:1 0/1:1");
+
+    // Across midnight and a year's end, with nothing counted on the new day: the result still
+    // starts it.
+    m_oDate.Set({2025, 1, 1});
+    oLater.Handle(T, false);
+    EXPECT_EQ(Progress(oLater), "0/4:1 0/2:1 0/3:1 1/2:1 0/1:1");
+    EXPECT_EQ(m_oStore.GetText(PlayerRole::KEY_LAST_LOGIN), "2025-1");
+}
+
 TEST_F(MissionTest, TheStoredTextIsReadBackPieceByPieceAndRepaired) {
     const std::string sHuge = [] {
         std::string s = "1-1-1";
         while (s.size() <= 4096)
             s += "#1-1-1";
         return s;
+    }();
+    const std::string sFiveThenJunk = "0-1-1#1-2-0#2-2-1#3-1-1#4-0-1" + std::string(2000, '#') + "x-y";
+    // "2-2-1" ends well within the first 1024 bytes, "3-1-1" straddles byte 1024, "4-1-0" lies past it.
+    const std::string sCutAtTheBound = [] {
+        std::string s = "2-2-1#";
+        s += std::string(1024 - 2 - s.size(), '#');
+        return s + "3-1-1#4-1-0";
     }();
     struct Case {
         const char* m_sWhat;
@@ -340,7 +375,12 @@ TEST_F(MissionTest, TheStoredTextIsReadBackPieceByPieceAndRepaired) {
          "0-0-1#1-1-1#2-0-1#3-1-1#4-0-1"},
         {"empty records", "##1-1-1#", "0/4:1 1/2:1 0/3:1 0/2:1 0/1:1", 0, "0-0-1#1-1-1#2-0-1#3-0-1#4-0-1"},
         {"an empty text", "", kFreshProgress.c_str(), 0, kFresh.c_str()},
-        {"a huge text", sHuge, kFreshProgress.c_str(), 0, kFresh.c_str()},
+        // Only records that end within the first 1024 bytes are read; the rest is skipped.
+        {"a huge text", sHuge, "0/4:1 1/2:1 0/3:1 0/2:1 0/1:1", 0, "0-0-1#1-1-1#2-0-1#3-0-1#4-0-1"},
+        {"five good records, then bad pieces past the bound", sFiveThenJunk, "1/4:1 2/2:0 2/3:1 1/2:1 0/1:1",
+         1, "0-1-1#1-2-0#2-2-1#3-1-1#4-0-1"},
+        {"a record cut by the bound, and one past it", sCutAtTheBound, "0/4:1 0/2:1 2/3:1 0/2:1 0/1:1", 0,
+         "0-0-1#1-0-1#2-2-1#3-0-1#4-0-1"},
     };
     for (const Case& c : arCases) {
         SCOPED_TRACE(c.m_sWhat);

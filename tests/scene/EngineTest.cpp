@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/Engine.h"
@@ -313,3 +316,117 @@ TEST(Engine, TimeToDestroyCountsDownATimedDestruction) {
         oEngine.Step(DT);
     EXPECT_NEAR(oEngine.TimeToDestroy(pNode), 0.5f, 1e-4f);
 }
+
+namespace {
+
+// Adds a component to another node, or destroys a node, the first time it is updated.
+class Meddler final : public Component {
+public:
+    std::function<void()> m_fnOnce;
+    void Update(float) override {
+        if (m_fnOnce) std::exchange(m_fnOnce, nullptr)();
+    }
+};
+
+// The engine keeps the list of components it updates between frames; every change of the
+// tree must still reach the next frame as if the list were made afresh.
+TEST(Engine, TheUpdatedComponentsFollowEveryChangeOfTheTree) {
+    Engine oEngine;
+    oEngine.RegisterScene("S", [](Node&) {});
+    oEngine.LoadScene("S");
+    Node* pA = oEngine.SceneRoot()->CreateChild("A");
+    Probe* pFirst = pA->AddComponent<Probe>();
+    Node* pB = oEngine.SceneRoot()->CreateChild("B");
+    Probe* pSecond = pB->AddComponent<Probe>();
+    Node* pLater = oEngine.SceneRoot()->CreateChild("Later");
+    Probe* pAdded = nullptr;
+    auto* pMeddler = oEngine.SceneRoot()->CreateChild("M")->AddComponent<Meddler>();
+    const auto fnUpdates = [&] { return std::vector<int>{pFirst->m_nUpdates, pSecond->m_nUpdates}; };
+
+    oEngine.Step(DT);
+    oEngine.Step(DT);
+    EXPECT_EQ(fnUpdates(), (std::vector<int>{2, 2}));
+
+    struct Change {
+        const char* m_sWhat;
+        std::function<void()> m_fnChange;
+        std::vector<int> m_vAfterTwoFrames;  // the updates of the first and second probe
+    };
+    const Change arChanges[] = {
+        {"a node switched off", [&] { pA->SetActive(false); }, {2, 4}},
+        {"and on again", [&] { pA->SetActive(true); }, {4, 6}},
+        {"the scene paused", [&] { oEngine.SetScenePaused(true); }, {4, 6}},
+        {"and going on", [&] { oEngine.SetScenePaused(false); }, {6, 8}},
+        {"a node moved under a switched-off one",
+         [&] {
+             pB->SetParent(pA);
+             pA->SetActive(false);
+         },
+         {6, 8}},
+        {"its parent switched on", [&] { pA->SetActive(true); }, {8, 10}},
+    };
+    for (const Change& c : arChanges) {
+        c.m_fnChange();
+        oEngine.Step(DT);
+        oEngine.Step(DT);
+        EXPECT_EQ(fnUpdates(), c.m_vAfterTwoFrames) << c.m_sWhat;
+    }
+
+    // Added in the middle of a frame: started and updated from the next frame on.
+    pMeddler->m_fnOnce = [&] { pAdded = pLater->AddComponent<Probe>(); };
+    oEngine.Step(DT);
+    ASSERT_NE(pAdded, nullptr);
+    EXPECT_EQ(pAdded->m_nUpdates, 0);
+    oEngine.Step(DT);
+    EXPECT_EQ(pAdded->m_nUpdates, 1);
+
+    // Destroyed in the middle of a frame by a component updated before it: never updated
+    // again, not even later in that frame (the list holds handles, not pointers).
+    std::vector<std::string> vLog;
+    Node* pLast = oEngine.SceneRoot()->CreateChild("Last");
+    pLast->AddComponent<Probe>(&vLog, "last:");
+    oEngine.Step(DT);
+    ASSERT_EQ(std::count(vLog.begin(), vLog.end(), "last:Update"), 1);
+    Handle<Probe> hSecond(pSecond);
+    pMeddler->m_fnOnce = [&] {
+        oEngine.DestroyImmediate(pLast);
+        oEngine.DestroyImmediate(pA);
+    };
+    oEngine.Step(DT);
+    oEngine.Step(DT);
+    EXPECT_FALSE(hSecond.IsSet());
+    EXPECT_EQ(std::count(vLog.begin(), vLog.end(), "last:Update"), 1);
+    EXPECT_EQ(pAdded->m_nUpdates, 4);
+}
+
+// Components are found by their class without casts: a copy of a tree keeps them
+// findable, and a copied button still takes taps.
+TEST(Engine, ComponentsOfACopiedTreeAreFoundByClassAndTheirButtonsTakeTaps) {
+    Engine oEngine;
+    oEngine.RegisterScene("S", [](Node&) {});
+    oEngine.LoadScene("S");
+    Node oTemplate("Template");
+    oTemplate.SetSize({100, 100});
+    oTemplate.SetBlocksTaps(true);
+    oTemplate.AddComponent<Label>()->SetText("x");
+    oTemplate.AddComponent<Button>();
+    oTemplate.CreateChild("Child")->AddComponent<Sprite>()->SetSprite("tile_face");
+
+    Node* pCopy = oEngine.Instantiate(oTemplate, nullptr);
+    ASSERT_NE(pCopy, nullptr);
+    EXPECT_EQ(pCopy->GetComponent<Sprite>(), nullptr);
+    ASSERT_NE(pCopy->GetComponent<Label>(), nullptr);
+    EXPECT_EQ(pCopy->GetComponent<Label>()->Text(), "x");
+    EXPECT_NE(pCopy->GetComponent<Label>(), oTemplate.GetComponent<Label>());
+    ASSERT_NE(pCopy->GetComponentInChildren<Sprite>(), nullptr);
+    EXPECT_EQ(pCopy->GetComponentInChildren<Sprite>()->SpriteName(), "tile_face");
+    EXPECT_EQ(pCopy->GetComponent<Label>()->Kind(), KindOf<Label>());
+    EXPECT_NE(KindOf<Label>(), KindOf<Sprite>());
+
+    int nClicks = 0;
+    pCopy->GetComponent<Button>()->SetOnClick([&](Node*) { ++nClicks; });
+    EXPECT_TRUE(oEngine.Press(pCopy));
+    EXPECT_EQ(nClicks, 1);
+}
+
+}  // namespace

@@ -148,6 +148,45 @@ TEST(FramePacer, OneChangeEndsTheRest) {
     EXPECT_DOUBLE_EQ(oPacer.PlanWait(PERIOD, NEVER), PERIOD);
 }
 
+// Runs of frames given as letters: R a long rest (100 quiet frames), c a frame that changed
+// the screen, . one that changed nothing, n one that changed the game's state but not the
+// screen (a clock short of its bar's next pixel).
+TEST(FramePacer, ALoneChangeIsLookedAtOnceAndOnlyMovementKeepsTheLoopAwake) {
+    struct Case {
+        std::string m_sFrames;
+        bool m_bResting;
+        double m_fWait;
+    };
+    const std::string sAlmostQuiet(FramePacer::QUIET_FRAMES - 1, '.');
+    const Case arCases[] = {
+        {"Rc", false, PERIOD},                                  // a second look, a period on
+        {"Rc.", true, FramePacer::MAX_REST_SECONDS},            // a lone change: rest again
+        {"Rcn", true, FramePacer::COUNTING_REST_SECONDS},       // the clock moved a pixel
+        {"Rn", true, FramePacer::COUNTING_REST_SECONDS},        // counting: short rests
+        {"Rn.", true, FramePacer::MAX_REST_SECONDS},            // counting stopped
+        {"Rcc", false, PERIOD},                                 // moving: awake
+        {"Rcc" + sAlmostQuiet, false, PERIOD},                  // awake until quiet long enough
+        {"Rcc" + sAlmostQuiet + ".", true, FramePacer::MAX_REST_SECONDS},
+        {"Rc.c.c.", true, FramePacer::MAX_REST_SECONDS},        // a clock's pixels: never awake
+        {sAlmostQuiet + "c.", true, FramePacer::MAX_REST_SECONDS},  // nor do they put off the rest
+        {"c" + sAlmostQuiet, false, PERIOD},
+    };
+    for (const Case& c : arCases) {
+        FramePacer oPacer;
+        for (const char cFrame : c.m_sFrames) {
+            for (int i = 0; i < (cFrame == 'R' ? 100 : 1); ++i)
+                oPacer.FrameDone(cFrame == 'c', cFrame == 'n');
+        }
+        EXPECT_EQ(oPacer.Resting(), c.m_bResting) << c.m_sFrames;
+        EXPECT_NEAR(oPacer.PlanWait(PERIOD, NEVER), c.m_fWait, 1e-9) << c.m_sFrames;
+    }
+    // A short rest still ends for a delayed action due sooner.
+    FramePacer oPacer;
+    for (int i = 0; i < 100; ++i)
+        oPacer.FrameDone(false, true);
+    EXPECT_NEAR(oPacer.PlanWait(PERIOD, 0.05), 0.05, 1e-9);
+}
+
 TEST(FramePacer, FrameTimesFollowTheClockUpToWhatWasPlanned) {
     struct Case {
         bool m_bRested;

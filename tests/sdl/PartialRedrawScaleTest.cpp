@@ -228,7 +228,9 @@ INSTANTIATE_TEST_SUITE_P(WindowSizes, PartialRedrawAtScaleTest, ::testing::Value
 }  // namespace
 
 // The same changes in a real window (SDL's dummy video driver keeps the window's pixels in
-// memory): after every frame the window shows exactly what a full redraw shows.
+// memory): after every frame the window shows exactly what a full redraw shows. The very
+// first frame is left out: it is shown before the pictures are painted (the frame after it
+// has them, and is compared as "the start").
 class WindowPartialRedrawTest : public ChangingScreen {};
 
 TEST_F(WindowPartialRedrawTest, TheWindowShowsWhatAFullRedrawShows) {
@@ -241,7 +243,7 @@ TEST_F(WindowPartialRedrawTest, TheWindowShowsWhatAFullRedrawShows) {
     oOptions.m_sTitle = sTitle;
     oOptions.m_nWidth = 1000;  // a layout unit is 0.78125 pixels
     oOptions.m_nHeight = 563;
-    oOptions.m_nMaxFrames = static_cast<int>(vChanges.size()) + 3;
+    oOptions.m_nMaxFrames = static_cast<int>(vChanges.size()) + 4;
     oOptions.m_fnBeforeStep = [&](Engine& p_oEngine) {
         // Before this frame's step the window shows the frame drawn last: the engine as it is.
         SDL_Window* pWindow = nullptr;
@@ -252,7 +254,7 @@ TEST_F(WindowPartialRedrawTest, TheWindowShowsWhatAFullRedrawShows) {
         ASSERT_NE(pWindow, nullptr);
         SDL_Surface* pShown = SDL_GetWindowSurface(pWindow);
         ASSERT_NE(pShown, nullptr);
-        if (p_oEngine.FrameCount() > 0) {
+        if (p_oEngine.FrameCount() > 1) {
             if (!pFull) pFull = std::make_unique<Offscreen>(pShown->w, pShown->h, pShown->format->format);
             pFull->Draw(p_oEngine);
             const Difference d = Compare(pShown, pFull->Surface());
@@ -260,7 +262,7 @@ TEST_F(WindowPartialRedrawTest, TheWindowShowsWhatAFullRedrawShows) {
                 << "after " << (nNext > 0 ? vChanges[nNext - 1].m_sWhat : "the start") << ": " << Describe(d);
             ++nCompared;
         }
-        if (p_oEngine.FrameCount() > 0 && nNext < vChanges.size()) vChanges[nNext++].m_fnApply();
+        if (p_oEngine.FrameCount() > 1 && nNext < vChanges.size()) vChanges[nNext++].m_fnApply();
     };
     ASSERT_EQ(RunWindow(m_oEngine, oOptions), 0);
     EXPECT_EQ(nNext, vChanges.size());

@@ -233,6 +233,81 @@ TEST_F(RendererTest, PrepareTellsWhetherTheFrameChanged) {
     EXPECT_TRUE(m_oOut.Drawer().Prepare(m_oEngine, 1000, 720));
 }
 
+// A frame differs from the one on screen only when the renderer would paint other pixels:
+// the software renderer cuts a copy's corner and size to whole pixels.
+TEST_F(RendererTest, OnlyAWholePixelOfDifferenceChangesTheFrame) {
+    Node* pBox = AddSprite(Root(), "white", {0, 0}, {100, 100});  // corner at (590, 310)
+    Node* pBar = Root().CreateChild("Bar");
+    pBar->SetSize({500, 30});
+    pBar->SetPosition({0, 300});
+    auto* pFill = pBar->AddComponent<FilledImage>();
+    pFill->SetSprite("bar_fill");
+    pFill->SetFill(0.5004f);  // 250.2 pixels: the bar ends on the 250th
+    struct Step {
+        const char* m_sWhat;
+        std::function<void()> m_fnChange;
+        bool m_bChanged;
+    };
+    const Step arSteps[] = {
+        {"a third of a pixel to the right", [&] { pBox->SetPosition({0.3f, 0}); }, false},
+        {"a whole pixel on", [&] { pBox->SetPosition({1.3f, 0}); }, true},
+        {"a quarter of a pixel lower", [&] { pBox->SetPosition({1.3f, -0.25f}); }, false},
+        {"a bar a fifth of a pixel shorter", [&] { pFill->SetFill(0.5f); }, false},
+        {"a bar a pixel and more shorter", [&] { pFill->SetFill(0.498f); }, true},
+        {"another tint", [&] { pBox->GetComponent<Sprite>()->SetTint(Color{1, 0, 0, 1}); }, true},
+        {"turned a little", [&] { pBox->SetRotation(0.5f); }, true},
+    };
+    m_oOut.Drawer().Prepare(m_oEngine, 1280, 720);
+    m_oOut.Drawer().Execute();
+    for (const Step& c : arSteps) {
+        c.m_fnChange();
+        EXPECT_EQ(m_oOut.Drawer().Prepare(m_oEngine, 1280, 720), c.m_bChanged) << c.m_sWhat;
+        m_oOut.Drawer().Execute();
+    }
+}
+
+// The window's first frame leaves out the pictures not painted yet; the next one has them.
+TEST_F(RendererTest, AFrameMayLeaveOutThePicturesNotPaintedYet) {
+    Node* pMade = AddSprite(Root(), "tile_face", {-100, 0}, {78, 78});
+    m_oOut.Drawer().PictureTexture("tile_face");  // painted before
+    Node* pNew = AddSprite(Root(), "logo", {100, 0}, {260, 130});
+    Renderer& oDrawer = m_oOut.Drawer();
+    oDrawer.SetLeaveOutNewPictures(true);
+    oDrawer.Prepare(m_oEngine, 1280, 720);
+    EXPECT_TRUE(oDrawer.PicturesLeftOut());
+    EXPECT_EQ(CommandsFor(pMade), 1u);
+    EXPECT_EQ(CommandsFor(pNew), 0u);
+    oDrawer.Execute();
+    oDrawer.SetLeaveOutNewPictures(false);
+    EXPECT_TRUE(oDrawer.Prepare(m_oEngine, 1280, 720));
+    EXPECT_FALSE(oDrawer.PicturesLeftOut());
+    EXPECT_EQ(CommandsFor(pMade), 1u);
+    EXPECT_GE(CommandsFor(pNew), 1u);
+}
+
+// An opaque picture is drawn without blending (a scaled, blended copy costs the software
+// renderer a scratch surface of its size on screen), except while it fades.
+TEST_F(RendererTest, OpaquePicturesAreDrawnUnblendedUnlessFading) {
+    Node* pBack = AddSprite(Root(), "background_game", {0, 0}, {1280, 720});
+    Node* pTile = AddSprite(Root(), "tile_face", {0, 0}, {78, 78});
+    m_oOut.Draw(m_oEngine);
+    SDL_BlendMode eBack = SDL_BLENDMODE_INVALID, eTile = SDL_BLENDMODE_INVALID;
+    SDL_GetTextureBlendMode(m_oOut.Drawer().PictureTexture("background_game"), &eBack);
+    SDL_GetTextureBlendMode(m_oOut.Drawer().PictureTexture("tile_face"), &eTile);
+    EXPECT_EQ(eBack, SDL_BLENDMODE_NONE);
+    EXPECT_EQ(eTile, SDL_BLENDMODE_BLEND);  // round corners let the backdrop through
+    const SDL_Color oFull = m_oOut.Pixel(100, 100);
+
+    pTile->SetActive(false);
+    pBack->SetAlpha(0.5f);
+    m_oOut.Draw(m_oEngine);
+    const SDL_Color oHalf = m_oOut.Pixel(100, 100);
+    for (int i = 0; i < 3; ++i) {
+        const int nFull = (&oFull.r)[i], nHalf = (&oHalf.r)[i], nClear = (&CLEAR.r)[i];
+        EXPECT_NEAR(nHalf, (nFull + nClear) / 2, 3) << "channel " << i;
+    }
+}
+
 TEST_F(RendererTest, HighlightedTileGlowsAndKeepsAnimating) {
     Node* pTile = AddSprite(Root(), "tile_face", {0, 0}, {78, 78});
     auto* pAnimator = pTile->AddComponent<Animator>();
@@ -432,6 +507,38 @@ TEST_F(PartialRedrawTest, ChangedPartGivesTheSamePictureAsAFullDraw) {
         }
         EXPECT_EQ(nDiffer, 0) << c.sWhat << " max " << nMax;
     }
+}
+
+// Changes far apart are drawn again each in a rectangle of its own, not in one box around
+// both, and the screen still shows what a full draw shows.
+TEST_F(PartialRedrawTest, ChangesFarApartAreDrawnInRectanglesOfTheirOwn) {
+    AddSprite(Root(), "background_game", {0, 0}, {1280, 720});
+    Node* pLeft = AddSprite(Root(), "tile_face", {-560, 280}, {78, 78});
+    Node* pRight = AddSprite(Root(), "tile_face", {560, -280}, {78, 78});
+    Node* pMiddle = AddSprite(Root(), "item_3", {0, 0}, {62, 62});
+    Offscreen oPartial;
+    oPartial.Drawer().SetPartialRedraw(true);
+    oPartial.Draw(m_oEngine);
+    pLeft->SetPosition({-556, 280});
+    pRight->SetPosition({560, -276});
+    pMiddle->SetActive(false);
+    ASSERT_TRUE(oPartial.Drawer().Prepare(m_oEngine, 1280, 720));
+    const SDL_Rect oBox = oPartial.Drawer().Execute();
+    const std::vector<SDL_Rect>& vDrawn = oPartial.Drawer().DrawnRects();
+    EXPECT_EQ(vDrawn.size(), 3u);
+    long long nArea = 0;
+    for (const SDL_Rect& r : vDrawn)
+        nArea += static_cast<long long>(r.w) * r.h;
+    EXPECT_LT(nArea, 3 * 100 * 100);
+    EXPECT_GT(static_cast<long long>(oBox.w) * oBox.h, 1000 * 500);  // the box around them all
+    Offscreen oFull;
+    oFull.Draw(m_oEngine);
+    int nDiffer = 0;
+    for (int y = 0; y < 720; y += 2) {
+        for (int x = 0; x < 1280; x += 2)
+            nDiffer += Near(oPartial.Pixel(x, y), oFull.Pixel(x, y)) > 24 ? 1 : 0;
+    }
+    EXPECT_EQ(nDiffer, 0);
 }
 
 }  // namespace

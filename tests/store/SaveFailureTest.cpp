@@ -134,6 +134,48 @@ TEST_P(FailedSave, IsReportedOnceOnStderrAndTheSessionKeepsItsProgress) {
     EXPECT_EQ(mNext, mExpectedNext) << "what was saved before the failure is still there";
 }
 
+TEST(FailedSaveInsideAGroup, RollsBackTheWritesThatWentBeforeIt) {
+    // The group's transaction is open and its first write done when the second fails: a text
+    // larger than SQLite's page cache goes to the -wal at once, and the -wal may not grow.
+    TempDir oDir;
+    storetest::HandOver(oDir.Path());
+    const fs::path oStore = oDir / "settings.db";
+    const auto oRun = storetest::RunAsPlayer([&] {
+        storetest::Packer oOut;
+        std::string sWarning;
+        auto pStore = tt::SqliteStore::OpenOrRecover(oStore.string(), &sWarning);
+        auto* pSqlite = dynamic_cast<tt::SqliteStore*>(pStore.get());
+        if (pSqlite == nullptr) throw std::runtime_error("no store file: " + sWarning);
+        pStore->SetInt("qz_cl", 4);
+        pStore->SetInt("qz_cts", 100);
+        const rlimit oOld = storetest::LimitFileSizes(fs::file_size(Companion(oStore, "-wal")) + 8192);
+        pStore->WriteTogether([&] {
+            pStore->SetInt("qz_cts", 250);                         // fits the cache: not yet on disk
+            pStore->SetText("qz_cls", std::string(8 << 20, '1'));  // does not: fails in the group
+            oOut.Text(pSqlite->LastError());
+            pStore->SetInt("qz_cl", 5);  // after the failure
+        });
+        ::setrlimit(RLIMIT_FSIZE, &oOld);
+        oOut.Int(pStore->GetInt("qz_cl"));
+        pStore->SetInt("qz_hint", 9);  // the store takes single writes again
+        pStore.reset();
+        auto pNext = tt::SqliteStore::OpenOrRecover(oStore.string(), &sWarning);
+        oOut.Text(sWarning);
+        oOut.Values(pNext->Entries());
+        return oOut.Data();
+    });
+    if (!oRun.m_sUnavailable.empty()) GTEST_SKIP() << oRun.m_sUnavailable;
+    ASSERT_TRUE(oRun.m_bExited) << oRun.m_sFailure;
+    storetest::Unpacker oIn(oRun.m_sOutput);
+    const std::string sInGroup = oIn.Text();
+    EXPECT_NE(sInGroup.find("qz_cls"), std::string::npos)
+        << "the failing write is the one inside: " << sInGroup;
+    EXPECT_EQ(oIn.Int(), 5) << "the session sees its own values";
+    EXPECT_EQ(oIn.Text(), "");
+    const Entries mExpected = {{"qz_cl", int32_t{4}}, {"qz_cts", int32_t{100}}, {"qz_hint", int32_t{9}}};
+    EXPECT_EQ(oIn.Values(), mExpected) << "nothing of the group is kept";
+}
+
 INSTANTIATE_TEST_SUITE_P(Ways, FailedSave, testing::ValuesIn(FAILURE_CASES),
                          [](const testing::TestParamInfo<FailureCase>& p_oInfo) {
                              return p_oInfo.param.m_sName;

@@ -111,11 +111,26 @@ TEST(SqliteStorePersistence, EveryWriteIsVisibleToAnotherConnectionBeforeTheFirs
     pFirst->DeleteKey("qz_zero");
 
     // The first connection is never closed before the second looks: as if the game had died.
-    auto pSecond = Open(oPath);
-    ASSERT_TRUE(IsSqlite(pSecond));
+    // (Another game would not start on the file while this one runs; a plain reader may look.)
+    RawDb oSecond(oPath);
+    Entries mSeen;
+    sqlite3_stmt* pSelect = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(oSecond.Handle(), "SELECT key, value FROM settings", -1, &pSelect, nullptr),
+              SQLITE_OK);
+    while (sqlite3_step(pSelect) == SQLITE_ROW) {
+        const std::string sKey(reinterpret_cast<const char*>(sqlite3_column_text(pSelect, 0)),
+                               sqlite3_column_bytes(pSelect, 0));
+        if (sqlite3_column_type(pSelect, 1) == SQLITE_INTEGER) {
+            mSeen[sKey] = static_cast<int32_t>(sqlite3_column_int64(pSelect, 1));
+        } else {
+            mSeen[sKey] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(pSelect, 1)),
+                                      sqlite3_column_bytes(pSelect, 1));
+        }
+    }
+    sqlite3_finalize(pSelect);
     Entries mExpected = SampleEntries();
     mExpected.erase("qz_zero");
-    EXPECT_EQ(pSecond->Entries(), mExpected);
+    EXPECT_EQ(mSeen, mExpected);
 }
 
 TEST(SqliteStorePersistence, FilesCopiedWhileTheStoreIsOpenHoldEveryWrite) {

@@ -3,6 +3,7 @@
 // bytes, nothing else is renamed or changed, and what happened is said in one line.
 #include <gtest/gtest.h>
 
+#include "KillingVfs.h"
 #include "PlayerProcess.h"
 #include "StoreTestUtil.h"
 #include "platform/store/SqliteStore.h"
@@ -10,6 +11,7 @@
 #ifdef TT_PLAYER_PROCESS
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -176,6 +178,30 @@ Entries MakeStoreWithUnfinishedLog(const fs::path& p_oPath) {
     return mEntries;
 }
 
+// What a first start killed half-way leaves: the new file's first page written and the hot
+// journal that undoes it beside it.
+Entries MakeFirstStartKilledHalfWay(const fs::path& p_oPath) {
+    for (int nChanges = 1; nChanges < 100; ++nChanges) {
+        std::fflush(stderr);
+        const pid_t nPid = ::fork();
+        if (nPid == 0) {
+            storetest::DieAtChange(nChanges);
+            std::string sWarning;
+            tt::SqliteStore::OpenOrRecover(p_oPath.string(), &sWarning);
+            ::_exit(0);
+        }
+        int nStatus = 0;
+        ::waitpid(nPid, &nStatus, 0);
+        std::error_code oError;
+        if (fs::file_size(p_oPath, oError) > 0 && fs::file_size(Companion(p_oPath, "-journal"), oError) > 0) {
+            return Entries{};
+        }
+        for (const char* pSuffix : {"", "-journal", "-wal", "-shm"})
+            fs::remove(p_oPath.string() + pSuffix, oError);
+    }
+    throw std::runtime_error("no moment of the first start left a page and its journal");
+}
+
 void ReadOnlyFolder(const fs::path& p_oFolder) {
     fs::permissions(p_oFolder, fs::perms::owner_read | fs::perms::owner_exec);
 }
@@ -207,6 +233,11 @@ std::vector<DamageCase> AllCases() {
             },
             Expect::OPENED)
             .KeepsValues(),
+
+        // A rollback journal beside the file: SQLite plays it back, and what is left is a store.
+        DamageCase(
+            "AFirstStartKilledHalfWay", "settings.db",
+            [](const CaseFolder& c) { return MakeFirstStartKilledHalfWay(c.m_oStore); }, Expect::OPENED),
 
         Truncated("1Byte", [](size_t) { return 1; }),
         Truncated("20Bytes", [](size_t) { return 20; }),
@@ -315,6 +346,31 @@ std::vector<DamageCase> AllCases() {
             },
             Expect::IN_MEMORY)
             .Says("folder"),
+        // What a link leads to is the player's, wherever it is: never renamed, however damaged.
+        DamageCase(
+            "ALinkToADocument", "settings.db",
+            [](const CaseFolder& c) {
+                fs::create_directory(c.m_oRoot / "documents");
+                WriteBytes(c.m_oRoot / "documents" / "letter.txt", {'D', 'e', 'a', 'r', '\n'});
+                fs::create_symlink("documents/letter.txt", c.m_oStore);
+                return Entries{};
+            },
+            Expect::IN_MEMORY)
+            .Says("link"),
+        DamageCase(
+            "ALinkToADamagedStore", "settings.db",
+            [](const CaseFolder& c) {
+                fs::create_directory(c.m_oRoot / "real");
+                const fs::path oReal = c.m_oRoot / "real" / "store.db";
+                MakeValidStore(oReal, 100);
+                auto arBytes = ReadBytes(oReal);
+                arBytes.resize(arBytes.size() / 2);
+                WriteBytes(oReal, arBytes);
+                fs::create_symlink("real/store.db", c.m_oStore);
+                return Entries{};
+            },
+            Expect::IN_MEMORY)
+            .Says("link"),
         // A file made through a dangling link would appear wherever the link points.
         DamageCase(
             "ADanglingLink", "settings.db",

@@ -40,7 +40,7 @@ public:
     void Initialize(const std::string&, bool) override {}
     bool IsSupported() const override { return false; }
     bool IsReady(const std::string&) const override { return false; }
-    void Show(const std::string&, std::function<void(ShowResult)> p_fnResult) override {
+    void Show(const std::string&, std::function<void(ShowResult)> p_fnResult, bool) override {
         if (p_fnResult) PostAdEvent([p_fnResult]() { p_fnResult(ShowResult::Failed); });
     }
 };

@@ -64,8 +64,11 @@ public:
     virtual bool IsSupported() const = 0;
     virtual bool IsReady(const std::string& p_sPlacement) const = 0;
     // Shows the placement; p_fnResult receives how the showing ended (Failed at once,
-    // through the event queue, when the placement cannot be shown).
-    virtual void Show(const std::string& p_sPlacement, std::function<void(ShowResult)> p_fnResult) = 0;
+    // through the event queue, when the placement cannot be shown). p_bForReward: the
+    // showing earns a reward when finished; a rewarded placement shown without one must
+    // not promise any.
+    virtual void Show(const std::string& p_sPlacement, std::function<void(ShowResult)> p_fnResult,
+                      bool p_bForReward) = 0;
 };
 
 // The services of this run. The application installs them; until it does (and after it

@@ -199,8 +199,10 @@ public:
         auto it = m_mPlacements.find(p_sPlacement);
         return it != m_mPlacements.end() && it->second.Loaded();
     }
-    void Show(const std::string& p_sPlacement, std::function<void(ShowResult)> p_fnResult) override {
-        const bool bRewarded = m_pStage->m_setRewarded.count(p_sPlacement) != 0;
+    void Show(const std::string& p_sPlacement, std::function<void(ShowResult)> p_fnResult,
+              bool p_bForReward) override {
+        // A rewarded placement shown without a reward is a card like any other video.
+        const bool bRewarded = p_bForReward && m_pStage->m_setRewarded.count(p_sPlacement) != 0;
         std::weak_ptr<char> wAlive = m_pAlive;
         const std::string sName = p_sPlacement;
         const bool bShown =

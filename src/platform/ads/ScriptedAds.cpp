@@ -158,7 +158,7 @@ public:
         auto it = p->m_mReady.find(p_sPlacement);
         return it != p->m_mReady.end() && it->second;
     }
-    void Show(const std::string& p_sPlacement, std::function<void(ShowResult)> p_fnResult) override {
+    void Show(const std::string& p_sPlacement, std::function<void(ShowResult)> p_fnResult, bool) override {
         auto p = m_pState.lock();
         if (!p || !IsReady(p_sPlacement) || p->m_oCurrent) {
             if (p_fnResult) PostAdEvent([p_fnResult]() { p_fnResult(ShowResult::Failed); });

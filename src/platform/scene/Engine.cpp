@@ -50,7 +50,7 @@ Node* HandlerOf(Node* p_pHit) {
     }
     for (Node* p = p_pHit; p != nullptr; p = p->Parent()) {
         for (const auto& pComponent : p->Components()) {
-            if (dynamic_cast<IPointerHandler*>(pComponent.get()) != nullptr) return p;
+            if (pComponent->AsPointerHandler() != nullptr) return p;
         }
     }
     return nullptr;
@@ -78,7 +78,8 @@ void ForEachHandler(Node* p_pNode, F p_fnCall) {
     for (const auto& pComponent : p_pNode->Components())
         vComponents.emplace_back(pComponent.get());
     for (auto& h : vComponents) {
-        if (auto* pHandler = dynamic_cast<IPointerHandler*>(h.Get())) p_fnCall(*pHandler);
+        Component* p = h.Get();
+        if (IPointerHandler* pHandler = p != nullptr ? p->AsPointerHandler() : nullptr) p_fnCall(*pHandler);
     }
 }
 }  // namespace
@@ -162,9 +163,19 @@ void Engine::Step(float p_fDeltaTime) {
     m_fDeltaTime = p_fDeltaTime;
     ++m_nFrame;
 
-    std::vector<Handle<Component>> vComponents;
-    if (m_pSceneRoot && !m_bScenePaused) CollectComponents(*m_pSceneRoot, vComponents);
-    CollectComponents(*m_pPersistentRoot, vComponents);
+    // Taken out while the frame runs, so that a frame stepped from inside it (or a list
+    // made afresh by one) cannot pull the list from under this loop.
+    std::vector<Handle<Component>> vComponents = std::move(m_vFrameComponents);
+    m_vFrameComponents.clear();
+    if (m_nFrameComponentsRevision != StructureRevision() || m_bFrameComponentsPaused != m_bScenePaused ||
+        vComponents.empty()) {
+        vComponents.clear();
+        m_nFrameComponentsRevision = StructureRevision();
+        m_bFrameComponentsPaused = m_bScenePaused;
+        if (m_pSceneRoot && !m_bScenePaused) CollectComponents(*m_pSceneRoot, vComponents);
+        CollectComponents(*m_pPersistentRoot, vComponents);
+    }
+    const uint64_t nCollected = m_nFrameComponentsRevision;
     for (auto& h : vComponents) {
         Component* p = h.Get();
         if (p != nullptr && !p->HasStarted() && p->GetNode()->ActiveInHierarchy()) {
@@ -176,6 +187,8 @@ void Engine::Step(float p_fDeltaTime) {
         Component* p = h.Get();
         if (p != nullptr && p->HasStarted() && p->GetNode()->ActiveInHierarchy()) p->Update(p_fDeltaTime);
     }
+    if (m_vFrameComponents.empty() && m_nFrameComponentsRevision == nCollected)
+        m_vFrameComponents = std::move(vComponents);
 
     // Delayed actions: an action scheduled during this frame starts counting next frame.
     m_bActionsCounted = true;
@@ -367,7 +380,7 @@ bool Engine::KeyDown(Key p_eKey) {
     for (auto& h : vComponents) {
         Component* p = h.Get();
         if (p == nullptr || !p->HasStarted() || !p->GetNode()->ActiveInHierarchy()) continue;
-        if (auto* pHandler = dynamic_cast<IKeyHandler*>(p);
+        if (IKeyHandler* pHandler = p->AsKeyHandler();
             pHandler != nullptr && pHandler->OnKeyDown(p_eKey))
             return true;
     }

@@ -9,30 +9,11 @@
 
 namespace tt {
 
-// Receives pointer events when its node is the one a tap lands on.
-class IPointerHandler {
-public:
-    virtual ~IPointerHandler() = default;
-    virtual void OnPointerDown() {}
-    virtual void OnPointerUp() {}
-    virtual void OnPointerClick() {}
-};
-
-// The keys the game reacts to, whatever the front end calls them. Tab and BackTab
-// (Shift+Tab) walk the keyboard focus over the buttons; Quit (Ctrl+Q) ends the game.
-enum class Key { Up, Down, Left, Right, Confirm, Escape, Hint, Shuffle, Pause, Tab, BackTab, PageUp, PageDown, Quit };
-// "up", "down", "left", "right", "confirm", "escape", "hint", "shuffle", "pause", "tab",
-// "backtab", "pageup", "pagedown", "quit".
+// The keys' names (Key and the handler interfaces are in Node.h): "up", "down", "left",
+// "right", "confirm", "escape", "hint", "shuffle", "pause", "tab", "backtab", "pageup",
+// "pagedown", "quit".
 const char* KeyName(Key p_eKey);
 bool ParseKey(const std::string& p_sName, Key& p_eOut);
-
-// Receives key presses while its component is active in the running scene; the first
-// handler that takes a key (returns true) ends its journey.
-class IKeyHandler {
-public:
-    virtual ~IKeyHandler() = default;
-    virtual bool OnKeyDown(Key p_eKey) = 0;
-};
 
 // Opacity and input switches for a whole subtree (the fade cover, the end-game panel).
 // The opacity is the node's own alpha, so it multiplies into everything below.
@@ -196,6 +177,11 @@ private:
     std::vector<TimedDestroy> m_vDestroys;
     std::vector<DelayedAction> m_vActions;
     std::vector<std::function<void()>> m_vPosted;
+    // The components a frame updates, kept from frame to frame while no node or component
+    // comes, goes or is switched on or off (StructureRevision) and the scene's pause stays.
+    std::vector<Handle<Component>> m_vFrameComponents;
+    uint64_t m_nFrameComponentsRevision = 0;
+    bool m_bFrameComponentsPaused = false;
     Handle<Node> m_hPressed;
     uint64_t m_nFrame = 0;
     float m_fDeltaTime = 0.0f;

@@ -3,37 +3,48 @@
 namespace tt {
 
 // When the frame loop steps the next frame, and with what frame time.
-//   While anything moves: a frame every period of the target frame rate, stepped with the
-// real time since the one before, at most MAX_FRAME_SECONDS (a stalled machine does not
-// throw the game forward).
-//   Once QUIET_FRAMES frames in a row have changed nothing (no picture, no animation,
-// nothing waiting), the loop rests: it waits for input or for the engine's next scheduled
-// thing, at most MAX_REST_SECONDS, and the frame after the rest is stepped with the time
-// the rest took (up to its planned length), so game time keeps up with the clock and a
-// delayed action still comes on time. The first frame that changes anything ends the rest.
+//   While anything moves on screen: a frame every period of the target frame rate, stepped
+// with the real time since the one before, at most MAX_FRAME_SECONDS (a stalled machine
+// does not throw the game forward).
+//   Once QUIET_FRAMES frames in a row have changed nothing on screen (no pixel, no
+// animation, nothing waiting), the loop rests: it waits for input or for the engine's next
+// scheduled thing, at most MAX_REST_SECONDS, and the frame after the rest is stepped with
+// the time the rest took (up to its planned length), so game time keeps up with the clock
+// and a delayed action still comes on time. While the game still counts something that
+// shows now and then (a clock whose bar moves a pixel every few frames), the rest is at
+// most COUNTING_REST_SECONDS, so the clock is seen to move on time.
+//   Something moves when the screen changes in two frames in a row. A lone change (the
+// clock's bar moved a pixel, its seconds went down) does not wake the loop: the next frame
+// comes one period later to see whether more follows, and if not, the loop goes on resting
+// (or counting toward its rest).
 class FramePacer {
 public:
     static constexpr float MAX_FRAME_SECONDS = 0.1f;
     static constexpr double MAX_REST_SECONDS = 0.25;
+    static constexpr double COUNTING_REST_SECONDS = 0.15;
     static constexpr int QUIET_FRAMES = 30;
 
-    // After each frame: did it change anything?
-    void FrameDone(bool p_bChanged) {
-        if (p_bChanged) {
+    // After each frame: did it change anything on screen, and did the game's state change
+    // in a way that is not (yet) seen?
+    void FrameDone(bool p_bChanged, bool p_bCounting = false) {
+        m_bCounting = p_bCounting;
+        if (p_bChanged && m_bChangedBefore) {
             m_nQuietFrames = 0;
-        } else if (m_nQuietFrames < QUIET_FRAMES) {
+        } else if (!p_bChanged && m_nQuietFrames < QUIET_FRAMES) {
             ++m_nQuietFrames;
         }
+        m_bChangedBefore = p_bChanged;
     }
-    bool Resting() const { return m_nQuietFrames >= QUIET_FRAMES; }
+    bool Resting() const { return m_nQuietFrames >= QUIET_FRAMES && !m_bChangedBefore; }
 
     // Plans the wait from this frame to the next: the period while awake; at rest until the
-    // next scheduled thing (p_fToScheduled seconds away), between one period and
-    // MAX_REST_SECONDS. Returns it in seconds.
+    // next scheduled thing (p_fToScheduled seconds away), between one period and the
+    // longest rest. Returns it in seconds.
     double PlanWait(double p_fPeriod, double p_fToScheduled) {
         m_fPlanned = p_fPeriod;
+        const double fLongest = m_bCounting ? COUNTING_REST_SECONDS : MAX_REST_SECONDS;
         if (Resting() && p_fToScheduled > p_fPeriod)
-            m_fPlanned = p_fToScheduled < MAX_REST_SECONDS ? p_fToScheduled : MAX_REST_SECONDS;
+            m_fPlanned = p_fToScheduled < fLongest ? p_fToScheduled : fLongest;
         return m_fPlanned;
     }
 
@@ -46,6 +57,8 @@ public:
 
 private:
     int m_nQuietFrames = 0;
+    bool m_bChangedBefore = false;  // the last frame changed the screen
+    bool m_bCounting = false;       // the last frame changed the game but not the screen
     double m_fPlanned = 0.0;
 };
 

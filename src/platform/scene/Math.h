@@ -52,6 +52,7 @@ struct Affine {
         return true;
     }
     static Affine Trs(Vec2 t, float p_fDegrees, float sx, float sy) {
+        if (p_fDegrees == 0.0f) return {sx, 0.0f, 0.0f, sy, t.x, t.y};  // most nodes: no turn to work out
         const float rad = p_fDegrees * PI / 180.0f;
         const float cs = std::cos(rad), sn = std::sin(rad);
         return {cs * sx, sn * sx, -sn * sy, cs * sy, t.x, t.y};

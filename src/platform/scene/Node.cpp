@@ -7,11 +7,17 @@ namespace tt {
 
 namespace {
 uint64_t g_nSceneRevision = 1;
+uint64_t g_nStructureRevision = 1;
+void MarkStructureChanged() {
+    ++g_nStructureRevision;
+    ++g_nSceneRevision;
+}
 std::atomic<size_t> g_nLiveNodes{0};
 }  // namespace
 
 uint64_t SceneRevision() { return g_nSceneRevision; }
 void MarkSceneChanged() { ++g_nSceneRevision; }
+uint64_t StructureRevision() { return g_nStructureRevision; }
 
 Node::Node(std::string p_sName) : m_sName(std::move(p_sName)) { ++g_nLiveNodes; }
 
@@ -19,6 +25,7 @@ size_t Node::LiveCount() { return g_nLiveNodes.load(); }
 
 Node::~Node() {
     --g_nLiveNodes;
+    MarkStructureChanged();
     // Children first, then our components, so that a component's destructor never sees a
     // half-destroyed subtree below it.
     m_vChildren.clear();
@@ -36,7 +43,7 @@ void Node::SetActive(bool p_bActive) {
     if (m_bActive == p_bActive) return;
     const bool bWas = ActiveInHierarchy();
     m_bActive = p_bActive;
-    MarkSceneChanged();
+    MarkStructureChanged();
     NotifyActiveChanged(bWas);
 }
 
@@ -106,7 +113,7 @@ Node* Node::AdoptChild(std::unique_ptr<Node> p_pChild) {
     Node* pRaw = p_pChild.get();
     pRaw->m_pParent = this;
     m_vChildren.push_back(std::move(p_pChild));
-    MarkSceneChanged();
+    MarkStructureChanged();
     return pRaw;
 }
 
@@ -119,7 +126,7 @@ std::unique_ptr<Node> Node::Detach() {
     std::unique_ptr<Node> pSelf = std::move(*it);
     v.erase(it);
     m_pParent = nullptr;
-    MarkSceneChanged();
+    MarkStructureChanged();
     return pSelf;
 }
 
@@ -197,6 +204,7 @@ void Node::AttachComponent(std::unique_ptr<Component> p_pComponent) {
     Component* pRaw = p_pComponent.get();
     pRaw->m_pNode = this;
     m_vComponents.push_back(std::move(p_pComponent));
+    MarkStructureChanged();
     Handle<Component> hComponent(pRaw);
     pRaw->Awake();
     if (hComponent && ActiveInHierarchy()) pRaw->OnEnable();

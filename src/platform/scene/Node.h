@@ -11,12 +11,111 @@
 namespace tt {
 
 class Component;
+class Node;
 class Engine;
+
+// Receives pointer events when its node is the one a tap lands on.
+class IPointerHandler {
+public:
+    virtual ~IPointerHandler() = default;
+    virtual void OnPointerDown() {}
+    virtual void OnPointerUp() {}
+    virtual void OnPointerClick() {}
+};
+
+// The keys the game reacts to, whatever the front end calls them. Tab and BackTab
+// (Shift+Tab) walk the keyboard focus over the buttons; Quit (Ctrl+Q) ends the game.
+enum class Key { Up, Down, Left, Right, Confirm, Escape, Hint, Shuffle, Pause, Tab, BackTab, PageUp, PageDown, Quit };
+
+// Receives key presses while its component is active in the running scene; the first
+// handler that takes a key (returns true) ends its journey.
+class IKeyHandler {
+public:
+    virtual ~IKeyHandler() = default;
+    virtual bool OnKeyDown(Key p_eKey) = 0;
+};
+
+// What kind of component a component is: one tag per component class, so a node finds its
+// components of a class by comparing tags instead of casting each one.
+using ComponentKind = const void*;
+template <class T>
+inline constexpr char COMPONENT_KIND_TAG = 0;
+template <class T>
+constexpr ComponentKind KindOf() {
+    return &COMPONENT_KIND_TAG<T>;
+}
 
 // Bumped by every visible change of any node or widget, so the window can skip drawing
 // frames in which nothing changed.
 uint64_t SceneRevision();
 void MarkSceneChanged();
+// Bumped whenever a node or component is added, removed, switched on or off: the engine
+// keeps its list of components to update until this changes.
+uint64_t StructureRevision();
+
+// Behaviour attached to a node. The engine calls Awake when the component is added,
+// OnEnable/OnDisable when its node becomes active or inactive in the hierarchy, Start
+// before its first Update, Update once per frame while active, OnDestroy before it dies,
+// and OnApplicationFocus when the window loses or regains the player's attention.
+class Component : public Object {
+public:
+    ~Component() override = default;
+
+    Node* GetNode() const { return m_pNode; }
+    // The tag of the component's class (KindOf<T>), set when it is added to a node.
+    ComponentKind Kind() const { return m_pKind; }
+    // The same component seen as a pointer or key handler (Engine.h); null when it is none.
+    IPointerHandler* AsPointerHandler() { return m_pPointerHandler; }
+    IKeyHandler* AsKeyHandler() { return m_pKeyHandler; }
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void Update(float /*p_fDeltaTime*/) {}
+    virtual void OnDestroy() {}
+    // The application's window gained (true) or lost (false) the player's attention: it
+    // went behind another window, was minimised, or came back. Called between frames, on
+    // every component of an active node.
+    virtual void OnApplicationFocus(bool /*p_bFocused*/) {}
+    // Components that may be copied with a template node return a copy; others null.
+    virtual std::unique_ptr<Component> Clone() const { return nullptr; }
+
+    bool HasStarted() const { return m_bStarted; }
+    void MarkStarted() { m_bStarted = true; }
+
+protected:
+    Component() = default;
+    Component(const Component& p_oOther) : Object(p_oOther) {}  // a copy belongs to no node yet
+
+    // Records what the new component of class T is (its tag, the handlers it is).
+    template <class T>
+    static void Describe(T& p_oComponent) {
+        Component& c = p_oComponent;
+        c.m_pKind = KindOf<T>();
+        if constexpr (std::is_base_of_v<IPointerHandler, T>) c.m_pPointerHandler = &p_oComponent;
+        if constexpr (std::is_base_of_v<IKeyHandler, T>) c.m_pKeyHandler = &p_oComponent;
+    }
+
+private:
+    friend class Node;
+    Node* m_pNode = nullptr;
+    ComponentKind m_pKind = nullptr;
+    IPointerHandler* m_pPointerHandler = nullptr;
+    IKeyHandler* m_pKeyHandler = nullptr;
+    bool m_bStarted = false;
+};
+
+// Base for components that copy with their template: Clone copies every field.
+template <class Derived, class Base = Component>
+class CopyableComponent : public Base {
+public:
+    std::unique_ptr<Component> Clone() const override {
+        auto pCopy = std::make_unique<Derived>(static_cast<const Derived&>(*this));
+        Component::Describe(*pCopy);
+        return pCopy;
+    }
+};
 
 // One object of a scene: a name, an active flag, children in order, components, and a
 // rectangle in layout units. A child's position is the offset of its pivot from its
@@ -78,13 +177,20 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto pComponent = std::make_unique<T>(std::forward<Args>(p_args)...);
         T* pRaw = pComponent.get();
+        Component::Describe(*pRaw);
         AttachComponent(std::move(pComponent));
         return pRaw;
     }
+    // The first component of class T. Component classes are final, so their tag names
+    // them exactly; a base class or an interface is looked for by a cast.
     template <class T>
     T* GetComponent() const {
         for (const auto& pComponent : m_vComponents) {
-            if (auto* p = dynamic_cast<T*>(pComponent.get())) return p;
+            if constexpr (std::is_final_v<T>) {
+                if (pComponent->Kind() == KindOf<T>()) return static_cast<T*>(pComponent.get());
+            } else if (auto* p = dynamic_cast<T*>(pComponent.get())) {
+                return p;
+            }
         }
         return nullptr;
     }
@@ -124,51 +230,6 @@ private:
     float m_fRotation = 0.0f;
     Vec3 m_v3Scale{1, 1, 1};
     float m_fAlpha = 1.0f;
-};
-
-// Behaviour attached to a node. The engine calls Awake when the component is added,
-// OnEnable/OnDisable when its node becomes active or inactive in the hierarchy, Start
-// before its first Update, Update once per frame while active, OnDestroy before it dies,
-// and OnApplicationFocus when the window loses or regains the player's attention.
-class Component : public Object {
-public:
-    ~Component() override = default;
-
-    Node* GetNode() const { return m_pNode; }
-
-    virtual void Awake() {}
-    virtual void OnEnable() {}
-    virtual void OnDisable() {}
-    virtual void Start() {}
-    virtual void Update(float /*p_fDeltaTime*/) {}
-    virtual void OnDestroy() {}
-    // The application's window gained (true) or lost (false) the player's attention: it
-    // went behind another window, was minimised, or came back. Called between frames, on
-    // every component of an active node.
-    virtual void OnApplicationFocus(bool /*p_bFocused*/) {}
-    // Components that may be copied with a template node return a copy; others null.
-    virtual std::unique_ptr<Component> Clone() const { return nullptr; }
-
-    bool HasStarted() const { return m_bStarted; }
-    void MarkStarted() { m_bStarted = true; }
-
-protected:
-    Component() = default;
-    Component(const Component& p_oOther) : Object(p_oOther) {}  // a copy belongs to no node yet
-
-private:
-    friend class Node;
-    Node* m_pNode = nullptr;
-    bool m_bStarted = false;
-};
-
-// Base for components that copy with their template: Clone copies every field.
-template <class Derived, class Base = Component>
-class CopyableComponent : public Base {
-public:
-    std::unique_ptr<Component> Clone() const override {
-        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
-    }
 };
 
 }  // namespace tt

@@ -28,10 +28,6 @@ std::string FindFile(const std::vector<std::string>& p_vDirs, const char* p_sNam
     return {};
 }
 
-// Past this many open text fonts the book starts again (a window being resized through
-// many sizes would otherwise keep every size open).
-constexpr size_t MAX_OPEN_FONTS = 48;
-
 }  // namespace
 
 FontBook::Paths FontBook::FindPaths() {
@@ -64,8 +60,10 @@ FontBook::FontBook(Paths p_oPaths) : m_oPaths(std::move(p_oPaths)) {
 
 FontBook::~FontBook() {
     // The fonts close before the library does.
-    m_mFonts.clear();
-    m_mFallback.clear();
+    m_oRegular = {};
+    m_oBold = {};
+    m_oFallback = {};
+    m_oFallbackBold = {};
     m_pEmoji.reset();
     if (m_bTtfReady) TTF_Quit();
 }
@@ -75,11 +73,19 @@ FontBook& FontBook::Default() {
     return s_oBook;
 }
 
+TTF_Font* FontBook::AtSize(SizedFont& p_oFont, int p_nPixelSize) {
+    if (p_oFont.m_nSize != p_nPixelSize) {
+        if (TTF_SetFontSize(p_oFont.m_pFont.get(), p_nPixelSize) != 0) return nullptr;
+        p_oFont.m_nSize = p_nPixelSize;
+    }
+    return p_oFont.m_pFont.get();
+}
+
 TTF_Font* FontBook::Text(int p_nPixelSize, bool p_bBold) {
     if (!m_bTtfReady) return nullptr;
     const int nSize = std::clamp(p_nPixelSize, 4, 512);
-    const auto key = std::make_pair(nSize, p_bBold);
-    if (auto it = m_mFonts.find(key); it != m_mFonts.end()) return it->second.get();
+    SizedFont& oFont = p_bBold ? m_oBold : m_oRegular;
+    if (oFont.m_pFont) return AtSize(oFont, nSize);
     const std::string& sPath = p_bBold ? m_oPaths.m_sBold : m_oPaths.m_sRegular;
     if (!FileExists(sPath)) {
         if (!m_bWarnedText) {
@@ -88,7 +94,6 @@ TTF_Font* FontBook::Text(int p_nPixelSize, bool p_bBold) {
         }
         return nullptr;
     }
-    if (m_mFonts.size() >= MAX_OPEN_FONTS) m_mFonts.clear();
     FontPtr pFont(TTF_OpenFont(sPath.c_str(), nSize));
     if (!pFont) {
         if (!m_bWarnedText) {
@@ -98,7 +103,8 @@ TTF_Font* FontBook::Text(int p_nPixelSize, bool p_bBold) {
         return nullptr;
     }
     TTF_SetFontHinting(pFont.get(), TTF_HINTING_LIGHT);
-    return (m_mFonts[key] = std::move(pFont)).get();
+    oFont = {std::move(pFont), nSize};
+    return oFont.m_pFont.get();
 }
 
 TTF_Font* FontBook::Emoji() {
@@ -120,10 +126,10 @@ TTF_Font* FontBook::Emoji() {
 
 TTF_Font* FontBook::Fallback(int p_nPixelSize, bool p_bBold) {
     if (!m_bTtfReady || m_oPaths.m_sFallback.empty()) return nullptr;
-    const auto key = std::make_pair(std::clamp(p_nPixelSize, 4, 512), p_bBold);
-    if (auto it = m_mFallback.find(key); it != m_mFallback.end()) return it->second.get();
-    if (m_mFallback.size() >= MAX_OPEN_FONTS) m_mFallback.clear();
-    FontPtr pFont(TTF_OpenFont(m_oPaths.m_sFallback.c_str(), key.first));
+    const int nSize = std::clamp(p_nPixelSize, 4, 512);
+    SizedFont& oFont = p_bBold ? m_oFallbackBold : m_oFallback;
+    if (oFont.m_pFont) return AtSize(oFont, nSize);
+    FontPtr pFont(TTF_OpenFont(m_oPaths.m_sFallback.c_str(), nSize));
     if (!pFont) {
         if (!m_bWarnedFallback) {
             std::fprintf(stderr, "twoturn: cannot open font %s: %s\n", m_oPaths.m_sFallback.c_str(),
@@ -135,7 +141,8 @@ TTF_Font* FontBook::Fallback(int p_nPixelSize, bool p_bBold) {
     }
     TTF_SetFontHinting(pFont.get(), TTF_HINTING_LIGHT);
     if (p_bBold) TTF_SetFontStyle(pFont.get(), TTF_STYLE_BOLD);
-    return (m_mFallback[key] = std::move(pFont)).get();
+    oFont = {std::move(pFont), nSize};
+    return oFont.m_pFont.get();
 }
 
 FontBook::Face FontBook::FaceFor(char32_t p_nCode, int p_nPixelSize, bool p_bBold) {

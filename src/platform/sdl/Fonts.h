@@ -1,9 +1,7 @@
 #pragma once
 #include <SDL_ttf.h>
 
-#include <map>
 #include <string>
-#include <utility>
 
 #include "platform/sdl/SdlHandles.h"
 #include "platform/ui/Widgets.h"
@@ -12,7 +10,8 @@ namespace tt::sdl {
 
 // The fonts the game draws with: DejaVu Sans (regular and bold) for text, Droid Sans
 // Fallback for the letters DejaVu lacks (Chinese, Japanese, Korean) and Noto Color Emoji for
-// pictures. Fonts are opened on first use, one per pixel size. Any of them may be missing:
+// pictures. Each font file is opened once, on first use, and set to the pixel size each
+// caller asks for (one face per file, not one per size). Any of them may be missing:
 // callers get null and draw without it.
 class FontBook {
 public:
@@ -47,8 +46,8 @@ public:
     // The book used by the window, the screenshots and the text measurer.
     static FontBook& Default();
 
-    // A text font at the pixel size; null when no text font can be opened. The pointer is
-    // valid until the next call (the book may close fonts it has not used for a while).
+    // A text font at the pixel size; null when no text font can be opened. The font is at
+    // that size until the next call (which may set it to another size).
     TTF_Font* Text(int p_nPixelSize, bool p_bBold);
     // The colour emoji font (one fixed bitmap size); null when not installed.
     TTF_Font* Emoji();
@@ -61,9 +60,17 @@ public:
 private:
     Paths m_oPaths;
     bool m_bTtfReady = false;
-    std::map<std::pair<int, bool>, FontPtr> m_mFonts;
+    struct SizedFont {
+        FontPtr m_pFont;
+        int m_nSize = 0;  // the pixel size it is set to
+    };
+    // The font at the pixel size (set to it when it was at another).
+    static TTF_Font* AtSize(SizedFont& p_oFont, int p_nPixelSize);
+    SizedFont m_oRegular;
+    SizedFont m_oBold;
     FontPtr m_pEmoji;
-    std::map<std::pair<int, bool>, FontPtr> m_mFallback;
+    SizedFont m_oFallback;
+    SizedFont m_oFallbackBold;  // drawn bold by the font library
     bool m_bWarnedFallback = false;
     bool m_bEmojiTried = false;
     bool m_bWarnedText = false;

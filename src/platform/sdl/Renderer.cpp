@@ -1,6 +1,7 @@
 #include "platform/sdl/Renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -15,6 +16,8 @@ namespace {
 // Texts not drawn for this many frames are dropped from the cache.
 constexpr uint64_t TEXT_KEEP_FRAMES = 240;
 constexpr size_t TEXT_CACHE_SOFT_LIMIT = 256;
+// Laid-out labels kept at most (each a few hundred bytes).
+constexpr size_t MAX_LAYOUTS = 1024;
 // Screen-size copies of cut pictures (see DrawPart) not used for this many frames go, and
 // together they hold at most this many screens of pixels.
 constexpr uint64_t STRETCH_KEEP_FRAMES = 120;
@@ -48,6 +51,33 @@ bool SolidColour(SDL_Surface* p_pSurface, SDL_Color& p_oColour) {
     return p_oColour.a == 255;
 }
 
+// True when every pixel of the surface is fully opaque.
+bool Opaque(SDL_Surface* p_pSurface) {
+    if (p_pSurface == nullptr || p_pSurface->format->BytesPerPixel != 4) return false;
+    const Uint32 nAlpha = p_pSurface->format->Amask;
+    if (nAlpha == 0) return true;
+    if (SDL_LockSurface(p_pSurface) != 0) return false;
+    bool bOpaque = true;
+    for (int y = 0; y < p_pSurface->h && bOpaque; ++y) {
+        const auto* pRow =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(p_pSurface->pixels) + y * p_pSurface->pitch);
+        for (int x = 0; x < p_pSurface->w && bOpaque; ++x)
+            bOpaque = (pRow[x] & nAlpha) == nAlpha;
+    }
+    SDL_UnlockSurface(p_pSurface);
+    return bOpaque;
+}
+
+// Copies that are both scaled and blended (or tinted) cost SDL's software renderer a
+// scratch surface the size of the copy on screen, made and freed every time; so does a
+// picture in another pixel format than the screen's. Opaque pictures are therefore kept
+// in the screen's format and drawn unblended unless they are being faded.
+void UseBlending(SDL_Texture* p_pTexture, const DrawCommand& p_oCommand) {
+    SDL_SetTextureBlendMode(p_pTexture, p_oCommand.m_bOpaque && p_oCommand.m_oColour.a == 255
+                                            ? SDL_BLENDMODE_NONE
+                                            : SDL_BLENDMODE_BLEND);
+}
+
 // A texture of the surface, blended and smoothly scaled.
 TexturePtr MakeTexture(SDL_Renderer* p_pRenderer, SDL_Surface* p_pSurface) {
     TexturePtr pTexture(SDL_CreateTextureFromSurface(p_pRenderer, p_pSurface));
@@ -60,37 +90,36 @@ TexturePtr MakeTexture(SDL_Renderer* p_pRenderer, SDL_Surface* p_pSurface) {
 
 }  // namespace
 
-bool DrawCommand::operator==(const DrawCommand& o) const {
-    if (m_pTexture != o.m_pTexture || m_bRadial != o.m_bRadial || m_fFill != o.m_fFill ||
-        m_bSolid != o.m_bSolid)
-        return false;
-    if (m_oSource.x != o.m_oSource.x || m_oSource.y != o.m_oSource.y || m_oSource.w != o.m_oSource.w ||
-        m_oSource.h != o.m_oSource.h) {
-        return false;
-    }
-    if (m_oColour.r != o.m_oColour.r || m_oColour.g != o.m_oColour.g || m_oColour.b != o.m_oColour.b ||
-        m_oColour.a != o.m_oColour.a) {
-        return false;
-    }
-    for (int i = 0; i < 4; ++i) {
-        if (!(m_arCorners[i] == o.m_arCorners[i])) return false;
-    }
-    return true;
-}
-
 Renderer::Renderer(SDL_Renderer* p_pRenderer, FontBook& p_oFonts)
-    : m_pRenderer(p_pRenderer), m_oFonts(p_oFonts), m_oBook(p_oFonts) {}
+    : m_pRenderer(p_pRenderer), m_oFonts(p_oFonts), m_oBook(p_oFonts) {
+    // A window's pixel format; a renderer of a memory surface (screenshots) draws into
+    // ARGB8888.
+    if (SDL_Window* pWindow = SDL_RenderGetWindow(p_pRenderer)) {
+        const Uint32 nFormat = SDL_GetWindowPixelFormat(pWindow);
+        if (nFormat != SDL_PIXELFORMAT_UNKNOWN && SDL_BYTESPERPIXEL(nFormat) == 4) m_nScreenFormat = nFormat;
+    }
+}
 
 Renderer::~Renderer() = default;
 
 const Renderer::PictureEntry* Renderer::Picture(const std::string& p_sName) {
     if (auto it = m_mPictures.find(p_sName); it != m_mPictures.end()) return &it->second;
+    if (m_bLeaveOutNew) {
+        static const PictureEntry s_oNotYet;
+        m_bLeftOut = true;
+        return &s_oNotYet;
+    }
     sdl::Picture oPicture = m_oBook.Make(p_sName);
     if (!oPicture.m_bKnown && m_sWarned.insert(p_sName).second) {
         std::fprintf(stderr, "twoturn: no picture named \"%s\"; drawing a placeholder\n", p_sName.c_str());
     }
     PictureEntry e;
     if (oPicture.m_pSurface) {
+        e.m_bOpaque = Opaque(oPicture.m_pSurface.get());
+        if (e.m_bOpaque && oPicture.m_pSurface->format->format != m_nScreenFormat) {
+            if (SurfacePtr pScreenFormat{SDL_ConvertSurfaceFormat(oPicture.m_pSurface.get(), m_nScreenFormat, 0)})
+                oPicture.m_pSurface = std::move(pScreenFormat);
+        }
         e.m_pTexture = MakeTexture(m_pRenderer, oPicture.m_pSurface.get());
         e.m_nWidth = oPicture.m_pSurface->w;
         e.m_nHeight = oPicture.m_pSurface->h;
@@ -124,8 +153,8 @@ SDL_Texture* Renderer::PictureTexture(const std::string& p_sName) {
     return Picture(p_sName)->m_pTexture.get();
 }
 
-const Renderer::TextEntry* Renderer::Text(const std::string& p_sText, int p_nPixelSize, bool p_bBold,
-                                          FontBook::Face p_eFace) {
+Renderer::TextEntry* Renderer::Text(const std::string& p_sText, int p_nPixelSize, bool p_bBold,
+                                    FontBook::Face p_eFace) {
     std::string sKey = p_sText;
     sKey += '\x1f';
     sKey += std::to_string(p_nPixelSize);
@@ -159,6 +188,7 @@ void Renderer::EvictOldTexts() {
     for (auto it = m_mTexts.begin(); it != m_mTexts.end();) {
         if (m_nBuild - it->second.m_nLastUsed > TEXT_KEEP_FRAMES) {
             ForgetStretched(it->second.m_pTexture.get());
+            m_mLayouts.clear();  // they point at the texts
             it = m_mTexts.erase(it);
         } else {
             ++it;
@@ -168,6 +198,7 @@ void Renderer::EvictOldTexts() {
 
 bool Renderer::Prepare(const Engine& p_oEngine, int p_nWidth, int p_nHeight) {
     ++m_nBuild;
+    m_bLeftOut = false;
     m_vCommands.clear();
     m_bAnimating = false;
     m_oBox = Letterbox::Fit(p_nWidth, p_nHeight);
@@ -180,8 +211,11 @@ bool Renderer::Prepare(const Engine& p_oEngine, int p_nWidth, int p_nHeight) {
     const float fTime = static_cast<float>(p_oEngine.Time());
     if (const Node* pScene = p_oEngine.SceneRoot()) Visit(*pScene, oIdentity, 1.0f, fTime);
     if (const Node* pPersistent = p_oEngine.PersistentRoot()) Visit(*pPersistent, oIdentity, 1.0f, fTime);
-    return !m_bHaveDrawn || m_nDrawnWidth != p_nWidth || m_nDrawnHeight != p_nHeight ||
-           m_vCommands != m_vDrawn;
+    const auto tCompare = std::chrono::steady_clock::now();
+    const bool bChanged = !m_bHaveDrawn || m_nDrawnWidth != p_nWidth || m_nDrawnHeight != p_nHeight ||
+                          m_vCommands != m_vDrawn;
+    m_fCompareSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - tCompare).count();
+    return bChanged;
 }
 
 // A box of whole pixels, [x0, x1) x [y0, y1).
@@ -228,18 +262,44 @@ PixelBox Reach(const DrawCommand& o) {
             static_cast<int>(std::ceil(fx1)) + SPILL, static_cast<int>(std::ceil(fy1)) + SPILL};
 }
 
+// Boxes of changed pixels, kept apart while drawing them apart is cheaper: a box joins
+// another when the two together cover no more than each alone (so they overlap a lot or
+// touch along a side), and past MAX_BOXES they all become one.
+constexpr size_t MAX_BOXES = 12;
+void AddChanged(std::vector<PixelBox>& p_vBoxes, PixelBox p_oBox) {
+    if (p_oBox.Empty()) return;
+    for (size_t i = 0; i < p_vBoxes.size();) {
+        PixelBox oBoth = p_vBoxes[i];
+        oBoth.Add(p_oBox);
+        if (oBoth.Area() <= p_vBoxes[i].Area() + p_oBox.Area()) {
+            p_oBox = oBoth;
+            p_vBoxes.erase(p_vBoxes.begin() + static_cast<long>(i));
+            i = 0;  // the larger box may now reach others
+        } else {
+            ++i;
+        }
+    }
+    p_vBoxes.push_back(p_oBox);
+    if (p_vBoxes.size() > MAX_BOXES) {
+        PixelBox oAll;
+        for (const PixelBox& b : p_vBoxes)
+            oAll.Add(b);
+        p_vBoxes.assign(1, oAll);
+    }
+}
+
 // The pixels that differ between two frames: everything the changed commands painted
-// before and paint now (empty when nothing changed).
-PixelBox Changed(const std::vector<DrawCommand>& p_vOld, const std::vector<DrawCommand>& p_vNew) {
-    PixelBox b;
+// before and paint now, in boxes (none when nothing changed).
+std::vector<PixelBox> Changed(const std::vector<DrawCommand>& p_vOld, const std::vector<DrawCommand>& p_vNew) {
+    std::vector<PixelBox> v;
     if (p_vOld.size() == p_vNew.size()) {
         for (size_t i = 0; i < p_vOld.size(); ++i) {
             if (!(p_vOld[i] == p_vNew[i])) {
-                b.Add(Reach(p_vOld[i]));
-                b.Add(Reach(p_vNew[i]));
+                AddChanged(v, Reach(p_vOld[i]));
+                AddChanged(v, Reach(p_vNew[i]));
             }
         }
-        return b;
+        return v;
     }
     size_t nHead = 0;
     while (nHead < p_vOld.size() && nHead < p_vNew.size() && p_vOld[nHead] == p_vNew[nHead])
@@ -250,10 +310,10 @@ PixelBox Changed(const std::vector<DrawCommand>& p_vOld, const std::vector<DrawC
         ++nTail;
     }
     for (size_t i = nHead; i < p_vOld.size() - nTail; ++i)
-        b.Add(Reach(p_vOld[i]));
+        AddChanged(v, Reach(p_vOld[i]));
     for (size_t i = nHead; i < p_vNew.size() - nTail; ++i)
-        b.Add(Reach(p_vNew[i]));
-    return b;
+        AddChanged(v, Reach(p_vNew[i]));
+    return v;
 }
 
 // An upright command (maybe mirrored) is one stretched copy: the part of the texture, where
@@ -274,7 +334,45 @@ bool UprightCopy(const DrawCommand& o, SDL_Rect& p_oSource, SDL_FRect& p_oDest, 
     return true;
 }
 
+// The whole pixels the software renderer paints for a copy or a filled rectangle: its
+// corner and size each cut toward zero.
+SDL_Rect DrawnPixels(const SDL_FRect& p_oDest) {
+    return {static_cast<int>(p_oDest.x), static_cast<int>(p_oDest.y), static_cast<int>(p_oDest.w),
+            static_cast<int>(p_oDest.h)};
+}
+
 }  // namespace
+
+// Two commands are the same when the renderer would paint the same pixels for them: an
+// upright copy lands on the whole pixels the software renderer cuts its corner and size to,
+// so a fraction of a pixel of difference (a bar's end moving a little, a rounding) is
+// none. Turned and pie-shaped copies are compared as they are.
+bool DrawCommand::operator==(const DrawCommand& o) const {
+    if (m_pTexture != o.m_pTexture || m_bRadial != o.m_bRadial || m_bSolid != o.m_bSolid) return false;
+    if (m_oColour.r != o.m_oColour.r || m_oColour.g != o.m_oColour.g || m_oColour.b != o.m_oColour.b ||
+        m_oColour.a != o.m_oColour.a) {
+        return false;
+    }
+    SDL_Rect oSource, oOtherSource;
+    SDL_FRect oDest, oOtherDest;
+    SDL_RendererFlip eFlip = SDL_FLIP_NONE, eOtherFlip = SDL_FLIP_NONE;
+    const bool bUpright = UprightCopy(*this, oSource, oDest, eFlip);
+    if (bUpright != UprightCopy(o, oOtherSource, oOtherDest, eOtherFlip)) return false;
+    if (bUpright) {
+        const SDL_Rect a = DrawnPixels(oDest), b = DrawnPixels(oOtherDest);
+        return eFlip == eOtherFlip && a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h &&
+               (m_bSolid || (oSource.x == oOtherSource.x && oSource.y == oOtherSource.y &&
+                             oSource.w == oOtherSource.w && oSource.h == oOtherSource.h));
+    }
+    if (m_fFill != o.m_fFill || m_oSource.x != o.m_oSource.x || m_oSource.y != o.m_oSource.y ||
+        m_oSource.w != o.m_oSource.w || m_oSource.h != o.m_oSource.h) {
+        return false;
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (!(m_arCorners[i] == o.m_arCorners[i])) return false;
+    }
+    return true;
+}
 
 SDL_Rect Renderer::Execute() {
     SDL_SetRenderDrawBlendMode(m_pRenderer, SDL_BLENDMODE_NONE);
@@ -284,21 +382,33 @@ SDL_Rect Renderer::Execute() {
         m_mStretched.clear();
         m_nStretchedPixels = 0;
     }
-    SDL_Rect oDrawn{0, 0, m_nWidth, m_nHeight};
-    PixelBox b;
+    m_vDrawnRects.clear();
+    std::vector<PixelBox> vBoxes;
     bool bPartial = m_bPartial && bSameSize;
     if (bPartial) {
-        b = Changed(m_vDrawn, m_vCommands).Within(m_nWidth, m_nHeight);
+        long long nArea = 0;
+        for (const PixelBox& b : Changed(m_vDrawn, m_vCommands)) {
+            const PixelBox oInside = b.Within(m_nWidth, m_nHeight);
+            if (oInside.Empty()) continue;
+            vBoxes.push_back(oInside);
+            nArea += oInside.Area();
+        }
         // A change over most of the screen: just draw it all.
-        if (static_cast<double>(b.Area()) > 0.6 * m_nWidth * m_nHeight) bPartial = false;
+        if (static_cast<double>(nArea) > 0.6 * m_nWidth * m_nHeight) bPartial = false;
     }
+    PixelBox oAll;
     if (bPartial) {
-        oDrawn = b.Rect();
-        if (!b.Empty()) DrawPart(b);
+        for (const PixelBox& b : vBoxes) {
+            DrawPart(b);
+            m_vDrawnRects.push_back(b.Rect());
+            oAll.Add(b);
+        }
     } else {
         SDL_RenderClear(m_pRenderer);
         for (const DrawCommand& o : m_vCommands)
             ExecuteOne(o);
+        oAll = {0, 0, m_nWidth, m_nHeight};
+        m_vDrawnRects.push_back(oAll.Rect());
     }
     m_vDrawn = m_vCommands;
     for (DrawCommand& o : m_vDrawn)
@@ -308,7 +418,7 @@ SDL_Rect Renderer::Execute() {
     m_nDrawnHeight = m_nHeight;
     EvictOldTexts();
     EvictStretched();
-    return oDrawn;
+    return oAll.Empty() ? SDL_Rect{0, 0, 0, 0} : oAll.Rect();
 }
 
 void Renderer::DrawPart(const PixelBox& p_oBox) {
@@ -339,6 +449,7 @@ void Renderer::DrawPart(const PixelBox& p_oBox) {
             continue;
         }
         const SDL_Color c = j.m_pCommand->m_oColour;
+        UseBlending(j.m_pCopy, *j.m_pCommand);
         SDL_SetTextureColorMod(j.m_pCopy, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(j.m_pCopy, c.a);
         const SDL_Rect oAll{0, 0, j.m_oDest.w, j.m_oDest.h};
@@ -355,8 +466,7 @@ SDL_Texture* Renderer::Stretched(const DrawCommand& p_oCommand, SDL_Rect& p_oDes
     SDL_RendererFlip eFlip = SDL_FLIP_NONE;
     if (p_oCommand.m_bSolid || !UprightCopy(p_oCommand, oSource, oDest, eFlip) || eFlip != SDL_FLIP_NONE)
         return nullptr;
-    p_oDest = {static_cast<int>(oDest.x), static_cast<int>(oDest.y), static_cast<int>(oDest.w),
-               static_cast<int>(oDest.h)};
+    p_oDest = DrawnPixels(oDest);
     if (p_oDest.w <= 0 || p_oDest.h <= 0 || (p_oDest.w == oSource.w && p_oDest.h == oSource.h))
         return nullptr;
     const StretchKey oKey{
@@ -472,19 +582,24 @@ void Renderer::Visit(const Node& p_oNode, const Affine& p_oParentWorld, float p_
 
     for (const auto& pComponent : p_oNode.Components()) {
         const Component* c = pComponent.get();
-        if (const auto* pSprite = dynamic_cast<const Sprite*>(c)) {
+        const ComponentKind pKind = c->Kind();
+        if (pKind == KindOf<Sprite>()) {
+            const auto* pSprite = static_cast<const Sprite*>(c);
             if (pSprite->SpriteName().empty()) continue;
             DrawSpriteLike(p_oNode, oPixels, pSprite->SpriteName(), pSprite->Tint(), fAlpha, 1.0f, false,
                            false, v2Overhang);
-        } else if (const auto* pFill = dynamic_cast<const FilledImage*>(c)) {
+        } else if (pKind == KindOf<FilledImage>()) {
+            const auto* pFill = static_cast<const FilledImage*>(c);
             if (pFill->SpriteName().empty()) continue;
             DrawSpriteLike(p_oNode, oPixels, pFill->SpriteName(), pFill->Tint(), fAlpha, pFill->Fill(),
                            pFill->Method() == FillMethod::Radial, pFill->Method() == FillMethod::Horizontal,
                            v2Overhang);
-        } else if (const auto* pLabel = dynamic_cast<const Label*>(c)) {
+        } else if (pKind == KindOf<Label>()) {
+            const auto* pLabel = static_cast<const Label*>(c);
             DrawLabel(p_oNode, oPixels, pLabel->Text(), pLabel->FontSize(), pLabel->Bold(),
                       pLabel->TextColor(), pLabel->Align(), fAlpha);
-        } else if (const auto* pInput = dynamic_cast<const TextInput*>(c)) {
+        } else if (pKind == KindOf<TextInput>()) {
+            const auto* pInput = static_cast<const TextInput*>(c);
             // A text field shows its value itself unless a label on the node does.
             if (p_oNode.GetComponent<Label>() != nullptr) continue;
             const int nSize = std::max(8, static_cast<int>(p_oNode.Size().y * 0.5f));
@@ -520,6 +635,7 @@ void Renderer::Quad(const Node& p_oNode, const Affine& p_oPixels, SDL_Texture* p
         if (arCorners[0].x == arCorners[1].x || arCorners[0].y == arCorners[3].y) return;  // under a pixel
     }
     DrawCommand o;
+    o.m_bOpaque = p_pSolid != nullptr && p_pSolid->m_bOpaque;
     if (p_pSolid != nullptr && p_pSolid->m_bSolid) {
         o.m_bSolid = true;
         const SDL_Color c = p_pSolid->m_oSolid;
@@ -605,43 +721,55 @@ void Renderer::DrawSpriteLike(const Node& p_oNode, const Affine& p_oPixels, cons
     }
 }
 
-void Renderer::DrawLabel(const Node& p_oNode, const Affine& p_oPixels, const std::string& p_sText,
-                         int p_nFontSize, bool p_bBold, Color p_oColour, TextAlign p_eAlign, float p_fAlpha) {
-    if (p_sText.empty() || p_nFontSize <= 0) return;
-    const float fScale = m_oBox.m_fScale;
-    const int nPixels = std::max(4, static_cast<int>(std::lround(static_cast<float>(p_nFontSize) * fScale)));
-    TTF_Font* pRegular = m_oFonts.Text(nPixels, false);
-    if (pRegular == nullptr) return;
-    const float fLineSkip = static_cast<float>(TTF_FontLineSkip(pRegular));
-    const float fLineHeight = static_cast<float>(TTF_FontHeight(pRegular));
+const Renderer::Layout* Renderer::LayOut(const std::string& p_sText, int p_nPixels, bool p_bBold,
+                                         Color p_oColour) {
+    std::string sKey = p_sText;
+    sKey += '\x1f';
+    sKey += std::to_string(p_nPixels);
+    sKey += p_bBold ? 'b' : 'r';
+    sKey.append(reinterpret_cast<const char*>(&p_oColour), sizeof(p_oColour));
+    // Texts whose colour keeps changing would pile up layouts: past a bound, start afresh.
+    if (m_mLayouts.size() > MAX_LAYOUTS) m_mLayouts.clear();
+    if (auto it = m_mLayouts.find(sKey); it != m_mLayouts.end()) {
+        for (const auto& vLine : it->second.m_vLines) {
+            for (const Piece& o : vLine)
+                o.m_pEntry->m_nLastUsed = m_nBuild;
+        }
+        return &it->second;
+    }
+    TTF_Font* pRegular = m_oFonts.Text(p_nPixels, false);
+    if (pRegular == nullptr) return nullptr;
+    Layout oLayout;
+    oLayout.m_fLineSkip = static_cast<float>(TTF_FontLineSkip(pRegular));
+    oLayout.m_fLineHeight = static_cast<float>(TTF_FontHeight(pRegular));
+    const float fLineHeight = oLayout.m_fLineHeight;
 
     // Lay the runs out in lines; a run switches to the fallback or the emoji font for
     // characters the text font lacks.
-    std::vector<std::vector<Piece>> vLines(1);
-    std::vector<float> vWidths(1, 0.0f);
+    std::vector<std::vector<Piece>>& vLines = oLayout.m_vLines;
+    std::vector<float>& vWidths = oLayout.m_vWidths;
+    vLines.resize(1);
+    vWidths.assign(1, 0.0f);
     for (const TextRun& oRun : ParseMarkup(p_sText)) {
         const bool bBold = p_bBold || oRun.m_bBold;
         const Color oRunColour = oRun.m_bHasColor
                                      ? Color{oRun.m_oColor.r, oRun.m_oColor.g, oRun.m_oColor.b, p_oColour.a}
                                      : p_oColour;
-        TTF_Font* pFont = m_oFonts.Text(nPixels, bBold);
+        TTF_Font* pFont = m_oFonts.Text(p_nPixels, bBold);
         if (pFont == nullptr) continue;
         std::string sSegment;
         FontBook::Face eSegment = FontBook::Face::Text;
         auto flush = [&]() {
             if (sSegment.empty()) return;
             const bool bSegmentEmoji = eSegment == FontBook::Face::Emoji;
-            const TextEntry* pEntry = Text(sSegment, nPixels, bBold, eSegment);
+            TextEntry* pEntry = Text(sSegment, p_nPixels, bBold, eSegment);
             if (pEntry->m_pTexture) {
                 float w = static_cast<float>(pEntry->m_nWidth), h = static_cast<float>(pEntry->m_nHeight);
                 if (bSegmentEmoji && h > 0) {  // emoji come at one size: fit them to the line
                     w *= fLineHeight * 0.92f / h;
                     h = fLineHeight * 0.92f;
                 }
-                vLines.back().push_back(
-                    {pEntry, vWidths.back(), w, h,
-                     bSegmentEmoji ? SDL_Color{255, 255, 255, To8(p_fAlpha)} : ToColour(oRunColour, p_fAlpha),
-                     bSegmentEmoji});
+                vLines.back().push_back({pEntry, vWidths.back(), w, h, oRunColour, bSegmentEmoji});
                 vWidths.back() += w;
             }
             sSegment.clear();
@@ -653,7 +781,7 @@ void Renderer::DrawLabel(const Node& p_oNode, const Affine& p_oPixels, const std
                 vWidths.push_back(0.0f);
                 continue;
             }
-            const FontBook::Face eFace = m_oFonts.FaceFor(c, nPixels, bBold);
+            const FontBook::Face eFace = m_oFonts.FaceFor(c, p_nPixels, bBold);
             if (eFace != eSegment) {
                 flush();
                 eSegment = eFace;
@@ -662,6 +790,20 @@ void Renderer::DrawLabel(const Node& p_oNode, const Affine& p_oPixels, const std
         }
         flush();
     }
+    return &(m_mLayouts[std::move(sKey)] = std::move(oLayout));
+}
+
+void Renderer::DrawLabel(const Node& p_oNode, const Affine& p_oPixels, const std::string& p_sText,
+                         int p_nFontSize, bool p_bBold, Color p_oColour, TextAlign p_eAlign, float p_fAlpha) {
+    if (p_sText.empty() || p_nFontSize <= 0) return;
+    const float fScale = m_oBox.m_fScale;
+    const int nPixels = std::max(4, static_cast<int>(std::lround(static_cast<float>(p_nFontSize) * fScale)));
+    const Layout* pLayout = LayOut(p_sText, nPixels, p_bBold, p_oColour);
+    if (pLayout == nullptr) return;
+    const std::vector<std::vector<Piece>>& vLines = pLayout->m_vLines;
+    const std::vector<float>& vWidths = pLayout->m_vWidths;
+    const float fLineSkip = pLayout->m_fLineSkip;
+    const float fLineHeight = pLayout->m_fLineHeight;
 
     const Vec2 v2Size = p_oNode.Size(), v2Pivot = p_oNode.Pivot();
     const float fLeft = -v2Pivot.x * v2Size.x, fRight = fLeft + v2Size.x;
@@ -685,14 +827,15 @@ void Renderer::DrawLabel(const Node& p_oNode, const Affine& p_oPixels, const std
                 const float y1 = fMid + o.m_fHeight * 0.5f / fScale, y0 = fMid - o.m_fHeight * 0.5f / fScale;
                 const SDL_FRect oSource{0, 0, static_cast<float>(o.m_pEntry->m_nWidth),
                                         static_cast<float>(o.m_pEntry->m_nHeight)};
+                const SDL_Color oColour =
+                    o.m_bEmoji ? SDL_Color{255, 255, 255, To8(p_fAlpha)} : ToColour(o.m_oColour, p_fAlpha);
                 if (nPass == 0) {
                     if (o.m_bEmoji) continue;
-                    SDL_Color oShade{10, 14, 40, static_cast<Uint8>(o.m_oColour.a * 0.45f)};
+                    SDL_Color oShade{10, 14, 40, static_cast<Uint8>(oColour.a * 0.45f)};
                     Quad(p_oNode, p_oPixels, o.m_pEntry->m_pTexture.get(), oSource, x0, y0 - fShadow, x1,
                          y1 - fShadow, oShade);
                 } else {
-                    Quad(p_oNode, p_oPixels, o.m_pEntry->m_pTexture.get(), oSource, x0, y0, x1, y1,
-                         o.m_oColour);
+                    Quad(p_oNode, p_oPixels, o.m_pEntry->m_pTexture.get(), oSource, x0, y0, x1, y1, oColour);
                 }
             }
         }
@@ -700,6 +843,7 @@ void Renderer::DrawLabel(const Node& p_oNode, const Affine& p_oPixels, const std
 }
 
 void Renderer::ExecuteOne(const DrawCommand& o) {
+    UseBlending(o.m_pTexture, o);
     SDL_SetTextureColorMod(o.m_pTexture, o.m_oColour.r, o.m_oColour.g, o.m_oColour.b);
     SDL_SetTextureAlphaMod(o.m_pTexture, o.m_oColour.a);
     const Vec2 tl = o.m_arCorners[0], tr = o.m_arCorners[1], br = o.m_arCorners[2], bl = o.m_arCorners[3];

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/scene/Engine.h"
@@ -29,6 +30,7 @@ struct DrawCommand {
     // as a filled rectangle, which needs no resampling (and no copy at screen size when a
     // partial redraw cuts it).
     bool m_bSolid = false;
+    bool m_bOpaque = false;  // every pixel of the texture is opaque
     // The node it was made for, in the frame just prepared (not part of equality; the
     // frame drawn before keeps none: its nodes may be gone).
     const Node* m_pNode = nullptr;
@@ -53,9 +55,12 @@ public:
     // Returns true when that differs from the frame drawn last.
     bool Prepare(const Engine& p_oEngine, int p_nWidth, int p_nHeight);
     // Clears the output and draws the prepared frame (no present). With partial redraws
-    // allowed and a frame of the same size drawn before, only the part that changed is
-    // drawn again; the return value is that part (the whole output otherwise).
+    // allowed and a frame of the same size drawn before, only the parts that changed are
+    // drawn again, each in a rectangle of its own (DrawnRects); the return value is the
+    // box around them (the whole output when all was drawn, empty when nothing).
     SDL_Rect Execute();
+    // The rectangles the last Execute drew: what the window must send to the screen.
+    const std::vector<SDL_Rect>& DrawnRects() const { return m_vDrawnRects; }
     // Partial redraws need an output that keeps its pixels between frames (a software
     // renderer); off by default.
     void SetPartialRedraw(bool p_bAllowed) { m_bPartial = p_bAllowed; }
@@ -63,11 +68,20 @@ public:
     void Draw(const Engine& p_oEngine, int p_nWidth, int p_nHeight);
 
     const std::vector<DrawCommand>& Commands() const { return m_vCommands; }
+    // Seconds spent so far comparing prepared frames with the frame drawn before (the rest
+    // of Prepare is walking the scene), for the window's timing line.
+    double CompareSeconds() const { return m_fCompareSeconds; }
     // True when the prepared frame has effects that move with time (a glow, a node
     // shrinking away, a spin): the next frame must be drawn even if nothing in the scene
     // changed.
     bool Animating() const { return m_bAnimating; }
     const Letterbox& Box() const { return m_oBox; }
+
+    // While set, frames leave out the pictures not made yet instead of making them: the
+    // window shows its first frame before it paints the pictures of the scene.
+    // PicturesLeftOut tells whether the frame prepared last lacks any.
+    void SetLeaveOutNewPictures(bool p_bLeaveOut) { m_bLeaveOutNew = p_bLeaveOut; }
+    bool PicturesLeftOut() const { return m_bLeftOut; }
 
     // Makes the next picture of the game that has not been made yet, so that none has
     // to be made in the middle of play (PictureBook::WarmUpOrder, then the families of
@@ -88,7 +102,8 @@ private:
         int m_nHeight = 0;
         int m_nSlicePixels = 0;
         float m_fSliceUnits = 0.0f;
-        bool m_bSolid = false;  // one opaque colour all over
+        bool m_bSolid = false;   // one opaque colour all over
+        bool m_bOpaque = false;  // no pixel lets anything through (kept in the screen's format)
         SDL_Color m_oSolid{255, 255, 255, 255};
     };
     struct TextEntry {
@@ -98,14 +113,23 @@ private:
         uint64_t m_nLastUsed = 0;
     };
     struct Piece {  // one piece of laid-out text
-        const TextEntry* m_pEntry;
+        TextEntry* m_pEntry;
         float m_fX, m_fWidth, m_fHeight;  // pixels, along the line
-        SDL_Color m_oColour;
+        Color m_oColour;                  // before the label's opacity
         bool m_bEmoji;
     };
 
     const PictureEntry* Picture(const std::string& p_sName);
-    const TextEntry* Text(const std::string& p_sText, int p_nPixelSize, bool p_bBold, FontBook::Face p_eFace);
+    TextEntry* Text(const std::string& p_sText, int p_nPixelSize, bool p_bBold, FontBook::Face p_eFace);
+    // A label's text laid out in lines of pieces, in pixels: the same text, size and colour
+    // lay out the same way every frame, so each layout is kept while its texts are.
+    struct Layout {
+        std::vector<std::vector<Piece>> m_vLines;
+        std::vector<float> m_vWidths;
+        float m_fLineSkip = 0.0f;
+        float m_fLineHeight = 0.0f;
+    };
+    const Layout* LayOut(const std::string& p_sText, int p_nPixels, bool p_bBold, Color p_oColour);
 
     void Visit(const Node& p_oNode, const Affine& p_oParentWorld, float p_fParentAlpha, float p_fTime);
     // A picture over the node's rectangle, reaching p_v2Overhang of its size past each side.
@@ -146,11 +170,13 @@ private:
     SDL_Renderer* m_pRenderer;
     FontBook& m_oFonts;
     PictureBook m_oBook;
-    std::map<std::string, PictureEntry> m_mPictures;
+    std::unordered_map<std::string, PictureEntry> m_mPictures;  // looked up for every sprite, every frame
     std::map<std::string, TextEntry> m_mTexts;
+    std::unordered_map<std::string, Layout> m_mLayouts;  // forgotten whenever a text is
     std::set<std::string> m_sWarned;
     std::vector<DrawCommand> m_vCommands;
     std::vector<DrawCommand> m_vDrawn;
+    std::vector<SDL_Rect> m_vDrawnRects;
     Letterbox m_oBox;
     Vec2 m_v2StageReach{0, 0};
     bool m_bAnimating = false;
@@ -160,12 +186,16 @@ private:
     std::vector<std::string> m_vWarmQueue;
     bool m_bWarmQueued = false;
     bool m_bPartial = false;
+    bool m_bLeaveOutNew = false;
+    Uint32 m_nScreenFormat = SDL_PIXELFORMAT_ARGB8888;
+    bool m_bLeftOut = false;
     int m_nDrawnWidth = 0;
     int m_nDrawnHeight = 0;
     int m_nWidth = 0;
     int m_nHeight = 0;
     std::map<StretchKey, StretchEntry> m_mStretched;
     long long m_nStretchedPixels = 0;
+    double m_fCompareSeconds = 0.0;
 };
 
 }  // namespace tt::sdl

@@ -1,10 +1,10 @@
 #include "platform/sdl/Screenshot.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <memory>
 
+#include "platform/sdl/PngFile.h"
 #include "platform/sdl/Renderer.h"
 #include "platform/sdl/SdlHandles.h"
 
@@ -54,10 +54,7 @@ bool RenderToPng(const tt::Engine& p_oEngine, const std::string& p_sPath, int p_
     }
     pCached->m_pDrawer->Draw(p_oEngine, p_nWidth, p_nHeight);
     SDL_RenderFlush(pCached->m_pRenderer.get());
-    if (IMG_SavePNG(pCached->m_pSurface.get(), p_sPath.c_str()) != 0) {
-        return Fail(p_pError, "cannot write " + p_sPath + ": " + IMG_GetError());
-    }
-    return true;
+    return WritePng(pCached->m_pSurface.get(), p_sPath, p_pError);
 }
 
 }  // namespace tt::sdl

@@ -451,6 +451,10 @@ int Loop::Run() {
     uint64_t nDrawnRevision = 0;
     uint64_t nSeenRevision = SceneRevision();
     long nFrames = 0, nDrawn = 0, nRested = 0;
+    // Where the frames' time goes, for the timing line: stepping the engine, walking the
+    // scene into draw commands, comparing them with the frame on screen, drawing, presenting.
+    double fStep = 0, fPrepare = 0, fDraw = 0, fPresent = 0;
+    const auto fnSince = [](Clock::time_point t) { return Seconds(t, Clock::now()); };
     FramePacer oPacer;
     while (m_bRunning) {
         // Wait for the next frame, taking input as it comes. At rest, input wakes the
@@ -476,7 +480,9 @@ int Loop::Run() {
         const bool bStep = m_bFocused || m_oEngine.RunInBackground();
         if (bStep) {
             if (m_oOptions.m_fnBeforeStep) m_oOptions.m_fnBeforeStep(m_oEngine);
+            const Clock::time_point tStep = Clock::now();
             m_oEngine.Step(fDelta);
+            fStep += fnSince(tStep);
             ++nFrames;
             if (nFrames % 30 == 0) SyncTextInput();
         }
@@ -489,23 +495,35 @@ int Loop::Run() {
             const uint64_t nRevision = SceneRevision();
             if (m_bForceDraw || nRevision != nDrawnRevision || m_pRenderer->Animating()) {
                 if (nDrawn == 0) Mark("step");
+                // The first frame comes before the scene's pictures are painted (the
+                // backdrop and the logo take a few times as long as showing the window);
+                // the frame after it has them.
+                m_pRenderer->SetLeaveOutNewPictures(nDrawn == 0);
+                const Clock::time_point tPrepare = Clock::now();
                 const bool bPictureChanged = m_pRenderer->Prepare(m_oEngine, m_nPixelsWidth, m_nPixelsHeight);
+                fPrepare += fnSince(tPrepare);
                 if (nDrawn == 0) Mark("prepare");
                 nDrawnRevision = nRevision;
                 bChanged = bChanged || bPictureChanged || m_pRenderer->Animating();
                 if (bPictureChanged || m_bForceDraw) {
                     if (m_bForceDraw) m_pRenderer->SetPartialRedraw(false);
-                    const SDL_Rect oDrawn = m_pRenderer->Execute();
+                    const Clock::time_point tDraw = Clock::now();
+                    m_pRenderer->Execute();
+                    fDraw += fnSince(tDraw);
                     if (nDrawn == 0) Mark("draw");
+                    const Clock::time_point tPresent = Clock::now();
                     m_pRenderer->SetPartialRedraw(m_bSoftware);
                     if (m_bSoftware && !m_bForceDraw) {
-                        // Send only the changed part to the screen.
+                        // Send only the changed parts to the screen.
                         SDL_RenderFlush(m_pSdlRenderer.get());
-                        if (oDrawn.w > 0 && oDrawn.h > 0)
-                            SDL_UpdateWindowSurfaceRects(m_pWindow.get(), &oDrawn, 1);
+                        const std::vector<SDL_Rect>& vDrawn = m_pRenderer->DrawnRects();
+                        if (!vDrawn.empty())
+                            SDL_UpdateWindowSurfaceRects(m_pWindow.get(), vDrawn.data(),
+                                                         static_cast<int>(vDrawn.size()));
                     } else {
                         SDL_RenderPresent(m_pSdlRenderer.get());
                     }
+                    fPresent += fnSince(tPresent);
                     if (nDrawn == 0 && m_bTiming) {
                         Mark("present");
                         std::fprintf(stderr, "twoturn: timing steps%s\n", m_sMarks.c_str());
@@ -519,15 +537,14 @@ int Loop::Run() {
                     }
                     ++nDrawn;
                 }
-                m_bForceDraw = false;
+                m_bForceDraw = m_pRenderer->PicturesLeftOut();
             }
         }
-        // A change of the scene that drew nothing new (or was not drawn: minimised) still
-        // counts: something is going on.
+        // A change of the scene that drew nothing new (a clock's bar short of its next
+        // pixel; or nothing drawn: minimised) keeps the rests short: something is counting.
         const uint64_t nRevision = SceneRevision();
-        bChanged = bChanged || nRevision != nSeenRevision;
+        oPacer.FrameDone(bChanged, nRevision != nSeenRevision);
         nSeenRevision = nRevision;
-        oPacer.FrameDone(bChanged);
 
         const int nFps = m_oEngine.TargetFrameRate() > 0 ? m_oEngine.TargetFrameRate() : 60;
         // Paused in the background: look at events ten times a second only.
@@ -549,6 +566,10 @@ int Loop::Run() {
     if (m_bTiming) {
         std::fprintf(stderr, "twoturn: timing frames=%ld drawn=%ld rested=%ld seconds=%.2f\n", nFrames,
                      nDrawn, nRested, Seconds(tStart, Clock::now()));
+        const double fCompare = m_pRenderer->CompareSeconds();
+        std::fprintf(stderr,
+                     "twoturn: timing frame_ms step=%.1f walk=%.1f compare=%.1f draw=%.1f present=%.1f\n",
+                     fStep * 1e3, (fPrepare - fCompare) * 1e3, fCompare * 1e3, fDraw * 1e3, fPresent * 1e3);
     }
     Close();
     return 0;

@@ -9,6 +9,7 @@
 #include <limits>
 #include <random>
 #include <system_error>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -189,6 +190,7 @@ struct SqliteStoreOpener {
         UNWRITABLE,  // a valid file that cannot be written: m_mValues holds its entries
         DAMAGED,     // not a usable settings database: move it aside
         FAILED,      // nothing usable now, but whatever is at the path must stay as it is
+        IN_USE,      // another game has the file open: this one must not start on it
     };
 
     fs::path m_oPath;  // as given (absolute)
@@ -203,9 +205,13 @@ struct SqliteStoreOpener {
     bool m_bSound = false;                         // checked and loaded: a failure now is not damage
     bool m_bOnACopy = false;                       // m_pDb holds a private copy, not the player's file
     PrivateFolder m_oCopyFolder;
+    int m_nLockFd = -1;  // this game's lock on the file, once taken
 
     explicit SqliteStoreOpener(fs::path p_oPath) : m_oPath(std::move(p_oPath)) {}
-    ~SqliteStoreOpener() { sqlite3_close_v2(m_pDb); }
+    ~SqliteStoreOpener() {
+        sqlite3_close_v2(m_pDb);
+        storefile::Unlock(m_nLockFd);
+    }
 
     void Run() {
         m_oPlace = storefile::Inspect(m_oPath);
@@ -215,6 +221,9 @@ struct SqliteStoreOpener {
             return;
         }
         const bool bExisted = m_oPlace.m_eKind == storefile::Place::Kind::FILE;
+        // Taken before the file is even looked at: a file another game is writing is neither
+        // judged nor moved aside by this one.
+        if (bExisted && !Lock()) return;
         NoteCompanions();
         if (!bExisted) {
             // A -wal or -journal without its file is a remnant of a lost store; SQLite would
@@ -228,6 +237,12 @@ struct SqliteStoreOpener {
                 }
             }
             if (!storefile::CreateStoreFile(m_oPath, &m_sReason)) {
+                // Another game starting at the same moment may have made it first.
+                if (Exists(m_oPath) && !m_bRetried) {
+                    m_bRetried = true;
+                    Run();
+                    return;
+                }
                 m_eOutcome = Outcome::FAILED;
                 return;
             }
@@ -237,6 +252,7 @@ struct SqliteStoreOpener {
                 m_eOutcome = Outcome::FAILED;
                 return;
             }
+            if (!Lock()) return;
             NoteCompanions();
         } else if (!IsWhole()) {
             return;
@@ -249,6 +265,33 @@ struct SqliteStoreOpener {
         if (m_eOutcome == Outcome::FAILED && bExisted && MayReadACopy(m_nFailedCode)) {
             ReadACopy("the disk refuses writes: " + m_sReason);
         }
+    }
+
+    bool m_bRetried = false;
+    bool m_bLookingOnly = false;  // another game's file: nothing beside it is touched
+
+    // False (IN_USE) when another game holds the file. Where the file system has no locks the
+    // game goes on without one, as it always did.
+    bool Lock() {
+        if (storefile::LockFile(m_oPlace.m_oFile, &m_nLockFd) != storefile::LockOutcome::IN_USE) return true;
+        ReadWhileInUse();
+        m_sReason = "another TwoTurn game is using it";
+        m_eOutcome = Outcome::IN_USE;
+        return false;
+    }
+
+    // The entries of a file another game has open, read through a read-only connection as that
+    // game's own commits stand (for a caller that only looks). Nothing is checked, judged or
+    // removed: whatever fails leaves the entries empty.
+    void ReadWhileInUse() {
+        m_bLookingOnly = true;
+        if (sqlite3_open_v2(m_oPlace.m_oFile.string().c_str(), &m_pDb,
+                            SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) == SQLITE_OK) {
+            sqlite3_busy_timeout(m_pDb, BUSY_TIMEOUT_MS);
+            bool bFresh = false;
+            if (!CheckLayout(&bFresh) || (!bFresh && !LoadValues())) m_mValues.clear();
+        }
+        sqlite3_close_v2(std::exchange(m_pDb, nullptr));
     }
 
     void NoteCompanions() {
@@ -274,6 +317,10 @@ struct SqliteStoreOpener {
             return false;
         }
         if (arHead.empty()) return true;  // SQLite's empty database
+        // A game killed in the middle of a write leaves its rollback journal, and SQLite puts the
+        // file back as it was from it (a first start killed half-way becomes an empty store
+        // again). Until then the file may look cut short or unfinished: SQLite judges it.
+        if (storefile::IsNonEmptyRegularFile(m_oPlace.m_oFile.string() + "-journal")) return true;
         if (arHead.size() < SQLITE_HEADER_SIZE ||
             std::memcmp(arHead.data(), SQLITE_MAGIC, sizeof SQLITE_MAGIC) != 0) {
             m_sReason = "it is not an SQLite database";
@@ -348,7 +395,8 @@ struct SqliteStoreOpener {
         // From here on a clean close folds the -wal back into the file and removes it.
         sqlite3_db_config(m_pDb, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         m_pStore.reset(new SqliteStore(std::exchange(m_pDb, nullptr), oUpsert.Release(), oDelete.Release(),
-                                       m_oPlace.m_oFile.string(), std::move(m_mValues)));
+                                       m_oPlace.m_oFile.string(), std::move(m_mValues),
+                                       std::exchange(m_nLockFd, -1)));
         m_eOutcome = Outcome::OPENED;
     }
 
@@ -459,7 +507,7 @@ struct SqliteStoreOpener {
         m_eOutcome = m_bSound ? Outcome::UNWRITABLE : p_eOutcome;
         if (m_pDb == nullptr) return;
         sqlite3_close_v2(std::exchange(m_pDb, nullptr));
-        if (m_bOnACopy) return;
+        if (m_bOnACopy || m_bLookingOnly) return;
         if (m_eOutcome != Outcome::DAMAGED) {
             // A disk that refuses writes can leave SQLite's empty -wal and its index behind.
             storefile::RemoveLeftovers(m_oPlace.m_oFile, m_arCompanionsFound);
@@ -624,8 +672,9 @@ struct SqliteStoreOpener {
 };
 
 std::unique_ptr<ISettingsStore> SqliteStore::OpenOrRecover(const std::string& p_sPath,
-                                                           std::string* p_pWarning) {
+                                                           std::string* p_pWarning, bool* p_pInUse) {
     std::string sWarning;
+    if (p_pInUse != nullptr) *p_pInUse = false;
     std::unique_ptr<ISettingsStore> pResult;
 
     std::error_code oError;
@@ -651,7 +700,21 @@ std::unique_ptr<ISettingsStore> SqliteStore::OpenOrRecover(const std::string& p_
                     "settings file " + sFile + " cannot be used (" + oFirst.m_sReason + ")" + NOT_SAVED;
                 pResult = std::make_unique<MemoryStore>();
                 break;
+            case SqliteStoreOpener::Outcome::IN_USE:
+                sWarning = "another TwoTurn game is already using the settings file " + sFile;
+                if (p_pInUse != nullptr) *p_pInUse = true;
+                pResult = std::make_unique<MemoryStore>(std::move(oFirst.m_mValues));
+                break;
             case SqliteStoreOpener::Outcome::DAMAGED: {
+                if (oFirst.m_oPlace.m_bLink) {
+                    // The file a link leads to is the player's business wherever it lies (it may
+                    // well be a document of theirs): it is never renamed.
+                    sWarning = "settings file " + sFile + " could not be used (" + oFirst.m_sReason +
+                               "); it is a link, and the file it leads to, " +
+                               Quoted(oFirst.m_oPlace.m_oFile.string()) + ", is left as it is" + NOT_SAVED;
+                    pResult = std::make_unique<MemoryStore>();
+                    break;
+                }
                 std::string sMoveError;
                 const std::string sAside = MoveAside(oFirst.m_oPlace.m_oFile, &sMoveError);
                 sWarning = "settings file " + sFile + " could not be used (" + oFirst.m_sReason + ")";
@@ -680,17 +743,68 @@ std::unique_ptr<ISettingsStore> SqliteStore::OpenOrRecover(const std::string& p_
 }
 
 SqliteStore::SqliteStore(sqlite3* p_pDb, sqlite3_stmt* p_pUpsert, sqlite3_stmt* p_pDelete,
-                         std::string p_sPath, std::map<std::string, StoreValue> p_mValues)
+                         std::string p_sPath, std::map<std::string, StoreValue> p_mValues, int p_nLockFd)
     : m_pDb(p_pDb),
       m_pUpsert(p_pUpsert),
       m_pDelete(p_pDelete),
       m_sPath(std::move(p_sPath)),
-      m_oValues(std::move(p_mValues)) {}
+      m_nLockFd(p_nLockFd),
+      m_oValues(std::move(p_mValues)) {
+    m_bIdentityKnown = storefile::IdentityOf(m_sPath, &m_oIdentity);
+    NoteCompanionIdentities();
+}
 
 SqliteStore::~SqliteStore() {
+    // A clean close folds the -wal into the file and deletes the -wal by name: only right
+    // while the name is still this store's.
+    if (m_pDb != nullptr) StillTheFile();
     sqlite3_finalize(m_pUpsert);
     sqlite3_finalize(m_pDelete);
     sqlite3_close_v2(m_pDb);
+    storefile::Unlock(m_nLockFd);
+}
+
+void SqliteStore::NoteCompanionIdentities() {
+    // SQLite makes them as it goes into WAL mode or at the first write; once made they stay
+    // the same files while this connection is open.
+    if (!m_bWalKnown) m_bWalKnown = storefile::IdentityOf(m_sPath + "-wal", &m_oWal);
+    if (!m_bShmKnown) m_bShmKnown = storefile::IdentityOf(m_sPath + "-shm", &m_oShm);
+}
+
+bool SqliteStore::StillTheFile() {
+    if (m_pDb == nullptr) return false;
+    storefile::Identity oNow;
+    if (!m_bIdentityKnown || (storefile::IdentityOf(m_sPath, &oNow) && oNow == m_oIdentity)) return true;
+    Detach();
+    return false;
+}
+
+void SqliteStore::Detach() {
+    m_sLastError = OneLine("the settings file " + Quoted(m_sPath) +
+                           " was replaced or removed while the game ran; it is left as it is, and progress "
+                           "from now on is not saved this session");
+    std::cerr << "twoturn: " << m_sLastError << std::endl;
+    m_bFailureReported = true;  // one line says it all
+    // The log's commits go into the file they came from (wherever it now is, if anywhere),
+    // and the log is emptied through this connection's own handle.
+    sqlite3_wal_checkpoint_v2(m_pDb, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    // Closing may then neither checkpoint nor delete by name: the names now belong to the new
+    // file, and a -wal or -shm found beside it may be its own.
+    sqlite3_db_config(m_pDb, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_finalize(std::exchange(m_pUpsert, nullptr));
+    sqlite3_finalize(std::exchange(m_pDelete, nullptr));
+    sqlite3_close_v2(std::exchange(m_pDb, nullptr));
+    // This store's own (emptied) log and index must not be played into the new file at its
+    // next start; anything else under those names is not ours.
+    for (const auto& [sSuffix, bKnown, oIdentity] :
+         {std::tuple{"-wal", m_bWalKnown, m_oWal}, std::tuple{"-shm", m_bShmKnown, m_oShm}}) {
+        storefile::Identity oNow;
+        if (bKnown && storefile::IdentityOf(m_sPath + sSuffix, &oNow) && oNow == oIdentity) {
+            std::error_code oError;
+            fs::remove(m_sPath + sSuffix, oError);
+        }
+    }
+    storefile::Unlock(std::exchange(m_nLockFd, -1));
 }
 
 int32_t SqliteStore::GetInt(const std::string& p_sKey, int32_t p_nDefault) const {
@@ -703,27 +817,39 @@ std::string SqliteStore::GetText(const std::string& p_sKey, const std::string& p
 
 bool SqliteStore::HasKey(const std::string& p_sKey) const { return m_oValues.HasKey(p_sKey); }
 
+bool SqliteStore::MayWrite() {
+    // Inside a group the file was checked as the group began. Once a write of the group has
+    // failed, the rest of it stays off the file: SQLite may already have rolled the
+    // transaction back, and a later write would then be committed on its own.
+    return m_bTogether ? m_pDb != nullptr && !m_bGroupFailed : StillTheFile();
+}
+
 void SqliteStore::SetInt(const std::string& p_sKey, int32_t p_nValue) {
-    sqlite3_bind_int(m_pUpsert, 2, p_nValue);
-    RunWrite(m_pUpsert, p_sKey);
+    if (MayWrite()) {
+        sqlite3_bind_int(m_pUpsert, 2, p_nValue);
+        RunWrite(m_pUpsert, p_sKey);
+    }
     m_oValues.SetInt(p_sKey, p_nValue);
 }
 
 void SqliteStore::SetText(const std::string& p_sKey, const std::string& p_sValue) {
-    sqlite3_bind_text64(m_pUpsert, 2, p_sValue.data(), p_sValue.size(), SQLITE_STATIC, SQLITE_UTF8);
-    RunWrite(m_pUpsert, p_sKey);
+    if (MayWrite()) {
+        sqlite3_bind_text64(m_pUpsert, 2, p_sValue.data(), p_sValue.size(), SQLITE_STATIC, SQLITE_UTF8);
+        RunWrite(m_pUpsert, p_sKey);
+    }
     m_oValues.SetText(p_sKey, p_sValue);
 }
 
 void SqliteStore::DeleteKey(const std::string& p_sKey) {
-    RunWrite(m_pDelete, p_sKey);
+    if (MayWrite()) RunWrite(m_pDelete, p_sKey);
     m_oValues.DeleteKey(p_sKey);
 }
 
 void SqliteStore::WriteTogether(const std::function<void()>& p_fnWrites) {
     // Inside another WriteTogether these writes are part of its transaction. Where none can
     // be begun (the file went away, the disk is full), each write goes on its own as usual.
-    if (m_bTogether || sqlite3_exec(m_pDb, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (m_bTogether || !StillTheFile() ||
+        sqlite3_exec(m_pDb, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
         p_fnWrites();
         return;
     }
@@ -774,6 +900,7 @@ bool SqliteStore::RunWrite(sqlite3_stmt* p_pStatement, const std::string& p_sKey
     }
     sqlite3_reset(p_pStatement);
     sqlite3_clear_bindings(p_pStatement);
+    if (bDone) NoteCompanionIdentities();
     return bDone;
 }
 

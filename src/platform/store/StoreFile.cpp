@@ -9,6 +9,7 @@
 #if defined(__unix__) || defined(__APPLE__)
 #define TT_STORE_POSIX 1
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -105,6 +106,7 @@ Place Inspect(const fs::path& p_oPath) {
     std::error_code oError;
     Place oPlace;
     oPlace.m_eKind = Place::Kind::FILE;
+    oPlace.m_bLink = S_ISLNK(oOwn.st_mode);
     // The store is the file a link points to: its -wal and -shm live beside that file, and a
     // damaged one is moved aside there, leaving the link as it is.
     oPlace.m_oFile = fs::canonical(p_oPath, oError);
@@ -177,6 +179,36 @@ void RemoveLeftovers(const fs::path& p_oFile, const std::vector<std::string>& p_
         ::unlink(sShm.c_str());
     }
     ::close(nFd);  // drops the lock
+}
+
+bool IdentityOf(const fs::path& p_oPath, Identity* p_pIdentity) {
+    struct stat oStat {};
+    if (::stat(p_oPath.c_str(), &oStat) != 0) return false;
+    p_pIdentity->m_nDevice = static_cast<uint64_t>(oStat.st_dev);
+    p_pIdentity->m_nInode = static_cast<uint64_t>(oStat.st_ino);
+    return true;
+}
+
+LockOutcome LockFile(const fs::path& p_oFile, int* p_pFd) {
+    *p_pFd = -1;
+    // flock, not fcntl: SQLite's own fcntl locks on the same file are untouched by it, and it
+    // stays with this descriptor when SQLite closes its own.
+    const int nFd = ::open(p_oFile.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    if (nFd < 0) return LockOutcome::NO_LOCKS;
+    int nResult;
+    while ((nResult = ::flock(nFd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (nResult != 0) {
+        const bool bHeld = errno == EWOULDBLOCK;
+        ::close(nFd);
+        return bHeld ? LockOutcome::IN_USE : LockOutcome::NO_LOCKS;
+    }
+    *p_pFd = nFd;
+    return LockOutcome::LOCKED;
+}
+
+void Unlock(int p_nFd) {
+    if (p_nFd >= 0) ::close(p_nFd);
 }
 
 bool ReadRegularFile(const fs::path& p_oPath, std::vector<char>* p_pBytes, std::string* p_pError,
@@ -255,6 +287,20 @@ bool CreateStoreFile(const fs::path& p_oPath, std::string* p_pError) {
 }
 
 void RemoveLeftovers(const fs::path&, const std::vector<std::string>&) {}
+
+bool IdentityOf(const fs::path& p_oPath, Identity* p_pIdentity) {
+    // No inode here: a file that is there counts as the one opened.
+    std::error_code oError;
+    *p_pIdentity = Identity{};
+    return fs::exists(p_oPath, oError);
+}
+
+LockOutcome LockFile(const fs::path&, int* p_pFd) {
+    *p_pFd = -1;
+    return LockOutcome::NO_LOCKS;
+}
+
+void Unlock(int) {}
 
 bool ReadRegularFile(const fs::path& p_oPath, std::vector<char>* p_pBytes, std::string* p_pError,
                      size_t p_nMost) {

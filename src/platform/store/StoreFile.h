@@ -24,7 +24,29 @@ struct Place {
     bool m_bWritable = false;
     // REFUSED: why the path cannot hold a store; FILE and not writable: why it cannot be written.
     std::string m_sReason;
+    // FILE: the name at the path is a link, so the file belongs to wherever the link points and
+    // is never renamed by the game, however damaged.
+    bool m_bLink = false;
 };
+
+// Which file a name stands for (device and inode), to tell a file replaced under its name.
+struct Identity {
+    uint64_t m_nDevice = 0;
+    uint64_t m_nInode = 0;
+    bool operator==(const Identity&) const = default;
+};
+// The identity of the file at p_oPath (links followed); false when nothing is there.
+bool IdentityOf(const std::filesystem::path& p_oPath, Identity* p_pIdentity);
+
+// One game at a time on a store file: an exclusive lock held on it for as long as the returned
+// descriptor stays open, and dropped by the system when the process ends however it ends.
+enum class LockOutcome {
+    LOCKED,    // *p_pFd holds the lock
+    IN_USE,    // another process holds it
+    NO_LOCKS,  // the file system offers no locks: the game goes on without one (*p_pFd is -1)
+};
+LockOutcome LockFile(const std::filesystem::path& p_oFile, int* p_pFd);
+void Unlock(int p_nFd);
 
 // Looks at p_oPath (absolute) without opening anything but a regular file.
 Place Inspect(const std::filesystem::path& p_oPath);
