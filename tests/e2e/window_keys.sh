@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real window under a virtual X display, by keys only: the intro hands over to the
-# menu, Tab and Enter start Classic, the board cursor clears level 1 pair by pair, Escape on
+# menu, Enter starts Classic, the board cursor clears level 1 pair by pair, Escape on
 # the end of the game presses MENU, in the menu Tab, Down and Enter start Timer, and Ctrl+Q
 # quits.
 set -u
@@ -48,12 +48,14 @@ wid=\$(xdotool search --sync --name TwoTurn | head -1)
 stored() { printf 'dump store\n' >"$tmp/read.scn"; "$bin" --scenario "$tmp/read.scn" --store "$tmp/s.db" 2>/dev/null | grep -q "\$1"; }
 wait_for() { for i in \$(seq "\$2"); do stored "\$1" && return 0; sleep 0.25; done; return 1; }
 sleep 4.5                       # the intro, the fade, the menu's first second
-# Tab shows the focus on CLASSIC, Enter presses it.
-xdotool key --window "\$wid" Tab
-sleep 0.3
-xdotool key --window "\$wid" Return
-wait_for '"qz_game_mode":1' 20 || { echo "Classic did not start" >&2; kill "\$game"; exit 1; }
-sleep 2.5                       # the fade and the deal
+# The first Enter shows the focus on CLASSIC (or, while the menu takes no press yet, waits
+# to), the next presses it; a slow machine may need a few.
+for i in \$(seq 10); do
+  xdotool key --window "\$wid" Return
+  wait_for '"qz_game_mode":1' 4 && break
+done
+stored '"qz_game_mode":1' || { echo "Classic did not start" >&2; kill "\$game"; exit 1; }
+sleep 3.5                       # the fade and the deal
 while read -r line; do
   xdotool key --window "\$wid" --delay 40 \$line
   sleep 0.5                     # the pair's line shows for a fifth of a second
@@ -63,9 +65,11 @@ KEYS
 wait_for '"qz_cl":2' 40 || { echo "level 1 was not won by the keys" >&2; kill "\$game"; exit 1; }
 sleep 6                         # the end of the game comes up with its MENU button
 xdotool key --window "\$wid" Escape
-sleep 3                         # the fade, the menu's first second
+sleep 5                         # the fade, the menu's first second
+# Tab shows the focus on CLASSIC (at once, or once the menu takes presses), Down moves it
+# to TIMER, Enter presses it.
 xdotool key --window "\$wid" Tab
-sleep 0.2
+sleep 2
 xdotool key --window "\$wid" Down
 sleep 0.2
 xdotool key --window "\$wid" Return

@@ -20,7 +20,8 @@ TEST_F(FitTest, StockCountsShowUpTo999AndFitTheirBoxesInTheMenuAndTheGame) {
         for (size_t nBox : {HEADER_HINT, HEADER_SHUFFLE}) {
             tt::Node* pCount = Ui({MENU_ROOT_HEADER, nBox, STOCK_COUNT});
             EXPECT_EQ(Text(pCount), c.m_sShown);
-            EXPECT_LE(pCount->GetComponent<tt::Label>()->RenderedWidth(), MenuSceneController::STOCK_COUNT_WIDTH)
+            EXPECT_LE(pCount->GetComponent<tt::Label>()->RenderedWidth(),
+                      MenuSceneController::STOCK_COUNT_WIDTH)
                 << "the count runs into the shop button";
         }
         m_oStore.SetInt(Config::GAME_MODE, Constants::CLASSIC_MODE);
@@ -29,7 +30,8 @@ TEST_F(FitTest, StockCountsShowUpTo999AndFitTheirBoxesInTheMenuAndTheGame) {
         for (const char* sBadge : {"NumberHint", "NumberShuffle"}) {
             const auto* pLabel = m_pEngine->FindNode(sBadge)->GetComponent<tt::Label>();
             EXPECT_EQ(pLabel->Text(), c.m_sShown) << sBadge;
-            EXPECT_LE(pLabel->RenderedWidth(), GameSceneController::BADGE_TEXT_WIDTH) << sBadge << " overflows its badge";
+            EXPECT_LE(pLabel->RenderedWidth(), GameSceneController::BADGE_TEXT_WIDTH)
+                << sBadge << " overflows its badge";
         }
     }
 }

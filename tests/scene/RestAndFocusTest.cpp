@@ -164,9 +164,11 @@ TEST(FramePacer, ALoneChangeIsLookedAtOnceAndOnlyMovementKeepsTheLoopAwake) {
         {"Rcn", true, FramePacer::COUNTING_REST_SECONDS},       // the clock moved a pixel
         {"Rn", true, FramePacer::COUNTING_REST_SECONDS},        // counting: short rests
         {"Rn.", true, FramePacer::MAX_REST_SECONDS},            // counting stopped
-        {"Rcc", false, PERIOD},                                 // moving: awake
-        {"Rcc" + sAlmostQuiet, false, PERIOD},                  // awake until quiet long enough
-        {"Rcc" + sAlmostQuiet + ".", true, FramePacer::MAX_REST_SECONDS},
+        {"Rcc", false, PERIOD},                                 // another look
+        {"Rcc.", true, FramePacer::MAX_REST_SECONDS},           // the bar, then the seconds
+        {"Rccc", false, PERIOD},                                // moving: awake
+        {"Rccc" + sAlmostQuiet, false, PERIOD},                 // awake until quiet long enough
+        {"Rccc" + sAlmostQuiet + ".", true, FramePacer::MAX_REST_SECONDS},
         {"Rc.c.c.", true, FramePacer::MAX_REST_SECONDS},        // a clock's pixels: never awake
         {sAlmostQuiet + "c.", true, FramePacer::MAX_REST_SECONDS},  // nor do they put off the rest
         {"c" + sAlmostQuiet, false, PERIOD},

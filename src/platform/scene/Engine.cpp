@@ -351,7 +351,8 @@ Vec2 WorldCentre(const Node& p_oNode) {
 }  // namespace
 
 bool Engine::Reachable(const Node* p_pNode) const {
-    return p_pNode != nullptr && p_pNode->ActiveInHierarchy() && HandlerNodeAt(WorldCentre(*p_pNode)) == p_pNode;
+    return p_pNode != nullptr && p_pNode->ActiveInHierarchy() &&
+           HandlerNodeAt(WorldCentre(*p_pNode)) == p_pNode;
 }
 
 bool Engine::Press(Node* p_pNode) {
@@ -391,11 +392,20 @@ namespace {
 constexpr struct {
     Key m_eKey;
     const char* m_sName;
-} KEY_NAMES[] = {{Key::Up, "up"},       {Key::Down, "down"},       {Key::Left, "left"},
-                 {Key::Right, "right"}, {Key::Confirm, "confirm"}, {Key::Escape, "escape"},
-                 {Key::Hint, "hint"},   {Key::Shuffle, "shuffle"}, {Key::Pause, "pause"},
-                 {Key::Tab, "tab"},     {Key::BackTab, "backtab"}, {Key::PageUp, "pageup"},
-                 {Key::PageDown, "pagedown"}, {Key::Quit, "quit"}};
+} KEY_NAMES[] = {{Key::Up, "up"},
+                 {Key::Down, "down"},
+                 {Key::Left, "left"},
+                 {Key::Right, "right"},
+                 {Key::Confirm, "confirm"},
+                 {Key::Escape, "escape"},
+                 {Key::Hint, "hint"},
+                 {Key::Shuffle, "shuffle"},
+                 {Key::Pause, "pause"},
+                 {Key::Tab, "tab"},
+                 {Key::BackTab, "backtab"},
+                 {Key::PageUp, "pageup"},
+                 {Key::PageDown, "pagedown"},
+                 {Key::Quit, "quit"}};
 }  // namespace
 
 const char* KeyName(Key p_eKey) {

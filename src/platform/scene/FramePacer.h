@@ -13,29 +13,31 @@ namespace tt {
 // and a delayed action still comes on time. While the game still counts something that
 // shows now and then (a clock whose bar moves a pixel every few frames), the rest is at
 // most COUNTING_REST_SECONDS, so the clock is seen to move on time.
-//   Something moves when the screen changes in two frames in a row. A lone change (the
-// clock's bar moved a pixel, its seconds went down) does not wake the loop: the next frame
-// comes one period later to see whether more follows, and if not, the loop goes on resting
-// (or counting toward its rest).
+//   Something moves when the screen changes in MOVING_FRAMES frames in a row. A lone change
+// (the clock's bar moved a pixel, its seconds went down, or both one frame apart) does not
+// wake the loop: the next frame comes one period later to see whether more follows, and if
+// not, the loop goes on resting (or counting toward its rest). An animation changes the
+// screen every frame, so it runs at the display rate from its first frame on.
 class FramePacer {
 public:
     static constexpr float MAX_FRAME_SECONDS = 0.1f;
     static constexpr double MAX_REST_SECONDS = 0.25;
-    static constexpr double COUNTING_REST_SECONDS = 0.15;
+    static constexpr double COUNTING_REST_SECONDS = 0.2;
     static constexpr int QUIET_FRAMES = 30;
+    static constexpr int MOVING_FRAMES = 3;
 
     // After each frame: did it change anything on screen, and did the game's state change
     // in a way that is not (yet) seen?
     void FrameDone(bool p_bChanged, bool p_bCounting = false) {
         m_bCounting = p_bCounting;
-        if (p_bChanged && m_bChangedBefore) {
-            m_nQuietFrames = 0;
-        } else if (!p_bChanged && m_nQuietFrames < QUIET_FRAMES) {
-            ++m_nQuietFrames;
+        if (p_bChanged) {
+            if (++m_nChangedInRow >= MOVING_FRAMES) m_nQuietFrames = 0;
+        } else {
+            m_nChangedInRow = 0;
+            if (m_nQuietFrames < QUIET_FRAMES) ++m_nQuietFrames;
         }
-        m_bChangedBefore = p_bChanged;
     }
-    bool Resting() const { return m_nQuietFrames >= QUIET_FRAMES && !m_bChangedBefore; }
+    bool Resting() const { return m_nQuietFrames >= QUIET_FRAMES && m_nChangedInRow == 0; }
 
     // Plans the wait from this frame to the next: the period while awake; at rest until the
     // next scheduled thing (p_fToScheduled seconds away), between one period and the
@@ -57,8 +59,8 @@ public:
 
 private:
     int m_nQuietFrames = 0;
-    bool m_bChangedBefore = false;  // the last frame changed the screen
-    bool m_bCounting = false;       // the last frame changed the game but not the screen
+    int m_nChangedInRow = 0;   // frames in a row, up to the last, that changed the screen
+    bool m_bCounting = false;  // the last frame changed the game but not the screen
     double m_fPlanned = 0.0;
 };
 

@@ -105,7 +105,8 @@ void KeyboardFocus::Hide() {
 
 bool KeyboardFocus::Move(Key p_eKey) {
     const bool bTab = p_eKey == Key::Tab || p_eKey == Key::BackTab;
-    const bool bArrow = p_eKey == Key::Up || p_eKey == Key::Down || p_eKey == Key::Left || p_eKey == Key::Right;
+    const bool bArrow =
+        p_eKey == Key::Up || p_eKey == Key::Down || p_eKey == Key::Left || p_eKey == Key::Right;
     if (!bTab && !bArrow) return false;
     if (!m_bShown || !m_hFocused) return Show();
     const std::vector<Node*> vCandidates = Candidates();
@@ -159,9 +160,9 @@ bool KeyboardFocus::Press() {
 void KeyboardFocus::Update(float) {
     const Engine* pEngine = Engine::Current();
     if (pEngine == nullptr) return;
-    if (pEngine->SceneRoot() != m_pScene) {
+    if (pEngine->SceneRoot() != m_hScene.Get()) {
         // A new scene starts without a focus: its first key asks for one.
-        m_pScene = pEngine->SceneRoot();
+        m_hScene = pEngine->SceneRoot();
         m_vHistory.clear();
         m_hFocused.Reset();
         Hide();

@@ -52,7 +52,7 @@ private:
     // button that opened it.
     std::vector<Handle<Node>> m_vHistory;
     uint64_t m_nPointerPresses = 0;
-    const Node* m_pScene = nullptr;
+    Handle<Node> m_hScene;  // the scene root the focus belongs to
 
     static inline Handle<KeyboardFocus> s_hInstance;
 };
