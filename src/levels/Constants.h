@@ -26,6 +26,7 @@ public:
     static constexpr int32_t CLASSIC_MODE = 1;
     static constexpr int32_t TIME_MODE = 2;
     static constexpr int32_t ENDLESS_MODE = 3;
+    static constexpr int32_t RELAXED_MODE = 4;  // the Classic levels without a clock
 
     // Move types: the side the remaining tiles close up toward after a pair is removed
     // (the board's own numbers).
@@ -51,6 +52,7 @@ public:
     static inline const std::string SHUFFLE = "qz_shuffle";
     static inline const std::string TIMER_BEST_TIME = "qz_tbt";
     static inline const std::string CLASSIC_LEVEL = "qz_cl";
+    static inline const std::string RELAXED_LEVEL = "qz_rl";  // Relaxed's level to play next
     static inline const std::string CLASSIC_TOTAL_SCORE = "qz_cts";
     static inline const std::string CLASSIC_LEVEL_SCORE = "qz_cls";
     static inline const std::string ENDLESS_BEST_SCORE = "qz_ebs";

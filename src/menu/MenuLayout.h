@@ -22,6 +22,11 @@ enum MenuRootChild : size_t {
     MENU_ROOT_CHILD_COUNT = 14,
 };
 
+// Children of the tagline (root child 2).
+enum MenuTaglineChild : size_t {
+    TAGLINE_RELAXED = 0,  // Relaxed mode button; its child 1 is its level label
+};
+
 // Children of the header (root child 4).
 enum MenuHeaderChild : size_t {
     HEADER_RANK = 0,           // rank box; its child 0 is the rank label

@@ -60,15 +60,20 @@ void MenuSceneController::Start() {
 }
 
 void MenuSceneController::InitButton() {
-    // The level to play next, of all the Classic levels.
-    if (tt::Node* pClassic = RootPanelChild(MENU_ROOT_CLASSIC)) {
-        const int32_t nLevel = Config::GetClamped(Config::CLASSIC_LEVEL, 1, 1, Maps::MAX_LEVEL);
-        SetText(pClassic->Child(1),
-                "Lv. " + std::to_string(nLevel) + " / " + std::to_string(Maps::MAX_LEVEL));
-    }
+    // The level to play next, of all the Classic levels; Relaxed keeps its own.
+    auto LevelText = [](const std::string& p_sKey) {
+        const int32_t nLevel = Config::GetClamped(p_sKey, 1, 1, Maps::MAX_LEVEL);
+        return "Lv. " + std::to_string(nLevel) + " / " + std::to_string(Maps::MAX_LEVEL);
+    };
+    if (tt::Node* pClassic = RootPanelChild(MENU_ROOT_CLASSIC))
+        SetText(pClassic->Child(1), LevelText(Config::CLASSIC_LEVEL));
+    tt::Node* pTagline = RootPanelChild(MENU_ROOT_TAGLINE);
+    tt::Node* pRelaxed = pTagline != nullptr ? pTagline->Child(TAGLINE_RELAXED) : nullptr;
+    if (pRelaxed != nullptr) SetText(pRelaxed->Child(1), LevelText(Config::RELAXED_LEVEL) + "  -  no clock");
     Wire(RootPanelChild(MENU_ROOT_CLASSIC), &MenuSceneController::OnPlayClassicMode);
     Wire(RootPanelChild(MENU_ROOT_TIMER), &MenuSceneController::OnPlayTimerMode);
     Wire(RootPanelChild(MENU_ROOT_ENDLESS), &MenuSceneController::OnPlayEndlessMode);
+    Wire(pRelaxed, &MenuSceneController::OnPlayRelaxedMode);
 
     ShowWelcome();
     Wire(Header(HEADER_WELCOME), &MenuSceneController::OnEditName);
@@ -183,6 +188,11 @@ void MenuSceneController::OnPlayClassicMode(tt::Node* p_pGo) {
 void MenuSceneController::OnPlayTimerMode(tt::Node* p_pGo) {
     PlayClick(p_pGo);
     ChooseMode(Constants::TIME_MODE);
+}
+
+void MenuSceneController::OnPlayRelaxedMode(tt::Node* p_pGo) {
+    PlayClick(p_pGo);
+    ChooseMode(Constants::RELAXED_MODE);
 }
 
 void MenuSceneController::OnPlayEndlessMode(tt::Node* p_pGo) {

@@ -93,6 +93,7 @@ private:
     void OnPlayClassicMode(tt::Node* p_pGo);
     void OnPlayTimerMode(tt::Node* p_pGo);
     void OnPlayEndlessMode(tt::Node* p_pGo);
+    void OnPlayRelaxedMode(tt::Node* p_pGo);
     void OnShowHelp(tt::Node* p_pGo);
     void OnHideHelp(tt::Node* p_pGo);
 

@@ -109,6 +109,10 @@ public:
     virtual int32_t KindsInPlay(const PlayState& p_oPlay) const = 0;
     virtual int32_t MoveType(const PlayState& p_oPlay) const = 0;
 
+    // Whether the game runs against the clock: a countdown, and a combo window that a
+    // quick next pair keeps open. An untimed game has neither: its clock bar is put away,
+    // nothing runs out, and every pair scores as a chain's first.
+    virtual bool Timed() const { return true; }
     // One frame of play, before the countdown: the clocks the mode keeps besides it.
     virtual void StepClock(PlayState&, float) {}
     // A pair was joined (its line shows).

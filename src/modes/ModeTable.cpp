@@ -10,6 +10,7 @@
 std::unique_ptr<GameRules> MakeClassicRules();
 std::unique_ptr<GameRules> MakeTimerRules();
 std::unique_ptr<GameRules> MakeEndlessRules();
+std::unique_ptr<GameRules> MakeRelaxedRules();
 
 namespace {
 
@@ -18,6 +19,7 @@ std::vector<ModeRow>& Table() {
         {Constants::CLASSIC_MODE, "Classic", &MakeClassicRules},
         {Constants::TIME_MODE, "Timer", &MakeTimerRules},
         {Constants::ENDLESS_MODE, "Endless", &MakeEndlessRules},
+        {Constants::RELAXED_MODE, "Relaxed", &MakeRelaxedRules},
     };
     return s_vRows;
 }

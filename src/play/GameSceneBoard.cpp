@@ -359,13 +359,18 @@ void GameSceneController::ScoreStep() {
             std::clamp(m_oPlay.combo.m_nCombo, 0, static_cast<int32_t>(g_acComboSound.size()) - 1);
         PlaySound(g_acComboSound[static_cast<size_t>(nIndex)]);
     }
+    // Without a clock there is no window to keep a chain in: every pair is a chain's first.
+    const bool bTimed = m_pRules->Timed();
+    if (!bTimed) m_oPlay.combo.m_nCombo = 0;
     ++m_oPlay.combo.m_nCombo;
     m_oPlay.combo.m_nMaxCombo = std::max(m_oPlay.combo.m_nMaxCombo, m_oPlay.combo.m_nCombo);
-    m_oPlay.combo.m_fTimeCombo = m_oPlay.combo.m_fTimeComboLeft =
-        std::max(6.8f - 0.6f * static_cast<float>(m_oPlay.combo.m_nCombo), 3.0f);
-    SetActive(g_goComboBar, true);
-    SetFill(g_uiComboFill, 1.0f);
-    SetLabel(g_uiComboLabel, "Combo x" + std::to_string(m_oPlay.combo.m_nCombo));
+    if (bTimed) {
+        m_oPlay.combo.m_fTimeCombo = m_oPlay.combo.m_fTimeComboLeft =
+            std::max(6.8f - 0.6f * static_cast<float>(m_oPlay.combo.m_nCombo), 3.0f);
+        SetActive(g_goComboBar, true);
+        SetFill(g_uiComboFill, 1.0f);
+        SetLabel(g_uiComboLabel, "Combo x" + std::to_string(m_oPlay.combo.m_nCombo));
+    }
     m_oPlay.combo.m_nScore += 10 * m_oPlay.combo.m_nCombo;
     const std::string sScore = std::to_string(m_oPlay.combo.m_nScore);
     SetLabel(ScoreLabel(), sScore);

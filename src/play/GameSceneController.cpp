@@ -282,15 +282,17 @@ void GameSceneController::UpdatePlaying(float p_fDeltaTime) {
     m_pRules->StepClock(m_oPlay, p_fDeltaTime);
     if (m_pRules->Hud() == HudLayout::QUEST)
         SetLabel(g_uiTimeLabelTimerMode, FixedText(m_pRules->Stopwatch(m_oPlay), 0) + "s");
-    if (m_oPlay.clock.m_fTimeLeft > 0.0f) {
-        m_oPlay.clock.m_fTimeLeft -= p_fDeltaTime;
-        SetFill(g_uiTimeFill, m_oPlay.clock.m_fTimeOfTheGame > 0.0f
-                                  ? m_oPlay.clock.m_fTimeLeft / m_oPlay.clock.m_fTimeOfTheGame
-                                  : 0.0f);
-    } else {
-        OnTimeOut();
+    if (m_pRules->Timed()) {
+        if (m_oPlay.clock.m_fTimeLeft > 0.0f) {
+            m_oPlay.clock.m_fTimeLeft -= p_fDeltaTime;
+            SetFill(g_uiTimeFill, m_oPlay.clock.m_fTimeOfTheGame > 0.0f
+                                      ? m_oPlay.clock.m_fTimeLeft / m_oPlay.clock.m_fTimeOfTheGame
+                                      : 0.0f);
+        } else {
+            OnTimeOut();
+        }
+        UpdateComboCountdown(p_fDeltaTime);
     }
-    UpdateComboCountdown(p_fDeltaTime);
     if (AdditionRules* pAdditions = m_pRules->Additions(); pAdditions != nullptr && m_oState == PLAYING)
         UpdateAdditions(*pAdditions, p_fDeltaTime);
 }

@@ -186,6 +186,7 @@ public:
     tt::Handle<tt::Node> g_goRateBoard;   // the rate prompt
     tt::Handle<tt::Node> g_goGuide;       // the guide of the added tiles' challenge
     tt::Handle<tt::Node> g_oEndGame;
+    tt::Handle<tt::Node> g_goTimeBar;  // the clock's bar, its fill and its seconds
     tt::Handle<tt::Node> g_uiTimeFill;
     tt::Handle<tt::Node> g_uiScoreLabel;
     tt::Handle<tt::Node> g_uiScoreLabelTimerMode;

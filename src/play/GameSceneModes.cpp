@@ -37,6 +37,7 @@ void GameSceneController::ShowHud() {
     SetActive(g_uiTimerMode, eLayout == HudLayout::QUEST);
     SetActive(g_uiQuestInfo, eLayout == HudLayout::QUEST);
     SetActive(g_uiEndlessMode, eLayout == HudLayout::SCORE);
+    SetActive(g_goTimeBar, m_pRules->Timed());
     ShowHudTitle();
 }
 

@@ -138,6 +138,7 @@ void BuildHud(Node& p_oRoot, GameSceneController& p_oGame) {
         MakeLabel(*pComboBar, "ComboLabel", "Combo x1", {0, 32}, 28, Color::Hex(0xffcc00), true);
     pComboBar->SetActive(false);
 
+    p_oGame.g_goTimeBar = pTimeBar;
     p_oGame.g_uiTimeFill = pTimeFill;
     p_oGame.g_uiTimeLeftLabel = pTimeLeft;
     p_oGame.g_uiClassicMode = pClassic;

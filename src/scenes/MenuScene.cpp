@@ -29,6 +29,10 @@ const Color GOLD = Color::Hex(0xffe066);
 // leaderboard; the header runs along the top. The settings button (kept across scenes)
 // sits in the bottom right corner, clear of the leaderboard.
 constexpr float LEFT_X = -330.0f;
+// The four mode buttons, one under the other.
+constexpr float MODE_BUTTON_HEIGHT = 96.0f;
+constexpr float MODE_BUTTON_STEP = 104.0f;
+constexpr float FIRST_MODE_BUTTON_Y = 16.0f;
 constexpr float HEADER_Y = 306.0f;
 const Vec2 BOARD_POSITION{250.0f, -42.0f};
 const Vec2 BOARD_SIZE{540.0f, 584.0f};
@@ -76,15 +80,18 @@ Node* MakeCloseButton(Node& p_oBoard, const std::string& p_sName) {
                           {v2Size.x / 2 - 30, v2Size.y / 2 - 30}, 64);
 }
 
+// A mode button of the left column, p_fY being its height on the screen. Child 1, the
+// line under the mode's name, is named p_sLineName.
 Node* MakeModeButton(Node& p_oParent, const std::string& p_sName, const std::string& p_sSprite,
-                     const std::string& p_sMode, const std::string& p_sLine, const std::string& p_sIcon,
-                     float p_fY) {
-    Node* pButton = MakeButton(p_oParent, p_sName, p_sSprite, {LEFT_X, p_fY}, {440, 116});
-    MakeAlignedLabel(*pButton, "Caption", p_sMode, {-96, 14}, 44, WHITE, true, TextAlign::Left);  // 0
-    MakeAlignedLabel(*pButton, p_sName == "ButtonPlayClassic" ? "LevelLabel" : "Line", p_sLine, {-94, -28},
-                     22, WHITE, false, TextAlign::Left);                               // 1
-    Node* pDisc = MakeSprite(*pButton, "IconDisc", "icon_disc", {-150, 0}, {90, 90});  // 2
-    MakeSprite(*pDisc, "Icon", p_sIcon, {0, 0}, {60, 60});
+                     const std::string& p_sMode, const std::string& p_sLineName, const std::string& p_sLine,
+                     const std::string& p_sIcon, float p_fY) {
+    const Vec2 v2Parent = p_oParent.Position();
+    Node* pButton =
+        MakeButton(p_oParent, p_sName, p_sSprite, Vec2{LEFT_X, p_fY} - v2Parent, {440, MODE_BUTTON_HEIGHT});
+    MakeAlignedLabel(*pButton, "Caption", p_sMode, {-96, 13}, 40, WHITE, true, TextAlign::Left);      // 0
+    MakeAlignedLabel(*pButton, p_sLineName, p_sLine, {-94, -25}, 21, WHITE, false, TextAlign::Left);  // 1
+    Node* pDisc = MakeSprite(*pButton, "IconDisc", "icon_disc", {-150, 0}, {80, 80});                 // 2
+    MakeSprite(*pDisc, "Icon", p_sIcon, {0, 0}, {54, 54});
     return pButton;
 }
 
@@ -296,9 +303,11 @@ Node* BuildMyBest(Node& p_oRootPanel) {
     At(*pBoard, MY_BEST_BOARD_CLOSE, MakeCloseButton(*pBoard, "ButtonCloseMyBest"));
     At(*pBoard, MY_BEST_BOARD_TITLE, MakeLabel(*pBoard, "MyBestTitle", "MY BEST", {0, 262}, 42, BROWN, true));
     Node* pTabs = At(*pBoard, MY_BEST_BOARD_TABS, MakeNode(*pBoard, "MyBestTabs", {0, 200}, {760, 58}));
-    const char* arTabs[][2] = {
-        {"MyBestClassic", "CLASSIC"}, {"MyBestTimer", "TIMER"}, {"MyBestEndless", "ENDLESS"}};
-    float fX = -180.0f;
+    const char* arTabs[][2] = {{"MyBestClassic", "CLASSIC"},
+                               {"MyBestTimer", "TIMER"},
+                               {"MyBestEndless", "ENDLESS"},
+                               {"MyBestRelaxed", "RELAXED"}};
+    float fX = -270.0f;
     for (const auto& arTab : arTabs) {
         Node* pTab = MakeButton(*pTabs, arTab[0], "tab_unselect", {fX, 0}, {164, 54});
         MakeLabel(*pTab, "Caption", arTab[1], {0, 0}, 22, WHITE, true);
@@ -363,23 +372,28 @@ void BuildMenuScene(Node& p_oRoot) {
     MakeBackground(p_oRoot, "background_menu");
     Node* pRoot = MakeNode(p_oRoot, "UIRootPanel", {0, 0}, {1280, 720});
 
-    At(*pRoot, MENU_ROOT_LOGO, MakeSprite(*pRoot, "Logo", "logo", {LEFT_X, 170}, {352, 176}));
+    At(*pRoot, MENU_ROOT_LOGO, MakeSprite(*pRoot, "Logo", "logo", {LEFT_X, 196}, {300, 150}));
     At(*pRoot, MENU_ROOT_CLASSIC,
-       MakeModeButton(*pRoot, "ButtonPlayClassic", "button_green", "CLASSIC", "Lv. 1 / 240", "icon_star",
-                      -18))
+       MakeModeButton(*pRoot, "ButtonPlayClassic", "button_green", "CLASSIC", "LevelLabel", "Lv. 1 / 240",
+                      "icon_star", FIRST_MODE_BUTTON_Y))
         ->AddComponent<FocusFirst>();
-    At(*pRoot, MENU_ROOT_TAGLINE,
-       MakeLabel(*pRoot, "Tagline", "Match the pairs - two turns at most!", {LEFT_X, 68}, 22,
-                 Color::Hex(0xf0e6ff), false));
+    Node* pTagline = At(*pRoot, MENU_ROOT_TAGLINE,
+                        MakeLabel(*pRoot, "Tagline", "Match the pairs - two turns at most!", {LEFT_X, 94}, 22,
+                                  Color::Hex(0xf0e6ff), false));
+    // The fourth mode's button hangs under the tagline: drawn, as the other mode buttons
+    // are, under every panel, and no later child of the root panel moves.
+    At(*pTagline, TAGLINE_RELAXED,
+       MakeModeButton(*pTagline, "ButtonPlayRelaxed", "button_purple", "RELAXED", "RelaxedLevelLabel",
+                      "Lv. 1 / 240  -  no clock", "icon_music", FIRST_MODE_BUTTON_Y - 3 * MODE_BUTTON_STEP));
     At(*pRoot, MENU_ROOT_LEADERBOARD, BuildLeaderBoard(*pRoot));
     At(*pRoot, MENU_ROOT_HEADER, BuildHeader(*pRoot));
     At(*pRoot, MENU_ROOT_TIMER,
-       MakeModeButton(*pRoot, "ButtonPlayTimer", "button_orange", "TIMER", "8 quests against the clock",
-                      "icon_clock", -146));
+       MakeModeButton(*pRoot, "ButtonPlayTimer", "button_orange", "TIMER", "Line",
+                      "8 quests against the clock", "icon_clock", FIRST_MODE_BUTTON_Y - MODE_BUTTON_STEP));
     At(*pRoot, MENU_ROOT_EDIT_NAME, BuildEditName(*pRoot));
     At(*pRoot, MENU_ROOT_ENDLESS,
-       MakeModeButton(*pRoot, "ButtonPlayEndless", "button_blue", "ENDLESS", "How long can you last?",
-                      "icon_infinity", -274));
+       MakeModeButton(*pRoot, "ButtonPlayEndless", "button_blue", "ENDLESS", "Line", "How long can you last?",
+                      "icon_infinity", FIRST_MODE_BUTTON_Y - 2 * MODE_BUTTON_STEP));
     At(*pRoot, MENU_ROOT_DAILY_MISSION, BuildDailyMission(*pRoot));
     At(*pRoot, MENU_ROOT_SHOP, BuildShopPanel(*pRoot, "CountdownLabel"));
     Node* pToast = At(*pRoot, MENU_ROOT_TOAST, MakeNode(*pRoot, "Toast", {0, -250}, {0, 0}));

@@ -64,7 +64,7 @@ done
 for i in \$(seq 20); do
   xdotool mousemove --window "\$wid" 495 530 click 1
   sleep 0.5
-  xdotool mousemove --window "\$wid" 310 506 click 1
+  xdotool mousemove --window "\$wid" 310 448 click 1
   sleep 0.5
   stored '"qz_game_mode":2' && break
 done

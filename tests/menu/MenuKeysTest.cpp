@@ -29,7 +29,9 @@ TEST_F(MenuKeysTest, TheFirstKeyShowsTheFocusOnClassicAndTheKeysWalkTheButtons) 
     } arMoves[] = {
         {tt::Key::Down, "ButtonPlayTimer"},
         {tt::Key::Down, "ButtonPlayEndless"},
-        {tt::Key::Down, "ButtonPlayEndless"},  // nothing below: it stays
+        {tt::Key::Down, "ButtonPlayRelaxed"},
+        {tt::Key::Down, "ButtonPlayRelaxed"},  // nothing below: it stays
+        {tt::Key::Up, "ButtonPlayEndless"},
         {tt::Key::Up, "ButtonPlayTimer"},
         {tt::Key::Tab, "ButtonPlayEndless"},
         {tt::Key::BackTab, "ButtonPlayTimer"},

@@ -97,6 +97,7 @@ TEST_F(MenuFixture, TheRootPanelHasItsChildrenInTheirPlaces) {
         {MENU_ROOT_CLASSIC},
         {MENU_ROOT_TIMER},
         {MENU_ROOT_ENDLESS},
+        {MENU_ROOT_TAGLINE, TAGLINE_RELAXED},
         {MENU_ROOT_HEADER, HEADER_DAILY_MISSION},
         {MENU_ROOT_HEADER, HEADER_HINT, STOCK_SHOP_BUTTON},
         {MENU_ROOT_HEADER, HEADER_SHUFFLE, STOCK_SHOP_BUTTON},
@@ -119,10 +120,10 @@ TEST_F(MenuFixture, TheRootPanelHasItsChildrenInTheirPlaces) {
     }
     // Labels the controller writes.
     for (tt::Node* pLabel :
-         {Ui({MENU_ROOT_CLASSIC, 1}), Ui({MENU_ROOT_HEADER, HEADER_RANK, 0}),
-          Ui({MENU_ROOT_HEADER, HEADER_WELCOME}), Ui({MENU_ROOT_HEADER, HEADER_RESULT}),
-          Ui({MENU_ROOT_HEADER, HEADER_DAILY_MISSION, 0, 0}), Ui({MENU_ROOT_TOAST, 0, 0}),
-          Ui({MENU_ROOT_SHOP, PANEL_BOARD, SHOP_BOARD_OFFER}),
+         {Ui({MENU_ROOT_CLASSIC, 1}), Ui({MENU_ROOT_TAGLINE, TAGLINE_RELAXED, 1}),
+          Ui({MENU_ROOT_HEADER, HEADER_RANK, 0}), Ui({MENU_ROOT_HEADER, HEADER_WELCOME}),
+          Ui({MENU_ROOT_HEADER, HEADER_RESULT}), Ui({MENU_ROOT_HEADER, HEADER_DAILY_MISSION, 0, 0}),
+          Ui({MENU_ROOT_TOAST, 0, 0}), Ui({MENU_ROOT_SHOP, PANEL_BOARD, SHOP_BOARD_OFFER}),
           Ui({MENU_ROOT_SHOP, PANEL_BOARD, SHOP_BOARD_BONUS}), Ui({MENU_ROOT_EDIT_NAME, 1, 3, 0})}) {
         ASSERT_NE(pLabel, nullptr);
         EXPECT_NE(pLabel->GetComponent<tt::Label>(), nullptr) << pLabel->Name();
@@ -285,4 +286,18 @@ TEST_F(MenuFixture, EscapeClosesTheOpenPanel) {
         Wait(0.5f);
     }
     EXPECT_FALSE(m_pEngine->KeyDown(tt::Key::Escape)) << "nothing left to close";
+}
+
+TEST_F(MenuFixture, TheRelaxedButtonShowsItsOwnLevelAndPlaysRelaxed) {
+    m_oStore.SetInt(Config::CLASSIC_LEVEL, 37);
+    m_oStore.SetInt(Config::RELAXED_LEVEL, 5);
+    StartMenuReady();
+    EXPECT_EQ(Text(Ui({MENU_ROOT_CLASSIC, 1})), "Lv. 37 / 240");
+    EXPECT_EQ(Text(Ui({MENU_ROOT_TAGLINE, TAGLINE_RELAXED, 1})), "Lv. 5 / 240  -  no clock");
+    ASSERT_TRUE(Press("ButtonPlayRelaxed"));
+    EXPECT_EQ(m_oStore.GetInt(Config::GAME_MODE), Constants::RELAXED_MODE);
+    ASSERT_TRUE(StepUntilScene(SceneName::GAME_SCENE));
+    ASSERT_NE(GameSceneController::Instance(), nullptr);
+    EXPECT_EQ(GameSceneController::Instance()->BoardState().m_GameMode, Constants::RELAXED_MODE);
+    EXPECT_EQ(GameSceneController::Instance()->BoardState().m_CurrentLevel, 5);
 }

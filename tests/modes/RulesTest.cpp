@@ -173,7 +173,8 @@ TEST_F(RulesTest, EndlessAdditionsGoOnEmptyCellsInPairsAndALostChallengeBringsAK
 }
 
 TEST_F(RulesTest, TheTableFindsEachModeAndAnUnknownOneReadsAsTheFirst) {
-    for (int32_t nMode : {Constants::CLASSIC_MODE, Constants::TIME_MODE, Constants::ENDLESS_MODE})
+    for (int32_t nMode :
+         {Constants::CLASSIC_MODE, Constants::TIME_MODE, Constants::ENDLESS_MODE, Constants::RELAXED_MODE})
         EXPECT_EQ(ModeTable::FindOrFirst(nMode).id, nMode);
     for (int32_t nMode : {0, -1, 99})
         EXPECT_EQ(ModeTable::FindOrFirst(nMode).id, ModeTable::Rows().front().id);

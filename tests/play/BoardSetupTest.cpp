@@ -113,7 +113,7 @@ TEST_F(GameFixture, SetUpShowsTheStockAndLevel) {
 }
 
 TEST_F(GameFixture, AMissingOrUnknownModePlaysClassic) {
-    for (int32_t nStored : {0, 4, -1}) {
+    for (int32_t nStored : {0, 99, -1}) {
         GameSceneController& oGame = StartGame(nStored, 5);
         EXPECT_EQ(oGame.BoardState().m_GameMode, Constants::CLASSIC_MODE) << nStored;
         EXPECT_EQ(oGame.LiveTiles().size(), 24u) << nStored;  // level 5's layout

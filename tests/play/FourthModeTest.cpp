@@ -13,7 +13,7 @@ namespace {
 // player's records, a cleared board a win that stores how many practices were won.
 class PracticeRules final : public GameRules {
 public:
-    static constexpr int32_t ID = 4;
+    static constexpr int32_t ID = 5;  // the first number no mode of the table has
     static inline const std::string WINS_KEY = "practice_wins";
 
     void Start(PlayState& p_oPlay, RulesContext&) override {

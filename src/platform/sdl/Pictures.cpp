@@ -1113,6 +1113,7 @@ const std::vector<Entry>& Entries() {
             {"button_blue", [](FontBook&) { return CandyButton(0x3b8cf0); }, 46, 34},
             {"button_red", [](FontBook&) { return CandyButton(0xef4b4b); }, 46, 34},
             {"button_orange", [](FontBook&) { return CandyButton(0xff9d2e); }, 46, 34},
+            {"button_purple", [](FontBook&) { return CandyButton(0x9a5ce6); }, 46, 34},
             {"button_grey", [](FontBook&) { return CandyButton(0x9aa3ad); }, 46, 34},
             {"button_round", ButtonRound},
             {"bar_bg", BarBg, 24, 20},
