@@ -7,6 +7,7 @@
 #include <emscripten/html5.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "app/App.h"
@@ -14,6 +15,17 @@
 #include "play/TileController.h"
 #include "platform/sdl/Letterbox.h"
 #include "platform/store/SqliteStore.h"
+#include "platform/ui/Widgets.h"
+
+// A phone's browser shows no keyboard for a canvas: a tap on a text field asks with the
+// browser's own text box, which brings up the phone's keyboard. The answer is copied into
+// p_sOut (at most p_nSize bytes with its end); 0 when the player cancelled.
+EM_JS(int, twoturn_ask_text, (const char* p_sCurrent, char* p_sOut, int p_nSize), {
+    const answer = window.prompt("", UTF8ToString(p_sCurrent));
+    if (answer === null) return 0;
+    stringToUTF8(answer, p_sOut, p_nSize);
+    return 1;
+});
 
 namespace {
 
@@ -40,6 +52,14 @@ std::string CanvasPoint(tt::Vec2 p_v2World) {
 
 void ConnectPage(App& p_oApp) {
     g_pApp = &p_oApp;
+    // Touch screens only: with a keyboard at hand the field is typed into as on the desktop.
+    if (EM_ASM_INT({ return navigator.maxTouchPoints > 0 ? 1 : 0; }) != 0) {
+        tt::TextInput::SetAskText([](const std::string& p_sCurrent) -> std::optional<std::string> {
+            char sAnswer[256];
+            if (twoturn_ask_text(p_sCurrent.c_str(), sAnswer, sizeof(sAnswer)) == 0) return std::nullopt;
+            return std::string(sAnswer);
+        });
+    }
     // The files live in memory; the page copies them to IndexedDB after every commit (and
     // when it is hidden or closed).
     if (auto* pStore = dynamic_cast<tt::SqliteStore*>(&p_oApp.Store())) {

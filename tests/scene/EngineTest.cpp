@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -302,6 +304,34 @@ TEST(Widgets, TextInputKeepsItsMaximumLengthInCharacters) {
     EXPECT_EQ(pInput->Value(), "Tiến");
     pInput->Backspace();
     EXPECT_EQ(pInput->Value(), "Tiế");
+}
+
+// A device without a keyboard: a tap on the field asks for the text (a phone's browser
+// shows its own box); the answer is typed into the emptied field, a cancel keeps it.
+TEST(Widgets, ATapOnTheFieldAsksForTheTextWhereTheFrontEndCanAsk) {
+    Engine oEngine;
+    oEngine.RegisterScene("S", [](Node&) {});
+    oEngine.LoadScene("S");
+    auto* pInput = oEngine.SceneRoot()->CreateChild("Name")->AddComponent<TextInput>();
+    pInput->SetMaxLength(5);
+    pInput->Type("Hoa");
+    pInput->OnPointerClick();  // no front end asks: the tap only focuses the field
+    EXPECT_TRUE(pInput->Focused());
+    EXPECT_EQ(pInput->Value(), "Hoa");
+
+    std::vector<std::string> vAsked;
+    std::optional<std::string> oAnswer = "Nguyễn Văn";
+    TextInput::SetAskText([&](const std::string& p_sCurrent) {
+        vAsked.push_back(p_sCurrent);
+        return oAnswer;
+    });
+    pInput->OnPointerClick();
+    EXPECT_EQ(pInput->Value(), "Nguyễ");  // typed as typing is: five characters
+    oAnswer.reset();                       // the player cancels the box
+    pInput->OnPointerClick();
+    EXPECT_EQ(pInput->Value(), "Nguyễ");
+    TextInput::SetAskText(nullptr);
+    EXPECT_EQ(vAsked, (std::vector<std::string>{"Hoa", "Nguyễ"}));
 }
 
 TEST(Engine, TimeToDestroyCountsDownATimedDestruction) {

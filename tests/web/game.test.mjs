@@ -191,6 +191,29 @@ for (const view of [{ width: 390, height: 844 }, { width: 844, height: 390 }]) {
   });
 }
 
+// A phone shows no keyboard for a canvas: a tap on the name field asks with the browser's
+// own text box (which brings the phone's keyboard up), and its answer is the name typed.
+test("on a phone the name field asks with the browser's text box", async (t) => {
+  const { page } = await openPage(t, "?seed=5&ads=never", { width: 390, height: 844, touch: true, scale: 3 });
+  await untilScene(page, "MenuScene");
+  for (let start = 2; start <= 4; start++) {
+    await page.reload();
+    await untilScene(page, "MenuScene");
+  }
+  await page.until(`twoturn.dump("node EditNamePanel").active`, "the nickname editor");
+  await untilMenuReady(page);
+  const asked = [];
+  page.client.Page.javascriptDialogOpening(({ type }) => {
+    asked.push(type);
+    page.client.Page.handleJavaScriptDialog({ accept: true, promptText: "Mai Anh" });
+  });
+  await page.tap(await pointOf(page, "NameField"));
+  await page.tap(await pointOf(page, "ButtonConfirmName"));
+  await page.until(`twoturn.dump("store").store.qz_nn === "Mai Anh"`, "the name from the box saved");
+  assert.deepEqual(asked, ["prompt"], "asked once, with a text box");
+  assertQuiet(page);
+});
+
 // The keys that a reload, a crash and a new private window are checked on.
 const KEPT = ["qz_cl", "qz_hint", "qz_shuffle", "qz_nn", "qz_cts", "QZ_DailyMission"];
 async function kept(page) {

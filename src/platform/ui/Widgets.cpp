@@ -258,6 +258,22 @@ void TextInput::Backspace() {
     Refresh();
     MarkSceneChanged();
 }
+namespace {
+TextInput::AskText& AskTextHook() {
+    static TextInput::AskText s_fnAsk;  // set once by a front end without a keyboard
+    return s_fnAsk;
+}
+}  // namespace
+void TextInput::SetAskText(AskText p_fnAsk) { AskTextHook() = std::move(p_fnAsk); }
+void TextInput::OnPointerClick() {
+    SetFocused(true);
+    if (!AskTextHook()) return;
+    const AskText fnAsk = AskTextHook();
+    if (std::optional<std::string> oText = fnAsk(m_sValue)) {
+        m_sValue.clear();
+        Type(*oText);
+    }
+}
 void TextInput::SetFocused(bool p_b) {
     if (m_bFocused == p_b) return;
     m_bFocused = p_b;

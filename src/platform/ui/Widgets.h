@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -170,7 +171,12 @@ public:
     void Backspace();
     bool Focused() const { return m_bFocused; }
     void SetFocused(bool p_b);
-    void OnPointerClick() override { SetFocused(true); }
+    void OnPointerClick() override;
+    // Where the device may have no keyboard to type with (a phone's browser), the front end
+    // asks for the text its own way when the field is tapped: the answer is typed into the
+    // emptied field (its length and letters checked as typing is); a cancel changes nothing.
+    using AskText = std::function<std::optional<std::string>(const std::string& p_sCurrent)>;
+    static void SetAskText(AskText p_fnAsk);
     // Enter in the field: runs the submit listener; false when there is none.
     bool Submit();
     void SetOnSubmit(SubmitListener p_fnListener) { m_fnSubmit = std::move(p_fnListener); }
