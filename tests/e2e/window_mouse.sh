@@ -60,9 +60,10 @@ CLICKS
   stored '"qz_cl":2' && break
 done
 # The end-game panel's MENU button, then the menu's TIMER button; each click does nothing
-# until its button is there.
+# until its button is there. MENU is clicked near its right end, where the menu shows
+# nothing: a click there after the menu came back must not start another mode.
 for i in \$(seq 20); do
-  xdotool mousemove --window "\$wid" 495 530 click 1
+  xdotool mousemove --window "\$wid" 580 505 click 1
   sleep 0.5
   xdotool mousemove --window "\$wid" 310 448 click 1
   sleep 0.5
