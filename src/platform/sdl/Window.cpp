@@ -176,6 +176,7 @@ private:
     Clock::time_point m_tStart, m_tPrevious, m_tNext;
     uint64_t m_nDrawnRevision = 0;
     uint64_t m_nSeenRevision = 0;
+    uint64_t m_nTypingSeen[2] = {0, 0};  // focus and structure revisions SyncTextInput last saw
     long m_nFrames = 0, m_nDrawn = 0, m_nRested = 0;
     // Where the frames' time goes, for the timing line: stepping the engine, walking the
     // scene into draw commands, comparing them with the frame on screen, drawing, presenting.
@@ -569,7 +570,14 @@ void Loop::Frame() {
         m_oEngine.Step(fDelta);
         m_fStep += fnSince(tStep);
         ++m_nFrames;
-        if (m_nFrames % 30 == 0) SyncTextInput();
+        // Text input follows the focused field; which field that is can only change with
+        // a field's focus or the tree's structure (a panel opened or closed).
+        const uint64_t nTyping[2] = {TextInput::FocusRevision(), StructureRevision()};
+        if (nTyping[0] != m_nTypingSeen[0] || nTyping[1] != m_nTypingSeen[1]) {
+            m_nTypingSeen[0] = nTyping[0];
+            m_nTypingSeen[1] = nTyping[1];
+            SyncTextInput();
+        }
     }
     // The window's size after a change, and every frame for a while after one.
     const bool bWatchingSize = tNow < m_tWatchSizeUntil;
