@@ -33,12 +33,8 @@ void MenuSceneController::Start() {
     InitButton();
 
     rankClassic = rankTimer = rankEndless = RANK_NOT_COMPUTED;
-    m_VideoFinishStatus = 0;
+    m_oShop.Reset();
     hadShowLeaderBoardClassic = hadShowLeaderBoardTimer = hadShowLeaderBoardEndless = false;
-    m_ShopType = 0;
-
-    m_BonusHint = BonusRewardVideo(4, 1);
-    m_BonusShuffle = BonusRewardVideo(1, 3);
 
     LeaderBoardClassic::Instance()->Init();
     LeaderBoardTimer::Instance()->Init();
@@ -216,11 +212,7 @@ void MenuSceneController::Update(float p_fDeltaTime) {
     // The Endless button is drawn over the nickname editor's cover: it shows covered while
     // the editor is open (kept each frame, as its press feedback sets it up on its first).
     tt::ShowCovered(RootPanelChild(MENU_ROOT_ENDLESS), IsOpen(RootPanelChild(MENU_ROOT_EDIT_NAME)));
-    if (m_VideoFinishStatus > 0) {
-        OnProcessRewarded();
-        m_VideoFinishStatus = 0;
-        SetActive(RootPanelChild(MENU_ROOT_SHOP), false);
-    }
+    UpdateShop();
     AdvertWait::Step(p_fDeltaTime);
 }
 

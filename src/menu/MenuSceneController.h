@@ -3,11 +3,10 @@
 #include <functional>
 #include <string>
 
-#include "ads/AdsController.h"
+#include "ads/ShopFlow.h"
 #include "menu/MenuLayout.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/scene/Engine.h"
-#include "progress/RewardBundle.h"
 
 namespace tt {
 class Label;
@@ -41,9 +40,6 @@ public:
     void ChooseMode(int32_t p_nMode);
     void GoToGameScene();
 
-    // The advert controller's listener for the shop's rewarded video: records the
-    // outcome; the next frame acts on it.
-    void OnVideoFinished(VIDEO_TYPE p_eType);
     // Escape closes the topmost open panel: the player's best games, help, the shop, the
     // daily missions, then the nickname editor when a name is stored already (the first
     // time it is asked for it closes only with a name). Tab, Shift+Tab and the arrows move
@@ -74,11 +70,8 @@ public:
     int32_t rankClassic = RANK_NOT_COMPUTED;
     int32_t rankTimer = RANK_NOT_COMPUTED;
     int32_t rankEndless = RANK_NOT_COMPUTED;
-    int32_t m_VideoFinishStatus = 0;
-    int32_t m_ShopType = 0;
-    BonusRewardVideo m_BonusHint;
-    BonusRewardVideo m_BonusShuffle;
     int32_t m_nMyBestMode = 0;  // the mode whose own best games are on display
+    const ShopFlow& Shop() const { return m_oShop; }
 
 private:
     // Set-up.
@@ -135,7 +128,8 @@ private:
     void OnShowShop(tt::Node* p_pGo);
     void OnHideShop(tt::Node* p_pGo);
     void OnClickWatchVideo(tt::Node* p_pGo);
-    void OnProcessRewarded();
+    // Each frame: acts on the shop's outcome heard since the last one.
+    void UpdateShop();
     void ShowStock();
 
     // Helpers.
@@ -156,6 +150,8 @@ private:
     static constexpr float TOP_NAME_WIDTH = 360.0f;
     static constexpr int TOP_NAME_FONT_SIZE = 22;
     static constexpr int MIN_FONT_SIZE = 14;
+
+    ShopFlow m_oShop;
 
     static inline tt::Handle<MenuSceneController> s_hInstance;
 };

@@ -103,11 +103,8 @@ void GameSceneController::LoadVariables() {
     m_oPlay.clock.m_TotalTime = 0.0f;
     m_oPlay.clock.m_Factor = 0;
     m_oPlay.endless.m_CountNumberMinimum = 0;
-    m_oShop.m_VideoFinishStatus = 0;
-    m_oShop.m_ShopType = 0;
+    m_oShop.Reset();
     m_oPlay.endless.acceleration = -1;
-    m_oShop.m_BonusHint = BonusRewardVideo(4, 1);
-    m_oShop.m_BonusShuffle = BonusRewardVideo(1, 3);
 
     WireButton(g_goHelpButton.Get(), &GameSceneController::OnShowHelp);
     if (tt::Node* pZone = g_tfEffectZone.Get()) {
@@ -223,11 +220,7 @@ void GameSceneController::Update(float p_fDeltaTime) {
 
     AdvertWait::Step(fDelta);
 
-    if (m_oShop.m_VideoFinishStatus >= 1) {
-        HideCover(g_goShop.Get());
-        OnProcessRewarded();
-        m_oShop.m_VideoFinishStatus = 0;
-    }
+    UpdateShop();
 
     switch (m_oState) {
         case GENERATE:

@@ -562,21 +562,6 @@ TEST_F(AdsControllerTest, EveryRequestIsCountedAndEveryDeliveredOutcomeListedInO
     EXPECT_STREQ(VideoTypeName(V::FALLBACK_REWARD), "FALLBACK_REWARD");
 }
 
-TEST(ShopStatus, EachOutcomeMapsToTheShopsStatusNumber) {
-    const std::pair<VIDEO_TYPE, std::optional<int32_t>> arCases[] = {
-        {V::WATCH_VIDEO_NOT_COMPLETE, 1},
-        {V::ERROR, 2},
-        {V::PRIMARY_INTERSTITIAL, 4},
-        {V::PRIMARY_REWARD_VIDEO, 3},
-        {V::FALLBACK_VIDEO, std::nullopt},
-        {V::FALLBACK_REWARD, 3},
-        {static_cast<VIDEO_TYPE>(9), std::nullopt},
-    };
-    for (const auto& [eType, oStatus] : arCases) {
-        EXPECT_EQ(ShopStatusFor(eType), oStatus) << static_cast<int>(eType);
-    }
-}
-
 TEST_F(AdsControllerTest, TheIntroStartsTheServicesOnItsFirstFrameOnly) {
     RegisterShellScenes(*m_pEngine);
     m_pEngine->LoadScene(SceneName::INTRO_SCENE);
