@@ -28,11 +28,6 @@ const char* VideoTypeName(VIDEO_TYPE p_eType) {
     return "UNKNOWN";
 }
 
-// A new process has no rewarded-video object yet; the one of a run before belongs to
-// services that may be gone.
-AdsController::AdsController() { m_oPrimaryRewardVideo.reset(); }
-AdsController::~AdsController() { m_oPrimaryRewardVideo.reset(); }
-
 std::function<void()> AdsController::Bind(void (AdsController::*p_pfn)()) {
     std::weak_ptr<char> wLife = m_pLife;
     return [this, wLife, p_pfn]() {

@@ -37,8 +37,7 @@ public:
     static inline const std::string PLACEMENT_REWARDED_VIDEO = "rewardedVideo";
     static inline const std::string PLACEMENT_VIDEO = "video";
 
-    AdsController();
-    ~AdsController();
+    AdsController() = default;
     AdsController(const AdsController&) = delete;
     AdsController& operator=(const AdsController&) = delete;
 
@@ -81,7 +80,7 @@ public:
     const std::vector<VIDEO_TYPE>& Delivered() const { return m_vDelivered; }
 
     std::unique_ptr<tt::IInterstitialAd> m_oInterstitialAd;
-    static inline std::shared_ptr<tt::IRewardedVideoAd> m_oPrimaryRewardVideo;
+    std::shared_ptr<tt::IRewardedVideoAd> m_oPrimaryRewardVideo;
     std::string appID;
     std::string m_AdUnitIDInterstitial;
     std::string m_AdUnitIDRewardVideo;

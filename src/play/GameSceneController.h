@@ -208,7 +208,14 @@ public:
     std::vector<std::string> g_arWords;
 
 private:
+    // A new game's set-up: the play state reset, the rules of the stored mode made, the
+    // field laid out, the markers of added tiles made, the rules started and the HUD shown.
     void LoadVariables();
+    void ResetPlayState();
+    void ChooseRules();
+    void LayOutField();
+    void MakeAdditionMarkers();
+    void StartRules();
     void HideFade();
     void PlayMusic();
     bool PlaySound(const tt::ClipRef& p_acSound);

@@ -368,7 +368,7 @@ TEST_F(AdsControllerTest, InitStartsBothServicesWithTheBuildsIdentifiersAndLoads
     EXPECT_FALSE(Ads().canCallFinished);
     EXPECT_FALSE(Ads().bFallbackRewardAds);
     EXPECT_NE(Ads().m_oInterstitialAd, nullptr);
-    EXPECT_NE(AdsController::m_oPrimaryRewardVideo, nullptr);
+    EXPECT_NE(Ads().m_oPrimaryRewardVideo, nullptr);
 }
 
 TEST_F(AdsControllerTest, TheBuildSettingsAreDistinctPlacementsAndNamed) {
