@@ -6,10 +6,10 @@
 
 void MenuSceneController::OnShowShop(tt::Node* p_pGo) {
     PlayClick(p_pGo);
-    tt::Node* pPanel = RootPanelChild(MENU_ROOT_SHOP);
+    tt::Node* pPanel = g_oWidgets.g_oShop.g_goPanel.Get();
     if (pPanel == nullptr) return;
     pPanel->SetActive(true);
-    tt::Node* pBoard = pPanel->Child(PANEL_BOARD);
+    tt::Node* pBoard = g_oWidgets.g_oShop.g_goBoard.Get();
     if (pBoard == nullptr) return;
 
     // The offer is told by the name of the button that opened the shop; any other name
@@ -17,16 +17,16 @@ void MenuSceneController::OnShowShop(tt::Node* p_pGo) {
     const std::string sName = p_pGo != nullptr ? p_pGo->Name() : "";
     const int32_t nOffer = sName == "Hint" ? Constants::SHOP_HINT : sName == "Shuffle" ? Constants::SHOP_SHUFFLE : 0;
     if (m_oShop.Open(nOffer)) {
-        SetText(pBoard->Child(SHOP_BOARD_OFFER), m_oShop.OfferText());
-        SetText(pBoard->Child(SHOP_BOARD_BONUS), m_oShop.BonusText());
+        SetText(pBoard->FindChild("OfferLabel"), m_oShop.OfferText());
+        SetText(pBoard->FindChild("BonusLabel"), m_oShop.BonusText());
     }
-    Wire(pBoard->Child(SHOP_BOARD_CLOSE), &MenuSceneController::OnHideShop);
-    Wire(pBoard->Child(SHOP_BOARD_WATCH), &MenuSceneController::OnClickWatchVideo);
+    Wire(pBoard->FindChild("ButtonCloseShop"), &MenuSceneController::OnHideShop);
+    Wire(pBoard->FindChild("ButtonWatch"), &MenuSceneController::OnClickWatchVideo);
 }
 
 void MenuSceneController::OnHideShop(tt::Node* p_pGo) {
     PlayClick(p_pGo);
-    SetActive(RootPanelChild(MENU_ROOT_SHOP), false);
+    SetActive(g_oWidgets.g_oShop.g_goPanel.Get(), false);
 }
 
 void MenuSceneController::OnClickWatchVideo(tt::Node* p_pGo) {
@@ -41,5 +41,5 @@ void MenuSceneController::UpdateShop() {
     if (!oOutcome) return;
     if (oOutcome->m_eResult == ShopFlow::Result::WATCHED) ShowStock();
     Toast(ShopFlow::Message(*oOutcome));
-    SetActive(RootPanelChild(MENU_ROOT_SHOP), false);
+    SetActive(g_oWidgets.g_oShop.g_goPanel.Get(), false);
 }
