@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ads/ShopFlow.h"
 #include "menu/MenuWidgets.h"
@@ -13,15 +14,12 @@ class Label;
 }
 
 // The one controller of the menu scene: the header (level, greeting, stock, waiting
-// prizes), the mode buttons, the three leaderboard tabs, the daily mission panel, the
+// prizes), the mode buttons, the leaderboard tabs (one per mode with a leaderboard), the daily mission panel, the
 // nickname editor, the reward shop, help and toasts. It reaches its widgets through the
 // handles the scene builder hands it (g_oWidgets), and the children of a copied row by
 // their names.
 class MenuSceneController final : public tt::Component, public tt::IKeyHandler {
 public:
-    static constexpr int32_t TOP_CLASSIC = 0;
-    static constexpr int32_t TOP_TIMER = 1;
-    static constexpr int32_t TOP_ENDLESS = 2;
     // A rank not worked out yet in this visit.
     static constexpr int32_t RANK_NOT_COMPUTED = INT32_MIN;
     // The toast's stay on screen, seconds.
@@ -61,13 +59,14 @@ public:
     MenuWidgets g_oWidgets;
 
     // --- Run-time state (read by tests and the scenario runner). ---
-    int32_t m_ShowTopState = TOP_CLASSIC;
-    bool hadShowLeaderBoardClassic = false;
-    bool hadShowLeaderBoardTimer = false;
-    bool hadShowLeaderBoardEndless = false;
-    int32_t rankClassic = RANK_NOT_COMPUTED;
-    int32_t rankTimer = RANK_NOT_COMPUTED;
-    int32_t rankEndless = RANK_NOT_COMPUTED;
+    // The leaderboard tab on display (its place among the tabs), and for each tab the
+    // player's rank on it and whether its rows are made.
+    struct TopTabState {
+        int32_t m_nRank = RANK_NOT_COMPUTED;
+        bool m_bBuilt = false;
+    };
+    size_t m_ShowTopState = 0;
+    std::vector<TopTabState> m_vTopTabs;
     int32_t m_nMyBestMode = 0;  // the mode whose own best games are on display
     const ShopFlow& Shop() const { return m_oShop; }
 
@@ -81,22 +80,14 @@ private:
     void PlayClick(tt::Node* p_pGo);
 
     // Mode buttons and help.
-    void OnPlayClassicMode(tt::Node* p_pGo);
-    void OnPlayTimerMode(tt::Node* p_pGo);
-    void OnPlayEndlessMode(tt::Node* p_pGo);
-    void OnPlayRelaxedMode(tt::Node* p_pGo);
+    void OnPlayMode(tt::Node* p_pGo);
     void OnShowHelp(tt::Node* p_pGo);
     void OnHideHelp(tt::Node* p_pGo);
 
     // Leaderboards.
     void ShowLeaderBoard();
-    void OnShowTopClassic(tt::Node* p_pGo);
-    void OnShowTopTimer(tt::Node* p_pGo);
-    void OnShowTopEndless(tt::Node* p_pGo);
-    void ShowTopClassic();
-    void ShowTopTimer();
-    void ShowTopEndless();
-    void ShowTop(int32_t p_nTab);
+    void OnShowTop(tt::Node* p_pGo);
+    void ShowTop(size_t p_nTab);
     void ClearGridChild(tt::Node* p_pGrid);
 
     // Daily missions.
