@@ -34,11 +34,7 @@ void MenuSceneController::Start() {
     InitButton();
 
     m_vTopTabs.assign(g_oWidgets.g_oLeaderBoard.g_vTabs.size(), TopTabState{});
-    m_VideoFinishStatus = 0;
-    m_ShopType = 0;
-
-    m_BonusHint = BonusRewardVideo(4, 1);
-    m_BonusShuffle = BonusRewardVideo(1, 3);
+    m_oShop.Reset();
 
     for (const ModeRow& oRow : ModeTable::Rows()) {
         if (oRow.leaderBoard != nullptr) LeaderBoard::Of(*oRow.leaderBoard).Init();
@@ -186,11 +182,7 @@ void MenuSceneController::Update(float p_fDeltaTime) {
     // The Endless button is drawn over the nickname editor's cover: it shows covered while
     // the editor is open (kept each frame, as its press feedback sets it up on its first).
     tt::ShowCovered(g_oWidgets.g_oModes.g_goEndless.Get(), IsOpen(g_oWidgets.g_oEditName.g_goPanel.Get()));
-    if (m_VideoFinishStatus > 0) {
-        OnProcessRewarded();
-        m_VideoFinishStatus = 0;
-        SetActive(g_oWidgets.g_oShop.g_goPanel.Get(), false);
-    }
+    UpdateShop();
     AdvertWait::Step(p_fDeltaTime);
 }
 

@@ -4,11 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdsController.h"
+#include "ads/ShopFlow.h"
 #include "menu/MenuWidgets.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/scene/Engine.h"
-#include "progress/RewardBundle.h"
 
 namespace tt {
 class Label;
@@ -40,9 +39,6 @@ public:
     void ChooseMode(int32_t p_nMode);
     void GoToGameScene();
 
-    // The advert controller's listener for the shop's rewarded video: records the
-    // outcome; the next frame acts on it.
-    void OnVideoFinished(VIDEO_TYPE p_eType);
     // Escape closes the topmost open panel: the player's best games, help, the shop, the
     // daily missions, then the nickname editor when a name is stored already (the first
     // time it is asked for it closes only with a name). Tab, Shift+Tab and the arrows move
@@ -71,11 +67,8 @@ public:
     };
     size_t m_ShowTopState = 0;
     std::vector<TopTabState> m_vTopTabs;
-    int32_t m_VideoFinishStatus = 0;
-    int32_t m_ShopType = 0;
-    BonusRewardVideo m_BonusHint;
-    BonusRewardVideo m_BonusShuffle;
     int32_t m_nMyBestMode = 0;  // the mode whose own best games are on display
+    const ShopFlow& Shop() const { return m_oShop; }
 
 private:
     // Set-up.
@@ -124,7 +117,8 @@ private:
     void OnShowShop(tt::Node* p_pGo);
     void OnHideShop(tt::Node* p_pGo);
     void OnClickWatchVideo(tt::Node* p_pGo);
-    void OnProcessRewarded();
+    // Each frame: acts on the shop's outcome heard since the last one.
+    void UpdateShop();
     void ShowStock();
 
     // Helpers.
@@ -143,6 +137,8 @@ private:
     static constexpr float TOP_NAME_WIDTH = 360.0f;
     static constexpr int TOP_NAME_FONT_SIZE = 22;
     static constexpr int MIN_FONT_SIZE = 14;
+
+    ShopFlow m_oShop;
 
     static inline tt::Handle<MenuSceneController> s_hInstance;
 };

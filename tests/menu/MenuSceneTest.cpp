@@ -32,12 +32,12 @@ TEST_F(MenuFixture, FirstStartShowsLevelOneTheGreetingTheStockAndNoBadgeOrEditor
     EXPECT_EQ(oMenu.m_ShowTopState, TOP_CLASSIC);
     EXPECT_EQ(RankLabel(), "50+");
     EXPECT_EQ(ResultLabel(), "Total score : 0");
-    EXPECT_EQ(oMenu.m_VideoFinishStatus, 0);
-    EXPECT_EQ(oMenu.m_ShopType, 0);
-    EXPECT_EQ(oMenu.m_BonusHint.hint, 4);
-    EXPECT_EQ(oMenu.m_BonusHint.shuffle, 1);
-    EXPECT_EQ(oMenu.m_BonusShuffle.hint, 1);
-    EXPECT_EQ(oMenu.m_BonusShuffle.shuffle, 3);
+    EXPECT_FALSE(oMenu.Shop().OutcomeWaiting());
+    EXPECT_EQ(oMenu.Shop().Offer(), 0);
+    EXPECT_EQ(ShopFlow::Bundle(Constants::SHOP_HINT).hint, 4);
+    EXPECT_EQ(ShopFlow::Bundle(Constants::SHOP_HINT).shuffle, 1);
+    EXPECT_EQ(ShopFlow::Bundle(Constants::SHOP_SHUFFLE).hint, 1);
+    EXPECT_EQ(ShopFlow::Bundle(Constants::SHOP_SHUFFLE).shuffle, 3);
     // The menu uncovers itself and plays its music.
     EXPECT_EQ(SceneController::Instance()->State(), SceneController::STATE::HIDING);
     EXPECT_EQ(SettingManager::Instance()->MusicClipName(), "music_menu");
