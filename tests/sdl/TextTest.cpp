@@ -208,3 +208,33 @@ TEST_F(TextTest, AFieldRefusesLettersNoInstalledFontDraws) {
         SetTextMeasurer(nullptr);
     }
 }
+
+// A long session shows many texts once (scores, times, names): their pictures are not all
+// kept. Past the cache's budget the ones not on screen go, least recently drawn first; the
+// ones on screen stay, and a label shown again is drawn as before.
+TEST_F(TextTest, TextsOffScreenAreLetGoPastTheBudget) {
+    Offscreen oOut;
+    Node* pKept = AddLabel("Best: 12345", 40, Color{1, 1, 1, 1});
+    pKept->SetPosition({0, 200});
+    Node* pLabel = AddLabel("", 48, Color{1, 1, 1, 1});
+    auto* pText = pLabel->GetComponent<Label>();
+    size_t nMost = 0;
+    for (int i = 0; i < 400; ++i) {
+        pText->SetText("A score of " + std::to_string(100000 + i * 37) + " points in this round");
+        oOut.DrawAndTell(m_oEngine);
+        nMost = std::max(nMost, oOut.Drawer().TextBytes());
+    }
+    // The 400 texts take about 30 kB each: 12 MB if kept.
+    EXPECT_LE(nMost, Renderer::TEXT_CACHE_BYTES + 200000u);
+    EXPECT_GT(nMost, Renderer::TEXT_CACHE_BYTES / 2);
+    // The label on screen all along is drawn as a fresh renderer draws it.
+    pText->SetText("");
+    oOut.DrawAndTell(m_oEngine);
+    Offscreen oFresh;
+    oFresh.DrawAndTell(m_oEngine);
+    for (int x = 400; x < 880; x += 3) {
+        const SDL_Color a = oOut.Pixel(x, 360 - 200), b = oFresh.Pixel(x, 360 - 200);
+        ASSERT_EQ(a.r, b.r) << x;
+        ASSERT_EQ(a.g, b.g) << x;
+    }
+}

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <unordered_set>
 
 #include "platform/ui/Effects.h"
 #include "platform/ui/Markup.h"
@@ -172,6 +173,7 @@ Renderer::TextEntry* Renderer::Text(const std::string& p_sText, int p_nPixelSize
             e.m_pTexture = MakeTexture(m_pRenderer, pSurface.get());
             e.m_nWidth = pSurface->w;
             e.m_nHeight = pSurface->h;
+            m_nTextBytes += TextEntryBytes(e);
         }
         it = m_mTexts.emplace(std::move(sKey), std::move(e)).first;
     }
@@ -184,15 +186,44 @@ float Renderer::TextWidthPixels(const std::string& p_sText, int p_nPixelSize, bo
 }
 
 void Renderer::EvictOldTexts() {
-    if (m_mTexts.size() <= TEXT_CACHE_SOFT_LIMIT) return;
-    for (auto it = m_mTexts.begin(); it != m_mTexts.end();) {
-        if (m_nBuild - it->second.m_nLastUsed > TEXT_KEEP_FRAMES) {
-            ForgetStretched(it->second.m_pTexture.get());
-            m_mLayouts.clear();  // they point at the texts
-            it = m_mTexts.erase(it);
-        } else {
-            ++it;
+    using TextIt = std::map<std::string, TextEntry>::iterator;
+    std::vector<TextIt> vGoing;
+    if (m_mTexts.size() > TEXT_CACHE_SOFT_LIMIT) {
+        for (auto it = m_mTexts.begin(); it != m_mTexts.end(); ++it) {
+            if (m_nBuild - it->second.m_nLastUsed > TEXT_KEEP_FRAMES) vGoing.push_back(it);
         }
+        ForgetTexts(vGoing);
+        vGoing.clear();
+    }
+    if (m_nTextBytes <= TEXT_CACHE_BYTES) return;
+    for (auto it = m_mTexts.begin(); it != m_mTexts.end(); ++it) {
+        if (it->second.m_nLastUsed < m_nBuild) vGoing.push_back(it);
+    }
+    std::sort(vGoing.begin(), vGoing.end(),
+              [](TextIt a, TextIt b) { return a->second.m_nLastUsed < b->second.m_nLastUsed; });
+    size_t nBytes = m_nTextBytes, nCount = 0;
+    while (nCount < vGoing.size() && nBytes > TEXT_CACHE_BYTES / 4 * 3)
+        nBytes -= TextEntryBytes(vGoing[nCount++]->second);
+    vGoing.resize(nCount);
+    ForgetTexts(vGoing);
+}
+
+void Renderer::ForgetTexts(const std::vector<std::map<std::string, TextEntry>::iterator>& p_vTexts) {
+    if (p_vTexts.empty()) return;
+    std::unordered_set<const TextEntry*> sGoing;
+    for (const auto& it : p_vTexts)
+        sGoing.insert(&it->second);
+    // The layouts that point at them go too.
+    for (auto it = m_mLayouts.begin(); it != m_mLayouts.end();) {
+        const bool bUses = std::any_of(it->second.m_vLines.begin(), it->second.m_vLines.end(), [&](const auto& vLine) {
+            return std::any_of(vLine.begin(), vLine.end(), [&](const Piece& o) { return sGoing.count(o.m_pEntry) > 0; });
+        });
+        it = bUses ? m_mLayouts.erase(it) : std::next(it);
+    }
+    for (const auto& it : p_vTexts) {
+        ForgetStretched(it->second.m_pTexture.get());
+        m_nTextBytes -= TextEntryBytes(it->second);
+        m_mTexts.erase(it);
     }
 }
 

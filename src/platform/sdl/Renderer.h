@@ -94,6 +94,11 @@ public:
     SDL_Texture* PictureTexture(const std::string& p_sName);
     // Text layout in output pixels of one line of label text, for tests.
     float TextWidthPixels(const std::string& p_sText, int p_nPixelSize, bool p_bBold);
+    // The pictures of texts held for drawing again, in bytes. Those not drawn in the last
+    // frame are let go, least recently drawn first, once all together hold more than
+    // TEXT_CACHE_BYTES (down to three quarters of it, so they do not go one a frame).
+    static constexpr size_t TEXT_CACHE_BYTES = 2u << 20;
+    size_t TextBytes() const { return m_nTextBytes; }
 
 private:
     struct PictureEntry {
@@ -112,6 +117,10 @@ private:
         int m_nHeight = 0;
         uint64_t m_nLastUsed = 0;
     };
+    static size_t TextEntryBytes(const TextEntry& p_oEntry) {
+        return p_oEntry.m_pTexture ? static_cast<size_t>(p_oEntry.m_nWidth) * static_cast<size_t>(p_oEntry.m_nHeight) * 4
+                                   : 0;
+    }
     struct Piece {  // one piece of laid-out text
         TextEntry* m_pEntry;
         float m_fX, m_fWidth, m_fHeight;  // pixels, along the line
@@ -147,6 +156,8 @@ private:
               const PictureEntry* p_pSolid = nullptr, bool p_bWholePixels = false);
     void ExecuteOne(const DrawCommand& p_oCommand);
     void EvictOldTexts();
+    // Lets the texts go (and the layouts and copies made of them).
+    void ForgetTexts(const std::vector<std::map<std::string, TextEntry>::iterator>& p_vTexts);
 
     // A partial redraw: the prepared frame inside the box (whole pixels) only.
     void DrawPart(const PixelBox& p_oBox);
@@ -172,7 +183,8 @@ private:
     PictureBook m_oBook;
     std::unordered_map<std::string, PictureEntry> m_mPictures;  // looked up for every sprite, every frame
     std::map<std::string, TextEntry> m_mTexts;
-    std::unordered_map<std::string, Layout> m_mLayouts;  // forgotten whenever a text is
+    size_t m_nTextBytes = 0;
+    std::unordered_map<std::string, Layout> m_mLayouts;  // forgotten with a text of theirs
     std::set<std::string> m_sWarned;
     std::vector<DrawCommand> m_vCommands;
     std::vector<DrawCommand> m_vDrawn;
