@@ -177,10 +177,11 @@ private:
         std::fill(p_pOut + nDone, p_pOut + p_nTo, 0.0f);
     }
 
-    // The first M partials summed, as one after another would add them.
+    // The first M partials summed, as one after another would add them to a silent sample
+    // (0 + x is x, up to the sign of a zero).
     template <size_t M>
     static float Sum(Lanes p_vPart) {
-        float f = 0.0f + p_vPart[0];
+        float f = p_vPart[0];
         if constexpr (M > 1) f += p_vPart[1];
         if constexpr (M > 2) f += p_vPart[2];
         if constexpr (M > 3) f += p_vPart[3];
