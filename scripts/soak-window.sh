@@ -34,18 +34,16 @@ cleanup() {
 }
 trap cleanup EXIT
 
-display=""
-for n in $(seq 150 199); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "soak-window: no free display number" >&2; exit 2; }
-Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+# The X server picks a free display number itself and says which (two soaks at once each
+# get their own).
+Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 1 100); do
-  [ -e "/tmp/.X11-unix/X${display#:}" ] && break
+  [ -s "$work/display" ] && break
   sleep 0.05
 done
-export DISPLAY="$display"
+[ -s "$work/display" ] || { echo "soak-window: the virtual display did not start" >&2; exit 2; }
+export DISPLAY=":$(head -1 "$work/display")"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 export XDG_DATA_HOME="$work/data"
 
