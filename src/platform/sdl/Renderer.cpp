@@ -18,10 +18,8 @@ constexpr uint64_t TEXT_KEEP_FRAMES = 240;
 constexpr size_t TEXT_CACHE_SOFT_LIMIT = 256;
 // Laid-out labels kept at most (each a few hundred bytes).
 constexpr size_t MAX_LAYOUTS = 1024;
-// Screen-size copies of cut pictures (see DrawPart) not used for this many frames go, and
-// together they hold at most this many screens of pixels.
-constexpr uint64_t STRETCH_KEEP_FRAMES = 120;
-constexpr long long STRETCH_BUDGET_SCREENS = 4;
+// Rows of a stretched copy made at a time (see Renderer::StretchCopy).
+constexpr int STRIP_ROWS = 32;
 
 Uint8 To8(float f) { return static_cast<Uint8>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f)); }
 SDL_Color ToColour(Color c, float p_fAlpha) { return {To8(c.r), To8(c.g), To8(c.b), To8(c.a * p_fAlpha)}; }
@@ -78,9 +76,22 @@ void UseBlending(SDL_Texture* p_pTexture, const DrawCommand& p_oCommand) {
                                             : SDL_BLENDMODE_BLEND);
 }
 
-// A texture of the surface, blended and smoothly scaled.
-TexturePtr MakeTexture(SDL_Renderer* p_pRenderer, SDL_Surface* p_pSurface) {
-    TexturePtr pTexture(SDL_CreateTextureFromSurface(p_pRenderer, p_pSurface));
+// A texture of the surface, blended and smoothly scaled. For the software renderer it is a
+// streaming one: a texture of that renderer is a surface, and locking a streaming texture
+// hands over its pixels as they are, so the renderer can stretch copies of it itself.
+TexturePtr MakeTexture(SDL_Renderer* p_pRenderer, SDL_Surface* p_pSurface, bool p_bReadable) {
+    TexturePtr pTexture;
+    if (p_bReadable) {
+        pTexture.reset(SDL_CreateTexture(p_pRenderer, p_pSurface->format->format, SDL_TEXTUREACCESS_STREAMING,
+                                         p_pSurface->w, p_pSurface->h));
+        if (pTexture && (SDL_LockSurface(p_pSurface) != 0 ||
+                         SDL_UpdateTexture(pTexture.get(), nullptr, p_pSurface->pixels, p_pSurface->pitch) != 0)) {
+            pTexture.reset();
+        }
+        SDL_UnlockSurface(p_pSurface);
+    } else {
+        pTexture.reset(SDL_CreateTextureFromSurface(p_pRenderer, p_pSurface));
+    }
     if (pTexture) {
         SDL_SetTextureBlendMode(pTexture.get(), SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(pTexture.get(), SDL_ScaleModeLinear);
@@ -98,6 +109,8 @@ Renderer::Renderer(SDL_Renderer* p_pRenderer, FontBook& p_oFonts)
         const Uint32 nFormat = SDL_GetWindowPixelFormat(pWindow);
         if (nFormat != SDL_PIXELFORMAT_UNKNOWN && SDL_BYTESPERPIXEL(nFormat) == 4) m_nScreenFormat = nFormat;
     }
+    SDL_RendererInfo oInfo;
+    m_bSoftware = SDL_GetRendererInfo(p_pRenderer, &oInfo) == 0 && (oInfo.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 Renderer::~Renderer() = default;
@@ -120,7 +133,7 @@ const Renderer::PictureEntry* Renderer::Picture(const std::string& p_sName) {
             if (SurfacePtr pScreenFormat{SDL_ConvertSurfaceFormat(oPicture.m_pSurface.get(), m_nScreenFormat, 0)})
                 oPicture.m_pSurface = std::move(pScreenFormat);
         }
-        e.m_pTexture = MakeTexture(m_pRenderer, oPicture.m_pSurface.get());
+        e.m_pTexture = MakeTexture(m_pRenderer, oPicture.m_pSurface.get(), m_bSoftware);
         e.m_nWidth = oPicture.m_pSurface->w;
         e.m_nHeight = oPicture.m_pSurface->h;
         e.m_bSolid = SolidColour(oPicture.m_pSurface.get(), e.m_oSolid);
@@ -169,7 +182,7 @@ Renderer::TextEntry* Renderer::Text(const std::string& p_sText, int p_nPixelSize
             pSurface.reset(TTF_RenderUTF8_Blended(pFont, p_sText.c_str(), SDL_Color{255, 255, 255, 255}));
         }
         if (pSurface) {
-            e.m_pTexture = MakeTexture(m_pRenderer, pSurface.get());
+            e.m_pTexture = MakeTexture(m_pRenderer, pSurface.get(), m_bSoftware);
             e.m_nWidth = pSurface->w;
             e.m_nHeight = pSurface->h;
         }
@@ -187,7 +200,6 @@ void Renderer::EvictOldTexts() {
     if (m_mTexts.size() <= TEXT_CACHE_SOFT_LIMIT) return;
     for (auto it = m_mTexts.begin(); it != m_mTexts.end();) {
         if (m_nBuild - it->second.m_nLastUsed > TEXT_KEEP_FRAMES) {
-            ForgetStretched(it->second.m_pTexture.get());
             m_mLayouts.clear();  // they point at the texts
             it = m_mTexts.erase(it);
         } else {
@@ -378,10 +390,6 @@ SDL_Rect Renderer::Execute() {
     SDL_SetRenderDrawBlendMode(m_pRenderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m_pRenderer, CLEAR.r, CLEAR.g, CLEAR.b, CLEAR.a);
     const bool bSameSize = m_bHaveDrawn && m_nDrawnWidth == m_nWidth && m_nDrawnHeight == m_nHeight;
-    if (!bSameSize) {
-        m_mStretched.clear();
-        m_nStretchedPixels = 0;
-    }
     m_vDrawnRects.clear();
     std::vector<PixelBox> vBoxes;
     bool bPartial = m_bPartial && bSameSize;
@@ -405,9 +413,9 @@ SDL_Rect Renderer::Execute() {
         }
     } else {
         SDL_RenderClear(m_pRenderer);
-        for (const DrawCommand& o : m_vCommands)
-            ExecuteOne(o);
         oAll = {0, 0, m_nWidth, m_nHeight};
+        for (const DrawCommand& o : m_vCommands)
+            ExecuteOne(o, oAll);
         m_vDrawnRects.push_back(oAll.Rect());
     }
     m_vDrawn = m_vCommands;
@@ -417,114 +425,129 @@ SDL_Rect Renderer::Execute() {
     m_nDrawnWidth = m_nWidth;
     m_nDrawnHeight = m_nHeight;
     EvictOldTexts();
-    EvictStretched();
     return oAll.Empty() ? SDL_Rect{0, 0, 0, 0} : oAll.Rect();
 }
 
 void Renderer::DrawPart(const PixelBox& p_oBox) {
-    // A stretched picture that the box cuts would be resampled from a source part rounded
-    // to the box by the software renderer, a fraction of a pixel off the rest of it left
-    // on screen: a seam along the box. Those are drawn from a copy made at their size on
-    // screen, which the box cuts without resampling. The copies are made first: making
-    // one draws into a texture of its own, outside the clip.
-    struct Job {
-        const DrawCommand* m_pCommand;
-        SDL_Texture* m_pCopy;
-        SDL_Rect m_oDest;
-    };
-    std::vector<Job> vJobs;
-    for (const DrawCommand& o : m_vCommands) {
-        const PixelBox oReach = Reach(o);
-        if (!p_oBox.Meets(oReach)) continue;
-        Job j{&o, nullptr, {}};
-        if (!p_oBox.Holds(oReach)) j.m_pCopy = Stretched(o, j.m_oDest);
-        vJobs.push_back(j);
-    }
+    // Every command that reaches into the box is drawn again under its clip. Upright copies
+    // come out as in a full redraw: at their own size they are plain copies, and stretched
+    // ones are stretched by StretchCopy, which works each pixel out from the whole copy.
     const SDL_Rect oClip = p_oBox.Rect();
     SDL_RenderSetClipRect(m_pRenderer, &oClip);
     SDL_RenderFillRect(m_pRenderer, &oClip);
-    for (const Job& j : vJobs) {
-        if (j.m_pCopy == nullptr) {
-            ExecuteOne(*j.m_pCommand);
-            continue;
-        }
-        const SDL_Color c = j.m_pCommand->m_oColour;
-        UseBlending(j.m_pCopy, *j.m_pCommand);
-        SDL_SetTextureColorMod(j.m_pCopy, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(j.m_pCopy, c.a);
-        const SDL_Rect oAll{0, 0, j.m_oDest.w, j.m_oDest.h};
-        SDL_RenderCopy(m_pRenderer, j.m_pCopy, &oAll, &j.m_oDest);
+    for (const DrawCommand& o : m_vCommands) {
+        if (p_oBox.Meets(Reach(o))) ExecuteOne(o, p_oBox);
     }
     SDL_RenderSetClipRect(m_pRenderer, nullptr);
 }
 
-SDL_Texture* Renderer::Stretched(const DrawCommand& p_oCommand, SDL_Rect& p_oDest) {
-    // Turned, mirrored and pie-shaped copies are made whole by the renderer before it
-    // cuts them: those come out the same.
-    SDL_Rect oSource;
-    SDL_FRect oDest;
-    SDL_RendererFlip eFlip = SDL_FLIP_NONE;
-    if (p_oCommand.m_bSolid || !UprightCopy(p_oCommand, oSource, oDest, eFlip) || eFlip != SDL_FLIP_NONE)
-        return nullptr;
-    p_oDest = DrawnPixels(oDest);
-    if (p_oDest.w <= 0 || p_oDest.h <= 0 || (p_oDest.w == oSource.w && p_oDest.h == oSource.h))
-        return nullptr;
-    const StretchKey oKey{
-        p_oCommand.m_pTexture, oSource.x, oSource.y, oSource.w, oSource.h, p_oDest.w, p_oDest.h};
-    if (auto it = m_mStretched.find(oKey); it != m_mStretched.end()) {
-        it->second.m_nLastUsed = m_nBuild;
-        return it->second.m_pTexture.get();
+namespace {
+// Where a stretched copy samples its source along one axis: for each output pixel the
+// source pixel at or before its centre, the one after and the weight of the second (0..256).
+struct Taps {
+    std::vector<int> m_vFirst, m_vSecond, m_vWeight;
+};
+// Output pixels [p_nFrom, p_nTo) of a copy of p_nSource pixels stretched over p_nSize.
+Taps TapsFor(int p_nSource, int p_nSize, int p_nFrom, int p_nTo) {
+    Taps o;
+    const auto n = static_cast<size_t>(std::max(0, p_nTo - p_nFrom));
+    o.m_vFirst.resize(n);
+    o.m_vSecond.resize(n);
+    o.m_vWeight.resize(n);
+    const long long nLast = static_cast<long long>(p_nSource - 1) << 16;
+    for (int i = p_nFrom; i < p_nTo; ++i) {
+        // The centre of output pixel i in source pixels, less half a pixel, in 16.16.
+        long long t = ((2LL * i + 1) * p_nSource << 16) / (2LL * p_nSize) - (1LL << 15);
+        t = std::clamp(t, 0LL, nLast);
+        const auto k = static_cast<size_t>(i - p_nFrom);
+        o.m_vFirst[k] = static_cast<int>(t >> 16);
+        o.m_vSecond[k] = std::min(o.m_vFirst[k] + 1, p_nSource - 1);
+        o.m_vWeight[k] = static_cast<int>((t & 0xffff) >> 8);
     }
+    return o;
+}
+}  // namespace
+
+bool Renderer::StretchCopy(const DrawCommand& p_oCommand, const SDL_Rect& p_oSource, const SDL_Rect& p_oDest,
+                           const PixelBox& p_oClip) {
+    const PixelBox oPart = PixelBox{p_oDest.x, p_oDest.y, p_oDest.x + p_oDest.w, p_oDest.y + p_oDest.h}
+                               .Within(m_nWidth, m_nHeight);
+    const PixelBox oDrawn{std::max(oPart.x0, p_oClip.x0), std::max(oPart.y0, p_oClip.y0),
+                          std::min(oPart.x1, p_oClip.x1), std::min(oPart.y1, p_oClip.y1)};
+    if (oDrawn.Empty()) return true;
     Uint32 nFormat = 0;
-    if (SDL_QueryTexture(p_oCommand.m_pTexture, &nFormat, nullptr, nullptr, nullptr) != 0) return nullptr;
-    TexturePtr pCopy(SDL_CreateTexture(m_pRenderer, nFormat, SDL_TEXTUREACCESS_TARGET, p_oDest.w, p_oDest.h));
-    if (!pCopy) return nullptr;
-    // The same stretch the renderer makes for a whole copy, kept: the source as it is, no
-    // tint, no blending.
-    SDL_BlendMode eMode = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureBlendMode(p_oCommand.m_pTexture, &eMode);
-    SDL_SetTextureBlendMode(p_oCommand.m_pTexture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(p_oCommand.m_pTexture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(p_oCommand.m_pTexture, 255);
-    SDL_Texture* pTarget = SDL_GetRenderTarget(m_pRenderer);
-    const bool bMade = SDL_SetRenderTarget(m_pRenderer, pCopy.get()) == 0 &&
-                       SDL_RenderCopy(m_pRenderer, p_oCommand.m_pTexture, &oSource, nullptr) == 0;
-    SDL_SetRenderTarget(m_pRenderer, pTarget);
-    SDL_SetTextureBlendMode(p_oCommand.m_pTexture, eMode);
-    if (!bMade) return nullptr;
-    SDL_SetTextureBlendMode(pCopy.get(), eMode);
-    SDL_Texture* pRaw = pCopy.get();
-    m_nStretchedPixels += static_cast<long long>(p_oDest.w) * p_oDest.h;
-    m_mStretched.emplace(oKey, StretchEntry{std::move(pCopy), m_nBuild});
-    return pRaw;
-}
-
-void Renderer::EvictStretched() {
-    // Copies unused for a while go; so do the oldest while they hold more than a few
-    // screens of pixels.
-    const long long nBudget = STRETCH_BUDGET_SCREENS * static_cast<long long>(m_nWidth) * m_nHeight;
-    while (!m_mStretched.empty()) {
-        auto itOldest = m_mStretched.begin();
-        for (auto it = m_mStretched.begin(); it != m_mStretched.end(); ++it) {
-            if (it->second.m_nLastUsed < itOldest->second.m_nLastUsed) itOldest = it;
-        }
-        const bool bStale = m_nBuild - itOldest->second.m_nLastUsed > STRETCH_KEEP_FRAMES;
-        const bool bOver = m_nStretchedPixels > nBudget && itOldest->second.m_nLastUsed != m_nBuild;
-        if (!bStale && !bOver) break;
-        m_nStretchedPixels -= static_cast<long long>(itOldest->first.m_nWidth) * itOldest->first.m_nHeight;
-        m_mStretched.erase(itOldest);
+    int nTextureWidth = 0, nTextureHeight = 0;
+    if (SDL_QueryTexture(p_oCommand.m_pTexture, &nFormat, nullptr, &nTextureWidth, &nTextureHeight) != 0 ||
+        SDL_BYTESPERPIXEL(nFormat) != 4 || p_oSource.x < 0 || p_oSource.y < 0 || p_oSource.w <= 0 ||
+        p_oSource.h <= 0 || p_oSource.x + p_oSource.w > nTextureWidth ||
+        p_oSource.y + p_oSource.h > nTextureHeight) {
+        return false;
     }
-}
-
-void Renderer::ForgetStretched(SDL_Texture* p_pSource) {
-    for (auto it = m_mStretched.begin(); it != m_mStretched.end();) {
-        if (it->first.m_pSource == p_pSource) {
-            m_nStretchedPixels -= static_cast<long long>(it->first.m_nWidth) * it->first.m_nHeight;
-            it = m_mStretched.erase(it);
-        } else {
-            ++it;
-        }
+    const int nWidth = oDrawn.x1 - oDrawn.x0;
+    if (!m_pStrip || m_nStripWidth < nWidth) {
+        m_pStrip.reset(SDL_CreateTexture(m_pRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                         std::max(nWidth, m_nWidth), STRIP_ROWS));
+        m_nStripWidth = m_pStrip ? std::max(nWidth, m_nWidth) : 0;
+        if (!m_pStrip) return false;
     }
+    void* pSourcePixels = nullptr;
+    int nSourcePitch = 0;
+    if (SDL_LockTexture(p_oCommand.m_pTexture, nullptr, &pSourcePixels, &nSourcePitch) != 0) return false;
+    // The same pixel layout as ARGB8888 (the screen's formats here); one without alpha is opaque.
+    SDL_PixelFormat* pFormat = SDL_AllocFormat(nFormat);
+    const Uint32 nOpaque = pFormat != nullptr && pFormat->Amask == 0 ? 0xff000000u : 0u;
+    const bool bLayout = pFormat != nullptr && (pFormat->Rmask == 0x00ff0000u) && (pFormat->Gmask == 0x0000ff00u) &&
+                         (pFormat->Bmask == 0x000000ffu);
+    SDL_FreeFormat(pFormat);
+    if (!bLayout) {
+        SDL_UnlockTexture(p_oCommand.m_pTexture);
+        return false;
+    }
+    const Taps oColumns = TapsFor(p_oSource.w, p_oDest.w, oDrawn.x0 - p_oDest.x, oDrawn.x1 - p_oDest.x);
+    const Taps oRows = TapsFor(p_oSource.h, p_oDest.h, oDrawn.y0 - p_oDest.y, oDrawn.y1 - p_oDest.y);
+    const auto* pSource = static_cast<const Uint8*>(pSourcePixels) + p_oSource.y * nSourcePitch +
+                          p_oSource.x * 4;
+    const SDL_Color c = p_oCommand.m_oColour;
+    UseBlending(m_pStrip.get(), p_oCommand);
+    SDL_SetTextureColorMod(m_pStrip.get(), c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(m_pStrip.get(), c.a);
+    bool bDrawn = true;
+    for (int y0 = oDrawn.y0; y0 < oDrawn.y1 && bDrawn; y0 += STRIP_ROWS) {
+        const int nRows = std::min(STRIP_ROWS, oDrawn.y1 - y0);
+        const SDL_Rect oStrip{0, 0, nWidth, nRows};
+        void* pStripPixels = nullptr;
+        int nStripPitch = 0;
+        // Locking the strip first draws the copies still waiting on it.
+        if (SDL_LockTexture(m_pStrip.get(), &oStrip, &pStripPixels, &nStripPitch) != 0) {
+            bDrawn = false;
+            break;
+        }
+        for (int r = 0; r < nRows; ++r) {
+            const auto k = static_cast<size_t>(y0 + r - oDrawn.y0);
+            const auto* pTop = reinterpret_cast<const Uint32*>(pSource + oRows.m_vFirst[k] * nSourcePitch);
+            const auto* pBottom = reinterpret_cast<const Uint32*>(pSource + oRows.m_vSecond[k] * nSourcePitch);
+            const Uint32 wy = static_cast<Uint32>(oRows.m_vWeight[k]);
+            auto* pOut = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pStripPixels) + r * nStripPitch);
+            for (int x = 0; x < nWidth; ++x) {
+                const auto i = static_cast<size_t>(x);
+                const Uint32 wx = static_cast<Uint32>(oColumns.m_vWeight[i]);
+                const Uint32 a = pTop[oColumns.m_vFirst[i]], b = pTop[oColumns.m_vSecond[i]];
+                const Uint32 d = pBottom[oColumns.m_vFirst[i]], e = pBottom[oColumns.m_vSecond[i]];
+                Uint32 nPixel = 0;
+                for (int nShift = 0; nShift < 32; nShift += 8) {
+                    const Uint32 nTop = ((a >> nShift) & 0xff) * (256 - wx) + ((b >> nShift) & 0xff) * wx;
+                    const Uint32 nBottom = ((d >> nShift) & 0xff) * (256 - wx) + ((e >> nShift) & 0xff) * wx;
+                    nPixel |= ((nTop * (256 - wy) + nBottom * wy + (1u << 15)) >> 16) << nShift;
+                }
+                pOut[x] = nPixel | nOpaque;
+            }
+        }
+        SDL_UnlockTexture(m_pStrip.get());
+        const SDL_Rect oTo{oDrawn.x0, y0, nWidth, nRows};
+        bDrawn = SDL_RenderCopy(m_pRenderer, m_pStrip.get(), &oStrip, &oTo) == 0;
+    }
+    SDL_UnlockTexture(p_oCommand.m_pTexture);
+    return bDrawn;
 }
 
 void Renderer::Draw(const Engine& p_oEngine, int p_nWidth, int p_nHeight) {
@@ -842,7 +865,7 @@ void Renderer::DrawLabel(const Node& p_oNode, const Affine& p_oPixels, const std
     }
 }
 
-void Renderer::ExecuteOne(const DrawCommand& o) {
+void Renderer::ExecuteOne(const DrawCommand& o, const PixelBox& p_oClip) {
     UseBlending(o.m_pTexture, o);
     SDL_SetTextureColorMod(o.m_pTexture, o.m_oColour.r, o.m_oColour.g, o.m_oColour.b);
     SDL_SetTextureAlphaMod(o.m_pTexture, o.m_oColour.a);
@@ -897,6 +920,14 @@ void Renderer::ExecuteOne(const DrawCommand& o) {
         return;
     }
     if (UprightCopy(o, oUprightSource, oUprightDest, eFlip)) {
+        const SDL_Rect oPixels = DrawnPixels(oUprightDest);
+        // The software renderer would stretch it into a scratch surface of its size on screen
+        // for each copy, and cut by a clip from a source rounded to whole pixels (a seam
+        // along a partial redraw): stretched copies are made here instead.
+        if (m_bSoftware && eFlip == SDL_FLIP_NONE && (oPixels.w != oUprightSource.w || oPixels.h != oUprightSource.h) &&
+            StretchCopy(o, oUprightSource, oPixels, p_oClip)) {
+            return;
+        }
         if (eFlip == SDL_FLIP_NONE) {
             SDL_RenderCopyF(m_pRenderer, o.m_pTexture, &oUprightSource, &oUprightDest);
         } else {

@@ -88,8 +88,6 @@ public:
     // pictures made on demand). False once all of those are made.
     bool WarmUpOne();
     bool WarmUpPending() const { return !m_bWarmQueued || m_nWarmed < m_vWarmQueue.size(); }
-    // Pixels held in screen-size copies of cut pictures (see DrawPart).
-    long long CopiedPixels() const { return m_nStretchedPixels; }
     // The texture of a named picture (a placeholder for unknown names).
     SDL_Texture* PictureTexture(const std::string& p_sName);
     // Text layout in output pixels of one line of label text, for tests.
@@ -145,27 +143,18 @@ private:
     void Quad(const Node& p_oNode, const Affine& p_oPixels, SDL_Texture* p_pTexture, SDL_FRect p_oSource,
               float x0, float y0, float x1, float y1, SDL_Color p_oColour,
               const PictureEntry* p_pSolid = nullptr, bool p_bWholePixels = false);
-    void ExecuteOne(const DrawCommand& p_oCommand);
+    // Draws one command; p_oClip holds every pixel it may change (the output or a box).
+    void ExecuteOne(const DrawCommand& p_oCommand, const PixelBox& p_oClip);
     void EvictOldTexts();
 
     // A partial redraw: the prepared frame inside the box (whole pixels) only.
     void DrawPart(const PixelBox& p_oBox);
-    // A copy of the command's texture part stretched to its size on screen, and where it
-    // lands; null when the command is not one stretched copy.
-    SDL_Texture* Stretched(const DrawCommand& p_oCommand, SDL_Rect& p_oDest);
-    void EvictStretched();
-    void ForgetStretched(SDL_Texture* p_pSource);  // before that texture is destroyed
-
-    struct StretchKey {
-        SDL_Texture* m_pSource;
-        int m_nX, m_nY, m_nSourceWidth, m_nSourceHeight;  // the texture part
-        int m_nWidth, m_nHeight;                          // its size on screen
-        auto operator<=>(const StretchKey&) const = default;
-    };
-    struct StretchEntry {
-        TexturePtr m_pTexture;
-        uint64_t m_nLastUsed = 0;
-    };
+    // An upright copy of a texture part stretched over whole pixels, drawn inside the clip
+    // only, a strip of rows at a time (software renderer): each pixel is worked out from
+    // the whole copy, so a copy cut by a clip shows exactly the pixels of the whole one, and
+    // no surface the size of the copy is made. False when it cannot (nothing was drawn).
+    bool StretchCopy(const DrawCommand& p_oCommand, const SDL_Rect& p_oSource, const SDL_Rect& p_oDest,
+                     const PixelBox& p_oClip);
 
     SDL_Renderer* m_pRenderer;
     FontBook& m_oFonts;
@@ -193,8 +182,9 @@ private:
     int m_nDrawnHeight = 0;
     int m_nWidth = 0;
     int m_nHeight = 0;
-    std::map<StretchKey, StretchEntry> m_mStretched;
-    long long m_nStretchedPixels = 0;
+    bool m_bSoftware = false;  // SDL's software renderer: textures can be read, copies stretched here
+    TexturePtr m_pStrip;       // the rows of a stretched copy on their way to the output
+    int m_nStripWidth = 0;
     double m_fCompareSeconds = 0.0;
 };
 
