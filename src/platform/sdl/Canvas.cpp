@@ -103,10 +103,27 @@ Canvas::Paint RadialGradient(P2 p_oCentre, float p_fRadius, Color p_oInner, Colo
         [=](P2 p) { return Mix(p_oInner, p_oOuter, Len(p.x - p_oCentre.x, p.y - p_oCentre.y) / p_fRadius); };
 }
 
-Canvas::Canvas(int p_nWidth, int p_nHeight)
-    : m_nWidth(std::max(p_nWidth, 1)),
-      m_nHeight(std::max(p_nHeight, 1)),
+namespace {
+int PixelsOf(int p_nDesign, int p_nPixels, float p_fScale) {
+    if (p_nPixels > 0) return p_nPixels;
+    return std::max(1, static_cast<int>(std::lround(static_cast<float>(std::max(p_nDesign, 1)) * p_fScale)));
+}
+}  // namespace
+
+Canvas::Canvas(int p_nWidth, int p_nHeight, const Sheet& o)
+    : m_nWidth(PixelsOf(p_nWidth, o.m_nWidth, o.m_fScale)),
+      m_nHeight(PixelsOf(p_nHeight, o.m_nHeight, o.m_fScale)),
+      m_fScaleX(static_cast<float>(m_nWidth) / static_cast<float>(std::max(p_nWidth, 1))),
+      m_fScaleY(static_cast<float>(m_nHeight) / static_cast<float>(std::max(p_nHeight, 1))),
       m_vPixels(static_cast<size_t>(m_nWidth) * static_cast<size_t>(m_nHeight) * 4, 0.0f) {}
+
+float Canvas::Coverage(float p_fDistance, float p_fSoftness) const {
+    // At the design size as given; smaller, an edge keeps at least a pixel (or its own
+    // softness, if less) of blending.
+    const float fScale = 0.5f * (m_fScaleX + m_fScaleY);
+    const float fSoft = std::max({p_fSoftness * fScale, std::min(p_fSoftness, 1.0f), 0.01f});
+    return Clamp01(0.5f - p_fDistance * fScale / fSoft);
+}
 
 void Canvas::Blend(int i, Color c, float k) {
     float* p = &m_vPixels[static_cast<size_t>(i) * 4];
@@ -118,16 +135,14 @@ void Canvas::Blend(int i, Color c, float k) {
 }
 
 void Canvas::Fill(const Shape& p_fnShape, const Paint& p_fnPaint, float p_fSoftness, Box b) {
-    const float fSoft = std::max(p_fSoftness, 0.01f);
-    const int nX0 = std::max(0, static_cast<int>(std::floor(std::max(b.x0, -1.0f))));
-    const int nY0 = std::max(0, static_cast<int>(std::floor(std::max(b.y0, -1.0f))));
-    const int nX1 = std::min(m_nWidth, static_cast<int>(std::ceil(std::min(b.x1, 1e6f))));
-    const int nY1 = std::min(m_nHeight, static_cast<int>(std::ceil(std::min(b.y1, 1e6f))));
+    const int nX0 = std::max(0, static_cast<int>(std::floor(std::max(b.x0 * m_fScaleX, -1.0f))));
+    const int nY0 = std::max(0, static_cast<int>(std::floor(std::max(b.y0 * m_fScaleY, -1.0f))));
+    const int nX1 = std::min(m_nWidth, static_cast<int>(std::ceil(std::min(b.x1 * m_fScaleX, 1e6f))));
+    const int nY1 = std::min(m_nHeight, static_cast<int>(std::ceil(std::min(b.y1 * m_fScaleY, 1e6f))));
     for (int y = nY0; y < nY1; ++y) {
         for (int x = nX0; x < nX1; ++x) {
-            const P2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
-            const float d = p_fnShape(p);
-            const float k = Clamp01(0.5f - d / fSoft);
+            const P2 p = Design(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+            const float k = Coverage(p_fnShape(p), p_fSoftness);
             if (k <= 0.0f) continue;
             Blend(y * m_nWidth + x, p_fnPaint(p), k);
         }
@@ -140,11 +155,10 @@ void Canvas::Fill(const Shape& p_fnShape, Color p_oColor, float p_fSoftness, Box
 }
 
 void Canvas::Erase(const Shape& p_fnShape, float p_fSoftness) {
-    const float fSoft = std::max(p_fSoftness, 0.01f);
     for (int y = 0; y < m_nHeight; ++y) {
         for (int x = 0; x < m_nWidth; ++x) {
-            const float d = p_fnShape({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
-            const float k = Clamp01(0.5f - d / fSoft);
+            const float k =
+                Coverage(p_fnShape(Design(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)), p_fSoftness);
             if (k <= 0.0f) continue;
             float* px = &m_vPixels[(static_cast<size_t>(y) * m_nWidth + x) * 4];
             for (int c = 0; c < 4; ++c)
@@ -230,7 +244,8 @@ void ForEachCovered(SDL_Surface* p_pSurface, int cw, int ch, float x, float y, f
 }  // namespace
 
 void Canvas::Paste(SDL_Surface* p_pSurface, float x, float y, float w, float h, Color t) {
-    ForEachCovered(p_pSurface, m_nWidth, m_nHeight, x, y, w, h, [&](int i, const float* s, P2) {
+    ForEachCovered(p_pSurface, m_nWidth, m_nHeight, x * m_fScaleX, y * m_fScaleY, w * m_fScaleX, h * m_fScaleY,
+                   [&](int i, const float* s, P2) {
         float* p = &m_vPixels[static_cast<size_t>(i) * 4];
         const float a = Clamp01(s[3] * t.a);
         p[0] = s[0] * t.r * t.a + p[0] * (1 - a);
@@ -241,8 +256,8 @@ void Canvas::Paste(SDL_Surface* p_pSurface, float x, float y, float w, float h, 
 }
 
 void Canvas::Stencil(SDL_Surface* p_pSurface, float x, float y, float w, float h, const Paint& p_fnPaint) {
-    ForEachCovered(p_pSurface, m_nWidth, m_nHeight, x, y, w, h,
-                   [&](int i, const float* s, P2 p) { Blend(i, p_fnPaint(p), s[3]); });
+    ForEachCovered(p_pSurface, m_nWidth, m_nHeight, x * m_fScaleX, y * m_fScaleY, w * m_fScaleX, h * m_fScaleY,
+                   [&](int i, const float* s, P2 p) { Blend(i, p_fnPaint(Design(p.x, p.y)), s[3]); });
 }
 
 void Canvas::Fade(float p_fAlpha) {

@@ -115,18 +115,36 @@ Renderer::Renderer(SDL_Renderer* p_pRenderer, FontBook& p_oFonts)
 
 Renderer::~Renderer() = default;
 
-const Renderer::PictureEntry* Renderer::Picture(const std::string& p_sName) {
-    if (auto it = m_mPictures.find(p_sName); it != m_mPictures.end()) return &it->second;
+Renderer::PictureEntry* Renderer::Kept(const std::string& p_sName, const Sheet& p_oSheet) {
+    auto it = m_mPictures.find(p_sName);
+    if (it == m_mPictures.end()) return nullptr;
+    for (PictureEntry& e : it->second) {
+        if (e.m_oSheet == p_oSheet) return &e;
+    }
+    return nullptr;
+}
+
+const Renderer::PictureEntry* Renderer::Picture(const std::string& p_sName, const Sheet& p_oSheet) {
+    if (PictureEntry* pKept = Kept(p_sName, p_oSheet)) {
+        pKept->m_nLastUsed = m_nBuild;
+        return pKept;
+    }
     if (m_bLeaveOutNew) {
         static const PictureEntry s_oNotYet;
         m_bLeftOut = true;
         return &s_oNotYet;
     }
-    sdl::Picture oPicture = m_oBook.Make(p_sName);
+    return MakePicture(p_sName, p_oSheet);
+}
+
+const Renderer::PictureEntry* Renderer::MakePicture(const std::string& p_sName, const Sheet& p_oSheet) {
+    sdl::Picture oPicture = m_oBook.Make(p_sName, p_oSheet);
     if (!oPicture.m_bKnown && m_sWarned.insert(p_sName).second) {
         std::fprintf(stderr, "twoturn: no picture named \"%s\"; drawing a placeholder\n", p_sName.c_str());
     }
     PictureEntry e;
+    e.m_oSheet = p_oSheet;
+    e.m_nLastUsed = m_nBuild;
     if (oPicture.m_pSurface) {
         e.m_bOpaque = Opaque(oPicture.m_pSurface.get());
         if (e.m_bOpaque && oPicture.m_pSurface->format->format != m_nScreenFormat) {
@@ -140,30 +158,125 @@ const Renderer::PictureEntry* Renderer::Picture(const std::string& p_sName) {
     }
     e.m_nSlicePixels = oPicture.m_nSlicePixels;
     e.m_fSliceUnits = oPicture.m_fSliceUnits;
-    // Its family follows in spare time.
-    const auto& vFamily = PictureBook::Family(p_sName);
-    m_vWarmQueue.insert(m_vWarmQueue.end(), vFamily.begin(), vFamily.end());
-    return &(m_mPictures[p_sName] = std::move(e));
+    // Its family follows in spare time, at the same size.
+    for (const std::string& s : PictureBook::Family(p_sName))
+        m_vWarmQueue.emplace_back(s, p_oSheet);
+    std::list<PictureEntry>& vSizes = m_mPictures[p_sName];
+    vSizes.push_back(std::move(e));
+    return &vSizes.back();
+}
+
+Sheet Renderer::SheetFor(const std::string& p_sName, Vec2 p_v2Units, bool p_bStage) const {
+    const PictureFit oFit = PictureBook::FitOf(p_sName);
+    if (oFit.m_bFixed || p_bStage) return {};
+    const float fScale = m_oBox.m_fScale;
+    if (oFit.m_nSlicePixels > 0) {
+        // Corners of a whole number of pixels, drawn pixel for pixel.
+        const float fCorner = std::max(1.0f, std::round(oFit.m_fSliceUnits * fScale));
+        return {0, 0, fCorner / static_cast<float>(oFit.m_nSlicePixels)};
+    }
+    return {std::max(1, static_cast<int>(std::lround(p_v2Units.x * fScale))),
+            std::max(1, static_cast<int>(std::lround(p_v2Units.y * fScale))), 1.0f};
+}
+
+namespace {
+// A picture as large as the whole stage is the screen's own (a backdrop, a dimming cover,
+// a fade): it reaches over the bars beside the stage too, so the whole window shows it.
+bool FillsStage(const Node& p_oNode) {
+    const Vec2 v2Size = p_oNode.Size();
+    return std::fabs(v2Size.x - LAYOUT_WIDTH) < 0.5f && std::fabs(v2Size.y - LAYOUT_HEIGHT) < 0.5f;
+}
+// A node's rectangle with its overhang, in layout units.
+Vec2 Reached(const Node& p_oNode) {
+    Vec2 v2Size = p_oNode.Size();
+    if (const auto* pOverhang = p_oNode.GetComponent<Overhang>()) {
+        v2Size.x *= 1.0f + 2.0f * pOverhang->Extent().x;
+        v2Size.y *= 1.0f + 2.0f * pOverhang->Extent().y;
+    }
+    return v2Size;
+}
+}  // namespace
+
+void Renderer::NamedPictures(const Node& p_oNode, std::vector<std::pair<std::string, Sheet>>& p_vOut) const {
+    const bool bStage = p_oNode.GetComponent<Overhang>() == nullptr && FillsStage(p_oNode);
+    const Vec2 v2Units = Reached(p_oNode);
+    auto name = [&](const std::string& p_sName, Vec2 v2Size, bool p_bStage) {
+        if (p_sName.empty() || v2Size.x <= 0.0f || v2Size.y <= 0.0f) return;
+        if (!PictureBook::Family(p_sName).empty()) return;  // made once first shown
+        const Sheet oSheet = SheetFor(p_sName, v2Size, p_bStage);
+        p_vOut.emplace_back(p_sName, oSheet);
+        for (const std::string& s : PictureBook::Kin(p_sName)) {
+            if (s != p_sName) p_vOut.emplace_back(s, oSheet);
+        }
+    };
+    for (const auto& pComponent : p_oNode.Components()) {
+        const Component* c = pComponent.get();
+        if (c->Kind() == KindOf<Sprite>()) {
+            name(static_cast<const Sprite*>(c)->SpriteName(), v2Units, bStage);
+        } else if (c->Kind() == KindOf<FilledImage>()) {
+            name(static_cast<const FilledImage*>(c)->SpriteName(), v2Units, bStage);
+        } else if (c->Kind() == KindOf<Glow>()) {
+            name(static_cast<const Glow*>(c)->Picture(), p_oNode.Size(), false);
+        }
+    }
+    for (const auto& pChild : p_oNode.Children())
+        NamedPictures(*pChild, p_vOut);
+}
+
+void Renderer::KeepOnlyScenePictures(const Engine& p_oEngine) {
+    std::vector<std::pair<std::string, Sheet>> vNamed;
+    if (const Node* pScene = p_oEngine.SceneRoot()) NamedPictures(*pScene, vNamed);
+    if (const Node* pPersistent = p_oEngine.PersistentRoot()) NamedPictures(*pPersistent, vNamed);
+    const auto named = [&](const std::string& p_sName, const Sheet& p_oSheet) {
+        return std::any_of(vNamed.begin(), vNamed.end(),
+                           [&](const auto& o) { return o.first == p_sName && o.second == p_oSheet; });
+    };
+    // What this frame drew stays too (a picture a node switched to, a medal shown).
+    for (auto it = m_mPictures.begin(); it != m_mPictures.end();) {
+        it->second.remove_if(
+            [&](const PictureEntry& e) { return e.m_nLastUsed != m_nBuild && !named(it->first, e.m_oSheet); });
+        it = it->second.empty() ? m_mPictures.erase(it) : std::next(it);
+    }
+    m_vWarmQueue = std::move(vNamed);
+    m_nWarmed = 0;
 }
 
 bool Renderer::WarmUpOne() {
-    if (!m_bWarmQueued) {
-        m_bWarmQueued = true;
-        const auto& vOrder = PictureBook::WarmUpOrder();
-        m_vWarmQueue.insert(m_vWarmQueue.begin(), vOrder.begin(), vOrder.end());
-    }
     while (m_nWarmed < m_vWarmQueue.size()) {
-        const std::string sName = m_vWarmQueue[m_nWarmed++];
-        if (m_mPictures.count(sName) == 0) {
-            Picture(sName);
+        const auto& [sName, oSheet] = m_vWarmQueue[m_nWarmed++];
+        if (Kept(sName, oSheet) == nullptr) {
+            MakePicture(sName, oSheet);
             return m_nWarmed < m_vWarmQueue.size();
         }
     }
     return false;
 }
 
-SDL_Texture* Renderer::PictureTexture(const std::string& p_sName) {
-    return Picture(p_sName)->m_pTexture.get();
+std::vector<std::string> Renderer::KeptPictures() const {
+    std::vector<std::string> v;
+    for (const auto& [sName, vSizes] : m_mPictures)
+        v.insert(v.end(), vSizes.size(), sName);
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+std::string Renderer::PictureName(const SDL_Texture* p_pTexture) const {
+    for (const auto& [sName, vSizes] : m_mPictures) {
+        for (const PictureEntry& e : vSizes) {
+            if (e.m_pTexture.get() == p_pTexture) return sName;
+        }
+    }
+    return {};
+}
+
+SDL_Point Renderer::PictureSizeFor(const Node& p_oNode) const {
+    for (const DrawCommand& o : m_vCommands) {
+        if (o.m_pNode != &p_oNode || o.m_pTexture == nullptr) continue;
+        int w = 0, h = 0;
+        SDL_QueryTexture(o.m_pTexture, nullptr, nullptr, &w, &h);
+        return {w, h};
+    }
+    return {0, 0};
 }
 
 Renderer::TextEntry* Renderer::Text(const std::string& p_sText, int p_nPixelSize, bool p_bBold,
@@ -223,6 +336,14 @@ bool Renderer::Prepare(const Engine& p_oEngine, int p_nWidth, int p_nHeight) {
     const float fTime = static_cast<float>(p_oEngine.Time());
     if (const Node* pScene = p_oEngine.SceneRoot()) Visit(*pScene, oIdentity, 1.0f, fTime);
     if (const Node* pPersistent = p_oEngine.PersistentRoot()) Visit(*pPersistent, oIdentity, 1.0f, fTime);
+    if (!m_bHavePicturesScene || p_oEngine.SceneRoot() != m_pPicturesScene ||
+        p_oEngine.ActiveSceneName() != m_sPicturesScene || m_oBox.m_fScale != m_fPicturesScale) {
+        m_bHavePicturesScene = true;
+        m_pPicturesScene = p_oEngine.SceneRoot();
+        m_sPicturesScene = p_oEngine.ActiveSceneName();
+        m_fPicturesScale = m_oBox.m_fScale;
+        KeepOnlyScenePictures(p_oEngine);
+    }
     const auto tCompare = std::chrono::steady_clock::now();
     const bool bChanged = !m_bHaveDrawn || m_nDrawnWidth != p_nWidth || m_nDrawnHeight != p_nHeight ||
                           m_vCommands != m_vDrawn;
@@ -466,6 +587,16 @@ Taps TapsFor(int p_nSource, int p_nSize, int p_nFrom, int p_nTo) {
     }
     return o;
 }
+
+// Between two ARGB pixels, p_nWeight (0..256) of the way to the second, rounded; two
+// channels at a time.
+inline Uint32 Between(Uint32 a, Uint32 b, Uint32 p_nWeight) {
+    constexpr Uint32 PAIRS = 0x00ff00ffu, HALF = 0x00800080u;
+    const Uint32 nStay = 256 - p_nWeight;
+    const Uint32 nRedBlue = (((a & PAIRS) * nStay + (b & PAIRS) * p_nWeight + HALF) >> 8) & PAIRS;
+    const Uint32 nAlphaGreen = (((a >> 8) & PAIRS) * nStay + ((b >> 8) & PAIRS) * p_nWeight + HALF) & ~PAIRS;
+    return nRedBlue | nAlphaGreen;
+}
 }  // namespace
 
 bool Renderer::StretchCopy(const DrawCommand& p_oCommand, const SDL_Rect& p_oSource, const SDL_Rect& p_oDest,
@@ -511,6 +642,17 @@ bool Renderer::StretchCopy(const DrawCommand& p_oCommand, const SDL_Rect& p_oSou
     UseBlending(m_pStrip.get(), p_oCommand);
     SDL_SetTextureColorMod(m_pStrip.get(), c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(m_pStrip.get(), c.a);
+    // A source row stretched across, for the two source rows an output row lies between;
+    // consecutive output rows mostly share them.
+    std::vector<Uint32> vAbove(static_cast<size_t>(nWidth)), vBelow(static_cast<size_t>(nWidth));
+    int nAbove = -1, nBelow = -1;
+    const auto across = [&](int p_nRow, std::vector<Uint32>& p_vOut) {
+        const auto* pRow = reinterpret_cast<const Uint32*>(pSource + p_nRow * nSourcePitch);
+        for (size_t i = 0; i < p_vOut.size(); ++i) {
+            p_vOut[i] = Between(pRow[oColumns.m_vFirst[i]], pRow[oColumns.m_vSecond[i]],
+                                static_cast<Uint32>(oColumns.m_vWeight[i]));
+        }
+    };
     bool bDrawn = true;
     for (int y0 = oDrawn.y0; y0 < oDrawn.y1 && bDrawn; y0 += STRIP_ROWS) {
         const int nRows = std::min(STRIP_ROWS, oDrawn.y1 - y0);
@@ -524,22 +666,29 @@ bool Renderer::StretchCopy(const DrawCommand& p_oCommand, const SDL_Rect& p_oSou
         }
         for (int r = 0; r < nRows; ++r) {
             const auto k = static_cast<size_t>(y0 + r - oDrawn.y0);
-            const auto* pTop = reinterpret_cast<const Uint32*>(pSource + oRows.m_vFirst[k] * nSourcePitch);
-            const auto* pBottom = reinterpret_cast<const Uint32*>(pSource + oRows.m_vSecond[k] * nSourcePitch);
-            const Uint32 wy = static_cast<Uint32>(oRows.m_vWeight[k]);
+            const int nFirst = oRows.m_vFirst[k], nSecond = oRows.m_vSecond[k];
+            if (nFirst == nBelow) {
+                std::swap(vAbove, vBelow);
+                std::swap(nAbove, nBelow);
+            }
+            if (nFirst != nAbove) {
+                across(nFirst, vAbove);
+                nAbove = nFirst;
+            }
+            const auto wy = static_cast<Uint32>(oRows.m_vWeight[k]);
+            if (wy != 0 && nSecond != nBelow) {
+                across(nSecond, vBelow);
+                nBelow = nSecond;
+            }
             auto* pOut = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pStripPixels) + r * nStripPitch);
-            for (int x = 0; x < nWidth; ++x) {
-                const auto i = static_cast<size_t>(x);
-                const Uint32 wx = static_cast<Uint32>(oColumns.m_vWeight[i]);
-                const Uint32 a = pTop[oColumns.m_vFirst[i]], b = pTop[oColumns.m_vSecond[i]];
-                const Uint32 d = pBottom[oColumns.m_vFirst[i]], e = pBottom[oColumns.m_vSecond[i]];
-                Uint32 nPixel = 0;
-                for (int nShift = 0; nShift < 32; nShift += 8) {
-                    const Uint32 nTop = ((a >> nShift) & 0xff) * (256 - wx) + ((b >> nShift) & 0xff) * wx;
-                    const Uint32 nBottom = ((d >> nShift) & 0xff) * (256 - wx) + ((e >> nShift) & 0xff) * wx;
-                    nPixel |= ((nTop * (256 - wy) + nBottom * wy + (1u << 15)) >> 16) << nShift;
+            if (wy == 0) {
+                for (int x = 0; x < nWidth; ++x)
+                    pOut[x] = vAbove[static_cast<size_t>(x)] | nOpaque;
+            } else {
+                for (int x = 0; x < nWidth; ++x) {
+                    const auto i = static_cast<size_t>(x);
+                    pOut[x] = Between(vAbove[i], vBelow[i], wy) | nOpaque;
                 }
-                pOut[x] = nPixel | nOpaque;
             }
         }
         SDL_UnlockTexture(m_pStrip.get());
@@ -556,13 +705,6 @@ void Renderer::Draw(const Engine& p_oEngine, int p_nWidth, int p_nHeight) {
 }
 
 namespace {
-// A picture as large as the whole stage is the screen's own (a backdrop, a dimming cover,
-// a fade): it reaches over the bars beside the stage too, so the whole window shows it.
-bool FillsStage(const Node& p_oNode) {
-    const Vec2 v2Size = p_oNode.Size();
-    return std::fabs(v2Size.x - LAYOUT_WIDTH) < 0.5f && std::fabs(v2Size.y - LAYOUT_HEIGHT) < 0.5f;
-}
-
 // The same transform turned or scaled about the centre of the node's rectangle.
 Affine AboutCentre(const Node& p_oNode, const Affine& p_oPixels, float p_fDegrees, float p_fScale) {
     const Vec2 v2Size = p_oNode.Size(), v2Pivot = p_oNode.Pivot();
@@ -644,7 +786,7 @@ void Renderer::Visit(const Node& p_oNode, const Affine& p_oParentWorld, float p_
 
 void Renderer::Quad(const Node& p_oNode, const Affine& p_oPixels, SDL_Texture* p_pTexture,
                     SDL_FRect p_oSource, float x0, float y0, float x1, float y1, SDL_Color p_oColour,
-                    const PictureEntry* p_pSolid, bool p_bWholePixels) {
+                    const PictureEntry* p_pSolid, bool p_bWholePixels, SDL_Point p_oExact) {
     if (p_pTexture == nullptr || x1 <= x0 || y1 <= y0 || p_oColour.a == 0) return;
     Vec2 arCorners[4] = {p_oPixels.Apply({x0, y1}), p_oPixels.Apply({x1, y1}), p_oPixels.Apply({x1, y0}),
                          p_oPixels.Apply({x0, y0})};
@@ -655,6 +797,17 @@ void Renderer::Quad(const Node& p_oNode, const Affine& p_oPixels, SDL_Texture* p
     if (p_bWholePixels && bUpright) {
         for (Vec2& v : arCorners)
             v = {std::floor(v.x + 0.5f), std::floor(v.y + 0.5f)};
+        // Within a pixel of the texture part's own size: exactly that (so drawn pixel for
+        // pixel), from the first corner on, whichever way it is mirrored.
+        const auto exact = [](float p_fFrom, float& p_fTo, int p_nSize) {
+            const float fSpan = p_fTo - p_fFrom;
+            if (p_nSize > 0 && std::fabs(std::fabs(fSpan) - static_cast<float>(p_nSize)) <= 1.0f)
+                p_fTo = p_fFrom + (fSpan < 0 ? -1.0f : 1.0f) * static_cast<float>(p_nSize);
+        };
+        exact(arCorners[0].x, arCorners[1].x, p_oExact.x);
+        arCorners[2].x = arCorners[1].x;
+        exact(arCorners[0].y, arCorners[3].y, p_oExact.y);
+        arCorners[2].y = arCorners[3].y;
         if (arCorners[0].x == arCorners[1].x || arCorners[0].y == arCorners[3].y) return;  // under a pixel
     }
     DrawCommand o;
@@ -679,8 +832,14 @@ void Renderer::DrawSpriteLike(const Node& p_oNode, const Affine& p_oPixels, cons
                               bool p_bHorizontal, Vec2 p_v2Overhang) {
     const Vec2 v2Size = p_oNode.Size(), v2Pivot = p_oNode.Pivot();
     if (v2Size.x <= 0.0f || v2Size.y <= 0.0f || p_fFill <= 0.0f) return;
-    const PictureEntry* pPicture = Picture(p_sSprite);
+    const bool bStage = p_v2Overhang.x == m_v2StageReach.x && p_v2Overhang.y == m_v2StageReach.y &&
+                        p_oNode.GetComponent<Overhang>() == nullptr && FillsStage(p_oNode);
+    const Vec2 v2Units{v2Size.x * (1.0f + 2.0f * p_v2Overhang.x), v2Size.y * (1.0f + 2.0f * p_v2Overhang.y)};
+    const Sheet oSheet = SheetFor(p_sSprite, v2Units, bStage);
+    const PictureEntry* pPicture = Picture(p_sSprite, oSheet);
     if (pPicture->m_pTexture == nullptr) return;
+    // Made at the size it is drawn: drawn pixel for pixel.
+    const bool bOwnSize = oSheet.m_nWidth > 0 && pPicture->m_nSlicePixels == 0;
     const SDL_Color oColour = ToColour(p_oTint, p_fAlpha);
     if (oColour.a == 0) return;
     float x0 = -v2Pivot.x * v2Size.x;
@@ -718,21 +877,32 @@ void Renderer::DrawSpriteLike(const Node& p_oNode, const Affine& p_oPixels, cons
         x1 = x0 + (p_v2Overhang.x != 0.0f ? x1 - x0 : v2Size.x) * p_fFill;
         if (pPicture->m_nSlicePixels == 0) {
             Quad(p_oNode, p_oPixels, pPicture->m_pTexture.get(), {0, 0, tw * p_fFill, th}, x0, y0, x1, y1,
-                 oColour, pPicture, true);
+                 oColour, pPicture, true,
+                 bOwnSize ? SDL_Point{static_cast<int>(std::lround(tw * p_fFill)), pPicture->m_nHeight}
+                          : SDL_Point{0, 0});
             return;
         }
         // A sliced bar keeps its round ends: the whole picture over the shorter rectangle.
     }
     if (pPicture->m_nSlicePixels == 0) {
         Quad(p_oNode, p_oPixels, pPicture->m_pTexture.get(), {0, 0, tw, th}, x0, y0, x1, y1, oColour,
-             pPicture, true);
+             pPicture, true, bOwnSize ? SDL_Point{pPicture->m_nWidth, pPicture->m_nHeight} : SDL_Point{0, 0});
         return;
     }
     // Nine pieces: corners keep their size, edges stretch one way, the middle both ways.
     const float fSrc = static_cast<float>(pPicture->m_nSlicePixels);
     const float fUnits = std::min({pPicture->m_fSliceUnits, (x1 - x0) * 0.5f, (y1 - y0) * 0.5f});
-    const float arX[4] = {x0, x0 + fUnits, x1 - fUnits, x1};
-    const float arY[4] = {y1, y1 - fUnits, y0 + fUnits, y0};  // top to bottom
+    // Where the node is drawn at the window's scale, the corners are exactly the
+    // picture's corners, pixel for pixel (the picture was made at that scale).
+    float fUnitsX = fUnits, fUnitsY = fUnits;
+    if (fUnits == pPicture->m_fSliceUnits && oSheet.m_nWidth == 0 && !PictureBook::FitOf(p_sSprite).m_bFixed) {
+        const float fScale = m_oBox.m_fScale;
+        const float fPixelsX = std::hypot(p_oPixels.a, p_oPixels.b), fPixelsY = std::hypot(p_oPixels.c, p_oPixels.d);
+        if (std::fabs(fPixelsX - fScale) <= 1e-3f * fScale) fUnitsX = std::min(fSrc / fPixelsX, (x1 - x0) * 0.5f);
+        if (std::fabs(fPixelsY - fScale) <= 1e-3f * fScale) fUnitsY = std::min(fSrc / fPixelsY, (y1 - y0) * 0.5f);
+    }
+    const float arX[4] = {x0, x0 + fUnitsX, x1 - fUnitsX, x1};
+    const float arY[4] = {y1, y1 - fUnitsY, y0 + fUnitsY, y0};  // top to bottom
     const float arU[4] = {0, fSrc, tw - fSrc, tw};
     const float arV[4] = {0, fSrc, th - fSrc, th};
     for (int r = 0; r < 3; ++r) {
@@ -852,13 +1022,17 @@ void Renderer::DrawLabel(const Node& p_oNode, const Affine& p_oPixels, const std
                                         static_cast<float>(o.m_pEntry->m_nHeight)};
                 const SDL_Color oColour =
                     o.m_bEmoji ? SDL_Color{255, 255, 255, To8(p_fAlpha)} : ToColour(o.m_oColour, p_fAlpha);
+                // Text is made at its size on screen: drawn pixel for pixel (emoji are fitted).
+                const SDL_Point oExact =
+                    o.m_bEmoji ? SDL_Point{0, 0} : SDL_Point{o.m_pEntry->m_nWidth, o.m_pEntry->m_nHeight};
                 if (nPass == 0) {
                     if (o.m_bEmoji) continue;
                     SDL_Color oShade{10, 14, 40, static_cast<Uint8>(oColour.a * 0.45f)};
                     Quad(p_oNode, p_oPixels, o.m_pEntry->m_pTexture.get(), oSource, x0, y0 - fShadow, x1,
-                         y1 - fShadow, oShade);
+                         y1 - fShadow, oShade, nullptr, true, oExact);
                 } else {
-                    Quad(p_oNode, p_oPixels, o.m_pEntry->m_pTexture.get(), oSource, x0, y0, x1, y1, oColour);
+                    Quad(p_oNode, p_oPixels, o.m_pEntry->m_pTexture.get(), oSource, x0, y0, x1, y1, oColour,
+                         nullptr, !o.m_bEmoji, oExact);
                 }
             }
         }
