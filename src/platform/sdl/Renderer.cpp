@@ -4,6 +4,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "platform/ui/Effects.h"
 #include "platform/ui/Markup.h"
@@ -171,8 +174,10 @@ Sheet Renderer::SheetFor(const std::string& p_sName, Vec2 p_v2Units, bool p_bSta
     if (oFit.m_bFixed || p_bStage) return {};
     const float fScale = m_oBox.m_fScale;
     if (oFit.m_nSlicePixels > 0) {
-        // Corners of a whole number of pixels, drawn pixel for pixel.
-        const float fCorner = std::max(1.0f, std::round(oFit.m_fSliceUnits * fScale));
+        // Corners of a whole number of pixels, drawn pixel for pixel (smaller on a node too
+        // small for the whole corners).
+        const float fUnits = std::min({oFit.m_fSliceUnits, p_v2Units.x * 0.5f, p_v2Units.y * 0.5f});
+        const float fCorner = std::max(1.0f, std::round(fUnits * fScale));
         return {0, 0, fCorner / static_cast<float>(oFit.m_nSlicePixels)};
     }
     return {std::max(1, static_cast<int>(std::lround(p_v2Units.x * fScale))),
@@ -597,6 +602,30 @@ inline Uint32 Between(Uint32 a, Uint32 b, Uint32 p_nWeight) {
     const Uint32 nAlphaGreen = (((a >> 8) & PAIRS) * nStay + ((b >> 8) & PAIRS) * p_nWeight + HALF) & ~PAIRS;
     return nRedBlue | nAlphaGreen;
 }
+
+// p_pOut[i] = Between(p_pA[i], p_pB[i], p_nWeight) | p_nOr for a row; four pixels at a time
+// where the processor can (the same sums, so the same pixels).
+void BetweenRows(const Uint32* p_pA, const Uint32* p_pB, Uint32 p_nWeight, Uint32 p_nOr, Uint32* p_pOut, size_t n) {
+    size_t i = 0;
+#ifdef __SSE2__
+    const __m128i oZero = _mm_setzero_si128(), oHalf = _mm_set1_epi16(0x80);
+    const __m128i oStay = _mm_set1_epi16(static_cast<short>(256 - p_nWeight));
+    const __m128i oGo = _mm_set1_epi16(static_cast<short>(p_nWeight));
+    const __m128i oOr = _mm_set1_epi32(static_cast<int>(p_nOr));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_pA + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_pB + i));
+        const auto half = [&](__m128i x, __m128i y) {
+            return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(x, oStay), _mm_mullo_epi16(y, oGo)), oHalf), 8);
+        };
+        const __m128i lo = half(_mm_unpacklo_epi8(a, oZero), _mm_unpacklo_epi8(b, oZero));
+        const __m128i hi = half(_mm_unpackhi_epi8(a, oZero), _mm_unpackhi_epi8(b, oZero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p_pOut + i), _mm_or_si128(_mm_packus_epi16(lo, hi), oOr));
+    }
+#endif
+    for (; i < n; ++i)
+        p_pOut[i] = Between(p_pA[i], p_pB[i], p_nWeight) | p_nOr;
+}
 }  // namespace
 
 bool Renderer::StretchCopy(const DrawCommand& p_oCommand, const SDL_Rect& p_oSource, const SDL_Rect& p_oDest,
@@ -685,10 +714,7 @@ bool Renderer::StretchCopy(const DrawCommand& p_oCommand, const SDL_Rect& p_oSou
                 for (int x = 0; x < nWidth; ++x)
                     pOut[x] = vAbove[static_cast<size_t>(x)] | nOpaque;
             } else {
-                for (int x = 0; x < nWidth; ++x) {
-                    const auto i = static_cast<size_t>(x);
-                    pOut[x] = Between(vAbove[i], vBelow[i], wy) | nOpaque;
-                }
+                BetweenRows(vAbove.data(), vBelow.data(), wy, nOpaque, pOut, vAbove.size());
             }
         }
         SDL_UnlockTexture(m_pStrip.get());
