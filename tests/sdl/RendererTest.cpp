@@ -182,6 +182,7 @@ TEST_F(RendererTest, PicturesAreMadeAtTheSizeTheyAreDrawnAtAndRemadeOnAResize) {
     Node* pTile = AddSprite(Root(), "tile_face", {-300, 0}, {78, 78});
     Node* pPanel = AddSprite(Root(), "panel", {200, 0}, {400, 300});
     Node* pBack = AddSprite(Root(), "background_game", {0, 0}, {1280, 720});
+    Node* pWord = AddSprite(Root(), "word_2", {0, 200}, {520, 150});
     struct Case {
         int w, h;
         int nTile;    // the tile's picture, each way
@@ -196,6 +197,14 @@ TEST_F(RendererTest, PicturesAreMadeAtTheSizeTheyAreDrawnAtAndRemadeOnAResize) {
         EXPECT_EQ(oTile.y, c.nTile);
         const SDL_Point oBack = oDrawer.PictureSizeFor(*pBack);
         EXPECT_EQ(oBack.x, 384);
+        // Lettering comes from a font of its own size: never made larger than that.
+        const SDL_Point oWord = oDrawer.PictureSizeFor(*pWord);
+        if (c.w == 1920) {
+            EXPECT_LT(oWord.x, 780);
+            EXPECT_GT(oWord.x, 520);
+        } else {
+            EXPECT_EQ(oWord.x, c.w == 1280 ? 520 : 322);
+        }
         for (const DrawCommand& o : oDrawer.Commands()) {
             if (o.m_pNode == pTile) {
                 EXPECT_EQ(o.m_arCorners[1].x - o.m_arCorners[0].x, static_cast<float>(c.nTile));

@@ -44,6 +44,9 @@ struct Sheet {
     int m_nWidth = 0;
     int m_nHeight = 0;
     float m_fScale = 1.0f;
+    // Those pixels, but no more than the design size each way (for pictures of text drawn
+    // from a large font: larger would only hold more pixels, not more detail).
+    bool m_bAtMostDesign = false;
     bool operator==(const Sheet&) const = default;
 };
 

@@ -1083,6 +1083,7 @@ struct Entry {
     int m_nSlicePixels = 0;
     float m_fSliceUnits = 0.0f;
     bool m_bFixed = false;  // see PictureFit
+    bool m_bText = false;   // lettering from a large font: made no larger than that (Sheet)
 };
 constexpr int FIXED = -1;  // in place of a slice border: a picture of fixed size
 
@@ -1094,9 +1095,11 @@ const std::vector<Entry>& Entries() {
         for (int i = 0; i < KINDS; ++i)
             v.push_back({"element_" + std::to_string(i), [i](FontBook& f, const Sheet& s) { return Item(f, i, true, s); }});
         for (const WordStyle& w : WORDS) {
-            v.push_back({w.m_sName, [w](FontBook& f, const Sheet& s) {
+            v.push_back({w.m_sName,
+                         [w](FontBook& f, const Sheet& s) {
                              return Word(f, w.m_sText, w.m_nTop, w.m_nBottom, w.m_nOutline, s);
-                         }});
+                         },
+                         0, 0.0f, false, true});
         }
         const Entry arNamed[] = {
             {"tile_face", TileFace},
@@ -1162,6 +1165,7 @@ const std::vector<Entry>& Entries() {
         };
         for (Entry o : arNamed) {
             if (o.m_nSlicePixels == FIXED) o = {o.m_sName, o.m_fnPaint, 0, 0.0f, true};
+            o.m_bText = o.m_sName == "logo";
             v.push_back(std::move(o));
         }
         return v;
@@ -1247,7 +1251,9 @@ PictureBook::ItemStyle PictureBook::ItemStyleInUse() { return ItemStyleOf(m_oFon
 Picture PictureBook::Make(const std::string& p_sName, const Sheet& p_oSheet) {
     Picture o;
     if (const Entry* pEntry = Find(p_sName)) {
-        o.m_pSurface = pEntry->m_fnPaint(m_oFonts, pEntry->m_bFixed ? Sheet{} : p_oSheet);
+        Sheet oSheet = pEntry->m_bFixed ? Sheet{} : p_oSheet;
+        oSheet.m_bAtMostDesign = pEntry->m_bText;
+        o.m_pSurface = pEntry->m_fnPaint(m_oFonts, oSheet);
         o.m_nSlicePixels = pEntry->m_nSlicePixels;
         if (o.m_nSlicePixels > 0 && !pEntry->m_bFixed && p_oSheet.m_nWidth == 0)
             o.m_nSlicePixels = std::max(1, static_cast<int>(std::lround(o.m_nSlicePixels * p_oSheet.m_fScale)));
