@@ -5,6 +5,7 @@
 #include <string>
 
 #include "levels/Constants.h"
+#include "progress/LeaderBoard.h"
 
 // Each mode's rules, made by its own file.
 std::unique_ptr<GameRules> MakeClassicRules();
@@ -16,10 +17,12 @@ namespace {
 
 std::vector<ModeRow>& Table() {
     static std::vector<ModeRow> s_vRows = {
-        {Constants::CLASSIC_MODE, "Classic", &MakeClassicRules},
-        {Constants::TIME_MODE, "Timer", &MakeTimerRules},
-        {Constants::ENDLESS_MODE, "Endless", &MakeEndlessRules},
-        {Constants::RELAXED_MODE, "Relaxed", &MakeRelaxedRules},
+        {Constants::CLASSIC_MODE, "Classic", &MakeClassicRules, "CLASSIC", &LeaderBoard::Classic(),
+         "Total score"},
+        {Constants::TIME_MODE, "Timer", &MakeTimerRules, "TIMER", &LeaderBoard::Timer(), "Best time"},
+        {Constants::ENDLESS_MODE, "Endless", &MakeEndlessRules, "ENDLESS", &LeaderBoard::Endless(),
+         "Best score"},
+        {Constants::RELAXED_MODE, "Relaxed", &MakeRelaxedRules, "RELAXED"},
     };
     return s_vRows;
 }

@@ -25,10 +25,10 @@ struct MissionRow {
 
 constexpr MissionRow kMissions[MissionManager::MAX_DAILYMISSION] = {
     {"Complete all Daily Missions", MissionManager::TYPE_NUMBER_MISSION, 0, 4, 5, 2},
-    {"Play 2 match mode Classic", MissionManager::TYPE_NUMBER_MATCH, Constants::CLASSIC_MODE, 2, 2, 1},
-    {"Win 3 level mode Classic", MissionManager::TYPE_WIN_NUMBER_MATCH, Constants::CLASSIC_MODE, 3, 3, 1},
-    {"Play 2 match mode Timer", MissionManager::TYPE_NUMBER_MATCH, Constants::TIME_MODE, 2, 2, 1},
-    {"Play 1 match mode Endless", MissionManager::TYPE_NUMBER_MATCH, Constants::ENDLESS_MODE, 1, 2, 1},
+    {"Play 2 match mode", MissionManager::TYPE_NUMBER_MATCH, Constants::CLASSIC_MODE, 2, 2, 1},
+    {"Win 3 level mode", MissionManager::TYPE_WIN_NUMBER_MATCH, Constants::CLASSIC_MODE, 3, 3, 1},
+    {"Play 2 match mode", MissionManager::TYPE_NUMBER_MATCH, Constants::TIME_MODE, 2, 2, 1},
+    {"Play 1 match mode", MissionManager::TYPE_NUMBER_MATCH, Constants::ENDLESS_MODE, 1, 2, 1},
 };
 
 bool IsStatus(int32_t p_nStatus) {

@@ -12,7 +12,7 @@ struct MissionItem {
     int32_t g_Id = 0;
     int32_t g_Type = 0;
     int32_t g_Mode = 0;
-    std::string g_Content;
+    std::string g_Content;  // what it asks; the menu adds the name of the mission's mode
     int32_t g_MaxValue = 0;
     int32_t g_CurValue = 0;
     int32_t g_Status = 0;

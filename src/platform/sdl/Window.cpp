@@ -128,8 +128,9 @@ public:
     // Runs until the window is closed.
     int Run();
 #ifdef __EMSCRIPTEN__
-    // Opens the window (the page's canvas); the browser then calls Tick on every animation
-    // frame for as long as the page is open.
+    // Opens the window (the page's canvas); the browser then calls Tick for as long as the
+    // page is open: on every animation frame while things move, and after the planned rest
+    // (or at once on input) while the game rests.
     bool Start();
     void Tick();
 #endif
@@ -144,6 +145,16 @@ private:
     bool FrameDue(bool p_bInput) const;
     // Steps and draws one frame, then plans the next.
     void Frame();
+    // Frame's parts: the engine's step (false when paused in the background); the scene
+    // drawn when it changed (true when something changed, drawn or not); the drawing sent
+    // to the screen; the timing lines of the first frame shown; the time of the next
+    // frame; the pictures made in the time to spare.
+    bool StepEngine(Clock::time_point p_tNow);
+    bool Draw(Clock::time_point p_tNow);
+    void DrawAndPresent();
+    void FirstFrameShown();
+    void PlanNextFrame(Clock::time_point p_tNow, bool p_bStepped, bool p_bChanged);
+    void WarmUp();
     void End();
     // The first click, tap or key of the session.
     void Pressed();
@@ -176,6 +187,7 @@ private:
     Clock::time_point m_tStart, m_tPrevious, m_tNext;
     uint64_t m_nDrawnRevision = 0;
     uint64_t m_nSeenRevision = 0;
+    uint64_t m_nTypingSeen[2] = {0, 0};  // focus and structure revisions SyncTextInput last saw
     long m_nFrames = 0, m_nDrawn = 0, m_nRested = 0;
     // Where the frames' time goes, for the timing line: stepping the engine, walking the
     // scene into draw commands, comparing them with the frame on screen, drawing, presenting.
@@ -188,6 +200,16 @@ private:
     // Until then the window's size is measured every frame: a window manager answers a
     // full-screen switch a little later, and may not say so.
     Clock::time_point m_tWatchSizeUntil{};
+#ifdef __EMSCRIPTEN__
+    // Asks the browser for the next Tick: an animation frame while awake, a timer at the end
+    // of a rest. An animation frame every 16 ms costs the page several per cent of a core
+    // even when Tick does nothing.
+    void ScheduleNextTick();
+    // Any event during a rest brings the next Tick forward to the next animation frame.
+    static int WakeOnEvent(void* p_pLoop, SDL_Event* p_pEvent);
+    bool m_bTicking = false;        // inside Tick
+    int m_nRestTimerMs = 0;         // the timer the browser waits for; 0: animation frames
+#endif
     std::string m_sMarks;  // milliseconds since load at each start-up step, for the timing line
     void Mark(const char* p_sWhat) {
         if (!m_bTiming) return;
@@ -521,17 +543,48 @@ bool Loop::Start() {
         return false;
     }
     Begin();
+    SDL_AddEventWatch(&Loop::WakeOnEvent, this);
     return true;
 }
 
 void Loop::Tick() {
     if (!m_bRunning) return;
+    m_bTicking = true;
     const bool bInput = TakeInput();
     if (m_bRunning && FrameDue(bInput)) Frame();
+    m_bTicking = false;
     if (!m_bRunning) {
+        SDL_DelEventWatch(&Loop::WakeOnEvent, this);
         emscripten_cancel_main_loop();
         End();
+        return;
     }
+    ScheduleNextTick();
+}
+
+void Loop::ScheduleNextTick() {
+    int nTimerMs = 0;
+    if (m_oPacer.Resting()) {
+        const double fRemain = Seconds(Clock::now(), m_tNext);
+        nTimerMs = std::max(1, static_cast<int>(fRemain * 1000.0));
+    }
+    if (nTimerMs == m_nRestTimerMs) return;
+    m_nRestTimerMs = nTimerMs;
+    if (nTimerMs > 0)
+        emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, nTimerMs);
+    else
+        emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+}
+
+int Loop::WakeOnEvent(void* p_pLoop, SDL_Event*) {
+    auto* pLoop = static_cast<Loop*>(p_pLoop);
+    if (pLoop->m_bTicking || pLoop->m_nRestTimerMs == 0) return 0;
+    // Drop the rest's timer and tick on the next animation frame instead.
+    pLoop->m_nRestTimerMs = 0;
+    emscripten_pause_main_loop();
+    emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+    emscripten_resume_main_loop();
+    return 0;
 }
 #endif
 
@@ -557,93 +610,117 @@ bool Loop::FrameDue(bool p_bInput) const {
 }
 
 void Loop::Frame() {
-    const auto fnSince = [](Clock::time_point t) { return Seconds(t, Clock::now()); };
     const Clock::time_point tNow = Clock::now();
-    const float fDelta = m_oPacer.FrameTime(Seconds(m_tPrevious, tNow));
-    m_tPrevious = tNow;
+    const bool bStepped = StepEngine(tNow);
+    const bool bChanged = Draw(tNow);
+    PlanNextFrame(tNow, bStepped, bChanged);
+    WarmUp();
+    if (m_oOptions.m_nMaxFrames > 0 && m_nFrames >= m_oOptions.m_nMaxFrames) m_bRunning = false;
+    if (m_oOptions.m_dMaxSeconds > 0 && Seconds(m_tStart, Clock::now()) >= m_oOptions.m_dMaxSeconds)
+        m_bRunning = false;
+}
+
+bool Loop::StepEngine(Clock::time_point p_tNow) {
+    const float fDelta = m_oPacer.FrameTime(Seconds(m_tPrevious, p_tNow));
+    m_tPrevious = p_tNow;
     if (m_oPacer.Resting()) ++m_nRested;
-    const bool bStep = m_bFocused || m_oEngine.RunInBackground();
-    if (bStep) {
-        if (m_oOptions.m_fnBeforeStep) m_oOptions.m_fnBeforeStep(m_oEngine);
-        const Clock::time_point tStep = Clock::now();
-        m_oEngine.Step(fDelta);
-        m_fStep += fnSince(tStep);
-        ++m_nFrames;
-        if (m_nFrames % 30 == 0) SyncTextInput();
+    if (!m_bFocused && !m_oEngine.RunInBackground()) return false;
+    if (m_oOptions.m_fnBeforeStep) m_oOptions.m_fnBeforeStep(m_oEngine);
+    const Clock::time_point tStep = Clock::now();
+    m_oEngine.Step(fDelta);
+    m_fStep += Seconds(tStep, Clock::now());
+    ++m_nFrames;
+    // Text input follows the focused field; which field that is can only change with a
+    // field's focus or the tree's structure (a panel opened or closed).
+    const uint64_t nTyping[2] = {TextInput::FocusRevision(), StructureRevision()};
+    if (nTyping[0] != m_nTypingSeen[0] || nTyping[1] != m_nTypingSeen[1]) {
+        m_nTypingSeen[0] = nTyping[0];
+        m_nTypingSeen[1] = nTyping[1];
+        SyncTextInput();
     }
+    return true;
+}
+
+bool Loop::Draw(Clock::time_point p_tNow) {
     // The window's size after a change, and every frame for a while after one.
-    const bool bWatchingSize = tNow < m_tWatchSizeUntil;
+    const bool bWatchingSize = p_tNow < m_tWatchSizeUntil;
     if ((m_bForceDraw || bWatchingSize) && MeasureWindow()) m_bForceDraw = true;
     bool bChanged = m_bForceDraw || bWatchingSize || m_oEngine.PendingPosted() > 0;
+    if (m_bMinimized) return bChanged;
 
-    if (!m_bMinimized) {
-        const uint64_t nRevision = SceneRevision();
-        if (m_bForceDraw || nRevision != m_nDrawnRevision || m_pRenderer->Animating()) {
-            if (m_nDrawn == 0) Mark("step");
-            // The first frame comes before the scene's pictures are painted (the
-            // backdrop and the logo take a few times as long as showing the window);
-            // the frame after it has them.
-            m_pRenderer->SetLeaveOutNewPictures(m_nDrawn == 0);
-            const Clock::time_point tPrepare = Clock::now();
-            const bool bPictureChanged = m_pRenderer->Prepare(m_oEngine, m_nPixelsWidth, m_nPixelsHeight);
-            m_fPrepare += fnSince(tPrepare);
-            if (m_nDrawn == 0) Mark("prepare");
-            m_nDrawnRevision = nRevision;
-            bChanged = bChanged || bPictureChanged || m_pRenderer->Animating();
-            if (bPictureChanged || m_bForceDraw) {
-                if (m_bForceDraw) m_pRenderer->SetPartialRedraw(false);
-                const Clock::time_point tDraw = Clock::now();
-                m_pRenderer->Execute();
-                m_fDraw += fnSince(tDraw);
-                if (m_nDrawn == 0) Mark("draw");
-                const Clock::time_point tPresent = Clock::now();
-                m_pRenderer->SetPartialRedraw(m_bSoftware);
-                if (m_bSoftware && !m_bForceDraw) {
-                    // Send only the changed parts to the screen.
-                    SDL_RenderFlush(m_pSdlRenderer.get());
-                    const std::vector<SDL_Rect>& vDrawn = m_pRenderer->DrawnRects();
-                    if (!vDrawn.empty())
-                        SDL_UpdateWindowSurfaceRects(m_pWindow.get(), vDrawn.data(), static_cast<int>(vDrawn.size()));
-                } else {
-                    SDL_RenderPresent(m_pSdlRenderer.get());
-                }
-                m_fPresent += fnSince(tPresent);
-                if (m_nDrawn == 0) {
-#ifdef __EMSCRIPTEN__
-                    // The page's measurements read when the first frame reached the canvas.
-                    EM_ASM({ Module["firstFrameMs"] = performance.now(); });
-#endif
-                    if (m_bTiming) {
-                        Mark("present");
-                        std::fprintf(stderr, "twoturn: timing steps%s\n", m_sMarks.c_str());
-                        const auto tShown = std::chrono::system_clock::now();
-                        std::fprintf(
-                            stderr, "twoturn: timing first_frame_ms=%.1f unix_ms=%lld\n",
-                            Seconds(g_tLoaded, Clock::now()) * 1000.0,
-                            static_cast<long long>(
-                                std::chrono::duration_cast<std::chrono::milliseconds>(tShown.time_since_epoch())
-                                    .count()));
-                    }
-                }
-                ++m_nDrawn;
-            }
-            m_bForceDraw = m_pRenderer->PicturesLeftOut();
-        }
+    const uint64_t nRevision = SceneRevision();
+    if (!m_bForceDraw && nRevision == m_nDrawnRevision && !m_pRenderer->Animating()) return bChanged;
+    if (m_nDrawn == 0) Mark("step");
+    // The first frame comes before the scene's pictures are painted (the backdrop and the
+    // logo take a few times as long as showing the window); the frame after it has them.
+    m_pRenderer->SetLeaveOutNewPictures(m_nDrawn == 0);
+    const Clock::time_point tPrepare = Clock::now();
+    const bool bPictureChanged = m_pRenderer->Prepare(m_oEngine, m_nPixelsWidth, m_nPixelsHeight);
+    m_fPrepare += Seconds(tPrepare, Clock::now());
+    if (m_nDrawn == 0) Mark("prepare");
+    m_nDrawnRevision = nRevision;
+    bChanged = bChanged || bPictureChanged || m_pRenderer->Animating();
+    if (bPictureChanged || m_bForceDraw) {
+        DrawAndPresent();
+        if (m_nDrawn == 0) FirstFrameShown();
+        ++m_nDrawn;
     }
+    m_bForceDraw = m_pRenderer->PicturesLeftOut();
+    return bChanged;
+}
+
+void Loop::DrawAndPresent() {
+    if (m_bForceDraw) m_pRenderer->SetPartialRedraw(false);
+    const Clock::time_point tDraw = Clock::now();
+    m_pRenderer->Execute();
+    m_fDraw += Seconds(tDraw, Clock::now());
+    if (m_nDrawn == 0) Mark("draw");
+    const Clock::time_point tPresent = Clock::now();
+    m_pRenderer->SetPartialRedraw(m_bSoftware);
+    if (m_bSoftware && !m_bForceDraw) {
+        // Send only the changed parts to the screen.
+        SDL_RenderFlush(m_pSdlRenderer.get());
+        const std::vector<SDL_Rect>& vDrawn = m_pRenderer->DrawnRects();
+        if (!vDrawn.empty())
+            SDL_UpdateWindowSurfaceRects(m_pWindow.get(), vDrawn.data(), static_cast<int>(vDrawn.size()));
+    } else {
+        SDL_RenderPresent(m_pSdlRenderer.get());
+    }
+    m_fPresent += Seconds(tPresent, Clock::now());
+}
+
+void Loop::FirstFrameShown() {
+#ifdef __EMSCRIPTEN__
+    // The page's measurements read when the first frame reached the canvas.
+    EM_ASM({ Module["firstFrameMs"] = performance.now(); });
+#endif
+    if (!m_bTiming) return;
+    Mark("present");
+    std::fprintf(stderr, "twoturn: timing steps%s\n", m_sMarks.c_str());
+    const auto tShown = std::chrono::system_clock::now();
+    std::fprintf(stderr, "twoturn: timing first_frame_ms=%.1f unix_ms=%lld\n",
+                 Seconds(g_tLoaded, Clock::now()) * 1000.0,
+                 static_cast<long long>(
+                     std::chrono::duration_cast<std::chrono::milliseconds>(tShown.time_since_epoch()).count()));
+}
+
+void Loop::PlanNextFrame(Clock::time_point p_tNow, bool p_bStepped, bool p_bChanged) {
     // A change of the scene that drew nothing new (a clock's bar short of its next
     // pixel; or nothing drawn: minimised) keeps the rests short: something is counting.
     const uint64_t nRevision = SceneRevision();
-    m_oPacer.FrameDone(bChanged, nRevision != m_nSeenRevision);
+    m_oPacer.FrameDone(p_bChanged, nRevision != m_nSeenRevision);
     m_nSeenRevision = nRevision;
 
     const int nFps = m_oEngine.TargetFrameRate() > 0 ? m_oEngine.TargetFrameRate() : 60;
     // Paused in the background: look at events ten times a second only.
-    const double fPeriod = bStep ? 1.0 / nFps : 0.1;
+    const double fPeriod = p_bStepped ? 1.0 / nFps : 0.1;
     const double fWait = m_oPacer.PlanWait(fPeriod, m_oEngine.TimeToNextScheduled());
-    m_tNext += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(fWait));
-    if (m_tNext < tNow || m_oPacer.Resting())
-        m_tNext = tNow + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(fWait));
+    const auto oWait = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(fWait));
+    m_tNext += oWait;
+    if (m_tNext < p_tNow || m_oPacer.Resting()) m_tNext = p_tNow + oWait;
+}
 
+void Loop::WarmUp() {
     // Spare time after the first frame goes into making the remaining pictures, a few
     // milliseconds at a time, so that none is made in the middle of play.
     Clock::time_point tWarmUntil = m_tNext - std::chrono::milliseconds(8);
@@ -654,9 +731,6 @@ void Loop::Frame() {
     while (m_nDrawn > 0 && m_pRenderer->WarmUpPending() && Clock::now() < tWarmUntil && !InputWaiting()) {
         m_pRenderer->WarmUpOne();
     }
-    if (m_oOptions.m_nMaxFrames > 0 && m_nFrames >= m_oOptions.m_nMaxFrames) m_bRunning = false;
-    if (m_oOptions.m_dMaxSeconds > 0 && Seconds(m_tStart, Clock::now()) >= m_oOptions.m_dMaxSeconds)
-        m_bRunning = false;
 }
 
 void Loop::End() {
