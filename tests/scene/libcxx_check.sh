@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds tests/scene/LibcxxEngineCheck.cpp with clang and libc++ (the web build's standard
-# library) and runs it. Exits 77 (skipped) where clang or libc++ is missing.
+# Builds tests/scene/libcxx/LibcxxEngineCheck.cpp with clang and libc++ (the web build's standard
+# library) and runs it. Exits 77 (skipped) where clang or libc++ is missing. The program has
+# its own main, so it lives in a folder of its own: every .cpp directly in tests/scene is
+# part of test_scene, whose main is GoogleTest's.
 #   libcxx_check.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 src="$1"
@@ -11,6 +13,6 @@ if [ -z "$cxx" ] || ! echo '#include <functional>' | "$cxx" -std=c++20 -stdlib=l
   exit 77
 fi
 "$cxx" -std=c++20 -stdlib=libc++ -O1 -I"$src/src" \
-  "$src/tests/scene/LibcxxEngineCheck.cpp" "$src/src/platform/scene/Engine.cpp" "$src/src/platform/scene/Node.cpp" \
+  "$src/tests/scene/libcxx/LibcxxEngineCheck.cpp" "$src/src/platform/scene/Engine.cpp" "$src/src/platform/scene/Node.cpp" \
   -o "$out"
 "$out"
