@@ -148,6 +148,3 @@ private:
 // leaves the status as it was.
 std::optional<int32_t> ShopStatusFor(VIDEO_TYPE p_eType);
 inline constexpr int32_t SHOP_STATUS_NO_REWARD_SHOWN = 4;
-// What both shops say then.
-inline constexpr const char* NO_REWARD_SHOWN =
-    "No rewarded video was ready: that advert gives no reward. Please try again!";

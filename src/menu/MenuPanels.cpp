@@ -161,7 +161,7 @@ void MenuSceneController::OnShowEditName() {
             });
             pInput->SetOnRefused([hSelf]() {
                 if (MenuSceneController* pSelf = hSelf.Get())
-                    pSelf->Toast("Letters the game cannot show were left out");
+                    pSelf->Toast(Txt::NAME_LETTERS_LEFT_OUT);
             });
         }
     }

@@ -285,8 +285,8 @@ bool MenuSceneController::OnKeyDown(tt::Key p_eKey) {
     return false;
 }
 
-void MenuSceneController::Toast(const std::string& p_sMessage) {
-    ShowToast(*this, RootPanelChild(MENU_ROOT_TOAST), p_sMessage, TOAST_SECONDS);
+void MenuSceneController::Toast(const Phrase& p_oMessage) {
+    ShowToast(*this, RootPanelChild(MENU_ROOT_TOAST), p_oMessage, TOAST_SECONDS);
 }
 
 void MenuSceneController::DelayAction(float p_fTime, std::function<void()> p_fnCallback) {

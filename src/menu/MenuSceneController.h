@@ -52,7 +52,7 @@ public:
     bool OnKeyDown(tt::Key p_eKey) override;
 
     // Shows a short message for three seconds.
-    void Toast(const std::string& p_sMessage);
+    void Toast(const Phrase& p_oMessage);
     // Calls p_fnCallback once after p_fTime seconds, unless the menu is gone by then.
     void DelayAction(float p_fTime, std::function<void()> p_fnCallback);
 

@@ -70,15 +70,13 @@ void MenuSceneController::OnProcessRewarded() {
         PlayerRole& oPlayer = *PlayerRole::Instance();
         oPlayer.UpdateStock(oBundle.hint, oBundle.shuffle);
         ShowStock();
-        Toast("Congratulations you received [c][ffcc00][b]+" + std::to_string(oBundle.hint) +
-              "[/b][-][/c] hint and [c][ffcc00][b]+" + std::to_string(oBundle.shuffle) +
-              "[/b][-][/c] shuffle!");
+        Toast(Phrase(Txt::SHOP_RECEIVED, oBundle.hint, oBundle.shuffle));
     } else if (m_VideoFinishStatus == 2) {
-        Toast("Sorry, currently unable to load ads, please try again!");
+        Toast(Txt::ADS_UNABLE);
     } else if (m_VideoFinishStatus == 1) {
-        Toast("You have not completed the ads!");
+        Toast(Txt::ADS_NOT_COMPLETED);
     } else if (m_VideoFinishStatus == SHOP_STATUS_NO_REWARD_SHOWN) {
-        Toast(NO_REWARD_SHOWN);
+        Toast(Txt::ADS_NO_REWARD);
     }
     m_VideoFinishStatus = 0;
 }

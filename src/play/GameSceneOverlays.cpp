@@ -86,19 +86,16 @@ void GameSceneController::OnShowShop(int32_t p_nShopType) {
         m_oShop.m_ShopType = p_nShopType;
         const BonusRewardVideo& oBundle =
             p_nShopType == Constants::SHOP_HINT ? m_oShop.m_BonusHint : m_oShop.m_BonusShuffle;
-        const std::string sHint = "[c][ffcc00][b]+" + std::to_string(oBundle.hint) + "[/b][-][/c]  hint!";
-        const std::string sShuffle =
-            "[c][ffcc00][b]+" + std::to_string(oBundle.shuffle) + "[/b][-][/c]  shuffle!";
+        const Phrase oHint(Txt::SHOP_HINTS, oBundle.hint);
+        const Phrase oShuffle(Txt::SHOP_SHUFFLES, oBundle.shuffle);
         const bool bHintOffer = p_nShopType == Constants::SHOP_HINT;
         if (tt::Node* pOffer = pBoard->FindChild("OfferLabel")) {
-            if (auto* pLabel = pOffer->GetComponent<tt::Label>()) {
-                pLabel->SetText("Get extra " + (bHintOffer ? sHint : sShuffle));
-            }
+            if (auto* pLabel = pOffer->GetComponent<tt::Label>())
+                ShowPhrase(*pLabel, Phrase(Txt::SHOP_OFFER, bHintOffer ? oHint : oShuffle));
         }
         if (tt::Node* pBonus = pBoard->FindChild("BonusLabel")) {
-            if (auto* pLabel = pBonus->GetComponent<tt::Label>()) {
-                pLabel->SetText("BONUS " + (bHintOffer ? sShuffle : sHint));
-            }
+            if (auto* pLabel = pBonus->GetComponent<tt::Label>())
+                ShowPhrase(*pLabel, Phrase(Txt::SHOP_BONUS, bHintOffer ? oShuffle : oHint));
         }
     }
     WireButton(pBoard->FindChild("ButtonCloseShop"), &GameSceneController::OnHideShop);
@@ -134,11 +131,11 @@ void GameSceneController::OnProcessRewarded() {
         ShowStock();
         if (m_oShop.m_ShopType == Constants::SHOP_HINT) OnHint();
     } else if (m_oShop.m_VideoFinishStatus == 2) {
-        Toast("Sorry, currently unable to load ads, please try again!");
+        Toast(Txt::ADS_UNABLE);
     } else if (m_oShop.m_VideoFinishStatus == 1) {
-        Toast("You have not completed the ads!");
+        Toast(Txt::ADS_NOT_COMPLETED);
     } else if (m_oShop.m_VideoFinishStatus == SHOP_STATUS_NO_REWARD_SHOWN) {
-        Toast(NO_REWARD_SHOWN);
+        Toast(Txt::ADS_NO_REWARD);
     }
     m_oShop.m_VideoFinishStatus = 0;
 }
@@ -207,6 +204,6 @@ void GameSceneController::PlayClick(tt::Node* p_pGo) {
     if (!ScaleOnPointer::Sounds(p_pGo)) PlaySound(g_acSoundClick);
 }
 
-void GameSceneController::Toast(const std::string& p_sMessage) {
-    ShowToast(*this, g_goToast.Get(), p_sMessage, 2.0f);
+void GameSceneController::Toast(const Phrase& p_oMessage) {
+    ShowToast(*this, g_goToast.Get(), p_oMessage, 2.0f);
 }

@@ -189,7 +189,7 @@ Node* BuildLeaderBoard(Node& p_oRootPanel) {
            MakeIconButton(*pBoard, "ButtonPageDown", "button_orange", "icon_down", {206, fFooter}, 50));
     At(*pBoard, BOARD_PAGE_LABEL, MakeLabel(*pBoard, "PageLabel", "", {-8, fFooter}, 22, SOFT_BROWN, true));
     At(*pBoard, BOARD_MY_BEST,
-       MakeTextButton(*pBoard, "ButtonMyBest", "button_blue", "MY BEST", {-184, fFooter}, {124, 50}));
+       MakeTextButton(*pBoard, "ButtonMyBest", "button_blue", Txt::MY_BEST_BUTTON, {-184, fFooter}, {124, 50}));
 
     At(*pTabs, TAB_CLASSIC_BUTTON, MakeTab(*pTabs, "TabClassic", "CLASSIC", -170));
     At(*pTabs, TAB_TIMER_BUTTON, MakeTab(*pTabs, "TabTimer", "TIMER", 0));
@@ -225,7 +225,7 @@ Node* BuildEditName(Node& p_oRootPanel) {
     At(*pBoard, EDIT_NAME_TITLE,
        MakeLabel(*pBoard, "EditNameTitle", "What should we call you?", {0, 128}, 36, BROWN, true));
     At(*pBoard, EDIT_NAME_CONFIRM,
-       MakeTextButton(*pBoard, "ButtonConfirmName", "button_green", "OK", {0, -122}, {220, 80}))
+       MakeTextButton(*pBoard, "ButtonConfirmName", "button_green", Txt::OK_BUTTON, {0, -122}, {220, 80}))
         ->AddComponent<FocusFirst>();
     At(*pBoard, EDIT_NAME_NOTE,
        MakeLabel(
@@ -243,7 +243,7 @@ Node* BuildEditName(Node& p_oRootPanel) {
     pInput->SetMaxLength(MAX_NICK_NAME_LENGTH);
     pInput->SetDisplay(pText->GetComponent<Label>());
     pInput->FitDisplay(pField->Size().x - 40.0f, 32);  // a long name of wide letters is written smaller
-    pInput->SetPlaceholder(pPlaceholder, std::string(PointerVerb()) + " here and type your name");
+    pInput->SetPlaceholder(pPlaceholder, Texts::Get(PointerVerb()) + " here and type your name");
     return pPanel;
 }
 
@@ -271,11 +271,11 @@ Node* BuildMissionRowTemplate(Node& p_oList) {
     At(*pRow, MISSION_ROW_SHUFFLE_PRIZE,
        MakeAlignedLabel(*pRow, "ShufflePrize", "", {226, 0}, 26, BROWN, true, TextAlign::Left));
     Node* pCollect = At(*pRow, MISSION_ROW_COLLECT,
-                        MakeTextButton(*pRow, "ButtonCollect", "button_green", "CLAIM", {352, 0}, {142, 62}));
+                        MakeTextButton(*pRow, "ButtonCollect", "button_green", Txt::CLAIM_BUTTON, {352, 0}, {142, 62}));
     // A collect press sounds the prize, not a click.
     if (auto* pFeedback = pCollect->GetComponent<ScaleOnPointer>()) pFeedback->g_acSoundOnScaleDown = nullptr;
     At(*pRow, MISSION_ROW_PLAY,
-       MakeTextButton(*pRow, "ButtonPlayMission", "button_blue", "PLAY", {352, 0}, {142, 62}));
+       MakeTextButton(*pRow, "ButtonPlayMission", "button_blue", Txt::PLAY_BUTTON, {352, 0}, {142, 62}));
     At(*pRow, MISSION_ROW_DONE, MakeSprite(*pRow, "DoneMark", "icon_check", {352, 0}, {58, 58}));
     pRow->SetActive(false);
     return pRow;
@@ -340,7 +340,7 @@ Node* BuildHelp(Node& p_oRootPanel) {
     Node* pBoard = pPanel->Child(PANEL_BOARD);
     At(*pBoard, HELP_BOARD_CLOSE, MakeCloseButton(*pBoard, "ButtonCloseHelp"));
     At(*pBoard, HELP_BOARD_TITLE, MakeLabel(*pBoard, "HelpTitle", "HOW TO PLAY", {0, 192}, 44, BROWN, true));
-    const std::string sVerb = PointerVerb();
+    const std::string sVerb = Texts::Get(PointerVerb());
     const struct {
         std::string m_sText;
         float m_fY;

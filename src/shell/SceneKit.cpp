@@ -33,6 +33,13 @@ Node* MakeLabel(Node& p_oParent, const std::string& p_sName, const std::string& 
     return pNode;
 }
 
+Node* MakeLabel(Node& p_oParent, const std::string& p_sName, const Phrase& p_oText, Vec2 p_v2Position,
+                int p_nFontSize, Color p_oColor, bool p_bBold) {
+    Node* pNode = MakeLabel(p_oParent, p_sName, std::string(), p_v2Position, p_nFontSize, p_oColor, p_bBold);
+    ShowPhrase(*pNode->GetComponent<Label>(), p_oText);
+    return pNode;
+}
+
 Node* MakeButton(Node& p_oParent, const std::string& p_sName, const std::string& p_sSprite, Vec2 p_v2Position,
                  Vec2 p_v2Size, std::function<void()> p_fnClick) {
     Node* pButton = MakeSprite(p_oParent, p_sName, p_sSprite, p_v2Position, p_v2Size);
@@ -52,9 +59,9 @@ Node* MakeIconButton(Node& p_oParent, const std::string& p_sName, const std::str
 }
 
 Node* MakeTextButton(Node& p_oParent, const std::string& p_sName, const std::string& p_sSprite,
-                     const std::string& p_sCaption, Vec2 p_v2Position, Vec2 p_v2Size) {
+                     const Phrase& p_oCaption, Vec2 p_v2Position, Vec2 p_v2Size) {
     Node* pButton = MakeButton(p_oParent, p_sName, p_sSprite, p_v2Position, p_v2Size);
-    MakeLabel(*pButton, "Caption", p_sCaption, {0, 0}, static_cast<int>(p_v2Size.y * 0.42f),
+    MakeLabel(*pButton, "Caption", p_oCaption, {0, 0}, static_cast<int>(p_v2Size.y * 0.42f),
               Color::Hex(0xffffff), true);
     return pButton;
 }
@@ -75,7 +82,7 @@ public:
 
 }  // namespace
 
-void ShowToast(const Object& p_oOwner, Node* p_pToast, const std::string& p_sMessage, float p_fSeconds) {
+void ShowToast(const Object& p_oOwner, Node* p_pToast, const Phrase& p_oMessage, float p_fSeconds) {
     if (p_pToast == nullptr) return;
     auto* pShowing = p_pToast->GetComponent<ToastShowing>();
     if (pShowing == nullptr) pShowing = p_pToast->AddComponent<ToastShowing>();
@@ -84,7 +91,7 @@ void ShowToast(const Object& p_oOwner, Node* p_pToast, const std::string& p_sMes
     Node* pBackground = p_pToast->Child(0);
     Node* pText = pBackground != nullptr ? pBackground->Child(0) : nullptr;
     if (Label* pLabel = pText != nullptr ? pText->GetComponent<Label>() : nullptr) {
-        pLabel->SetText(p_sMessage);
+        ShowPhrase(*pLabel, p_oMessage);
         pBackground->SetSize({pLabel->RenderedWidth() + 100.0f, pBackground->Size().y});
     }
     Handle<Node> hToast(p_pToast);
@@ -109,10 +116,10 @@ void ShowStockCount(Label* p_pLabel, int64_t p_nCount, float p_fMaxWidth, int p_
     p_pLabel->FitWidth(p_fMaxWidth, p_nFontSize, MIN_SIZE);
 }
 
-const char* PointerVerb() {
+Txt PointerVerb() {
 #if defined(__ANDROID__) || (defined(__APPLE__) && defined(TARGET_OS_IPHONE) && TARGET_OS_IPHONE)
-    return "Tap";
+    return Txt::VERB_TAP;
 #else
-    return "Click";
+    return Txt::VERB_CLICK;
 #endif
 }

@@ -28,7 +28,8 @@ public:
     }
     void OnTimeUp(PlayState&, RulesContext&) override {}
     HudLayout Hud() const override { return HudLayout::LEVEL; }
-    std::string Title(const PlayState&) const override { return "PRACTICE"; }
+    // Practice's own line: "LEVEL 7", which no other game of the test shows.
+    std::optional<Phrase> Title(const PlayState&) const override { return Phrase(Txt::LEVEL_N, 7); }
     ShownTime EndTime(const PlayState& p_oPlay) const override {
         return {p_oPlay.clock.m_fTimeOfTheGame - p_oPlay.clock.m_fTimeLeft, 1};
     }
@@ -66,7 +67,7 @@ TEST_F(FourthModeTest, TheGameDealsItsLayoutAndShowsItsDisplay) {
     EXPECT_TRUE(oGame.g_uiClassicMode->ActiveSelf());
     EXPECT_FALSE(oGame.g_uiTimerMode->ActiveSelf());
     EXPECT_FALSE(oGame.g_uiEndlessMode->ActiveSelf());
-    EXPECT_EQ(LabelText(oGame.g_uiLevelLabel), "PRACTICE");
+    EXPECT_EQ(LabelText(oGame.g_uiLevelLabel), "LEVEL 7");
     EXPECT_TRUE(BoardIsConsistent());
 }
 

@@ -1,0 +1,103 @@
+// The game's texts: TT_TEXT(id, English, Vietnamese), one line a text. Included by
+// texts/Texts.h for the ids and by texts/Texts.cpp for the columns; a new text is one line
+// here. "{0}", "{1}" ... take the values given with the id (each language may put them in
+// its own order); the bracket markup ([b], [c][rrggbb]) is the labels' own.
+// Keep button texts short: the fit test renders every screen in every language.
+
+// The loading line and the game's display.
+TT_TEXT(LOADING, "Loading ...", "Đang tải ...")
+TT_TEXT(LEVEL_N, "LEVEL {0}", "MÀN {0}")
+TT_TEXT(QUEST_N_OF_M, "QUEST {0}/{1}", "ẢI {0}/{1}")
+TT_TEXT(ENDLESS_TITLE, "ENDLESS", "VÔ TẬN")
+TT_TEXT(TOTAL_TIME, "TOTAL TIME", "TỔNG THỜI GIAN")
+TT_TEXT(SECONDS_SHORT, "{0}s", "{0}s")
+TT_TEXT(COMBO_N, "Combo x{0}", "Combo x{0}")
+
+// The end panel.
+TT_TEXT(WELL_DONE, "WELL DONE!", "TUYỆT VỜI!")
+TT_TEXT(TIMES_UP, "TIME'S UP!", "HẾT GIỜ!")
+TT_TEXT(NEW_BEST, "New best!", "Kỷ lục mới!")
+TT_TEXT(NTH_BEST, "{0} best", "Kết quả tốt {0}")
+TT_TEXT(SCORE_CAPTION, "SCORE", "ĐIỂM")
+TT_TEXT(BEST_COMBO_CAPTION, "BEST COMBO", "COMBO CAO NHẤT")
+TT_TEXT(TIME_CAPTION, "TIME", "THỜI GIAN")
+TT_TEXT(MENU_BUTTON, "MENU", "MENU")
+TT_TEXT(NEXT_BUTTON, "NEXT", "TIẾP")
+TT_TEXT(RETRY_BUTTON, "RETRY", "CHƠI LẠI")
+
+// The pause panel.
+TT_TEXT(PAUSED, "PAUSED", "TẠM DỪNG")
+TT_TEXT(RESTART, "Restart", "Chơi lại")
+TT_TEXT(PAUSE_MENU, "Menu", "Menu")
+
+// Endless: the challenge of a new picture and its guide.
+TT_TEXT(CHALLENGE_NEW, "NEW!", "MỚI!")
+TT_TEXT(CHALLENGE_MATCHES, "3 matches", "Nối 3 cặp")
+TT_TEXT(GUIDE_ENDLESS_TITLE, "NEW TILES!", "HÌNH MỚI!")
+TT_TEXT(GUIDE_ENDLESS_LINE1, "Make 3 matches before the ring runs out,", "Nối 3 cặp trước khi vòng tròn chạy hết,")
+TT_TEXT(GUIDE_ENDLESS_LINE2, "or this new picture joins the board!", "nếu không, hình mới này sẽ vào bàn chơi!")
+
+// The help panel. {0} is the pointer's verb.
+TT_TEXT(VERB_CLICK, "Click", "Bấm")
+TT_TEXT(VERB_TAP, "Tap", "Chạm")
+TT_TEXT(HELP_TITLE, "HOW TO PLAY", "CÁCH CHƠI")
+TT_TEXT(HELP_LINE1, "{0} two tiles with the same picture.", "{0} vào hai ô có cùng hình.")
+TT_TEXT(HELP_LINE2, "They vanish when a path with at most", "Hai ô biến mất khi nối được bằng đường")
+TT_TEXT(HELP_LINE3, "two turns joins them, around the edge too.", "gấp khúc tối đa hai lần, kể cả vòng ngoài.")
+TT_TEXT(HELP_LINE4, "On many levels the rest then close up toward a side.",
+        "Ở nhiều màn, các ô còn lại sẽ dồn về một phía.")
+TT_TEXT(HELP_LINE5, "Quick matches build a [c][d94f30][b]combo[/b][-][/c] for more points!",
+        "Nối nhanh để tạo [c][d94f30][b]combo[/b][-][/c] và được thêm điểm!")
+TT_TEXT(HELP_LINE6, "Stuck? Use a hint or a shuffle.", "Bí nước? Hãy dùng gợi ý hoặc đảo ô.")
+TT_TEXT(HELP_LINE7, "[b]Keys[/b]  arrows and Enter: pick a tile", "[b]Phím[/b]  mũi tên và Enter: chọn ô")
+TT_TEXT(HELP_LINE8, "H hint   S shuffle   P pause   Tab: the buttons",
+        "H gợi ý   S đảo ô   P tạm dừng   Tab: các nút")
+
+// The rate board. {0} is the game's name.
+TT_TEXT(RATE_TITLE, "ENJOYING TWOTURN?", "BẠN THÍCH TWOTURN CHỨ?")
+TT_TEXT(RATE_MESSAGE, "Would you like to rate {0}?", "Bạn có muốn đánh giá {0} không?")
+TT_TEXT(RATE_NOW, "Rate now", "Đánh giá")
+
+// The reward shop and what the adverts say.
+TT_TEXT(SHOP_TITLE, "FREE GIFT", "QUÀ MIỄN PHÍ")
+TT_TEXT(SHOP_HINTS, "[c][ffcc00][b]+{0}[/b][-][/c]  hint!", "[c][ffcc00][b]+{0}[/b][-][/c]  gợi ý!")
+TT_TEXT(SHOP_SHUFFLES, "[c][ffcc00][b]+{0}[/b][-][/c]  shuffle!", "[c][ffcc00][b]+{0}[/b][-][/c]  đảo ô!")
+TT_TEXT(SHOP_OFFER, "Get extra {0}", "Nhận thêm {0}")
+TT_TEXT(SHOP_BONUS, "BONUS {0}", "THƯỞNG {0}")
+TT_TEXT(WATCH_VIDEO, "Watch a video", "Xem video")
+TT_TEXT(NEXT_VIDEO_IN, "Next video in", "Video kế sau")
+TT_TEXT(ADS_UNABLE, "Sorry, currently unable to load ads, please try again!",
+        "Xin lỗi, hiện chưa tải được quảng cáo, vui lòng thử lại!")
+TT_TEXT(ADS_NOT_COMPLETED, "You have not completed the ads!", "Bạn chưa xem hết quảng cáo!")
+TT_TEXT(ADS_NO_REWARD, "No rewarded video was ready: that advert gives no reward. Please try again!",
+        "Chưa có video có thưởng: quảng cáo vừa rồi không có thưởng. Vui lòng thử lại!")
+
+TT_TEXT(SHOP_RECEIVED, "Congratulations you received [c][ffcc00][b]+{0}[/b][-][/c] hint and [c][ffcc00][b]+{1}[/b][-][/c] shuffle!",
+        "Chúc mừng! Bạn nhận được [c][ffcc00][b]+{0}[/b][-][/c] gợi ý và [c][ffcc00][b]+{1}[/b][-][/c] đảo ô!")
+TT_TEXT(NAME_LETTERS_LEFT_OUT, "Letters the game cannot show were left out", "Đã bỏ các chữ mà trò chơi không hiển thị được")
+
+// The menu.
+TT_TEXT(MY_BEST_BUTTON, "MY BEST", "KỶ LỤC")
+TT_TEXT(OK_BUTTON, "OK", "OK")
+TT_TEXT(CLAIM_BUTTON, "CLAIM", "NHẬN")
+TT_TEXT(PLAY_BUTTON, "PLAY", "CHƠI")
+
+// The house adverts.
+TT_TEXT(AD_REWARDED_VIDEO, "REWARDED VIDEO", "VIDEO CÓ THƯỞNG")
+TT_TEXT(AD_A_WORD, "A WORD FROM TWOTURN", "LỜI NHẮN TỪ TWOTURN")
+TT_TEXT(AD_WATCH_TO_END, "Watch to the end for your reward: {0} s", "Xem hết để nhận thưởng: {0} giây")
+TT_TEXT(AD_REWARD_EARNED, "Reward earned!", "Đã nhận thưởng!")
+TT_TEXT(AD_CLOSES_IN, "Closes in {0} s", "Đóng sau {0} giây")
+TT_TEXT(AD_TRY_ENDLESS, "TRY ENDLESS MODE", "THỬ CHẾ ĐỘ VÔ TẬN")
+TT_TEXT(AD_TRY_ENDLESS_BODY, "The board keeps filling up. How long can you last?",
+        "Bàn chơi cứ đầy thêm. Bạn trụ được bao lâu?")
+TT_TEXT(AD_TRY_TIMER, "TRY TIMER MODE", "THỬ CHẾ ĐỘ TÍNH GIỜ")
+TT_TEXT(AD_TRY_TIMER_BODY, "Eight quick quests against the clock.", "Tám ải nhanh, chạy đua với thời gian.")
+TT_TEXT(AD_CLASSIC_LEVELS, "240 CLASSIC LEVELS", "240 MÀN CỔ ĐIỂN")
+TT_TEXT(AD_CLASSIC_LEVELS_BODY, "On some levels the tiles slide after every match!",
+        "Ở một số màn, các ô trượt đi sau mỗi lần nối!")
+TT_TEXT(AD_TIP, "TIP", "MẸO")
+TT_TEXT(AD_TIP_EDGE, "A path may run around the outside of the board.", "Đường nối có thể vòng ra ngoài bàn chơi.")
+TT_TEXT(AD_TIP_COMBO, "Quick matches build a combo for more points.", "Nối nhanh để tạo combo và được thêm điểm.")
+TT_TEXT(AD_TIP_SHUFFLE, "Stuck? A shuffle mixes the tiles that are left.",
+        "Bí nước? Đảo ô sẽ trộn lại các ô còn lại.")
