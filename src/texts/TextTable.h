@@ -4,6 +4,9 @@
 // its own order); the bracket markup ([b], [c][rrggbb]) is the labels' own.
 // Keep button texts short: the fit test renders every screen in every language.
 
+// The settings panel: the language switch shows the language in use.
+TT_TEXT(LANGUAGE_CODE, "EN", "VI")
+
 // The loading line and the game's display.
 TT_TEXT(LOADING, "Loading ...", "Đang tải ...")
 TT_TEXT(LEVEL_N, "LEVEL {0}", "MÀN {0}")

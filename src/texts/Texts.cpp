@@ -8,6 +8,7 @@
 
 #include "platform/core/Services.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/scene/Engine.h"
 #include "platform/ui/Widgets.h"
 
 namespace {
@@ -33,8 +34,8 @@ std::string VietnameseOrdinal(int64_t p_nNumber) { return "thứ " + std::to_str
 
 std::vector<Column>& Columns() {
     static std::vector<Column> s_vColumns = [] {
-        Column oEnglish{{"EN", ",", ".", &EnglishOrdinal}, {}};
-        Column oVietnamese{{"VI", ".", ",", &VietnameseOrdinal}, {}};
+        Column oEnglish{{",", ".", &EnglishOrdinal}, {}};
+        Column oVietnamese{{".", ",", &VietnameseOrdinal}, {}};
 #define TT_TEXT(id, english, vietnamese) \
     oEnglish.texts.emplace_back(english);  \
     oVietnamese.texts.emplace_back(vietnamese);
@@ -106,27 +107,28 @@ Arg Arg::Ordinal(int64_t p_nNumber) {
     return o;
 }
 
-std::string Arg::Text(const LanguageFormat& p_oFormat) const {
+std::string Arg::Text(int32_t p_nLanguage) const {
+    const LanguageFormat& oFormat = Texts::Format(p_nLanguage);
     switch (m_eKind) {
         case Kind::PLAIN:
             return std::to_string(m_nNumber);
         case Kind::GROUPED:
-            return GroupDigits(m_nNumber, p_oFormat.thousands);
+            return GroupDigits(m_nNumber, oFormat.thousands);
         case Kind::FIXED: {
             char sBuffer[64];
             std::snprintf(sBuffer, sizeof(sBuffer), "%.*f", m_nDecimals, m_fValue);
             std::string s = sBuffer;
-            if (const size_t nDot = s.find('.'); nDot != std::string::npos) s.replace(nDot, 1, p_oFormat.decimal);
+            if (const size_t nDot = s.find('.'); nDot != std::string::npos) s.replace(nDot, 1, oFormat.decimal);
             return s;
         }
         case Kind::ORDINAL:
-            return p_oFormat.ordinal(m_nNumber);
+            return oFormat.ordinal(m_nNumber);
         case Kind::VERBATIM:
             return m_sText;
         case Kind::PHRASE:
             break;
     }
-    return m_pPhrase->Text();
+    return m_pPhrase->TextIn(p_nLanguage);
 }
 
 bool Arg::operator==(const Arg& p_o) const {
@@ -139,10 +141,9 @@ bool Arg::operator==(const Arg& p_o) const {
 std::string Phrase::Text() const { return TextIn(Texts::Language()); }
 
 std::string Phrase::TextIn(int32_t p_nLanguage) const {
-    const LanguageFormat& oFormat = Texts::Format(p_nLanguage);
     std::vector<std::string> vValues;
     vValues.reserve(m_vArgs.size());
-    for (const Arg& o : m_vArgs) vValues.push_back(o.Text(oFormat));
+    for (const Arg& o : m_vArgs) vValues.push_back(o.Text(p_nLanguage));
     return Fill(Texts::Get(m_eId, p_nLanguage), vValues);
 }
 
@@ -154,6 +155,11 @@ int32_t Texts::Language() {
 int32_t Texts::LanguageCount() { return static_cast<int32_t>(Columns().size()); }
 
 int32_t Texts::NextLanguage() { return (Language() + 1) % LanguageCount(); }
+
+void Texts::Choose(int32_t p_nLanguage) {
+    tt::Services::Store().SetInt(LANGUAGE_KEY, p_nLanguage);
+    if (const tt::Engine* pEngine = tt::Engine::Current()) tt::RemakeTexts(*pEngine);
+}
 
 const LanguageFormat& Texts::Format(int32_t p_nLanguage) {
     const std::vector<Column>& vColumns = Columns();
@@ -174,7 +180,7 @@ const char* Texts::IdName(Txt p_eId) {
     return n < ID_NAMES.size() ? ID_NAMES[n] : "?";
 }
 
-std::string Texts::Grouped(int64_t p_nNumber) { return Arg::Grouped(p_nNumber).Text(Format(Language())); }
+std::string Texts::Grouped(int64_t p_nNumber) { return Arg::Grouped(p_nNumber).Text(Language()); }
 
 Texts::ExtraLanguage::ExtraLanguage(LanguageFormat p_oFormat, std::vector<std::string> p_vTexts) {
     if (p_vTexts.size() != TEXT_COUNT) {

@@ -17,7 +17,6 @@ enum class Txt : uint16_t {
 
 // How a language writes what is not a word: its numbers and its ordinals.
 struct LanguageFormat {
-    std::string code;              // shown on the language switch: "EN"
     std::string thousands;         // between groups of three digits: "," in 1,234
     std::string decimal;           // before the decimals: "." in 1.5
     std::string (*ordinal)(int64_t);  // 3 -> "3rd"
@@ -45,7 +44,8 @@ public:
     // The language's ordinal: "3rd" in English, "thứ 3" in Vietnamese.
     static Arg Ordinal(int64_t p_nNumber);
 
-    std::string Text(const LanguageFormat& p_oFormat) const;
+    // The value written in language p_nLanguage.
+    std::string Text(int32_t p_nLanguage) const;
     bool operator==(const Arg& p_o) const;
 
 private:
@@ -97,6 +97,9 @@ public:
     // The language after the stored one, round to the first: what the switch stores.
     static int32_t NextLanguage();
     static const LanguageFormat& Format(int32_t p_nLanguage);
+    // Stores language p_nLanguage (one the table has) and writes every text on screen again
+    // in it: the running scene's, shown or not, and the objects kept across scenes.
+    static void Choose(int32_t p_nLanguage);
 
     // Text p_eId in the stored language, as written in the table ("{0}" left in).
     static const std::string& Get(Txt p_eId);
