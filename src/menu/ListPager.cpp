@@ -5,13 +5,11 @@
 
 #include "platform/ui/Widgets.h"
 
-tt::Node* ListPager::Grid() const { return GetNode() != nullptr ? GetNode()->Child(0) : nullptr; }
-
 void ListPager::Start() { Apply(); }
 void ListPager::Update(float) { Apply(); }
 
 int ListPager::RowCount() const {
-    tt::Node* pGrid = Grid();
+    tt::Node* pGrid = g_goGrid.Get();
     if (pGrid == nullptr) return 0;
     int n = 0;
     for (const auto& pRow : pGrid->Children())
@@ -39,7 +37,7 @@ bool ListPager::IsRowShown(int p_nRow) const {
 }
 
 void ListPager::Apply() {
-    tt::Node* pGrid = Grid();
+    tt::Node* pGrid = g_goGrid.Get();
     if (pGrid == nullptr) return;
     if (!m_bBaseKnown) {
         m_v2GridBase = pGrid->Position();

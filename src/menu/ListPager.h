@@ -3,8 +3,8 @@
 
 #include "platform/scene/Engine.h"
 
-// Shows a long list a page at a time. Carried by a list node whose child 0 is a grid of
-// one column: the rows of the current page are shown, the others are made transparent,
+// Shows a long list a page at a time. Carried by a list node that holds g_goGrid, a grid
+// of one column: the rows of the current page are shown, the others are made transparent,
 // and the grid is moved up so that the page's first row sits at the grid's place. The
 // page buttons and the page label are shared by the lists of one panel: the pager of the
 // list on display keeps them up to date (a button with nothing to show is dimmed and
@@ -12,6 +12,7 @@
 class ListPager final : public tt::Component {
 public:
     int g_nRowsPerPage = 7;
+    tt::Handle<tt::Node> g_goGrid;
     tt::Handle<tt::Node> g_goPageUp;
     tt::Handle<tt::Node> g_goPageDown;
     tt::Handle<tt::Node> g_uiPageLabel;
@@ -34,7 +35,6 @@ public:
     void Apply();
 
 private:
-    tt::Node* Grid() const;
     void SetFirst(int p_nFirst);
 
     int m_nFirst = 0;

@@ -85,15 +85,13 @@ std::vector<ShownRow> Shown(const std::vector<TTop>& p_vRows, FValue p_fnValue) 
 }  // namespace
 
 void MenuSceneController::ShowLeaderBoard() {
-    tt::Node* pBoard = RootPanelChild(MENU_ROOT_LEADERBOARD);
-    SetActive(pBoard, true);
     m_ShowTopState = TOP_CLASSIC;
     ShowTopClassic();
-    tt::Node* pTabs = pBoard != nullptr ? pBoard->Child(BOARD_TABS) : nullptr;
-    if (pTabs == nullptr) return;
-    Wire(pTabs->Child(TAB_CLASSIC_BUTTON), &MenuSceneController::OnShowTopClassic);
-    Wire(pTabs->Child(TAB_TIMER_BUTTON), &MenuSceneController::OnShowTopTimer);
-    Wire(pTabs->Child(TAB_ENDLESS_BUTTON), &MenuSceneController::OnShowTopEndless);
+    const std::vector<MenuTopTab>& vTabs = g_oWidgets.g_oLeaderBoard.g_vTabs;
+    if (vTabs.size() < 3) return;
+    Wire(vTabs[TOP_CLASSIC].g_goButton.Get(), &MenuSceneController::OnShowTopClassic);
+    Wire(vTabs[TOP_TIMER].g_goButton.Get(), &MenuSceneController::OnShowTopTimer);
+    Wire(vTabs[TOP_ENDLESS].g_goButton.Get(), &MenuSceneController::OnShowTopEndless);
 }
 
 void MenuSceneController::OnShowTopClassic(tt::Node* p_pGo) {
@@ -117,33 +115,20 @@ void MenuSceneController::ShowTopEndless() { ShowTop(TOP_ENDLESS); }
 
 void MenuSceneController::ShowTop(int32_t p_nTab) {
     m_ShowTopState = p_nTab;
-    tt::Node* pBoard = RootPanelChild(MENU_ROOT_LEADERBOARD);
-    SetActive(pBoard, true);
-    tt::Node* pTabs = pBoard != nullptr ? pBoard->Child(BOARD_TABS) : nullptr;
-    if (pTabs == nullptr) return;
-
-    struct Tab {
-        int32_t m_nState;
-        size_t m_nButton;
-        size_t m_nList;
-        const char* m_sRowName;
-    };
-    static constexpr Tab arTabs[] = {
-        {TOP_CLASSIC, TAB_CLASSIC_BUTTON, TAB_CLASSIC_LIST, "ClassicRow"},
-        {TOP_TIMER, TAB_TIMER_BUTTON, TAB_TIMER_LIST, "TimerRow"},
-        {TOP_ENDLESS, TAB_ENDLESS_BUTTON, TAB_ENDLESS_LIST, "EndlessRow"},
-    };
-    const Tab* pTab = &arTabs[0];
-    for (const Tab& oTab : arTabs) {
-        const bool bThis = oTab.m_nState == p_nTab;
-        if (bThis) pTab = &oTab;
-        if (tt::Node* pButton = pTabs->Child(oTab.m_nButton)) {
+    SetActive(g_oWidgets.g_oLeaderBoard.g_goBoard.Get(), true);
+    const std::vector<MenuTopTab>& vTabs = g_oWidgets.g_oLeaderBoard.g_vTabs;
+    if (p_nTab < 0 || static_cast<size_t>(p_nTab) >= vTabs.size()) return;
+    static constexpr const char* arRowNames[] = {"ClassicRow", "TimerRow", "EndlessRow"};
+    for (size_t i = 0; i < vTabs.size(); ++i) {
+        const bool bThis = static_cast<int32_t>(i) == p_nTab;
+        if (tt::Node* pButton = vTabs[i].g_goButton.Get()) {
             if (auto* pSprite = pButton->GetComponent<tt::Sprite>()) {
                 pSprite->SetSprite(bThis ? "tab_select" : "tab_unselect");
             }
         }
-        SetActive(pTabs->Child(oTab.m_nList), bThis);
+        SetActive(vTabs[i].g_goList.Get(), bThis);
     }
+    const MenuTopTab& oTab = vTabs[static_cast<size_t>(p_nTab)];
 
     // The player's own result for this tab.
     // (A stored value out of range reads as the nearest meaningful one; a Timer time of 0
@@ -167,19 +152,18 @@ void MenuSceneController::ShowTop(int32_t p_nTab) {
                        ? hadShowLeaderBoardClassic
                        : (p_nTab == TOP_TIMER ? hadShowLeaderBoardTimer : hadShowLeaderBoardEndless);
     auto fnHeader = [&]() {
-        tt::Node* pRankBox = Header(HEADER_RANK);
-        SetText(pRankBox != nullptr ? pRankBox->Child(0) : nullptr,
+        SetText(g_oWidgets.g_oHeader.g_uiRank.Get(),
                 nRank == -1 ? std::to_string(SIZE_UI_LEADERBOARD) + "+" : std::to_string(nRank));
-        SetText(Header(HEADER_RESULT), fnValueText(nPlayer, true));
+        SetText(g_oWidgets.g_oHeader.g_uiResult.Get(), fnValueText(nPlayer, true));
     };
 
     if (nRank != RANK_NOT_COMPUTED) fnHeader();
     if (bBuilt) return;
     bBuilt = true;
 
-    tt::Node* pList = pTabs->Child(pTab->m_nList);
-    tt::Node* pGrid = pList != nullptr ? pList->Child(LIST_GRID) : nullptr;
-    tt::Node* pTemplate = pList != nullptr ? pList->Child(LIST_ROW_TEMPLATE) : nullptr;
+    tt::Node* pList = oTab.g_goList.Get();
+    tt::Node* pGrid = oTab.g_goGrid.Get();
+    tt::Node* pTemplate = oTab.g_goRowTemplate.Get();
     ClearGridChild(pGrid);
 
     std::vector<ShownRow> vRows;
@@ -206,11 +190,11 @@ void MenuSceneController::ShowTop(int32_t p_nTab) {
             const int32_t r = static_cast<int32_t>(i) + 1;
             tt::Node* pRow = tt::Instantiate(*pTemplate, pGrid);
             if (pRow == nullptr) break;
-            pRow->SetName(pTab->m_sRowName + std::to_string(r));
+            pRow->SetName(arRowNames[p_nTab] + std::to_string(r));
             pRow->SetScale({1, 1, 1});
             pRow->SetActive(true);
-            tt::Node* pMedal = pRow->Child(TOP_ROW_MEDAL);
-            tt::Node* pPlace = pRow->Child(TOP_ROW_PLACE);
+            tt::Node* pMedal = pRow->FindChild("Medal");
+            tt::Node* pPlace = pRow->FindChild("Place");
             if (r <= 3) {
                 SetActive(pMedal, true);
                 if (pMedal != nullptr) {
@@ -227,7 +211,7 @@ void MenuSceneController::ShowTop(int32_t p_nTab) {
                 pBackground->SetSprite(r % 2 == 1 ? "item_bg_1" : "item_bg_2");
             }
             // Names are text, never markup.
-            tt::Node* pName = pRow->Child(TOP_ROW_NAME);
+            tt::Node* pName = pRow->FindChild("Name");
             SetText(pName, tt::EscapeMarkup(oRow.m_sName));
             FitText(pName, TOP_NAME_WIDTH, TOP_NAME_FONT_SIZE);
             const bool bPlayer = oRow.m_nRank == nRank && oRow.m_sName == PLAYER_ROW_NAME;
@@ -236,7 +220,7 @@ void MenuSceneController::ShowTop(int32_t p_nTab) {
                     pLabel->SetColor(bPlayer ? PLAYER_NAME_COLOUR : OTHER_NAME_COLOUR);
                 }
             }
-            SetText(pRow->Child(TOP_ROW_VALUE), fnValueText(oRow.m_nValue, false));
+            SetText(pRow->FindChild("Value"), fnValueText(oRow.m_nValue, false));
         }
         if (auto* pLayout = pGrid->GetComponent<tt::GridLayout>()) pLayout->Reposition();
     }

@@ -50,59 +50,53 @@ std::string DateText(int32_t p_nDate) {
 
 void MenuSceneController::OnShowMyBest(tt::Node* p_pGo) {
     PlayClick(p_pGo);
-    tt::Node* pPanel = RootPanelChild(MENU_ROOT_MY_BEST);
+    const MenuMyBest& oMyBest = g_oWidgets.g_oMyBest;
+    tt::Node* pPanel = oMyBest.g_goPanel.Get();
     if (pPanel == nullptr) return;
     pPanel->SetActive(true);
-    tt::Node* pBoard = pPanel->Child(PANEL_BOARD);
-    if (pBoard == nullptr) return;
-    Wire(pBoard->Child(MY_BEST_BOARD_CLOSE), &MenuSceneController::OnHideMyBest);
-    if (tt::Node* pTabs = pBoard->Child(MY_BEST_BOARD_TABS)) {
-        for (size_t i = 0; i < pTabs->ChildCount(); ++i)
-            Wire(pTabs->Child(i), &MenuSceneController::OnMyBestTab);
-    }
+    Wire(oMyBest.g_goClose.Get(), &MenuSceneController::OnHideMyBest);
+    for (const tt::Handle<tt::Node>& hTab : oMyBest.g_vTabs)
+        Wire(hTab.Get(), &MenuSceneController::OnMyBestTab);
     // The mode of the leaderboard tab on display.
     ShowMyBest(m_ShowTopState + 1);
 }
 
 void MenuSceneController::OnHideMyBest(tt::Node* p_pGo) {
     PlayClick(p_pGo);
-    SetActive(RootPanelChild(MENU_ROOT_MY_BEST), false);
+    SetActive(g_oWidgets.g_oMyBest.g_goPanel.Get(), false);
 }
 
 void MenuSceneController::OnMyBestTab(tt::Node* p_pGo) {
     PlayClick(p_pGo);
-    if (p_pGo == nullptr || p_pGo->Parent() == nullptr) return;
-    const tt::Node* pTabs = p_pGo->Parent();
-    for (size_t i = 0; i < pTabs->ChildCount(); ++i) {
-        if (pTabs->Child(i) == p_pGo) ShowMyBest(static_cast<int32_t>(i) + PlayerRecords::FIRST_MODE);
+    if (p_pGo == nullptr) return;
+    const std::vector<tt::Handle<tt::Node>>& vTabs = g_oWidgets.g_oMyBest.g_vTabs;
+    for (size_t i = 0; i < vTabs.size(); ++i) {
+        if (vTabs[i].Get() == p_pGo) ShowMyBest(static_cast<int32_t>(i) + PlayerRecords::FIRST_MODE);
     }
 }
 
 void MenuSceneController::ShowMyBest(int32_t p_nMode) {
-    tt::Node* pPanel = RootPanelChild(MENU_ROOT_MY_BEST);
-    tt::Node* pBoard = pPanel != nullptr ? pPanel->Child(PANEL_BOARD) : nullptr;
-    if (pBoard == nullptr) return;
+    const MenuMyBest& oMyBest = g_oWidgets.g_oMyBest;
+    if (oMyBest.g_goPanel.Get() == nullptr) return;
     m_nMyBestMode = p_nMode;
-    if (tt::Node* pTabs = pBoard->Child(MY_BEST_BOARD_TABS)) {
-        for (size_t i = 0; i < pTabs->ChildCount(); ++i) {
-            const bool bThis = static_cast<int32_t>(i) + PlayerRecords::FIRST_MODE == p_nMode;
-            if (auto* pSprite = pTabs->Child(i)->GetComponent<tt::Sprite>())
-                pSprite->SetSprite(bThis ? "tab_select" : "tab_unselect");
-        }
+    for (size_t i = 0; i < oMyBest.g_vTabs.size(); ++i) {
+        const bool bThis = static_cast<int32_t>(i) + PlayerRecords::FIRST_MODE == p_nMode;
+        tt::Node* pTab = oMyBest.g_vTabs[i].Get();
+        if (auto* pSprite = pTab != nullptr ? pTab->GetComponent<tt::Sprite>() : nullptr)
+            pSprite->SetSprite(bThis ? "tab_select" : "tab_unselect");
     }
     const PlayerRecords oRecords = PlayerRecords::Load(tt::Services::Store());
     const std::vector<GameRecord>& vGames = oRecords.Of(p_nMode);
-    SetActive(pBoard->Child(MY_BEST_BOARD_EMPTY), vGames.empty());
-    tt::Node* pRows = pBoard->Child(MY_BEST_BOARD_ROWS);
-    if (pRows == nullptr) return;
-    for (size_t i = 0; i < pRows->ChildCount(); ++i) {
-        tt::Node* pRow = pRows->Child(i);
+    SetActive(oMyBest.g_uiEmpty.Get(), vGames.empty());
+    for (size_t i = 0; i < oMyBest.g_vRows.size(); ++i) {
+        tt::Node* pRow = oMyBest.g_vRows[i].Get();
+        if (pRow == nullptr) continue;
         const bool bShown = i < vGames.size();
         pRow->SetActive(bShown);
         if (!bShown) continue;
         const auto [sValue, sDetail] = RowTexts(vGames[i]);
-        SetText(pRow->Child(MY_BEST_ROW_VALUE), sValue);
-        SetText(pRow->Child(MY_BEST_ROW_DETAIL), sDetail);
-        SetText(pRow->Child(MY_BEST_ROW_DATE), DateText(vGames[i].m_nDate));
+        SetText(pRow->FindChild("Value"), sValue);
+        SetText(pRow->FindChild("Detail"), sDetail);
+        SetText(pRow->FindChild("Date"), DateText(vGames[i].m_nDate));
     }
 }

@@ -35,13 +35,12 @@ bool MissionIdOf(const tt::Node* p_pButton, int32_t& p_nId) {
 
 void MenuSceneController::OnShowDailyMission(tt::Node* p_pGo) {
     PlayClick(p_pGo);
-    tt::Node* pPanel = RootPanelChild(MENU_ROOT_DAILY_MISSION);
+    const MenuDailyMission& oMission = g_oWidgets.g_oDailyMission;
+    tt::Node* pPanel = oMission.g_goPanel.Get();
     if (pPanel == nullptr) return;
     pPanel->SetActive(true);
-    tt::Node* pBoard = pPanel->Child(PANEL_BOARD);
-    tt::Node* pList = pBoard != nullptr ? pBoard->Child(MISSION_BOARD_LIST) : nullptr;
-    tt::Node* pGrid = pList != nullptr ? pList->Child(LIST_GRID) : nullptr;
-    tt::Node* pTemplate = pList != nullptr ? pList->Child(LIST_ROW_TEMPLATE) : nullptr;
+    tt::Node* pGrid = oMission.g_goGrid.Get();
+    tt::Node* pTemplate = oMission.g_goRowTemplate.Get();
     ClearGridChild(pGrid);
     if (pGrid == nullptr || pTemplate == nullptr) return;
 
@@ -52,11 +51,11 @@ void MenuSceneController::OnShowDailyMission(tt::Node* p_pGo) {
         pRow->SetScale({1, 1, 1});
         pRow->SetActive(true);
 
-        SetText(pRow->Child(MISSION_ROW_CONTENT), tt::EscapeMarkup(oItem.g_Content));
-        SetText(pRow->Child(MISSION_ROW_PROGRESS),
+        SetText(pRow->FindChild("Content"), tt::EscapeMarkup(oItem.g_Content));
+        SetText(pRow->FindChild("ProgressLabel"),
                 std::to_string(oItem.g_CurValue) + "/" + std::to_string(oItem.g_MaxValue));
-        if (tt::Node* pBar = pRow->Child(MISSION_ROW_BAR); pBar != nullptr && pBar->Child(0) != nullptr) {
-            if (auto* pFill = pBar->Child(0)->GetComponent<tt::FilledImage>()) {
+        if (tt::Node* pFillNode = pRow->FindDescendant("ProgressFill")) {
+            if (auto* pFill = pFillNode->GetComponent<tt::FilledImage>()) {
                 const float fDone = oItem.g_MaxValue > 0 ? static_cast<float>(oItem.g_CurValue) /
                                                                static_cast<float>(oItem.g_MaxValue)
                                                          : 1.0f;
@@ -65,18 +64,17 @@ void MenuSceneController::OnShowDailyMission(tt::Node* p_pGo) {
         }
 
         const bool bHint = oItem.g_HintPrize != 0;
-        SetActive(pRow->Child(MISSION_ROW_HINT_ICON), bHint);
-        SetActive(pRow->Child(MISSION_ROW_HINT_PRIZE), bHint);
-        if (bHint) SetText(pRow->Child(MISSION_ROW_HINT_PRIZE), "+" + std::to_string(oItem.g_HintPrize));
+        SetActive(pRow->FindChild("HintPrizeIcon"), bHint);
+        SetActive(pRow->FindChild("HintPrize"), bHint);
+        if (bHint) SetText(pRow->FindChild("HintPrize"), "+" + std::to_string(oItem.g_HintPrize));
         const bool bShuffle = oItem.g_ShufflePrize != 0;
-        SetActive(pRow->Child(MISSION_ROW_SHUFFLE_ICON), bShuffle);
-        SetActive(pRow->Child(MISSION_ROW_SHUFFLE_PRIZE), bShuffle);
-        if (bShuffle)
-            SetText(pRow->Child(MISSION_ROW_SHUFFLE_PRIZE), "+" + std::to_string(oItem.g_ShufflePrize));
+        SetActive(pRow->FindChild("ShufflePrizeIcon"), bShuffle);
+        SetActive(pRow->FindChild("ShufflePrize"), bShuffle);
+        if (bShuffle) SetText(pRow->FindChild("ShufflePrize"), "+" + std::to_string(oItem.g_ShufflePrize));
 
-        tt::Node* pCollect = pRow->Child(MISSION_ROW_COLLECT);
-        tt::Node* pPlay = pRow->Child(MISSION_ROW_PLAY);
-        tt::Node* pDone = pRow->Child(MISSION_ROW_DONE);
+        tt::Node* pCollect = pRow->FindChild("ButtonCollect");
+        tt::Node* pPlay = pRow->FindChild("ButtonPlayMission");
+        tt::Node* pDone = pRow->FindChild("DoneMark");
         if (oItem.g_Status == MissionManager::STATUS_RECEIVE_PRIZE) {
             SetActive(pCollect, true);
             SetActive(pPlay, false);
@@ -106,7 +104,7 @@ void MenuSceneController::OnShowDailyMission(tt::Node* p_pGo) {
 
 void MenuSceneController::OnHideDailyMission(tt::Node* p_pGo) {
     PlayClick(p_pGo);
-    SetActive(RootPanelChild(MENU_ROOT_DAILY_MISSION), false);
+    SetActive(g_oWidgets.g_oDailyMission.g_goPanel.Get(), false);
 }
 
 void MenuSceneController::PlayMission(tt::Node* p_pGo) {
@@ -124,7 +122,7 @@ void MenuSceneController::PlayMission(tt::Node* p_pGo) {
 void MenuSceneController::ReceivePrizeDailyMission(tt::Node* p_pGo) {
     PlaySound(g_acSoundGift);
     if (p_pGo == nullptr) return;
-    if (tt::Node* pRow = p_pGo->Parent()) SetActive(pRow->Child(MISSION_ROW_DONE), true);
+    if (tt::Node* pRow = p_pGo->Parent()) SetActive(pRow->FindChild("DoneMark"), true);
     p_pGo->SetActive(false);
 
     int32_t nId = 0;
@@ -139,17 +137,16 @@ void MenuSceneController::ReceivePrizeDailyMission(tt::Node* p_pGo) {
 // Nickname
 
 void MenuSceneController::OnShowEditName() {
-    tt::Node* pPanel = RootPanelChild(MENU_ROOT_EDIT_NAME);
+    const MenuEditName& oEditName = g_oWidgets.g_oEditName;
+    tt::Node* pPanel = oEditName.g_goPanel.Get();
     if (pPanel == nullptr) return;
     pPanel->SetActive(true);
     // The menu stays in sight, dimmed, while the name is asked for: the Endless button
     // comes after the editor among the root panel's children, so it is shown covered as
     // the buttons under the editor's cover look, and takes no tap.
-    tt::ShowCovered(RootPanelChild(MENU_ROOT_ENDLESS), true);
-    tt::Node* pBoard = pPanel->Child(PANEL_BOARD);
-    if (pBoard == nullptr) return;
-    Wire(pBoard->Child(EDIT_NAME_CONFIRM), &MenuSceneController::OnHideEditName);
-    if (tt::Node* pField = pBoard->Child(EDIT_NAME_FIELD)) {
+    tt::ShowCovered(g_oWidgets.g_oModes.g_goEndless.Get(), true);
+    Wire(oEditName.g_goConfirm.Get(), &MenuSceneController::OnHideEditName);
+    if (tt::Node* pField = oEditName.g_goField.Get()) {
         if (auto* pInput = pField->GetComponent<tt::TextInput>()) {
             // The name as it stands, to change (nothing the first time).
             pInput->SetValue(Config::GetNickName().value_or(""));
@@ -169,9 +166,7 @@ void MenuSceneController::OnShowEditName() {
 
 void MenuSceneController::OnHideEditName(tt::Node* p_pGo) {
     PlayClick(p_pGo);
-    tt::Node* pPanel = RootPanelChild(MENU_ROOT_EDIT_NAME);
-    tt::Node* pBoard = pPanel != nullptr ? pPanel->Child(PANEL_BOARD) : nullptr;
-    tt::Node* pField = pBoard != nullptr ? pBoard->Child(EDIT_NAME_FIELD) : nullptr;
+    tt::Node* pField = g_oWidgets.g_oEditName.g_goField.Get();
     auto* pInput = pField != nullptr ? pField->GetComponent<tt::TextInput>() : nullptr;
     if (pInput == nullptr) return;
     // Stored exactly as typed; only an empty field is refused (the editor stays open).
@@ -200,12 +195,11 @@ void MenuSceneController::OnCancelEditName(tt::Node* p_pGo) {
 }
 
 void MenuSceneController::CloseEditName() {
-    tt::Node* pPanel = RootPanelChild(MENU_ROOT_EDIT_NAME);
+    tt::Node* pPanel = g_oWidgets.g_oEditName.g_goPanel.Get();
     if (pPanel == nullptr) return;
-    tt::Node* pBoard = pPanel->Child(PANEL_BOARD);
-    tt::Node* pField = pBoard != nullptr ? pBoard->Child(EDIT_NAME_FIELD) : nullptr;
+    tt::Node* pField = g_oWidgets.g_oEditName.g_goField.Get();
     if (auto* pInput = pField != nullptr ? pField->GetComponent<tt::TextInput>() : nullptr)
         pInput->SetFocused(false);
     pPanel->SetActive(false);
-    tt::ShowCovered(RootPanelChild(MENU_ROOT_ENDLESS), false);
+    tt::ShowCovered(g_oWidgets.g_oModes.g_goEndless.Get(), false);
 }

@@ -51,11 +51,8 @@ void MenuSceneController::Start() {
         OnShowEditName();
     }
 
-    tt::Handle<tt::Node> hRoot = g_UIRootPanel;
-    DelayAction(1.0f, [hRoot]() {
-        tt::Node* pRoot = hRoot.Get();
-        tt::Node* pStartUp = pRoot != nullptr ? pRoot->Child(MENU_ROOT_START_UP) : nullptr;
-        if (pStartUp != nullptr) tt::Destroy(pStartUp->Child(0));
+    DelayAction(1.0f, [hGuard = g_oWidgets.g_goStartUpGuard]() {
+        if (tt::Node* pGuard = hGuard.Get()) tt::Destroy(pGuard);
     });
 }
 
@@ -65,54 +62,39 @@ void MenuSceneController::InitButton() {
         const int32_t nLevel = Config::GetClamped(p_sKey, 1, 1, Maps::MAX_LEVEL);
         return "Lv. " + std::to_string(nLevel) + " / " + std::to_string(Maps::MAX_LEVEL);
     };
-    if (tt::Node* pClassic = RootPanelChild(MENU_ROOT_CLASSIC))
-        SetText(pClassic->Child(1), LevelText(Config::CLASSIC_LEVEL));
-    tt::Node* pTagline = RootPanelChild(MENU_ROOT_TAGLINE);
-    tt::Node* pRelaxed = pTagline != nullptr ? pTagline->Child(TAGLINE_RELAXED) : nullptr;
-    if (pRelaxed != nullptr) SetText(pRelaxed->Child(1), LevelText(Config::RELAXED_LEVEL) + "  -  no clock");
-    Wire(RootPanelChild(MENU_ROOT_CLASSIC), &MenuSceneController::OnPlayClassicMode);
-    Wire(RootPanelChild(MENU_ROOT_TIMER), &MenuSceneController::OnPlayTimerMode);
-    Wire(RootPanelChild(MENU_ROOT_ENDLESS), &MenuSceneController::OnPlayEndlessMode);
-    Wire(pRelaxed, &MenuSceneController::OnPlayRelaxedMode);
+    const MenuModeButtons& oModes = g_oWidgets.g_oModes;
+    SetText(oModes.g_uiClassicLevel.Get(), LevelText(Config::CLASSIC_LEVEL));
+    SetText(oModes.g_uiRelaxedLevel.Get(), LevelText(Config::RELAXED_LEVEL) + "  -  no clock");
+    Wire(oModes.g_goClassic.Get(), &MenuSceneController::OnPlayClassicMode);
+    Wire(oModes.g_goTimer.Get(), &MenuSceneController::OnPlayTimerMode);
+    Wire(oModes.g_goEndless.Get(), &MenuSceneController::OnPlayEndlessMode);
+    Wire(oModes.g_goRelaxed.Get(), &MenuSceneController::OnPlayRelaxedMode);
 
+    const MenuHeader& oHeader = g_oWidgets.g_oHeader;
     ShowWelcome();
-    Wire(Header(HEADER_WELCOME), &MenuSceneController::OnEditName);
+    Wire(oHeader.g_uiWelcome.Get(), &MenuSceneController::OnEditName);
 
-    SetActive(RootPanelChild(MENU_ROOT_DAILY_MISSION), false);
-    m_BtDailyMission = Header(HEADER_DAILY_MISSION);
-    Wire(m_BtDailyMission.Get(), &MenuSceneController::OnShowDailyMission);
+    SetActive(g_oWidgets.g_oDailyMission.g_goPanel.Get(), false);
+    Wire(oHeader.g_goDailyMission.Get(), &MenuSceneController::OnShowDailyMission);
     ShowPrizeBadge();  // the first use of the daily missions in a process creates them
-    if (tt::Node* pPanel = RootPanelChild(MENU_ROOT_DAILY_MISSION)) {
-        tt::Node* pBoard = pPanel->Child(PANEL_BOARD);
-        m_BtCloseDailyMission = pBoard != nullptr ? pBoard->Child(MISSION_BOARD_CLOSE) : nullptr;
-        Wire(m_BtCloseDailyMission.Get(), &MenuSceneController::OnHideDailyMission);
-    }
+    Wire(g_oWidgets.g_oDailyMission.g_goClose.Get(), &MenuSceneController::OnHideDailyMission);
 
-    tt::Node* pHintBox = Header(HEADER_HINT);
-    tt::Node* pShuffleBox = Header(HEADER_SHUFFLE);
-    m_LabelHint = pHintBox != nullptr && pHintBox->Child(STOCK_COUNT) != nullptr
-                      ? pHintBox->Child(STOCK_COUNT)->GetComponent<tt::Label>()
-                      : nullptr;
-    m_LabelShuffle = pShuffleBox != nullptr && pShuffleBox->Child(STOCK_COUNT) != nullptr
-                         ? pShuffleBox->Child(STOCK_COUNT)->GetComponent<tt::Label>()
-                         : nullptr;
     ShowStock();
 
     // The shop tells its offer by the name of the button that opened it.
-    for (auto [pBox, sName] : {std::pair{pHintBox, "Hint"}, std::pair{pShuffleBox, "Shuffle"}}) {
-        tt::Node* pButton = pBox != nullptr ? pBox->Child(STOCK_SHOP_BUTTON) : nullptr;
+    for (auto [pButton, sName] :
+         {std::pair{oHeader.g_goHintShop.Get(), "Hint"}, std::pair{oHeader.g_goShuffleShop.Get(), "Shuffle"}}) {
         if (pButton == nullptr) continue;
         pButton->SetName(sName);
         Wire(pButton, &MenuSceneController::OnShowShop);
     }
 
-    Wire(Header(HEADER_HELP), &MenuSceneController::OnShowHelp);
-    if (tt::Node* pBoard = RootPanelChild(MENU_ROOT_LEADERBOARD))
-        Wire(pBoard->Child(BOARD_MY_BEST), &MenuSceneController::OnShowMyBest);
+    Wire(oHeader.g_goHelp.Get(), &MenuSceneController::OnShowHelp);
+    Wire(g_oWidgets.g_oLeaderBoard.g_goMyBest.Get(), &MenuSceneController::OnShowMyBest);
 }
 
 void MenuSceneController::ShowWelcome() {
-    tt::Node* pWelcome = Header(HEADER_WELCOME);
+    tt::Node* pWelcome = g_oWidgets.g_oHeader.g_uiWelcome.Get();
     if (pWelcome == nullptr) return;
     // The name is the player's own text: shown as typed, never read as markup.
     const std::optional<std::string> sName = Config::GetNickName();
@@ -136,13 +118,16 @@ std::string MenuSceneController::ShortName(const std::string& p_sName) {
 
 void MenuSceneController::ShowStock() {
     const PlayerRole& oPlayer = *PlayerRole::Instance();
-    ShowStockCount(m_LabelHint.Get(), oPlayer.GetHint(), STOCK_COUNT_WIDTH, STOCK_COUNT_FONT_SIZE);
-    ShowStockCount(m_LabelShuffle.Get(), oPlayer.GetShuffle(), STOCK_COUNT_WIDTH, STOCK_COUNT_FONT_SIZE);
+    const MenuHeader& oHeader = g_oWidgets.g_oHeader;
+    for (auto [pCount, nCount] : {std::pair{oHeader.g_uiHintCount.Get(), oPlayer.GetHint()},
+                                  std::pair{oHeader.g_uiShuffleCount.Get(), oPlayer.GetShuffle()}}) {
+        ShowStockCount(pCount != nullptr ? pCount->GetComponent<tt::Label>() : nullptr, nCount, STOCK_COUNT_WIDTH,
+                       STOCK_COUNT_FONT_SIZE);
+    }
 }
 
 void MenuSceneController::ShowPrizeBadge() {
-    tt::Node* pButton = Header(HEADER_DAILY_MISSION);
-    tt::Node* pBadge = pButton != nullptr ? pButton->Child(0) : nullptr;
+    tt::Node* pBadge = g_oWidgets.g_oHeader.g_goMissionBadge.Get();
     if (pBadge == nullptr) return;
     const int32_t nPrizes = MissionManager::Instance()->GetNumberRecievedPrize();
     if (nPrizes <= 0) {
@@ -150,7 +135,7 @@ void MenuSceneController::ShowPrizeBadge() {
         return;
     }
     pBadge->SetActive(true);
-    SetText(pBadge->Child(0), std::to_string(nPrizes));
+    SetText(g_oWidgets.g_oHeader.g_uiMissionBadgeCount.Get(), std::to_string(nPrizes));
 }
 
 void MenuSceneController::HideFade() {
@@ -215,11 +200,11 @@ void MenuSceneController::GoToGameScene() {
 void MenuSceneController::Update(float p_fDeltaTime) {
     // The Endless button is drawn over the nickname editor's cover: it shows covered while
     // the editor is open (kept each frame, as its press feedback sets it up on its first).
-    tt::ShowCovered(RootPanelChild(MENU_ROOT_ENDLESS), IsOpen(RootPanelChild(MENU_ROOT_EDIT_NAME)));
+    tt::ShowCovered(g_oWidgets.g_oModes.g_goEndless.Get(), IsOpen(g_oWidgets.g_oEditName.g_goPanel.Get()));
     if (m_VideoFinishStatus > 0) {
         OnProcessRewarded();
         m_VideoFinishStatus = 0;
-        SetActive(RootPanelChild(MENU_ROOT_SHOP), false);
+        SetActive(g_oWidgets.g_oShop.g_goPanel.Get(), false);
     }
     AdvertWait::Step(p_fDeltaTime);
 }
@@ -229,17 +214,15 @@ void MenuSceneController::Update(float p_fDeltaTime) {
 
 void MenuSceneController::OnShowHelp(tt::Node* p_pGo) {
     PlayClick(p_pGo);
-    tt::Node* pPanel = RootPanelChild(MENU_ROOT_HELP);
+    tt::Node* pPanel = g_oWidgets.g_oHelp.g_goPanel.Get();
     if (pPanel == nullptr) return;
     pPanel->SetActive(true);
-    if (tt::Node* pBoard = pPanel->Child(PANEL_BOARD)) {
-        Wire(pBoard->Child(HELP_BOARD_CLOSE), &MenuSceneController::OnHideHelp);
-    }
+    Wire(g_oWidgets.g_oHelp.g_goClose.Get(), &MenuSceneController::OnHideHelp);
 }
 
 void MenuSceneController::OnHideHelp(tt::Node* p_pGo) {
     PlayClick(p_pGo);
-    SetActive(RootPanelChild(MENU_ROOT_HELP), false);
+    SetActive(g_oWidgets.g_oHelp.g_goPanel.Get(), false);
 }
 
 bool MenuSceneController::OnKeyDown(tt::Key p_eKey) {
@@ -249,11 +232,11 @@ bool MenuSceneController::OnKeyDown(tt::Key p_eKey) {
         case tt::Key::Escape:
             // The topmost panel closes; with none open, Escape does nothing.
             return CloseTopmostPanel(
-                *this, {{RootPanelChild(MENU_ROOT_MY_BEST), &MenuSceneController::OnHideMyBest},
-                        {RootPanelChild(MENU_ROOT_HELP), &MenuSceneController::OnHideHelp},
-                        {RootPanelChild(MENU_ROOT_SHOP), &MenuSceneController::OnHideShop},
-                        {RootPanelChild(MENU_ROOT_DAILY_MISSION), &MenuSceneController::OnHideDailyMission},
-                        {Config::GetNickName() ? RootPanelChild(MENU_ROOT_EDIT_NAME) : nullptr,
+                *this, {{g_oWidgets.g_oMyBest.g_goPanel.Get(), &MenuSceneController::OnHideMyBest},
+                        {g_oWidgets.g_oHelp.g_goPanel.Get(), &MenuSceneController::OnHideHelp},
+                        {g_oWidgets.g_oShop.g_goPanel.Get(), &MenuSceneController::OnHideShop},
+                        {g_oWidgets.g_oDailyMission.g_goPanel.Get(), &MenuSceneController::OnHideDailyMission},
+                        {Config::GetNickName() ? g_oWidgets.g_oEditName.g_goPanel.Get() : nullptr,
                          &MenuSceneController::OnCancelEditName}});
         case tt::Key::Tab:
         case tt::Key::BackTab:
@@ -268,10 +251,8 @@ bool MenuSceneController::OnKeyDown(tt::Key p_eKey) {
         case tt::Key::PageUp:
         case tt::Key::PageDown: {
             // The leaderboard's page buttons, while nothing covers them.
-            tt::Node* pBoard = RootPanelChild(MENU_ROOT_LEADERBOARD);
-            tt::Node* pButton =
-                pBoard != nullptr ? pBoard->Child(p_eKey == tt::Key::PageUp ? BOARD_PAGE_UP : BOARD_PAGE_DOWN)
-                                  : nullptr;
+            const MenuLeaderBoard& oBoard = g_oWidgets.g_oLeaderBoard;
+            tt::Node* pButton = (p_eKey == tt::Key::PageUp ? oBoard.g_goPageUp : oBoard.g_goPageDown).Get();
             const auto* pClick = pButton != nullptr ? pButton->GetComponent<tt::Button>() : nullptr;
             return pClick != nullptr && pClick->Interactable() && pEngine != nullptr &&
                    pEngine->PressByKey(pButton);
@@ -286,7 +267,7 @@ bool MenuSceneController::OnKeyDown(tt::Key p_eKey) {
 }
 
 void MenuSceneController::Toast(const Phrase& p_oMessage) {
-    ShowToast(*this, RootPanelChild(MENU_ROOT_TOAST), p_oMessage, TOAST_SECONDS);
+    ShowToast(*this, g_oWidgets.g_goToast.Get(), p_oMessage, TOAST_SECONDS);
 }
 
 void MenuSceneController::DelayAction(float p_fTime, std::function<void()> p_fnCallback) {
@@ -307,16 +288,6 @@ std::function<void(tt::Node*)> MenuSceneController::ClickHandler(
 void MenuSceneController::Wire(tt::Node* p_pButton, void (MenuSceneController::*p_fnHandler)(tt::Node*)) {
     if (p_pButton == nullptr) return;
     if (auto* pButton = p_pButton->GetComponent<tt::Button>()) pButton->SetOnClick(ClickHandler(p_fnHandler));
-}
-
-tt::Node* MenuSceneController::RootPanelChild(size_t p_nIndex) const {
-    tt::Node* pRoot = g_UIRootPanel.Get();
-    return pRoot != nullptr ? pRoot->Child(p_nIndex) : nullptr;
-}
-
-tt::Node* MenuSceneController::Header(size_t p_nIndex) const {
-    tt::Node* pHeader = RootPanelChild(MENU_ROOT_HEADER);
-    return pHeader != nullptr ? pHeader->Child(p_nIndex) : nullptr;
 }
 
 void MenuSceneController::SetText(tt::Node* p_pNode, const std::string& p_sText) {

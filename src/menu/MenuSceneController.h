@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ads/AdsController.h"
-#include "menu/MenuLayout.h"
+#include "menu/MenuWidgets.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/scene/Engine.h"
 #include "progress/RewardBundle.h"
@@ -15,8 +15,9 @@ class Label;
 
 // The one controller of the menu scene: the header (level, greeting, stock, waiting
 // prizes), the mode buttons, the three leaderboard tabs, the daily mission panel, the
-// nickname editor, the reward shop, help and toasts. Everything it shows is found under
-// its root panel by position (MenuRootChild and the other enums of menu/MenuLayout.h).
+// nickname editor, the reward shop, help and toasts. It reaches its widgets through the
+// handles the scene builder hands it (g_oWidgets), and the children of a copied row by
+// their names.
 class MenuSceneController final : public tt::Component, public tt::IKeyHandler {
 public:
     static constexpr int32_t TOP_CLASSIC = 0;
@@ -61,13 +62,10 @@ public:
     tt::ClipRef g_acSoundClick;
     tt::ClipRef g_acSoundGift;
     tt::Handle<tt::Node> g_UIRootPanel;
+    MenuWidgets g_oWidgets;
 
     // --- Run-time state (read by tests and the scenario runner). ---
     int32_t m_ShowTopState = TOP_CLASSIC;
-    tt::Handle<tt::Node> m_BtDailyMission;
-    tt::Handle<tt::Node> m_BtCloseDailyMission;
-    tt::Handle<tt::Label> m_LabelHint;
-    tt::Handle<tt::Label> m_LabelShuffle;
     bool hadShowLeaderBoardClassic = false;
     bool hadShowLeaderBoardTimer = false;
     bool hadShowLeaderBoardEndless = false;
@@ -143,8 +141,6 @@ private:
     // buttons keep it across frames, so it holds a handle, not a pointer.
     std::function<void(tt::Node*)> ClickHandler(void (MenuSceneController::*p_fnHandler)(tt::Node*));
     void Wire(tt::Node* p_pButton, void (MenuSceneController::*p_fnHandler)(tt::Node*));
-    tt::Node* RootPanelChild(size_t p_nIndex) const;
-    tt::Node* Header(size_t p_nIndex) const;
     static void SetText(tt::Node* p_pNode, const std::string& p_sText);
     // Writes the label at p_nFontSize, or smaller (down to MIN_FONT_SIZE) when the text
     // would be wider than p_fMaxWidth.

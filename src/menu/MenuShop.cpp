@@ -17,10 +17,10 @@ std::string Amount(int32_t p_nAmount, const char* p_sWhat) {
 
 void MenuSceneController::OnShowShop(tt::Node* p_pGo) {
     PlayClick(p_pGo);
-    tt::Node* pPanel = RootPanelChild(MENU_ROOT_SHOP);
+    tt::Node* pPanel = g_oWidgets.g_oShop.g_goPanel.Get();
     if (pPanel == nullptr) return;
     pPanel->SetActive(true);
-    tt::Node* pBoard = pPanel->Child(PANEL_BOARD);
+    tt::Node* pBoard = g_oWidgets.g_oShop.g_goBoard.Get();
     if (pBoard == nullptr) return;
 
     // The offer is told by the name of the button that opened the shop; any other name
@@ -35,16 +35,16 @@ void MenuSceneController::OnShowShop(tt::Node* p_pGo) {
         const std::string sHint = Amount(oBundle.hint, "hint");
         const std::string sShuffle = Amount(oBundle.shuffle, "shuffle");
         const bool bHintOffer = nOffer == Constants::SHOP_HINT;
-        SetText(pBoard->Child(SHOP_BOARD_OFFER), "Get extra " + (bHintOffer ? sHint : sShuffle));
-        SetText(pBoard->Child(SHOP_BOARD_BONUS), "BONUS " + (bHintOffer ? sShuffle : sHint));
+        SetText(pBoard->FindChild("OfferLabel"), "Get extra " + (bHintOffer ? sHint : sShuffle));
+        SetText(pBoard->FindChild("BonusLabel"), "BONUS " + (bHintOffer ? sShuffle : sHint));
     }
-    Wire(pBoard->Child(SHOP_BOARD_CLOSE), &MenuSceneController::OnHideShop);
-    Wire(pBoard->Child(SHOP_BOARD_WATCH), &MenuSceneController::OnClickWatchVideo);
+    Wire(pBoard->FindChild("ButtonCloseShop"), &MenuSceneController::OnHideShop);
+    Wire(pBoard->FindChild("ButtonWatch"), &MenuSceneController::OnClickWatchVideo);
 }
 
 void MenuSceneController::OnHideShop(tt::Node* p_pGo) {
     PlayClick(p_pGo);
-    SetActive(RootPanelChild(MENU_ROOT_SHOP), false);
+    SetActive(g_oWidgets.g_oShop.g_goPanel.Get(), false);
 }
 
 void MenuSceneController::OnClickWatchVideo(tt::Node* p_pGo) {

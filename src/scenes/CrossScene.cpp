@@ -90,6 +90,7 @@ void BuildFade(tt::Node& p_oRoot, SceneController& p_oController) {
     pIndicator->SetActive(false);
 
     p_oController.g_oFade = pFade;
+    p_oController.g_goLoadingIndicator = pIndicator;
 }
 
 }  // namespace

@@ -245,7 +245,8 @@ Node* BuildChallenge(Node& p_oPanel) {
 Node* BuildToast(Node& p_oPanel) {
     Node* pToast = MakeNode(p_oPanel, "Toast", {0, -240}, {0, 0});
     Node* pBack = MakeSprite(*pToast, "Background", "toast_bg", {0, 0}, {400, 72});
-    MakeLabel(*pBack, "Text", "", {0, 0}, 28, Color::Hex(0xffffff), false);
+    Node* pText = MakeLabel(*pBack, "Text", "", {0, 0}, 28, Color::Hex(0xffffff), false);
+    SetUpToast(*pToast, *pBack, *pText);
     pToast->SetActive(false);
     return pToast;
 }

@@ -1,8 +1,7 @@
 #include "scenes/MenuScene.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "levels/Constants.h"
 #include "menu/ListPager.h"
@@ -39,16 +38,6 @@ const Vec2 BOARD_SIZE{540.0f, 584.0f};
 constexpr float TOP_ROW_HEIGHT = 60.0f;
 constexpr float MISSION_ROW_HEIGHT = 92.0f;
 
-// Each child is made at its named position; a slip in the order stops at once.
-Node* At(Node& p_oParent, size_t p_nChild, Node* p_pNode) {
-    if (p_oParent.Child(p_nChild) != p_pNode) {
-        std::fprintf(stderr, "menu scene: %s is not child %zu of %s\n", p_pNode->Name().c_str(), p_nChild,
-                     p_oParent.Name().c_str());
-        std::abort();
-    }
-    return p_pNode;
-}
-
 Node* MakeAlignedLabel(Node& p_oParent, const std::string& p_sName, const std::string& p_sText,
                        Vec2 p_v2Position, int p_nFontSize, Color p_oColor, bool p_bBold, TextAlign p_eAlign) {
     Node* pNode = MakeLabel(p_oParent, p_sName, p_sText, p_v2Position, p_nFontSize, p_oColor, p_bBold);
@@ -56,21 +45,20 @@ Node* MakeAlignedLabel(Node& p_oParent, const std::string& p_sName, const std::s
     return pNode;
 }
 
-// A modal panel: a dim cover that swallows taps (child 0) and a board (child 1) that
-// pops up when the panel opens. Made hidden.
+// A modal panel: a dim cover that swallows taps and a board that pops up when the panel
+// opens. Made hidden; the board is returned, the panel is its parent.
 Node* MakeModal(Node& p_oParent, const std::string& p_sName, const std::string& p_sBoardName, Vec2 p_v2Board,
                 Vec2 p_v2BoardSize) {
     Node* pPanel = MakeNode(p_oParent, p_sName, {0, 0}, {1280, 720});
-    Node* pDim = At(*pPanel, PANEL_DIM, MakeSprite(*pPanel, p_sName + "Dim", "white", {0, 0}, {1280, 720}));
+    Node* pDim = MakeSprite(*pPanel, p_sName + "Dim", "white", {0, 0}, {1280, 720});
     pDim->GetComponent<Sprite>()->SetTint(Color{0.02f, 0.04f, 0.10f, 0.62f});
     pDim->SetBlocksTaps(true);
     pDim->AddComponent<DimCover>();
-    Node* pBoard =
-        At(*pPanel, PANEL_BOARD, MakeSprite(*pPanel, p_sBoardName, "panel", p_v2Board, p_v2BoardSize));
+    Node* pBoard = MakeSprite(*pPanel, p_sBoardName, "panel", p_v2Board, p_v2BoardSize);
     pBoard->SetBlocksTaps(true);  // taps on the board's frame stop there
-    pPanel->AddComponent<PanelMotion>();
+    pPanel->AddComponent<PanelMotion>()->SetParts(*pDim, *pBoard);
     pPanel->SetActive(false);
-    return pPanel;
+    return pBoard;
 }
 
 // A red close button in the top right corner of a board.
@@ -80,94 +68,96 @@ Node* MakeCloseButton(Node& p_oBoard, const std::string& p_sName) {
                           {v2Size.x / 2 - 30, v2Size.y / 2 - 30}, 64);
 }
 
-// A mode button of the left column, p_fY being its height on the screen. Child 1, the
-// line under the mode's name, is named p_sLineName.
+// A mode button of the left column, p_fY being its height on the screen: the mode's name,
+// the line under it (named p_sLineName, returned in p_pLine when asked for) and its icon.
 Node* MakeModeButton(Node& p_oParent, const std::string& p_sName, const std::string& p_sSprite,
                      const std::string& p_sMode, const std::string& p_sLineName, const std::string& p_sLine,
-                     const std::string& p_sIcon, float p_fY) {
+                     const std::string& p_sIcon, float p_fY, Handle<Node>* p_pLine = nullptr) {
     const Vec2 v2Parent = p_oParent.Position();
     Node* pButton =
         MakeButton(p_oParent, p_sName, p_sSprite, Vec2{LEFT_X, p_fY} - v2Parent, {440, MODE_BUTTON_HEIGHT});
-    MakeAlignedLabel(*pButton, "Caption", p_sMode, {-96, 13}, 40, WHITE, true, TextAlign::Left);      // 0
-    MakeAlignedLabel(*pButton, p_sLineName, p_sLine, {-94, -25}, 21, WHITE, false, TextAlign::Left);  // 1
-    Node* pDisc = MakeSprite(*pButton, "IconDisc", "icon_disc", {-150, 0}, {80, 80});                 // 2
+    MakeAlignedLabel(*pButton, "Caption", p_sMode, {-96, 13}, 40, WHITE, true, TextAlign::Left);
+    Node* pLine = MakeAlignedLabel(*pButton, p_sLineName, p_sLine, {-94, -25}, 21, WHITE, false, TextAlign::Left);
+    if (p_pLine != nullptr) *p_pLine = pLine;
+    Node* pDisc = MakeSprite(*pButton, "IconDisc", "icon_disc", {-150, 0}, {80, 80});
     MakeSprite(*pDisc, "Icon", p_sIcon, {0, 0}, {54, 54});
     return pButton;
 }
 
-// Header child 5 or 6: the stock of hints or shuffles with the shop's "+" button.
+// The stock of hints or shuffles with the shop's "+" button; its count and its button are
+// handed back.
 Node* MakeStockBox(Node& p_oHeader, const std::string& p_sName, const std::string& p_sIcon,
-                   const std::string& p_sShopButton, const std::string& p_sCountName, float p_fX) {
+                   const std::string& p_sShopButton, const std::string& p_sCountName, float p_fX,
+                   Handle<Node>& p_hCount, Handle<Node>& p_hShopButton) {
     Node* pBox = MakeSprite(p_oHeader, p_sName, "bar_bg", {p_fX, 0}, {176, 62});
-    At(*pBox, STOCK_ICON, MakeSprite(*pBox, p_sName + "Icon", p_sIcon, {-60, 1}, {56, 56}));
-    At(*pBox, STOCK_SHOP_BUTTON,
-       MakeIconButton(*pBox, p_sShopButton, "button_green", "icon_plus", {64, 0}, 52));
-    At(*pBox, STOCK_COUNT, MakeLabel(*pBox, p_sCountName, "0", {2, 0}, 30, WHITE, true));
+    MakeSprite(*pBox, p_sName + "Icon", p_sIcon, {-60, 1}, {56, 56});
+    p_hShopButton = MakeIconButton(*pBox, p_sShopButton, "button_green", "icon_plus", {64, 0}, 52);
+    p_hCount = MakeLabel(*pBox, p_sCountName, "0", {2, 0}, 30, WHITE, true);
     return pBox;
 }
 
-Node* BuildHeader(Node& p_oRootPanel) {
+void BuildHeader(Node& p_oRootPanel, MenuHeader& p_oHeader) {
     Node* pHeader = MakeSprite(p_oRootPanel, "Header", "panel_dark", {0, HEADER_Y}, {1256, 92});
 
-    Node* pRank =
-        At(*pHeader, HEADER_RANK, MakeSprite(*pHeader, "RankBox", "rank_badge", {-572, 0}, {82, 82}));
-    MakeLabel(*pRank, "RankLabel", "", {0, -5}, 28, BROWN, true);  // 0 of it
+    Node* pRank = MakeSprite(*pHeader, "RankBox", "rank_badge", {-572, 0}, {82, 82});
+    p_oHeader.g_uiRank = MakeLabel(*pRank, "RankLabel", "", {0, -5}, 28, BROWN, true);
     MakeLabel(*pRank, "RankCaption", "RANK", {0, 21}, 12, SOFT_BROWN, true);
 
-    At(*pHeader, HEADER_PLAYER_CARD, MakeSprite(*pHeader, "Avatar", "icon_avatar", {-496, 0}, {58, 58}));
+    MakeSprite(*pHeader, "Avatar", "icon_avatar", {-496, 0}, {58, 58});
     // The greeting is also the way to change the name: a tap opens the name editor.
     Node* pWelcome =
-        At(*pHeader, HEADER_WELCOME,
-           MakeAlignedLabel(*pHeader, "WelcomeLabel", "", {-456, 16}, 28, WHITE, false, TextAlign::Left));
+        MakeAlignedLabel(*pHeader, "WelcomeLabel", "", {-456, 16}, 28, WHITE, false, TextAlign::Left);
     pWelcome->SetSize({WELCOME_WIDTH, 36});
     pWelcome->SetPivot({0, 0.5f});
     pWelcome->AddComponent<Button>();
     pWelcome->AddComponent<ScaleOnPointer>()->g_acSoundOnScaleDown = GetClip("click");
-    At(*pHeader, HEADER_RESULT,
-       MakeAlignedLabel(*pHeader, "ResultLabel", "", {-456, -20}, 22, GOLD, true, TextAlign::Left));
+    p_oHeader.g_uiWelcome = pWelcome;
+    p_oHeader.g_uiResult =
+        MakeAlignedLabel(*pHeader, "ResultLabel", "", {-456, -20}, 22, GOLD, true, TextAlign::Left);
 
-    Node* pMission = At(*pHeader, HEADER_DAILY_MISSION,
-                        MakeButton(*pHeader, "ButtonDailyMission", "icon_mission", {484, 2}, {78, 78}));
-    Node* pBadge = MakeSprite(*pMission, "MissionBadge", "badge", {28, 28}, {38, 38});  // 0 of it
-    MakeLabel(*pBadge, "MissionBadgeLabel", "0", {0, 0}, 20, WHITE, true);              // 0 of the badge
+    Node* pMission = MakeButton(*pHeader, "ButtonDailyMission", "icon_mission", {484, 2}, {78, 78});
+    Node* pBadge = MakeSprite(*pMission, "MissionBadge", "badge", {28, 28}, {38, 38});
+    p_oHeader.g_uiMissionBadgeCount = MakeLabel(*pBadge, "MissionBadgeLabel", "0", {0, 0}, 20, WHITE, true);
     pBadge->SetActive(false);
+    p_oHeader.g_goDailyMission = pMission;
+    p_oHeader.g_goMissionBadge = pBadge;
 
-    At(*pHeader, HEADER_HINT,
-       MakeStockBox(*pHeader, "HintBox", "icon_hint", "ButtonHintShop", "HintCount", 130));
-    At(*pHeader, HEADER_SHUFFLE,
-       MakeStockBox(*pHeader, "ShuffleBox", "icon_shuffle", "ButtonShuffleShop", "ShuffleCount", 324));
-    At(*pHeader, HEADER_HELP,
-       MakeIconButton(*pHeader, "HelpButton", "button_round", "icon_help", {576, 0}, 72));
-    return pHeader;
+    MakeStockBox(*pHeader, "HintBox", "icon_hint", "ButtonHintShop", "HintCount", 130, p_oHeader.g_uiHintCount,
+                 p_oHeader.g_goHintShop);
+    MakeStockBox(*pHeader, "ShuffleBox", "icon_shuffle", "ButtonShuffleShop", "ShuffleCount", 324,
+                 p_oHeader.g_uiShuffleCount, p_oHeader.g_goShuffleShop);
+    p_oHeader.g_goHelp = MakeIconButton(*pHeader, "HelpButton", "button_round", "icon_help", {576, 0}, 72);
 }
 
 Node* BuildTopRowTemplate(Node& p_oList) {
     Node* pRow = MakeSprite(p_oList, "RowTemplate", "item_bg_1", {0, 0}, {500, TOP_ROW_HEIGHT - 6});
-    At(*pRow, TOP_ROW_MEDAL, MakeSprite(*pRow, "Medal", "top_1", {-214, 0}, {46, 46}));
-    At(*pRow, TOP_ROW_PLACE, MakeLabel(*pRow, "Place", "", {-214, 0}, 24, SOFT_BROWN, true));
-    At(*pRow, TOP_ROW_AVATAR, MakeSprite(*pRow, "RowAvatar", "icon_avatar", {-160, 0}, {40, 40}));
-    At(*pRow, TOP_ROW_NAME,
-       MakeAlignedLabel(*pRow, "Name", "", {-128, 11}, 22, BROWN, true, TextAlign::Left));
-    At(*pRow, TOP_ROW_VALUE,
-       MakeAlignedLabel(*pRow, "Value", "", {-128, -14}, 19, SOFT_BROWN, false, TextAlign::Left));
+    MakeSprite(*pRow, "Medal", "top_1", {-214, 0}, {46, 46});
+    MakeLabel(*pRow, "Place", "", {-214, 0}, 24, SOFT_BROWN, true);
+    MakeSprite(*pRow, "RowAvatar", "icon_avatar", {-160, 0}, {40, 40});
+    MakeAlignedLabel(*pRow, "Name", "", {-128, 11}, 22, BROWN, true, TextAlign::Left);
+    MakeAlignedLabel(*pRow, "Value", "", {-128, -14}, 19, SOFT_BROWN, false, TextAlign::Left);
     pRow->SetActive(false);
     return pRow;
 }
 
-// One tab's list: the grid of rows (child 0) and the hidden row template (child 1).
-Node* BuildTopList(Node& p_oTabs, const std::string& p_sName, Node& p_oBoard) {
+// One tab's list: the grid of rows and the hidden row template, paged by the board's page
+// controls.
+void BuildTopList(Node& p_oTabs, const std::string& p_sName, Node& p_oPageLabel, const MenuLeaderBoard& p_oBoard,
+                  MenuTopTab& p_oTab) {
     Node* pList = MakeNode(p_oTabs, p_sName, {0, -8}, {500, TOP_ROW_HEIGHT * TOP_ROWS_PER_PAGE});
-    Node* pGrid = At(*pList, LIST_GRID, MakeNode(*pList, p_sName + "Grid", {0, 0}, pList->Size()));
+    Node* pGrid = MakeNode(*pList, p_sName + "Grid", {0, 0}, pList->Size());
     auto* pLayout = pGrid->AddComponent<GridLayout>();
     pLayout->SetCellSize({500, TOP_ROW_HEIGHT});
     pLayout->SetColumns(1);
-    At(*pList, LIST_ROW_TEMPLATE, BuildTopRowTemplate(*pList));
+    p_oTab.g_goList = pList;
+    p_oTab.g_goGrid = pGrid;
+    p_oTab.g_goRowTemplate = BuildTopRowTemplate(*pList);
     auto* pPager = pList->AddComponent<ListPager>();
     pPager->g_nRowsPerPage = TOP_ROWS_PER_PAGE;
-    pPager->g_goPageUp = p_oBoard.Child(BOARD_PAGE_UP);
-    pPager->g_goPageDown = p_oBoard.Child(BOARD_PAGE_DOWN);
-    pPager->g_uiPageLabel = p_oBoard.Child(BOARD_PAGE_LABEL);
-    return pList;
+    pPager->g_goGrid = pGrid;
+    pPager->g_goPageUp = p_oBoard.g_goPageUp;
+    pPager->g_goPageDown = p_oBoard.g_goPageDown;
+    pPager->g_uiPageLabel = &p_oPageLabel;
 }
 
 Node* MakeTab(Node& p_oTabs, const std::string& p_sName, const std::string& p_sCaption, float p_fX) {
@@ -176,34 +166,40 @@ Node* MakeTab(Node& p_oTabs, const std::string& p_sName, const std::string& p_sC
     return pTab;
 }
 
-Node* BuildLeaderBoard(Node& p_oRootPanel) {
+void BuildLeaderBoard(Node& p_oRootPanel, MenuLeaderBoard& p_oBoard) {
     Node* pBoard = MakeSprite(p_oRootPanel, "LeaderBoard", "panel", BOARD_POSITION, BOARD_SIZE);
     pBoard->SetBlocksTaps(true);
-    Node* pTabs = At(*pBoard, BOARD_TABS, MakeNode(*pBoard, "Tabs", {0, 0}, BOARD_SIZE));
+    p_oBoard.g_goBoard = pBoard;
+    Node* pTabs = MakeNode(*pBoard, "Tabs", {0, 0}, BOARD_SIZE);
     // The page controls come before the lists are made: each list's pager is wired to them.
     const float fFooter = -BOARD_SIZE.y / 2 + 38;
-    Node* pUp = At(*pBoard, BOARD_PAGE_UP,
-                   MakeIconButton(*pBoard, "ButtonPageUp", "button_orange", "icon_up", {146, fFooter}, 50));
-    Node* pDown =
-        At(*pBoard, BOARD_PAGE_DOWN,
-           MakeIconButton(*pBoard, "ButtonPageDown", "button_orange", "icon_down", {206, fFooter}, 50));
-    At(*pBoard, BOARD_PAGE_LABEL, MakeLabel(*pBoard, "PageLabel", "", {-8, fFooter}, 22, SOFT_BROWN, true));
-    At(*pBoard, BOARD_MY_BEST,
-       MakeTextButton(*pBoard, "ButtonMyBest", "button_blue", Txt::MY_BEST_BUTTON, {-184, fFooter}, {124, 50}));
+    Node* pUp = MakeIconButton(*pBoard, "ButtonPageUp", "button_orange", "icon_up", {146, fFooter}, 50);
+    Node* pDown = MakeIconButton(*pBoard, "ButtonPageDown", "button_orange", "icon_down", {206, fFooter}, 50);
+    p_oBoard.g_goPageUp = pUp;
+    p_oBoard.g_goPageDown = pDown;
+    Node* pPageLabel = MakeLabel(*pBoard, "PageLabel", "", {-8, fFooter}, 22, SOFT_BROWN, true);
+    p_oBoard.g_goMyBest =
+        MakeTextButton(*pBoard, "ButtonMyBest", "button_blue", Txt::MY_BEST_BUTTON, {-184, fFooter}, {124, 50});
 
-    At(*pTabs, TAB_CLASSIC_BUTTON, MakeTab(*pTabs, "TabClassic", "CLASSIC", -170));
-    At(*pTabs, TAB_TIMER_BUTTON, MakeTab(*pTabs, "TabTimer", "TIMER", 0));
-    At(*pTabs, TAB_CLASSIC_LIST, BuildTopList(*pTabs, "ListClassic", *pBoard));
-    At(*pTabs, TAB_TIMER_LIST, BuildTopList(*pTabs, "ListTimer", *pBoard));
-    At(*pTabs, TAB_ENDLESS_BUTTON, MakeTab(*pTabs, "TabEndless", "ENDLESS", 170));
-    At(*pTabs, TAB_ENDLESS_LIST, BuildTopList(*pTabs, "ListEndless", *pBoard));
+    // Classic, Timer, Endless; the Endless tab was added after the other two lists.
+    p_oBoard.g_vTabs.assign(3, MenuTopTab{});
+    MenuTopTab& oClassic = p_oBoard.g_vTabs[0];
+    MenuTopTab& oTimer = p_oBoard.g_vTabs[1];
+    MenuTopTab& oEndless = p_oBoard.g_vTabs[2];
+    oClassic.g_goButton = MakeTab(*pTabs, "TabClassic", "CLASSIC", -170);
+    oTimer.g_goButton = MakeTab(*pTabs, "TabTimer", "TIMER", 0);
+    BuildTopList(*pTabs, "ListClassic", *pPageLabel, p_oBoard, oClassic);
+    BuildTopList(*pTabs, "ListTimer", *pPageLabel, p_oBoard, oTimer);
+    oEndless.g_goButton = MakeTab(*pTabs, "TabEndless", "ENDLESS", 170);
+    BuildTopList(*pTabs, "ListEndless", *pPageLabel, p_oBoard, oEndless);
 
     // The page buttons turn the list on display.
-    auto fnPage = [hTabs = Handle<Node>(pTabs)](bool p_bDown) {
-        Node* pTabsNode = hTabs.Get();
-        if (pTabsNode == nullptr) return;
-        for (size_t i : {TAB_CLASSIC_LIST, TAB_TIMER_LIST, TAB_ENDLESS_LIST}) {
-            Node* pList = pTabsNode->Child(i);
+    std::vector<Handle<Node>> vLists;
+    for (const MenuTopTab& oTab : p_oBoard.g_vTabs)
+        vLists.push_back(oTab.g_goList);
+    auto fnPage = [vLists](bool p_bDown) {
+        for (const Handle<Node>& hList : vLists) {
+            Node* pList = hList.Get();
             if (pList == nullptr || !pList->ActiveSelf()) continue;
             if (auto* pPager = pList->GetComponent<ListPager>()) {
                 if (p_bDown) {
@@ -216,25 +212,21 @@ Node* BuildLeaderBoard(Node& p_oRootPanel) {
     };
     pUp->GetComponent<Button>()->SetOnClick([fnPage](Node*) { fnPage(false); });
     pDown->GetComponent<Button>()->SetOnClick([fnPage](Node*) { fnPage(true); });
-    return pBoard;
 }
 
-Node* BuildEditName(Node& p_oRootPanel) {
-    Node* pPanel = MakeModal(p_oRootPanel, "EditNamePanel", "EditNameBoard", {0, 20}, {620, 380});
-    Node* pBoard = pPanel->Child(PANEL_BOARD);
-    At(*pBoard, EDIT_NAME_TITLE,
-       MakeLabel(*pBoard, "EditNameTitle", "What should we call you?", {0, 128}, 36, BROWN, true));
-    At(*pBoard, EDIT_NAME_CONFIRM,
-       MakeTextButton(*pBoard, "ButtonConfirmName", "button_green", Txt::OK_BUTTON, {0, -122}, {220, 80}))
-        ->AddComponent<FocusFirst>();
-    At(*pBoard, EDIT_NAME_NOTE,
-       MakeLabel(
-           *pBoard, "EditNameNote",
-           "The menu greets you by this name: up to " + std::to_string(MAX_NICK_NAME_LENGTH) + " characters",
-           {0, -46}, 20, SOFT_BROWN, false));
-    Node* pField =
-        At(*pBoard, EDIT_NAME_FIELD, MakeSprite(*pBoard, "NameField", "field_bg", {0, 30}, {500, 76}));
-    // The field's own label is the placeholder; its child 0 shows what is typed.
+void BuildEditName(Node& p_oRootPanel, MenuEditName& p_oEditName) {
+    Node* pBoard = MakeModal(p_oRootPanel, "EditNamePanel", "EditNameBoard", {0, 20}, {620, 380});
+    p_oEditName.g_goPanel = pBoard->Parent();
+    MakeLabel(*pBoard, "EditNameTitle", "What should we call you?", {0, 128}, 36, BROWN, true);
+    Node* pConfirm = MakeTextButton(*pBoard, "ButtonConfirmName", "button_green", Txt::OK_BUTTON, {0, -122}, {220, 80});
+    pConfirm->AddComponent<FocusFirst>();
+    p_oEditName.g_goConfirm = pConfirm;
+    MakeLabel(*pBoard, "EditNameNote",
+              "The menu greets you by this name: up to " + std::to_string(MAX_NICK_NAME_LENGTH) + " characters",
+              {0, -46}, 20, SOFT_BROWN, false);
+    Node* pField = MakeSprite(*pBoard, "NameField", "field_bg", {0, 30}, {500, 76});
+    p_oEditName.g_goField = pField;
+    // The field's own label is the placeholder; its child shows what is typed.
     auto* pPlaceholder = pField->AddComponent<Label>();
     pPlaceholder->SetFontSize(26);
     pPlaceholder->SetColor(Color::Hex(0xb09a80));
@@ -244,65 +236,53 @@ Node* BuildEditName(Node& p_oRootPanel) {
     pInput->SetDisplay(pText->GetComponent<Label>());
     pInput->FitDisplay(pField->Size().x - 40.0f, 32);  // a long name of wide letters is written smaller
     pInput->SetPlaceholder(pPlaceholder, Texts::Get(PointerVerb()) + " here and type your name");
-    return pPanel;
 }
 
 Node* BuildMissionRowTemplate(Node& p_oList) {
     Node* pRow =
         MakeSprite(p_oList, "MissionRowTemplate", "item_bg_1", {0, 0}, {860, MISSION_ROW_HEIGHT - 8});
-    Node* pBar =
-        At(*pRow, MISSION_ROW_BAR, MakeSprite(*pRow, "ProgressBar", "bar_bg", {-218, -17}, {392, 30}));
-    Node* pFill = MakeNode(*pBar, "ProgressFill", {0, 0}, {380, 20});  // 0 of the bar
+    Node* pBar = MakeSprite(*pRow, "ProgressBar", "bar_bg", {-218, -17}, {392, 30});
+    Node* pFill = MakeNode(*pBar, "ProgressFill", {0, 0}, {380, 20});
     auto* pFillImage = pFill->AddComponent<FilledImage>();
     pFillImage->SetSprite("bar_fill");
     pFillImage->SetMethod(FillMethod::Horizontal);
-    At(*pRow, MISSION_ROW_PROGRESS,
-       MakeAlignedLabel(*pRow, "ProgressLabel", "0/1", {-8, -17}, 22, SOFT_BROWN, true, TextAlign::Left));
-    At(*pRow, MISSION_ROW_CONTENT,
-       MakeAlignedLabel(*pRow, "Content", "", {-414, 19}, 26, BROWN, true, TextAlign::Left));
-    Node* pHintDisc = At(*pRow, MISSION_ROW_HINT_ICON,
-                         MakeSprite(*pRow, "HintPrizeIcon", "button_round", {98, 0}, {52, 52}));
+    MakeAlignedLabel(*pRow, "ProgressLabel", "0/1", {-8, -17}, 22, SOFT_BROWN, true, TextAlign::Left);
+    MakeAlignedLabel(*pRow, "Content", "", {-414, 19}, 26, BROWN, true, TextAlign::Left);
+    Node* pHintDisc = MakeSprite(*pRow, "HintPrizeIcon", "button_round", {98, 0}, {52, 52});
     MakeSprite(*pHintDisc, "Icon", "icon_hint", {0, 0}, {40, 40});
-    At(*pRow, MISSION_ROW_HINT_PRIZE,
-       MakeAlignedLabel(*pRow, "HintPrize", "", {128, 0}, 26, BROWN, true, TextAlign::Left));
-    Node* pShuffleDisc = At(*pRow, MISSION_ROW_SHUFFLE_ICON,
-                            MakeSprite(*pRow, "ShufflePrizeIcon", "button_round", {196, 0}, {52, 52}));
+    MakeAlignedLabel(*pRow, "HintPrize", "", {128, 0}, 26, BROWN, true, TextAlign::Left);
+    Node* pShuffleDisc = MakeSprite(*pRow, "ShufflePrizeIcon", "button_round", {196, 0}, {52, 52});
     MakeSprite(*pShuffleDisc, "Icon", "icon_shuffle", {0, 0}, {38, 38});
-    At(*pRow, MISSION_ROW_SHUFFLE_PRIZE,
-       MakeAlignedLabel(*pRow, "ShufflePrize", "", {226, 0}, 26, BROWN, true, TextAlign::Left));
-    Node* pCollect = At(*pRow, MISSION_ROW_COLLECT,
-                        MakeTextButton(*pRow, "ButtonCollect", "button_green", Txt::CLAIM_BUTTON, {352, 0}, {142, 62}));
+    MakeAlignedLabel(*pRow, "ShufflePrize", "", {226, 0}, 26, BROWN, true, TextAlign::Left);
+    Node* pCollect = MakeTextButton(*pRow, "ButtonCollect", "button_green", Txt::CLAIM_BUTTON, {352, 0}, {142, 62});
     // A collect press sounds the prize, not a click.
     if (auto* pFeedback = pCollect->GetComponent<ScaleOnPointer>()) pFeedback->g_acSoundOnScaleDown = nullptr;
-    At(*pRow, MISSION_ROW_PLAY,
-       MakeTextButton(*pRow, "ButtonPlayMission", "button_blue", Txt::PLAY_BUTTON, {352, 0}, {142, 62}));
-    At(*pRow, MISSION_ROW_DONE, MakeSprite(*pRow, "DoneMark", "icon_check", {352, 0}, {58, 58}));
+    MakeTextButton(*pRow, "ButtonPlayMission", "button_blue", Txt::PLAY_BUTTON, {352, 0}, {142, 62});
+    MakeSprite(*pRow, "DoneMark", "icon_check", {352, 0}, {58, 58});
     pRow->SetActive(false);
     return pRow;
 }
 
-Node* BuildDailyMission(Node& p_oRootPanel) {
-    Node* pPanel = MakeModal(p_oRootPanel, "DailyMissionPanel", "MissionBoard", {0, -14}, {920, 620});
-    Node* pBoard = pPanel->Child(PANEL_BOARD);
-    At(*pBoard, MISSION_BOARD_CLOSE, MakeCloseButton(*pBoard, "ButtonCloseDailyMission"));
-    At(*pBoard, MISSION_BOARD_TITLE,
-       MakeLabel(*pBoard, "MissionTitle", "DAILY MISSIONS", {0, 250}, 42, BROWN, true));
-    Node* pList = At(*pBoard, MISSION_BOARD_LIST,
-                     MakeNode(*pBoard, "MissionList", {0, -36}, {860, MISSION_ROW_HEIGHT * 5}));
-    Node* pGrid = At(*pList, LIST_GRID, MakeNode(*pList, "MissionGrid", {0, 0}, pList->Size()));
+void BuildDailyMission(Node& p_oRootPanel, MenuDailyMission& p_oMission) {
+    Node* pBoard = MakeModal(p_oRootPanel, "DailyMissionPanel", "MissionBoard", {0, -14}, {920, 620});
+    p_oMission.g_goPanel = pBoard->Parent();
+    p_oMission.g_goClose = MakeCloseButton(*pBoard, "ButtonCloseDailyMission");
+    MakeLabel(*pBoard, "MissionTitle", "DAILY MISSIONS", {0, 250}, 42, BROWN, true);
+    Node* pList = MakeNode(*pBoard, "MissionList", {0, -36}, {860, MISSION_ROW_HEIGHT * 5});
+    Node* pGrid = MakeNode(*pList, "MissionGrid", {0, 0}, pList->Size());
     auto* pLayout = pGrid->AddComponent<GridLayout>();
     pLayout->SetCellSize({860, MISSION_ROW_HEIGHT});
     pLayout->SetColumns(1);
-    At(*pList, LIST_ROW_TEMPLATE, BuildMissionRowTemplate(*pList));
-    return pPanel;
+    p_oMission.g_goGrid = pGrid;
+    p_oMission.g_goRowTemplate = BuildMissionRowTemplate(*pList);
 }
 
-Node* BuildMyBest(Node& p_oRootPanel) {
-    Node* pPanel = MakeModal(p_oRootPanel, "MyBestPanel", "MyBestBoard", {0, -10}, {820, 620});
-    Node* pBoard = pPanel->Child(PANEL_BOARD);
-    At(*pBoard, MY_BEST_BOARD_CLOSE, MakeCloseButton(*pBoard, "ButtonCloseMyBest"));
-    At(*pBoard, MY_BEST_BOARD_TITLE, MakeLabel(*pBoard, "MyBestTitle", "MY BEST", {0, 262}, 42, BROWN, true));
-    Node* pTabs = At(*pBoard, MY_BEST_BOARD_TABS, MakeNode(*pBoard, "MyBestTabs", {0, 200}, {760, 58}));
+void BuildMyBest(Node& p_oRootPanel, MenuMyBest& p_oMyBest) {
+    Node* pBoard = MakeModal(p_oRootPanel, "MyBestPanel", "MyBestBoard", {0, -10}, {820, 620});
+    p_oMyBest.g_goPanel = pBoard->Parent();
+    p_oMyBest.g_goClose = MakeCloseButton(*pBoard, "ButtonCloseMyBest");
+    MakeLabel(*pBoard, "MyBestTitle", "MY BEST", {0, 262}, 42, BROWN, true);
+    Node* pTabs = MakeNode(*pBoard, "MyBestTabs", {0, 200}, {760, 58});
     const char* arTabs[][2] = {{"MyBestClassic", "CLASSIC"},
                                {"MyBestTimer", "TIMER"},
                                {"MyBestEndless", "ENDLESS"},
@@ -311,35 +291,31 @@ Node* BuildMyBest(Node& p_oRootPanel) {
     for (const auto& arTab : arTabs) {
         Node* pTab = MakeButton(*pTabs, arTab[0], "tab_unselect", {fX, 0}, {164, 54});
         MakeLabel(*pTab, "Caption", arTab[1], {0, 0}, 22, WHITE, true);
+        p_oMyBest.g_vTabs.emplace_back(pTab);
         fX += 180.0f;
     }
     constexpr float ROW_HEIGHT = 42.0f;
-    Node* pRows = At(*pBoard, MY_BEST_BOARD_ROWS,
-                     MakeNode(*pBoard, "MyBestRows", {0, -60}, {760, ROW_HEIGHT * MY_BEST_ROWS}));
+    Node* pRows = MakeNode(*pBoard, "MyBestRows", {0, -60}, {760, ROW_HEIGHT * MY_BEST_ROWS});
     for (int i = 0; i < MY_BEST_ROWS; ++i) {
         const float fY = ROW_HEIGHT * (static_cast<float>(MY_BEST_ROWS - 1) / 2.0f - static_cast<float>(i));
         Node* pRow = MakeSprite(*pRows, "MyBestRow" + std::to_string(i + 1),
                                 i % 2 == 0 ? "item_bg_1" : "item_bg_2", {0, fY}, {740, ROW_HEIGHT - 4});
-        At(*pRow, MY_BEST_ROW_PLACE,
-           MakeAlignedLabel(*pRow, "Place", std::to_string(i + 1) + ".", {-300, 0}, 22, SOFT_BROWN, true,
-                            TextAlign::Right));
-        At(*pRow, MY_BEST_ROW_VALUE,
-           MakeAlignedLabel(*pRow, "Value", "", {-280, 0}, 24, BROWN, true, TextAlign::Left));
-        At(*pRow, MY_BEST_ROW_DETAIL,
-           MakeAlignedLabel(*pRow, "Detail", "", {-90, 0}, 22, SOFT_BROWN, false, TextAlign::Left));
-        At(*pRow, MY_BEST_ROW_DATE,
-           MakeAlignedLabel(*pRow, "Date", "", {350, 0}, 20, SOFT_BROWN, false, TextAlign::Right));
+        MakeAlignedLabel(*pRow, "Place", std::to_string(i + 1) + ".", {-300, 0}, 22, SOFT_BROWN, true,
+                         TextAlign::Right);
+        MakeAlignedLabel(*pRow, "Value", "", {-280, 0}, 24, BROWN, true, TextAlign::Left);
+        MakeAlignedLabel(*pRow, "Detail", "", {-90, 0}, 22, SOFT_BROWN, false, TextAlign::Left);
+        MakeAlignedLabel(*pRow, "Date", "", {350, 0}, 20, SOFT_BROWN, false, TextAlign::Right);
+        p_oMyBest.g_vRows.emplace_back(pRow);
     }
-    At(*pBoard, MY_BEST_BOARD_EMPTY,
-       MakeLabel(*pBoard, "MyBestEmpty", "No games here yet: play one!", {0, -40}, 28, SOFT_BROWN, false));
-    return pPanel;
+    p_oMyBest.g_uiEmpty =
+        MakeLabel(*pBoard, "MyBestEmpty", "No games here yet: play one!", {0, -40}, 28, SOFT_BROWN, false);
 }
 
-Node* BuildHelp(Node& p_oRootPanel) {
-    Node* pPanel = MakeModal(p_oRootPanel, "HelpPanel", "HelpBoard", {0, 0}, {860, 500});
-    Node* pBoard = pPanel->Child(PANEL_BOARD);
-    At(*pBoard, HELP_BOARD_CLOSE, MakeCloseButton(*pBoard, "ButtonCloseHelp"));
-    At(*pBoard, HELP_BOARD_TITLE, MakeLabel(*pBoard, "HelpTitle", "HOW TO PLAY", {0, 192}, 44, BROWN, true));
+void BuildHelp(Node& p_oRootPanel, MenuHelp& p_oHelp) {
+    Node* pBoard = MakeModal(p_oRootPanel, "HelpPanel", "HelpBoard", {0, 0}, {860, 500});
+    p_oHelp.g_goPanel = pBoard->Parent();
+    p_oHelp.g_goClose = MakeCloseButton(*pBoard, "ButtonCloseHelp");
+    MakeLabel(*pBoard, "HelpTitle", "HOW TO PLAY", {0, 192}, 44, BROWN, true);
     const std::string sVerb = Texts::Get(PointerVerb());
     const struct {
         std::string m_sText;
@@ -359,7 +335,32 @@ Node* BuildHelp(Node& p_oRootPanel) {
     for (const auto& o : arLines) {
         MakeLabel(*pBoard, "HelpLine" + std::to_string(++nLine), o.m_sText, {0, o.m_fY}, 26, BROWN, false);
     }
-    return pPanel;
+}
+
+void BuildShop(Node& p_oRootPanel, MenuShop& p_oShop) {
+    Node* pPanel = BuildShopPanel(p_oRootPanel, "CountdownLabel");
+    p_oShop.g_goPanel = pPanel;
+    p_oShop.g_goBoard = pPanel->FindChild("ShopBoard");
+}
+
+Node* BuildToast(Node& p_oRootPanel) {
+    Node* pToast = MakeNode(p_oRootPanel, "Toast", {0, -250}, {0, 0});
+    Node* pBack = MakeSprite(*pToast, "ToastBackground", "toast_bg", {0, 0}, {400, 72});
+    // Twice over: the message reads on its own, not on the busy menu behind it.
+    pBack->AddComponent<Sprite>()->SetSprite("toast_bg");
+    Node* pText = MakeLabel(*pBack, "ToastText", "", {0, 0}, 28, WHITE, false);
+    SetUpToast(*pToast, *pBack, *pText);
+    pToast->SetActive(false);
+    return pToast;
+}
+
+// While the menu fades in, a tap can start nothing: this cover goes after a second.
+Node* BuildStartUp(Node& p_oRootPanel) {
+    Node* pStartUp = MakeNode(p_oRootPanel, "StartUp", {0, 0}, {1280, 720});
+    Node* pGuard = pStartUp->CreateChild("StartUpGuard");
+    pGuard->SetSize({1280, 720});
+    pGuard->SetBlocksTaps(true);
+    return pGuard;
 }
 
 }  // namespace
@@ -368,52 +369,40 @@ void BuildMenuScene(Node& p_oRoot) {
     EnsureCrossSceneObjects(p_oRoot);
     Node* pControllerNode = p_oRoot.CreateChild("MenuSceneController");
     auto* pMenu = pControllerNode->AddComponent<MenuSceneController>();
+    MenuWidgets& oWidgets = pMenu->g_oWidgets;
+    MenuModeButtons& oModes = oWidgets.g_oModes;
 
     MakeBackground(p_oRoot, "background_menu");
     Node* pRoot = MakeNode(p_oRoot, "UIRootPanel", {0, 0}, {1280, 720});
 
-    At(*pRoot, MENU_ROOT_LOGO, MakeSprite(*pRoot, "Logo", "logo", {LEFT_X, 196}, {300, 150}));
-    At(*pRoot, MENU_ROOT_CLASSIC,
-       MakeModeButton(*pRoot, "ButtonPlayClassic", "button_green", "CLASSIC", "LevelLabel", "Lv. 1 / 240",
-                      "icon_star", FIRST_MODE_BUTTON_Y))
-        ->AddComponent<FocusFirst>();
-    Node* pTagline = At(*pRoot, MENU_ROOT_TAGLINE,
-                        MakeLabel(*pRoot, "Tagline", "Match the pairs - two turns at most!", {LEFT_X, 94}, 22,
-                                  Color::Hex(0xf0e6ff), false));
+    // Later children are drawn over earlier ones; "dump ui PATH" walks this order.
+    MakeSprite(*pRoot, "Logo", "logo", {LEFT_X, 196}, {300, 150});
+    Node* pClassic = MakeModeButton(*pRoot, "ButtonPlayClassic", "button_green", "CLASSIC", "LevelLabel",
+                                    "Lv. 1 / 240", "icon_star", FIRST_MODE_BUTTON_Y, &oModes.g_uiClassicLevel);
+    pClassic->AddComponent<FocusFirst>();
+    oModes.g_goClassic = pClassic;
+    Node* pTagline = MakeLabel(*pRoot, "Tagline", "Match the pairs - two turns at most!", {LEFT_X, 94}, 22,
+                               Color::Hex(0xf0e6ff), false);
     // The fourth mode's button hangs under the tagline: drawn, as the other mode buttons
     // are, under every panel, and no later child of the root panel moves.
-    At(*pTagline, TAGLINE_RELAXED,
-       MakeModeButton(*pTagline, "ButtonPlayRelaxed", "button_purple", "RELAXED", "RelaxedLevelLabel",
-                      "Lv. 1 / 240  -  no clock", "icon_music", FIRST_MODE_BUTTON_Y - 3 * MODE_BUTTON_STEP));
-    At(*pRoot, MENU_ROOT_LEADERBOARD, BuildLeaderBoard(*pRoot));
-    At(*pRoot, MENU_ROOT_HEADER, BuildHeader(*pRoot));
-    At(*pRoot, MENU_ROOT_TIMER,
-       MakeModeButton(*pRoot, "ButtonPlayTimer", "button_orange", "TIMER", "Line",
-                      "8 quests against the clock", "icon_clock", FIRST_MODE_BUTTON_Y - MODE_BUTTON_STEP));
-    At(*pRoot, MENU_ROOT_EDIT_NAME, BuildEditName(*pRoot));
-    At(*pRoot, MENU_ROOT_ENDLESS,
-       MakeModeButton(*pRoot, "ButtonPlayEndless", "button_blue", "ENDLESS", "Line", "How long can you last?",
-                      "icon_infinity", FIRST_MODE_BUTTON_Y - 2 * MODE_BUTTON_STEP));
-    At(*pRoot, MENU_ROOT_DAILY_MISSION, BuildDailyMission(*pRoot));
-    At(*pRoot, MENU_ROOT_SHOP, BuildShopPanel(*pRoot, "CountdownLabel"));
-    Node* pToast = At(*pRoot, MENU_ROOT_TOAST, MakeNode(*pRoot, "Toast", {0, -250}, {0, 0}));
-    {
-        Node* pBack = MakeSprite(*pToast, "ToastBackground", "toast_bg", {0, 0}, {400, 72});
-        // Twice over: the message reads on its own, not on the busy menu behind it.
-        pBack->AddComponent<Sprite>()->SetSprite("toast_bg");
-        MakeLabel(*pBack, "ToastText", "", {0, 0}, 28, WHITE, false);
-        pToast->SetActive(false);
-    }
-    At(*pRoot, MENU_ROOT_HELP, BuildHelp(*pRoot));
-    Node* pStartUp = At(*pRoot, MENU_ROOT_START_UP, MakeNode(*pRoot, "StartUp", {0, 0}, {1280, 720}));
-    // While the menu fades in, a tap can start nothing: this cover goes after a second.
-    pStartUp->CreateChild("StartUpGuard")->SetSize({1280, 720});
-    pStartUp->Child(0)->SetBlocksTaps(true);
-    At(*pRoot, MENU_ROOT_MY_BEST, BuildMyBest(*pRoot));
-    if (pRoot->ChildCount() != MENU_ROOT_CHILD_COUNT) {
-        std::fprintf(stderr, "menu scene: the root panel has %zu children\n", pRoot->ChildCount());
-        std::abort();
-    }
+    oModes.g_goRelaxed =
+        MakeModeButton(*pTagline, "ButtonPlayRelaxed", "button_purple", "RELAXED", "RelaxedLevelLabel",
+                       "Lv. 1 / 240  -  no clock", "icon_music", FIRST_MODE_BUTTON_Y - 3 * MODE_BUTTON_STEP,
+                       &oModes.g_uiRelaxedLevel);
+    BuildLeaderBoard(*pRoot, oWidgets.g_oLeaderBoard);
+    BuildHeader(*pRoot, oWidgets.g_oHeader);
+    oModes.g_goTimer = MakeModeButton(*pRoot, "ButtonPlayTimer", "button_orange", "TIMER", "Line",
+                                      "8 quests against the clock", "icon_clock", FIRST_MODE_BUTTON_Y - MODE_BUTTON_STEP);
+    BuildEditName(*pRoot, oWidgets.g_oEditName);
+    oModes.g_goEndless =
+        MakeModeButton(*pRoot, "ButtonPlayEndless", "button_blue", "ENDLESS", "Line", "How long can you last?",
+                       "icon_infinity", FIRST_MODE_BUTTON_Y - 2 * MODE_BUTTON_STEP);
+    BuildDailyMission(*pRoot, oWidgets.g_oDailyMission);
+    BuildShop(*pRoot, oWidgets.g_oShop);
+    oWidgets.g_goToast = BuildToast(*pRoot);
+    BuildHelp(*pRoot, oWidgets.g_oHelp);
+    oWidgets.g_goStartUpGuard = BuildStartUp(*pRoot);
+    BuildMyBest(*pRoot, oWidgets.g_oMyBest);
 
     pMenu->g_UIRootPanel = pRoot;
     pMenu->g_acMenuMusic = GetClip("music_menu");

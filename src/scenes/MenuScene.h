@@ -1,5 +1,4 @@
 #pragma once
-#include "menu/MenuLayout.h"
 
 namespace tt {
 class Node;
@@ -7,8 +6,8 @@ class Engine;
 }  // namespace tt
 
 // Builds the menu scene's widget tree under the scene root: the background, the root
-// panel with its children in the order of menu/MenuLayout.h, the row templates and the controller
-// itself, wired to its clips and its root panel.
+// panel with its children (one builder per panel), the row templates and the controller
+// itself, wired to its clips and handed the widgets it reaches (menu/MenuWidgets.h).
 void BuildMenuScene(tt::Node& p_oRoot);
 
 // Registers "MenuScene" with the engine.

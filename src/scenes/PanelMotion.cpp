@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+void PanelMotion::SetParts(tt::Node& p_oDim, tt::Node& p_oBoard) {
+    m_hDim = &p_oDim;
+    m_hBoard = &p_oBoard;
+    Apply();
+}
+
 void PanelMotion::OnEnable() {
     m_fAge = 0.0f;
     Apply();
@@ -15,10 +21,8 @@ void PanelMotion::Update(float p_fDeltaTime) {
 }
 
 void PanelMotion::Apply() {
-    tt::Node* pNode = GetNode();
-    if (pNode == nullptr) return;
-    if (tt::Node* pDim = pNode->Child(0)) pDim->SetAlpha(std::clamp(m_fAge / DIM_SECONDS, 0.0f, 1.0f));
-    if (tt::Node* pBoard = pNode->Child(1)) {
+    if (tt::Node* pDim = m_hDim.Get()) pDim->SetAlpha(std::clamp(m_fAge / DIM_SECONDS, 0.0f, 1.0f));
+    if (tt::Node* pBoard = m_hBoard.Get()) {
         // Ease out with a small overshoot (about 4 %) before settling at full size.
         const float t = std::clamp(m_fAge / OPEN_SECONDS, 0.0f, 1.0f);
         constexpr float c1 = 1.3f, c3 = c1 + 1.0f;

@@ -39,7 +39,7 @@ Node* BuildShopPanel(Node& p_oParent, const std::string& p_sCountdownName) {
     pWait->labelTime = pCountdown->GetComponent<Label>();
     pWait->watchButton = pWatch;
     pWait->watchCaption = pCaption->GetComponent<Label>();
-    pPanel->AddComponent<PanelMotion>();
+    pPanel->AddComponent<PanelMotion>()->SetParts(*pDim, *pBoard);
     pPanel->SetActive(false);
     return pPanel;
 }

@@ -27,16 +27,12 @@ float SceneController::FadeAlpha() const {
 }
 
 bool SceneController::LoadingIndicatorShown() const {
-    const tt::FadingGroup* pFade = g_oFade.Get();
-    if (pFade == nullptr || pFade->GetNode() == nullptr) return false;
-    const tt::Node* pIndicator = pFade->GetNode()->Child(0);
+    const tt::Node* pIndicator = g_goLoadingIndicator.Get();
     return pIndicator != nullptr && pIndicator->ActiveSelf();
 }
 
 void SceneController::SetLoadingIndicator(bool p_bShown) {
-    tt::FadingGroup* pFade = g_oFade.Get();
-    if (pFade == nullptr || pFade->GetNode() == nullptr) return;
-    if (tt::Node* pIndicator = pFade->GetNode()->Child(0)) pIndicator->SetActive(p_bShown);
+    if (tt::Node* pIndicator = g_goLoadingIndicator.Get()) pIndicator->SetActive(p_bShown);
 }
 
 void SceneController::GotoScene(const std::string& p_sSceneName) {

@@ -19,8 +19,9 @@ public:
     // The one scene controller; null when there is none (or it has been destroyed).
     static SceneController* Instance() { return ms_hInstance.Get(); }
 
-    // The fade cover; its node's first child is the loading indicator.
+    // The fade cover, and the loading indicator on it.
     tt::Handle<tt::FadingGroup> g_oFade;
+    tt::Handle<tt::Node> g_goLoadingIndicator;  // shown when a scene is slow to start
 
     // Starts a move to the named scene, whatever the current state.
     void GotoScene(const std::string& p_sSceneName);

@@ -74,30 +74,38 @@ Node* MakeBackground(Node& p_oParent, const std::string& p_sSprite) {
 
 namespace {
 
-// Which showing of a toast is the current one: only its own hide hides it.
-class ToastShowing final : public Component {
+// A toast's parts, and which showing of it is the current one: only its own hide hides it.
+class ToastParts final : public Component {
 public:
+    Handle<Node> m_hBackground;
+    Handle<Label> m_hText;
     uint64_t m_nShowing = 0;
 };
 
 }  // namespace
 
+void SetUpToast(Node& p_oToast, Node& p_oBackground, Node& p_oText) {
+    auto* pParts = p_oToast.GetComponent<ToastParts>();
+    if (pParts == nullptr) pParts = p_oToast.AddComponent<ToastParts>();
+    pParts->m_hBackground = &p_oBackground;
+    pParts->m_hText = p_oText.GetComponent<Label>();
+}
+
 void ShowToast(const Object& p_oOwner, Node* p_pToast, const Phrase& p_oMessage, float p_fSeconds) {
-    if (p_pToast == nullptr) return;
-    auto* pShowing = p_pToast->GetComponent<ToastShowing>();
-    if (pShowing == nullptr) pShowing = p_pToast->AddComponent<ToastShowing>();
-    const uint64_t nShowing = ++pShowing->m_nShowing;
+    auto* pParts = p_pToast != nullptr ? p_pToast->GetComponent<ToastParts>() : nullptr;
+    if (pParts == nullptr) return;
+    const uint64_t nShowing = ++pParts->m_nShowing;
     p_pToast->SetActive(true);
-    Node* pBackground = p_pToast->Child(0);
-    Node* pText = pBackground != nullptr ? pBackground->Child(0) : nullptr;
-    if (Label* pLabel = pText != nullptr ? pText->GetComponent<Label>() : nullptr) {
+    Node* pBackground = pParts->m_hBackground.Get();
+    if (Label* pLabel = pParts->m_hText.Get()) {
         ShowPhrase(*pLabel, p_oMessage);
-        pBackground->SetSize({pLabel->RenderedWidth() + 100.0f, pBackground->Size().y});
+        if (pBackground != nullptr)
+            pBackground->SetSize({pLabel->RenderedWidth() + 100.0f, pBackground->Size().y});
     }
     Handle<Node> hToast(p_pToast);
     Schedule(p_oOwner, p_fSeconds, [hToast, nShowing]() {
         Node* p = hToast.Get();
-        const auto* pCurrent = p != nullptr ? p->GetComponent<ToastShowing>() : nullptr;
+        const auto* pCurrent = p != nullptr ? p->GetComponent<ToastParts>() : nullptr;
         if (pCurrent != nullptr && pCurrent->m_nShowing == nShowing) p->SetActive(false);
     });
 }

@@ -36,11 +36,13 @@ tt::Node* MakeTextButton(tt::Node& p_oParent, const std::string& p_sName, const 
                          const Phrase& p_oCaption, tt::Vec2 p_v2Position, tt::Vec2 p_v2Size);
 // A full-screen background picture, named "Background", fitted to the view.
 tt::Node* MakeBackground(tt::Node& p_oParent, const std::string& p_sSprite);
-// Shows a toast (a node whose first child is the background holding the label): the
-// message, the background fitted to it, and the toast hidden again p_fSeconds later. A
-// later toast replaces the earlier one and its hide: the earlier one's hide, when it comes
-// due, leaves the later toast showing for its whole time. The hide belongs to p_oOwner and
-// is dropped with it.
+// Makes p_oToast a toast whose message is the label of p_oText, written on p_oBackground
+// (the scene builders call it once).
+void SetUpToast(tt::Node& p_oToast, tt::Node& p_oBackground, tt::Node& p_oText);
+// Shows a toast set up by SetUpToast: the message, the background fitted to it, and the
+// toast hidden again p_fSeconds later. A later toast replaces the earlier one and its
+// hide: the earlier one's hide, when it comes due, leaves the later toast showing for its
+// whole time. The hide belongs to p_oOwner and is dropped with it.
 void ShowToast(const tt::Object& p_oOwner, tt::Node* p_pToast, const Phrase& p_oMessage, float p_fSeconds);
 
 // A count of hints or shuffles as the game shows it: the number up to 999, "999+" above.

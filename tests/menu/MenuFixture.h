@@ -10,6 +10,7 @@
 #include "ads/AdvertWait.h"
 #include "levels/Constants.h"
 #include "menu/MenuSceneController.h"
+#include "menu/MenuTreeOrder.h"
 #include "platform/ads/ScriptedAds.h"
 #include "platform/core/Services.h"
 #include "platform/scene/Engine.h"

@@ -135,6 +135,93 @@ TEST_F(MenuFixture, TheRootPanelHasItsChildrenInTheirPlaces) {
     EXPECT_EQ(Ui({MENU_ROOT_HEADER, HEADER_SHUFFLE, STOCK_SHOP_BUTTON})->Name(), "Shuffle");
 }
 
+// The builder hands the controller every widget it reaches: each handle is the node at its
+// place in the tree (a handle wired to the wrong node would show a text or take a tap in
+// the wrong place).
+TEST_F(MenuFixture, TheControllerHoldsTheWidgetsAtTheirPlaces) {
+    StartMenu();
+    const MenuWidgets& w = Menu().g_oWidgets;
+    struct Held {
+        const tt::Handle<tt::Node>& m_hHeld;
+        std::vector<size_t> m_vPath;
+    };
+    const MenuTopTab& oClassic = w.g_oLeaderBoard.g_vTabs.at(0);
+    const MenuTopTab& oTimer = w.g_oLeaderBoard.g_vTabs.at(1);
+    const MenuTopTab& oEndless = w.g_oLeaderBoard.g_vTabs.at(2);
+    const Held arHeld[] = {
+        {w.g_oModes.g_goClassic, {MENU_ROOT_CLASSIC}},
+        {w.g_oModes.g_goTimer, {MENU_ROOT_TIMER}},
+        {w.g_oModes.g_goEndless, {MENU_ROOT_ENDLESS}},
+        {w.g_oModes.g_goRelaxed, {MENU_ROOT_TAGLINE, TAGLINE_RELAXED}},
+        {w.g_oModes.g_uiClassicLevel, {MENU_ROOT_CLASSIC, 1}},
+        {w.g_oModes.g_uiRelaxedLevel, {MENU_ROOT_TAGLINE, TAGLINE_RELAXED, 1}},
+        {w.g_oHeader.g_uiRank, {MENU_ROOT_HEADER, HEADER_RANK, 0}},
+        {w.g_oHeader.g_uiWelcome, {MENU_ROOT_HEADER, HEADER_WELCOME}},
+        {w.g_oHeader.g_uiResult, {MENU_ROOT_HEADER, HEADER_RESULT}},
+        {w.g_oHeader.g_goDailyMission, {MENU_ROOT_HEADER, HEADER_DAILY_MISSION}},
+        {w.g_oHeader.g_goMissionBadge, {MENU_ROOT_HEADER, HEADER_DAILY_MISSION, 0}},
+        {w.g_oHeader.g_uiMissionBadgeCount, {MENU_ROOT_HEADER, HEADER_DAILY_MISSION, 0, 0}},
+        {w.g_oHeader.g_uiHintCount, {MENU_ROOT_HEADER, HEADER_HINT, STOCK_COUNT}},
+        {w.g_oHeader.g_uiShuffleCount, {MENU_ROOT_HEADER, HEADER_SHUFFLE, STOCK_COUNT}},
+        {w.g_oHeader.g_goHintShop, {MENU_ROOT_HEADER, HEADER_HINT, STOCK_SHOP_BUTTON}},
+        {w.g_oHeader.g_goShuffleShop, {MENU_ROOT_HEADER, HEADER_SHUFFLE, STOCK_SHOP_BUTTON}},
+        {w.g_oHeader.g_goHelp, {MENU_ROOT_HEADER, HEADER_HELP}},
+        {w.g_oLeaderBoard.g_goBoard, {MENU_ROOT_LEADERBOARD}},
+        {w.g_oLeaderBoard.g_goPageUp, {MENU_ROOT_LEADERBOARD, BOARD_PAGE_UP}},
+        {w.g_oLeaderBoard.g_goPageDown, {MENU_ROOT_LEADERBOARD, BOARD_PAGE_DOWN}},
+        {w.g_oLeaderBoard.g_goMyBest, {MENU_ROOT_LEADERBOARD, BOARD_MY_BEST}},
+        {oClassic.g_goButton, {MENU_ROOT_LEADERBOARD, BOARD_TABS, TAB_CLASSIC_BUTTON}},
+        {oClassic.g_goList, {MENU_ROOT_LEADERBOARD, BOARD_TABS, TAB_CLASSIC_LIST}},
+        {oClassic.g_goGrid, {MENU_ROOT_LEADERBOARD, BOARD_TABS, TAB_CLASSIC_LIST, LIST_GRID}},
+        {oClassic.g_goRowTemplate, {MENU_ROOT_LEADERBOARD, BOARD_TABS, TAB_CLASSIC_LIST, LIST_ROW_TEMPLATE}},
+        {oTimer.g_goButton, {MENU_ROOT_LEADERBOARD, BOARD_TABS, TAB_TIMER_BUTTON}},
+        {oTimer.g_goList, {MENU_ROOT_LEADERBOARD, BOARD_TABS, TAB_TIMER_LIST}},
+        {oTimer.g_goGrid, {MENU_ROOT_LEADERBOARD, BOARD_TABS, TAB_TIMER_LIST, LIST_GRID}},
+        {oTimer.g_goRowTemplate, {MENU_ROOT_LEADERBOARD, BOARD_TABS, TAB_TIMER_LIST, LIST_ROW_TEMPLATE}},
+        {oEndless.g_goButton, {MENU_ROOT_LEADERBOARD, BOARD_TABS, TAB_ENDLESS_BUTTON}},
+        {oEndless.g_goList, {MENU_ROOT_LEADERBOARD, BOARD_TABS, TAB_ENDLESS_LIST}},
+        {oEndless.g_goGrid, {MENU_ROOT_LEADERBOARD, BOARD_TABS, TAB_ENDLESS_LIST, LIST_GRID}},
+        {oEndless.g_goRowTemplate, {MENU_ROOT_LEADERBOARD, BOARD_TABS, TAB_ENDLESS_LIST, LIST_ROW_TEMPLATE}},
+        {w.g_oEditName.g_goPanel, {MENU_ROOT_EDIT_NAME}},
+        {w.g_oEditName.g_goConfirm, {MENU_ROOT_EDIT_NAME, PANEL_BOARD, EDIT_NAME_CONFIRM}},
+        {w.g_oEditName.g_goField, {MENU_ROOT_EDIT_NAME, PANEL_BOARD, EDIT_NAME_FIELD}},
+        {w.g_oDailyMission.g_goPanel, {MENU_ROOT_DAILY_MISSION}},
+        {w.g_oDailyMission.g_goClose, {MENU_ROOT_DAILY_MISSION, PANEL_BOARD, MISSION_BOARD_CLOSE}},
+        {w.g_oDailyMission.g_goGrid, {MENU_ROOT_DAILY_MISSION, PANEL_BOARD, MISSION_BOARD_LIST, LIST_GRID}},
+        {w.g_oDailyMission.g_goRowTemplate,
+         {MENU_ROOT_DAILY_MISSION, PANEL_BOARD, MISSION_BOARD_LIST, LIST_ROW_TEMPLATE}},
+        {w.g_oShop.g_goPanel, {MENU_ROOT_SHOP}},
+        {w.g_oShop.g_goBoard, {MENU_ROOT_SHOP, PANEL_BOARD}},
+        {w.g_oHelp.g_goPanel, {MENU_ROOT_HELP}},
+        {w.g_oHelp.g_goClose, {MENU_ROOT_HELP, PANEL_BOARD, HELP_BOARD_CLOSE}},
+        {w.g_oMyBest.g_goPanel, {MENU_ROOT_MY_BEST}},
+        {w.g_oMyBest.g_goClose, {MENU_ROOT_MY_BEST, PANEL_BOARD, MY_BEST_BOARD_CLOSE}},
+        {w.g_oMyBest.g_uiEmpty, {MENU_ROOT_MY_BEST, PANEL_BOARD, MY_BEST_BOARD_EMPTY}},
+        {w.g_goToast, {MENU_ROOT_TOAST}},
+        {w.g_goStartUpGuard, {MENU_ROOT_START_UP, 0}},
+    };
+    auto fnAt = [this](const std::vector<size_t>& p_vPath) {
+        tt::Node* pNode = Menu().g_UIRootPanel.Get();
+        for (size_t n : p_vPath)
+            pNode = pNode != nullptr ? pNode->Child(n) : nullptr;
+        return pNode;
+    };
+    for (const Held& o : arHeld) {
+        tt::Node* pAt = fnAt(o.m_vPath);
+        ASSERT_NE(pAt, nullptr);
+        EXPECT_EQ(o.m_hHeld.Get(), pAt) << "held: " << (o.m_hHeld ? o.m_hHeld->Name() : "nothing")
+                                        << ", in its place: " << pAt->Name();
+    }
+    const tt::Node* pTabs = fnAt({MENU_ROOT_MY_BEST, PANEL_BOARD, MY_BEST_BOARD_TABS});
+    const tt::Node* pRows = fnAt({MENU_ROOT_MY_BEST, PANEL_BOARD, MY_BEST_BOARD_ROWS});
+    ASSERT_EQ(w.g_oMyBest.g_vTabs.size(), pTabs->ChildCount());
+    for (size_t i = 0; i < pTabs->ChildCount(); ++i)
+        EXPECT_EQ(w.g_oMyBest.g_vTabs[i].Get(), pTabs->Child(i)) << i;
+    ASSERT_EQ(w.g_oMyBest.g_vRows.size(), pRows->ChildCount());
+    for (size_t i = 0; i < pRows->ChildCount(); ++i)
+        EXPECT_EQ(w.g_oMyBest.g_vRows[i].Get(), pRows->Child(i)) << i;
+}
+
 TEST_F(MenuFixture, TheStartUpObjectGoesOneSecondAfterTheMenuStarts) {
     StartMenu();
     tt::Handle<tt::Node> hGuard(Ui({MENU_ROOT_START_UP, 0}));

@@ -5,6 +5,7 @@
 
 #include "levels/Constants.h"
 #include "menu/MenuSceneController.h"
+#include "menu/MenuTreeOrder.h"
 #include "platform/core/Services.h"
 #include "platform/sdl/Fonts.h"
 #include "platform/sdl/Pictures.h"

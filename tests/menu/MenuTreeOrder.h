@@ -1,9 +1,12 @@
 #pragma once
 #include <cstddef>
 
-// The children of the menu scene's root panel, by position: the builder makes them in
-// this order and the controller finds them this way. Later children are drawn over
-// earlier ones.
+#include "menu/MenuWidgets.h"  // MY_BEST_ROWS, TOP_ROWS_PER_PAGE
+
+// The order of the menu scene's tree, as the tests walk it: the children of the root
+// panel and of its panels by position. The game reaches its widgets by handle and name;
+// the order is what the drawing (later children over earlier ones) and the scenario
+// runner's "dump ui PATH" rely on, so the tests hold it here and fail when it moves.
 enum MenuRootChild : size_t {
     MENU_ROOT_LOGO = 0,           // the game's logo (decoration)
     MENU_ROOT_CLASSIC = 1,        // Classic mode button; its child 1 is the level label
@@ -136,12 +139,3 @@ enum MenuHelpBoardChild : size_t {
     HELP_BOARD_CLOSE = 0,
     HELP_BOARD_TITLE = 1,
 };
-
-// The longest nickname the editor takes, in characters.
-constexpr int MAX_NICK_NAME_LENGTH = 20;
-// The greeting's width: a longer one is written smaller; taps on it open the name editor.
-constexpr float WELCOME_WIDTH = 480.0f;
-// Leaderboard rows on display at a time.
-constexpr int TOP_ROWS_PER_PAGE = 7;
-// Rows of the player's own best games: every record of a mode.
-constexpr int MY_BEST_ROWS = 10;
