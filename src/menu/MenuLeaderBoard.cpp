@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "levels/Constants.h"
-#include "menu/FormatNumber.h"
 #include "menu/ListPager.h"
 #include "menu/MenuSceneController.h"
 #include "platform/core/Services.h"
@@ -58,12 +57,6 @@ std::vector<TTop> PlacePlayer(const std::vector<TEntry>& p_vEntries, int32_t p_n
         fnEntry(i, i + 2);
     p_nRank = static_cast<int32_t>(k + 1);
     return vRows;
-}
-
-std::string ThreeDecimals(float p_fValue) {
-    char sBuffer[48];
-    std::snprintf(sBuffer, sizeof(sBuffer), "%.3f", static_cast<double>(p_fValue));
-    return sBuffer;
 }
 
 // A row as the panel shows it, whatever the tab.
@@ -140,12 +133,11 @@ void MenuSceneController::ShowTop(int32_t p_nTab) {
         if (nPlayer == 0) nPlayer = NO_TIMER_RUN;
     }
     if (p_nTab == TOP_ENDLESS) nPlayer = Config::GetClamped(Config::ENDLESS_BEST_SCORE, 0, 0, INT32_MAX);
-    const FormatNumber& oFormat = *FormatNumber::Instance();
-    auto fnValueText = [&](int32_t p_nValue, bool p_bHeader) -> std::string {
-        if (p_nTab == TOP_CLASSIC) return "Total score : " + oFormat.FormatPlusChar(p_nValue, ",");
-        if (p_nTab == TOP_ENDLESS) return "Best score : " + oFormat.FormatPlusChar(p_nValue, ",");
-        if (p_bHeader && p_nValue == NO_TIMER_RUN) return "Best time : N/A";
-        return "Best time : " + ThreeDecimals(static_cast<float>(p_nValue) / 1000.0f) + " s";
+    auto fnValueText = [&](int32_t p_nValue, bool p_bHeader) -> Phrase {
+        if (p_nTab == TOP_CLASSIC) return {Txt::TOTAL_SCORE, Arg::Grouped(p_nValue)};
+        if (p_nTab == TOP_ENDLESS) return {Txt::BEST_SCORE, Arg::Grouped(p_nValue)};
+        if (p_bHeader && p_nValue == NO_TIMER_RUN) return Txt::BEST_TIME_NONE;
+        return {Txt::BEST_TIME, Arg::Fixed(static_cast<double>(static_cast<float>(p_nValue) / 1000.0f), 3)};
     };
     int32_t& nRank = p_nTab == TOP_CLASSIC ? rankClassic : (p_nTab == TOP_TIMER ? rankTimer : rankEndless);
     bool& bBuilt = p_nTab == TOP_CLASSIC
@@ -211,10 +203,15 @@ void MenuSceneController::ShowTop(int32_t p_nTab) {
                 pBackground->SetSprite(r % 2 == 1 ? "item_bg_1" : "item_bg_2");
             }
             // Names are text, never markup.
+            // The player's own row reads "You" in the language of the moment.
             tt::Node* pName = pRow->FindChild("Name");
-            SetText(pName, tt::EscapeMarkup(oRow.m_sName));
-            FitText(pName, TOP_NAME_WIDTH, TOP_NAME_FONT_SIZE);
             const bool bPlayer = oRow.m_nRank == nRank && oRow.m_sName == PLAYER_ROW_NAME;
+            if (bPlayer) {
+                SetText(pName, Phrase(Txt::YOU));
+            } else {
+                SetText(pName, tt::EscapeMarkup(oRow.m_sName));
+            }
+            FitText(pName, TOP_NAME_WIDTH, TOP_NAME_FONT_SIZE);
             if (pName != nullptr) {
                 if (auto* pLabel = pName->GetComponent<tt::Label>()) {
                     pLabel->SetColor(bPlayer ? PLAYER_NAME_COLOUR : OTHER_NAME_COLOUR);

@@ -51,7 +51,7 @@ void MenuSceneController::OnShowDailyMission(tt::Node* p_pGo) {
         pRow->SetScale({1, 1, 1});
         pRow->SetActive(true);
 
-        SetText(pRow->FindChild("Content"), tt::EscapeMarkup(oItem.g_Content));
+        SetText(pRow->FindChild("Content"), Phrase(oItem.g_Content));
         SetText(pRow->FindChild("ProgressLabel"),
                 std::to_string(oItem.g_CurValue) + "/" + std::to_string(oItem.g_MaxValue));
         if (tt::Node* pFillNode = pRow->FindDescendant("ProgressFill")) {

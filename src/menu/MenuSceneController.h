@@ -142,6 +142,9 @@ private:
     std::function<void(tt::Node*)> ClickHandler(void (MenuSceneController::*p_fnHandler)(tt::Node*));
     void Wire(tt::Node* p_pButton, void (MenuSceneController::*p_fnHandler)(tt::Node*));
     static void SetText(tt::Node* p_pNode, const std::string& p_sText);
+    // A text of the table: it follows a change of language (fitted again when FitText
+    // fitted it).
+    static void SetText(tt::Node* p_pNode, const Phrase& p_oText);
     // Writes the label at p_nFontSize, or smaller (down to MIN_FONT_SIZE) when the text
     // would be wider than p_fMaxWidth.
     static void FitText(tt::Node* p_pNode, float p_fMaxWidth, int p_nFontSize);

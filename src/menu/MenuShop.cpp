@@ -6,15 +6,6 @@
 #include "platform/ui/Widgets.h"
 #include "progress/PlayerRole.h"
 
-namespace {
-
-// "[c][ffcc00][b]+4[/b][-][/c]  hint!": the amount in colour and bold.
-std::string Amount(int32_t p_nAmount, const char* p_sWhat) {
-    return "[c][ffcc00][b]+" + std::to_string(p_nAmount) + "[/b][-][/c]  " + p_sWhat + "!";
-}
-
-}  // namespace
-
 void MenuSceneController::OnShowShop(tt::Node* p_pGo) {
     PlayClick(p_pGo);
     tt::Node* pPanel = g_oWidgets.g_oShop.g_goPanel.Get();
@@ -32,11 +23,11 @@ void MenuSceneController::OnShowShop(tt::Node* p_pGo) {
     if (nOffer != 0) {
         m_ShopType = nOffer;
         const BonusRewardVideo& oBundle = nOffer == Constants::SHOP_HINT ? m_BonusHint : m_BonusShuffle;
-        const std::string sHint = Amount(oBundle.hint, "hint");
-        const std::string sShuffle = Amount(oBundle.shuffle, "shuffle");
+        const Phrase oHint(Txt::SHOP_HINTS, oBundle.hint);
+        const Phrase oShuffle(Txt::SHOP_SHUFFLES, oBundle.shuffle);
         const bool bHintOffer = nOffer == Constants::SHOP_HINT;
-        SetText(pBoard->FindChild("OfferLabel"), "Get extra " + (bHintOffer ? sHint : sShuffle));
-        SetText(pBoard->FindChild("BonusLabel"), "BONUS " + (bHintOffer ? sShuffle : sHint));
+        SetText(pBoard->FindChild("OfferLabel"), Phrase(Txt::SHOP_OFFER, bHintOffer ? oHint : oShuffle));
+        SetText(pBoard->FindChild("BonusLabel"), Phrase(Txt::SHOP_BONUS, bHintOffer ? oShuffle : oHint));
     }
     Wire(pBoard->FindChild("ButtonCloseShop"), &MenuSceneController::OnHideShop);
     Wire(pBoard->FindChild("ButtonWatch"), &MenuSceneController::OnClickWatchVideo);

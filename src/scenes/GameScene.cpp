@@ -125,7 +125,7 @@ void BuildHud(Node& p_oRoot, GameSceneController& p_oGame) {
     Node* pQuestInfo = MakeNode(p_oRoot, "QuestInfo", {0, 250}, {300, 40});
     Node* pQuest = MakeLabel(*pQuestInfo, "QuestLabel", Phrase(Txt::QUEST_N_OF_M, 1, 8), {0, 0}, 26, Color::Hex(0xffffff), true);
     Node* pEndless = MakeNode(p_oRoot, "EndlessMode", {-500, 300}, {240, 100});
-    MakeLabel(*pEndless, "EndlessTitle", Txt::ENDLESS_TITLE, {0, 22}, 28, Color::Hex(0xffffff), true);
+    MakeLabel(*pEndless, "EndlessTitle", Txt::MODE_ENDLESS, {0, 22}, 28, Color::Hex(0xffffff), true);
     Node* pEndlessScore =
         MakeLabel(*pEndless, "ScoreLabelEndless", "0", {0, -18}, 38, Color::Hex(0xffe066), true);
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "levels/Constants.h"
+#include "levels/Maps.h"
 #include "menu/ListPager.h"
 #include "menu/MenuSceneController.h"
 #include "platform/ui/Focus.h"
@@ -38,7 +39,8 @@ const Vec2 BOARD_SIZE{540.0f, 584.0f};
 constexpr float TOP_ROW_HEIGHT = 60.0f;
 constexpr float MISSION_ROW_HEIGHT = 92.0f;
 
-Node* MakeAlignedLabel(Node& p_oParent, const std::string& p_sName, const std::string& p_sText,
+template <class TText>
+Node* MakeAlignedLabel(Node& p_oParent, const std::string& p_sName, const TText& p_sText,
                        Vec2 p_v2Position, int p_nFontSize, Color p_oColor, bool p_bBold, TextAlign p_eAlign) {
     Node* pNode = MakeLabel(p_oParent, p_sName, p_sText, p_v2Position, p_nFontSize, p_oColor, p_bBold);
     pNode->GetComponent<Label>()->SetAlign(p_eAlign);
@@ -71,13 +73,13 @@ Node* MakeCloseButton(Node& p_oBoard, const std::string& p_sName) {
 // A mode button of the left column, p_fY being its height on the screen: the mode's name,
 // the line under it (named p_sLineName, returned in p_pLine when asked for) and its icon.
 Node* MakeModeButton(Node& p_oParent, const std::string& p_sName, const std::string& p_sSprite,
-                     const std::string& p_sMode, const std::string& p_sLineName, const std::string& p_sLine,
+                     Txt p_eMode, const std::string& p_sLineName, const Phrase& p_oLine,
                      const std::string& p_sIcon, float p_fY, Handle<Node>* p_pLine = nullptr) {
     const Vec2 v2Parent = p_oParent.Position();
     Node* pButton =
         MakeButton(p_oParent, p_sName, p_sSprite, Vec2{LEFT_X, p_fY} - v2Parent, {440, MODE_BUTTON_HEIGHT});
-    MakeAlignedLabel(*pButton, "Caption", p_sMode, {-96, 13}, 40, WHITE, true, TextAlign::Left);
-    Node* pLine = MakeAlignedLabel(*pButton, p_sLineName, p_sLine, {-94, -25}, 21, WHITE, false, TextAlign::Left);
+    MakeAlignedLabel(*pButton, "Caption", Phrase(p_eMode), {-96, 13}, 40, WHITE, true, TextAlign::Left);
+    Node* pLine = MakeAlignedLabel(*pButton, p_sLineName, p_oLine, {-94, -25}, 21, WHITE, false, TextAlign::Left);
     if (p_pLine != nullptr) *p_pLine = pLine;
     Node* pDisc = MakeSprite(*pButton, "IconDisc", "icon_disc", {-150, 0}, {80, 80});
     MakeSprite(*pDisc, "Icon", p_sIcon, {0, 0}, {54, 54});
@@ -101,7 +103,7 @@ void BuildHeader(Node& p_oRootPanel, MenuHeader& p_oHeader) {
 
     Node* pRank = MakeSprite(*pHeader, "RankBox", "rank_badge", {-572, 0}, {82, 82});
     p_oHeader.g_uiRank = MakeLabel(*pRank, "RankLabel", "", {0, -5}, 28, BROWN, true);
-    MakeLabel(*pRank, "RankCaption", "RANK", {0, 21}, 12, SOFT_BROWN, true);
+    MakeLabel(*pRank, "RankCaption", Txt::RANK_CAPTION, {0, 21}, 12, SOFT_BROWN, true);
 
     MakeSprite(*pHeader, "Avatar", "icon_avatar", {-496, 0}, {58, 58});
     // The greeting is also the way to change the name: a tap opens the name editor.
@@ -160,9 +162,9 @@ void BuildTopList(Node& p_oTabs, const std::string& p_sName, Node& p_oPageLabel,
     pPager->g_uiPageLabel = &p_oPageLabel;
 }
 
-Node* MakeTab(Node& p_oTabs, const std::string& p_sName, const std::string& p_sCaption, float p_fX) {
+Node* MakeTab(Node& p_oTabs, const std::string& p_sName, Txt p_eCaption, float p_fX) {
     Node* pTab = MakeButton(p_oTabs, p_sName, "tab_unselect", {p_fX, BOARD_SIZE.y / 2 - 40}, {164, 58});
-    MakeLabel(*pTab, "Caption", p_sCaption, {0, 0}, 24, WHITE, true);
+    MakeLabel(*pTab, "Caption", p_eCaption, {0, 0}, 24, WHITE, true);
     return pTab;
 }
 
@@ -179,18 +181,18 @@ void BuildLeaderBoard(Node& p_oRootPanel, MenuLeaderBoard& p_oBoard) {
     p_oBoard.g_goPageDown = pDown;
     Node* pPageLabel = MakeLabel(*pBoard, "PageLabel", "", {-8, fFooter}, 22, SOFT_BROWN, true);
     p_oBoard.g_goMyBest =
-        MakeTextButton(*pBoard, "ButtonMyBest", "button_blue", Txt::MY_BEST_BUTTON, {-184, fFooter}, {124, 50});
+        MakeTextButton(*pBoard, "ButtonMyBest", "button_blue", Txt::MY_BEST, {-184, fFooter}, {124, 50});
 
     // Classic, Timer, Endless; the Endless tab was added after the other two lists.
     p_oBoard.g_vTabs.assign(3, MenuTopTab{});
     MenuTopTab& oClassic = p_oBoard.g_vTabs[0];
     MenuTopTab& oTimer = p_oBoard.g_vTabs[1];
     MenuTopTab& oEndless = p_oBoard.g_vTabs[2];
-    oClassic.g_goButton = MakeTab(*pTabs, "TabClassic", "CLASSIC", -170);
-    oTimer.g_goButton = MakeTab(*pTabs, "TabTimer", "TIMER", 0);
+    oClassic.g_goButton = MakeTab(*pTabs, "TabClassic", Txt::MODE_CLASSIC, -170);
+    oTimer.g_goButton = MakeTab(*pTabs, "TabTimer", Txt::MODE_TIMER, 0);
     BuildTopList(*pTabs, "ListClassic", *pPageLabel, p_oBoard, oClassic);
     BuildTopList(*pTabs, "ListTimer", *pPageLabel, p_oBoard, oTimer);
-    oEndless.g_goButton = MakeTab(*pTabs, "TabEndless", "ENDLESS", 170);
+    oEndless.g_goButton = MakeTab(*pTabs, "TabEndless", Txt::MODE_ENDLESS, 170);
     BuildTopList(*pTabs, "ListEndless", *pPageLabel, p_oBoard, oEndless);
 
     // The page buttons turn the list on display.
@@ -217,12 +219,12 @@ void BuildLeaderBoard(Node& p_oRootPanel, MenuLeaderBoard& p_oBoard) {
 void BuildEditName(Node& p_oRootPanel, MenuEditName& p_oEditName) {
     Node* pBoard = MakeModal(p_oRootPanel, "EditNamePanel", "EditNameBoard", {0, 20}, {620, 380});
     p_oEditName.g_goPanel = pBoard->Parent();
-    MakeLabel(*pBoard, "EditNameTitle", "What should we call you?", {0, 128}, 36, BROWN, true);
+    MakeLabel(*pBoard, "EditNameTitle", Txt::NAME_TITLE, {0, 128}, 36, BROWN, true);
     Node* pConfirm = MakeTextButton(*pBoard, "ButtonConfirmName", "button_green", Txt::OK_BUTTON, {0, -122}, {220, 80});
     pConfirm->AddComponent<FocusFirst>();
     p_oEditName.g_goConfirm = pConfirm;
     MakeLabel(*pBoard, "EditNameNote",
-              "The menu greets you by this name: up to " + std::to_string(MAX_NICK_NAME_LENGTH) + " characters",
+              Phrase(Txt::NAME_NOTE, MAX_NICK_NAME_LENGTH),
               {0, -46}, 20, SOFT_BROWN, false);
     Node* pField = MakeSprite(*pBoard, "NameField", "field_bg", {0, 30}, {500, 76});
     p_oEditName.g_goField = pField;
@@ -235,7 +237,9 @@ void BuildEditName(Node& p_oRootPanel, MenuEditName& p_oEditName) {
     pInput->SetMaxLength(MAX_NICK_NAME_LENGTH);
     pInput->SetDisplay(pText->GetComponent<Label>());
     pInput->FitDisplay(pField->Size().x - 40.0f, 32);  // a long name of wide letters is written smaller
-    pInput->SetPlaceholder(pPlaceholder, Texts::Get(PointerVerb()) + " here and type your name");
+    pInput->SetPlaceholder(pPlaceholder, [oText = Phrase(Txt::NAME_PLACEHOLDER, Phrase(PointerVerb()))] {
+        return oText.Text();
+    });
 }
 
 Node* BuildMissionRowTemplate(Node& p_oList) {
@@ -267,7 +271,7 @@ void BuildDailyMission(Node& p_oRootPanel, MenuDailyMission& p_oMission) {
     Node* pBoard = MakeModal(p_oRootPanel, "DailyMissionPanel", "MissionBoard", {0, -14}, {920, 620});
     p_oMission.g_goPanel = pBoard->Parent();
     p_oMission.g_goClose = MakeCloseButton(*pBoard, "ButtonCloseDailyMission");
-    MakeLabel(*pBoard, "MissionTitle", "DAILY MISSIONS", {0, 250}, 42, BROWN, true);
+    MakeLabel(*pBoard, "MissionTitle", Txt::DAILY_MISSIONS, {0, 250}, 42, BROWN, true);
     Node* pList = MakeNode(*pBoard, "MissionList", {0, -36}, {860, MISSION_ROW_HEIGHT * 5});
     Node* pGrid = MakeNode(*pList, "MissionGrid", {0, 0}, pList->Size());
     auto* pLayout = pGrid->AddComponent<GridLayout>();
@@ -281,16 +285,16 @@ void BuildMyBest(Node& p_oRootPanel, MenuMyBest& p_oMyBest) {
     Node* pBoard = MakeModal(p_oRootPanel, "MyBestPanel", "MyBestBoard", {0, -10}, {820, 620});
     p_oMyBest.g_goPanel = pBoard->Parent();
     p_oMyBest.g_goClose = MakeCloseButton(*pBoard, "ButtonCloseMyBest");
-    MakeLabel(*pBoard, "MyBestTitle", "MY BEST", {0, 262}, 42, BROWN, true);
+    MakeLabel(*pBoard, "MyBestTitle", Txt::MY_BEST, {0, 262}, 42, BROWN, true);
     Node* pTabs = MakeNode(*pBoard, "MyBestTabs", {0, 200}, {760, 58});
-    const char* arTabs[][2] = {{"MyBestClassic", "CLASSIC"},
-                               {"MyBestTimer", "TIMER"},
-                               {"MyBestEndless", "ENDLESS"},
-                               {"MyBestRelaxed", "RELAXED"}};
+    const std::pair<const char*, Txt> arTabs[] = {{"MyBestClassic", Txt::MODE_CLASSIC},
+                                                  {"MyBestTimer", Txt::MODE_TIMER},
+                                                  {"MyBestEndless", Txt::MODE_ENDLESS},
+                                                  {"MyBestRelaxed", Txt::MODE_RELAXED}};
     float fX = -270.0f;
-    for (const auto& arTab : arTabs) {
-        Node* pTab = MakeButton(*pTabs, arTab[0], "tab_unselect", {fX, 0}, {164, 54});
-        MakeLabel(*pTab, "Caption", arTab[1], {0, 0}, 22, WHITE, true);
+    for (const auto& [sName, eCaption] : arTabs) {
+        Node* pTab = MakeButton(*pTabs, sName, "tab_unselect", {fX, 0}, {164, 54});
+        MakeLabel(*pTab, "Caption", eCaption, {0, 0}, 22, WHITE, true);
         p_oMyBest.g_vTabs.emplace_back(pTab);
         fX += 180.0f;
     }
@@ -308,32 +312,31 @@ void BuildMyBest(Node& p_oRootPanel, MenuMyBest& p_oMyBest) {
         p_oMyBest.g_vRows.emplace_back(pRow);
     }
     p_oMyBest.g_uiEmpty =
-        MakeLabel(*pBoard, "MyBestEmpty", "No games here yet: play one!", {0, -40}, 28, SOFT_BROWN, false);
+        MakeLabel(*pBoard, "MyBestEmpty", Txt::MY_BEST_EMPTY, {0, -40}, 28, SOFT_BROWN, false);
 }
 
 void BuildHelp(Node& p_oRootPanel, MenuHelp& p_oHelp) {
     Node* pBoard = MakeModal(p_oRootPanel, "HelpPanel", "HelpBoard", {0, 0}, {860, 500});
     p_oHelp.g_goPanel = pBoard->Parent();
     p_oHelp.g_goClose = MakeCloseButton(*pBoard, "ButtonCloseHelp");
-    MakeLabel(*pBoard, "HelpTitle", "HOW TO PLAY", {0, 192}, 44, BROWN, true);
-    const std::string sVerb = Texts::Get(PointerVerb());
+    MakeLabel(*pBoard, "HelpTitle", Txt::HELP_TITLE, {0, 192}, 44, BROWN, true);
     const struct {
-        std::string m_sText;
+        Phrase m_oText;
         float m_fY;
     } arLines[] = {
-        {sVerb + " two tiles with the same picture: they vanish", 132},
-        {"when a path with at most two turns joins them.", 96},
-        {"On many levels the rest then close up toward a side.", 60},
-        {"[c][3aa655][b]Classic[/b][-][/c]  clear 240 levels, one after another.", 12},
-        {"[c][ff8a1f][b]Timer[/b][-][/c]  race through eight quick quests.", -24},
-        {"[c][3b8cf0][b]Endless[/b][-][/c]  keep the board going as long as you can.", -60},
-        {"[b]Keys[/b]  arrows and Enter pick tiles and buttons, Tab moves,", -108},
-        {"H hint, S shuffle, P pause, Esc closes, Ctrl+Q quits.", -142},
-        {"Daily missions and free gifts bring more hints and shuffles.", -190},
+        {{Txt::MENU_HELP_LINE1, Phrase(PointerVerb())}, 132},
+        {Txt::MENU_HELP_LINE2, 96},
+        {Txt::HELP_LINE4, 60},
+        {Txt::MENU_HELP_CLASSIC, 12},
+        {Txt::MENU_HELP_TIMER, -24},
+        {Txt::MENU_HELP_ENDLESS, -60},
+        {Txt::MENU_HELP_KEYS1, -108},
+        {Txt::MENU_HELP_KEYS2, -142},
+        {Txt::MENU_HELP_GIFTS, -190},
     };
     int nLine = 0;
     for (const auto& o : arLines) {
-        MakeLabel(*pBoard, "HelpLine" + std::to_string(++nLine), o.m_sText, {0, o.m_fY}, 26, BROWN, false);
+        MakeLabel(*pBoard, "HelpLine" + std::to_string(++nLine), o.m_oText, {0, o.m_fY}, 26, BROWN, false);
     }
 }
 
@@ -377,25 +380,25 @@ void BuildMenuScene(Node& p_oRoot) {
 
     // Later children are drawn over earlier ones; "dump ui PATH" walks this order.
     MakeSprite(*pRoot, "Logo", "logo", {LEFT_X, 196}, {300, 150});
-    Node* pClassic = MakeModeButton(*pRoot, "ButtonPlayClassic", "button_green", "CLASSIC", "LevelLabel",
-                                    "Lv. 1 / 240", "icon_star", FIRST_MODE_BUTTON_Y, &oModes.g_uiClassicLevel);
+    Node* pClassic = MakeModeButton(*pRoot, "ButtonPlayClassic", "button_green", Txt::MODE_CLASSIC, "LevelLabel",
+                                    {Txt::LEVEL_OF, 1, Maps::MAX_LEVEL}, "icon_star", FIRST_MODE_BUTTON_Y, &oModes.g_uiClassicLevel);
     pClassic->AddComponent<FocusFirst>();
     oModes.g_goClassic = pClassic;
-    Node* pTagline = MakeLabel(*pRoot, "Tagline", "Match the pairs - two turns at most!", {LEFT_X, 94}, 22,
+    Node* pTagline = MakeLabel(*pRoot, "Tagline", Txt::TAGLINE, {LEFT_X, 94}, 22,
                                Color::Hex(0xf0e6ff), false);
     // The fourth mode's button hangs under the tagline: drawn, as the other mode buttons
     // are, under every panel, and no later child of the root panel moves.
     oModes.g_goRelaxed =
-        MakeModeButton(*pTagline, "ButtonPlayRelaxed", "button_purple", "RELAXED", "RelaxedLevelLabel",
-                       "Lv. 1 / 240  -  no clock", "icon_music", FIRST_MODE_BUTTON_Y - 3 * MODE_BUTTON_STEP,
+        MakeModeButton(*pTagline, "ButtonPlayRelaxed", "button_purple", Txt::MODE_RELAXED, "RelaxedLevelLabel",
+                       {Txt::LEVEL_OF_NO_CLOCK, 1, Maps::MAX_LEVEL}, "icon_music", FIRST_MODE_BUTTON_Y - 3 * MODE_BUTTON_STEP,
                        &oModes.g_uiRelaxedLevel);
     BuildLeaderBoard(*pRoot, oWidgets.g_oLeaderBoard);
     BuildHeader(*pRoot, oWidgets.g_oHeader);
-    oModes.g_goTimer = MakeModeButton(*pRoot, "ButtonPlayTimer", "button_orange", "TIMER", "Line",
-                                      "8 quests against the clock", "icon_clock", FIRST_MODE_BUTTON_Y - MODE_BUTTON_STEP);
+    oModes.g_goTimer = MakeModeButton(*pRoot, "ButtonPlayTimer", "button_orange", Txt::MODE_TIMER, "Line",
+                                      Txt::TIMER_LINE, "icon_clock", FIRST_MODE_BUTTON_Y - MODE_BUTTON_STEP);
     BuildEditName(*pRoot, oWidgets.g_oEditName);
     oModes.g_goEndless =
-        MakeModeButton(*pRoot, "ButtonPlayEndless", "button_blue", "ENDLESS", "Line", "How long can you last?",
+        MakeModeButton(*pRoot, "ButtonPlayEndless", "button_blue", Txt::MODE_ENDLESS, "Line", Txt::ENDLESS_LINE,
                        "icon_infinity", FIRST_MODE_BUTTON_Y - 2 * MODE_BUTTON_STEP);
     BuildDailyMission(*pRoot, oWidgets.g_oDailyMission);
     BuildShop(*pRoot, oWidgets.g_oShop);

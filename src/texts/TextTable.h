@@ -11,7 +11,6 @@ TT_TEXT(LANGUAGE_CODE, "EN", "VI")
 TT_TEXT(LOADING, "Loading ...", "Đang tải ...")
 TT_TEXT(LEVEL_N, "LEVEL {0}", "MÀN {0}")
 TT_TEXT(QUEST_N_OF_M, "QUEST {0}/{1}", "ẢI {0}/{1}")
-TT_TEXT(ENDLESS_TITLE, "ENDLESS", "VÔ TẬN")
 TT_TEXT(TOTAL_TIME, "TOTAL TIME", "TỔNG THỜI GIAN")
 TT_TEXT(SECONDS_SHORT, "{0}s", "{0}s")
 TT_TEXT(COMBO_N, "Combo x{0}", "Combo x{0}")
@@ -62,7 +61,7 @@ TT_TEXT(RATE_MESSAGE, "Would you like to rate {0}?", "Bạn có muốn đánh gi
 TT_TEXT(RATE_NOW, "Rate now", "Đánh giá")
 
 // The reward shop and what the adverts say.
-TT_TEXT(SHOP_TITLE, "FREE GIFT", "QUÀ MIỄN PHÍ")
+TT_TEXT(SHOP_TITLE, "FREE GIFT", "QUÀ TẶNG")
 TT_TEXT(SHOP_HINTS, "[c][ffcc00][b]+{0}[/b][-][/c]  hint!", "[c][ffcc00][b]+{0}[/b][-][/c]  gợi ý!")
 TT_TEXT(SHOP_SHUFFLES, "[c][ffcc00][b]+{0}[/b][-][/c]  shuffle!", "[c][ffcc00][b]+{0}[/b][-][/c]  đảo ô!")
 TT_TEXT(SHOP_OFFER, "Get extra {0}", "Nhận thêm {0}")
@@ -79,11 +78,76 @@ TT_TEXT(SHOP_RECEIVED, "Congratulations you received [c][ffcc00][b]+{0}[/b][-][/
         "Chúc mừng! Bạn nhận được [c][ffcc00][b]+{0}[/b][-][/c] gợi ý và [c][ffcc00][b]+{1}[/b][-][/c] đảo ô!")
 TT_TEXT(NAME_LETTERS_LEFT_OUT, "Letters the game cannot show were left out", "Đã bỏ các chữ mà trò chơi không hiển thị được")
 
-// The menu.
-TT_TEXT(MY_BEST_BUTTON, "MY BEST", "KỶ LỤC")
+// The modes, as their buttons, tabs and display name them.
+TT_TEXT(MODE_CLASSIC, "CLASSIC", "CỔ ĐIỂN")
+TT_TEXT(MODE_TIMER, "TIMER", "TÍNH GIỜ")
+TT_TEXT(MODE_ENDLESS, "ENDLESS", "VÔ TẬN")
+TT_TEXT(MODE_RELAXED, "RELAXED", "THƯ GIÃN")
+
+// The menu: the mode buttons and the header.
+TT_TEXT(TAGLINE, "Match the pairs - two turns at most!", "Nối từng cặp - gấp khúc tối đa hai lần!")
+TT_TEXT(LEVEL_OF, "Lv. {0} / {1}", "Màn {0}/{1}")
+TT_TEXT(LEVEL_OF_NO_CLOCK, "Lv. {0} / {1}  -  no clock", "Màn {0}/{1} - không tính giờ")
+TT_TEXT(TIMER_LINE, "8 quests against the clock", "8 ải chạy đua với thời gian")
+TT_TEXT(ENDLESS_LINE, "How long can you last?", "Bạn trụ được bao lâu?")
+TT_TEXT(RANK_CAPTION, "RANK", "HẠNG")
+TT_TEXT(WELCOME_NAME, "Welcome, [b]{0}[/b]", "Xin chào, [b]{0}[/b]")
+TT_TEXT(WELCOME_YOU, "Welcome, you!", "Xin chào bạn!")
+
+// The leaderboard.
+TT_TEXT(TOTAL_SCORE, "Total score : {0}", "Tổng điểm : {0}")
+TT_TEXT(BEST_SCORE, "Best score : {0}", "Điểm cao nhất : {0}")
+TT_TEXT(BEST_TIME, "Best time : {0} s", "Thời gian tốt nhất : {0} giây")
+TT_TEXT(BEST_TIME_NONE, "Best time : N/A", "Thời gian tốt nhất : chưa có")
+TT_TEXT(YOU, "You", "Bạn")
+TT_TEXT(PAGE_OF, "{0} \u2013 {1}  of  {2}", "{0} \u2013 {1}  trên  {2}")
+TT_TEXT(MY_BEST, "MY BEST", "KỶ LỤC")
+
+// The player's own best games.
+// A number alone, written the way the language writes numbers.
+TT_TEXT(NUMBER, "{0}", "{0}")
+TT_TEXT(MY_BEST_EMPTY, "No games here yet: play one!", "Chưa có ván nào: chơi ngay nhé!")
+TT_TEXT(LEVEL_IN_TIME, "Level {0} in {1}", "Màn {0} trong {1}")
+TT_TEXT(QUESTS_OF, "{0} of {1} quests", "{0}/{1} ải")
+TT_TEXT(LASTED, "lasted {0}", "trụ được {0}")
+TT_TEXT(NO_HELP, "No help", "Không trợ giúp")
+TT_TEXT(ONE_HELP, "1 help", "1 trợ giúp")
+TT_TEXT(N_HELPS, "{0} helps", "{0} trợ giúp")
+// A date: {0} the year, {1} the month, {2} the day, each with its leading zeros.
+TT_TEXT(DATE, "{0}-{1}-{2}", "{2}/{1}/{0}")
+
+// The name editor.
+TT_TEXT(NAME_TITLE, "What should we call you?", "Bạn tên là gì?")
+TT_TEXT(NAME_NOTE, "The menu greets you by this name: up to {0} characters",
+        "Menu sẽ chào bạn bằng tên này: tối đa {0} ký tự")
+TT_TEXT(NAME_PLACEHOLDER, "{0} here and type your name", "{0} vào đây và nhập tên của bạn")
 TT_TEXT(OK_BUTTON, "OK", "OK")
+
+// The daily missions.
+TT_TEXT(DAILY_MISSIONS, "DAILY MISSIONS", "NHIỆM VỤ HẰNG NGÀY")
+TT_TEXT(MISSION_ALL, "Complete all Daily Missions", "Hoàn thành mọi nhiệm vụ")
+TT_TEXT(MISSION_PLAY_CLASSIC, "Play 2 match mode Classic", "Chơi 2 ván chế độ Cổ điển")
+TT_TEXT(MISSION_WIN_CLASSIC, "Win 3 level mode Classic", "Thắng 3 màn chế độ Cổ điển")
+TT_TEXT(MISSION_PLAY_TIMER, "Play 2 match mode Timer", "Chơi 2 ván chế độ Tính giờ")
+TT_TEXT(MISSION_PLAY_ENDLESS, "Play 1 match mode Endless", "Chơi 1 ván chế độ Vô tận")
 TT_TEXT(CLAIM_BUTTON, "CLAIM", "NHẬN")
 TT_TEXT(PLAY_BUTTON, "PLAY", "CHƠI")
+
+// The menu's help panel. {0} is the pointer's verb.
+TT_TEXT(MENU_HELP_LINE1, "{0} two tiles with the same picture: they vanish", "{0} vào hai ô có cùng hình: chúng sẽ biến mất")
+TT_TEXT(MENU_HELP_LINE2, "when a path with at most two turns joins them.", "khi nối được bằng đường gấp khúc tối đa hai lần.")
+TT_TEXT(MENU_HELP_CLASSIC, "[c][3aa655][b]Classic[/b][-][/c]  clear 240 levels, one after another.",
+        "[c][3aa655][b]Cổ điển[/b][-][/c]  vượt qua 240 màn, lần lượt từng màn.")
+TT_TEXT(MENU_HELP_TIMER, "[c][ff8a1f][b]Timer[/b][-][/c]  race through eight quick quests.",
+        "[c][ff8a1f][b]Tính giờ[/b][-][/c]  vượt thật nhanh tám ải ngắn.")
+TT_TEXT(MENU_HELP_ENDLESS, "[c][3b8cf0][b]Endless[/b][-][/c]  keep the board going as long as you can.",
+        "[c][3b8cf0][b]Vô tận[/b][-][/c]  giữ bàn chơi càng lâu càng tốt.")
+TT_TEXT(MENU_HELP_KEYS1, "[b]Keys[/b]  arrows and Enter pick tiles and buttons, Tab moves,",
+        "[b]Phím[/b]  mũi tên và Enter chọn ô và nút, Tab để chuyển,")
+TT_TEXT(MENU_HELP_KEYS2, "H hint, S shuffle, P pause, Esc closes, Ctrl+Q quits.",
+        "H gợi ý, S đảo ô, P tạm dừng, Esc để đóng, Ctrl+Q để thoát.")
+TT_TEXT(MENU_HELP_GIFTS, "Daily missions and free gifts bring more hints and shuffles.",
+        "Nhiệm vụ hằng ngày và quà tặng cho thêm gợi ý, đảo ô.")
 
 // The house adverts.
 TT_TEXT(AD_REWARDED_VIDEO, "REWARDED VIDEO", "VIDEO CÓ THƯỞNG")

@@ -72,18 +72,6 @@ std::string Fill(const std::string& p_sText, const std::vector<std::string>& p_v
     return sOut;
 }
 
-std::string GroupDigits(int64_t p_nNumber, const std::string& p_sSeparator) {
-    // The digits alone: the sign is not a digit of the first group (-123 is not "-,123").
-    const std::string sSign = p_nNumber < 0 ? "-" : "";
-    std::string sDigits = std::to_string(p_nNumber);
-    if (p_nNumber < 0) sDigits.erase(0, 1);
-    std::string sOut;
-    const size_t nFirst = sDigits.size() % 3 == 0 ? 3 : sDigits.size() % 3;
-    sOut = sDigits.substr(0, nFirst);
-    for (size_t i = nFirst; i < sDigits.size(); i += 3) sOut += p_sSeparator + sDigits.substr(i, 3);
-    return sSign + sOut;
-}
-
 }  // namespace
 
 Arg::Arg(const Phrase& p_oPhrase) : m_eKind(Kind::PHRASE), m_pPhrase(std::make_shared<const Phrase>(p_oPhrase)) {}
@@ -113,7 +101,7 @@ std::string Arg::Text(int32_t p_nLanguage) const {
         case Kind::PLAIN:
             return std::to_string(m_nNumber);
         case Kind::GROUPED:
-            return GroupDigits(m_nNumber, oFormat.thousands);
+            return Texts::GroupDigits(m_nNumber, oFormat.thousands);
         case Kind::FIXED: {
             char sBuffer[64];
             std::snprintf(sBuffer, sizeof(sBuffer), "%.*f", m_nDecimals, m_fValue);
@@ -180,7 +168,16 @@ const char* Texts::IdName(Txt p_eId) {
     return n < ID_NAMES.size() ? ID_NAMES[n] : "?";
 }
 
-std::string Texts::Grouped(int64_t p_nNumber) { return Arg::Grouped(p_nNumber).Text(Language()); }
+std::string Texts::GroupDigits(int64_t p_nNumber, const std::string& p_sSeparator) {
+    // The digits alone: the sign is not a digit of the first group (-123 is not "-,123").
+    const std::string sSign = p_nNumber < 0 ? "-" : "";
+    std::string sDigits = std::to_string(p_nNumber);
+    if (p_nNumber < 0) sDigits.erase(0, 1);
+    const size_t nFirst = sDigits.size() % 3 == 0 ? 3 : sDigits.size() % 3;
+    std::string sOut = sDigits.substr(0, nFirst);
+    for (size_t i = nFirst; i < sDigits.size(); i += 3) sOut += p_sSeparator + sDigits.substr(i, 3);
+    return sSign + sOut;
+}
 
 Texts::ExtraLanguage::ExtraLanguage(LanguageFormat p_oFormat, std::vector<std::string> p_vTexts) {
     if (p_vTexts.size() != TEXT_COUNT) {

@@ -107,8 +107,10 @@ public:
     // The id's name in the table ("LEVEL_N"), for tests and messages.
     static const char* IdName(Txt p_eId);
 
-    // Digits in groups of three with the stored language's separator.
-    static std::string Grouped(int64_t p_nNumber);
+    // p_nNumber in decimal with p_sSeparator between groups of three digits, counted from
+    // the right: 999 stays 999, 1234 gives 1,234; a negative number keeps its sign in front
+    // (-1234 gives -1,234).
+    static std::string GroupDigits(int64_t p_nNumber, const std::string& p_sSeparator);
 
     // A language added after the others for this object's life (a language tried out in a
     // test): its format and its texts, which must hold every id of the table.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "MenuFixture.h"
+#include "progress/PlayerRecords.h"
 #include "texts/Texts.h"
 
 namespace {
@@ -67,7 +68,7 @@ TEST_F(LanguageTest, TheSwitchChangesEveryTextOfTheGameAtOnceClosedPanelsInclude
     EXPECT_EQ(LabelOf("LevelLabel"), "MÀN 1");
     EXPECT_EQ(ChildLabel("ButtonLanguage", "Caption"), "VI");
     // Panels that are closed change too: they open in the new language.
-    EXPECT_EQ(LabelOf("ShopTitle"), "QUÀ MIỄN PHÍ");
+    EXPECT_EQ(LabelOf("ShopTitle"), "QUÀ TẶNG");
     EXPECT_EQ(ChildLabel("ButtonRetry", "Caption"), "CHƠI LẠI");
     EXPECT_EQ(LabelOf("PausedLabel"), "TẠM DỪNG");
     EXPECT_EQ(LabelOf("Line1"), "Bấm vào hai ô có cùng hình.");
@@ -148,4 +149,49 @@ TEST_F(LanguageTest, ANewLanguageIsOneMoreColumnOfTheTable) {
     EXPECT_GT(nTexts, 30u);
     ASSERT_TRUE(Press("ButtonLanguage"));
     EXPECT_EQ(LabelOf("LevelLabel"), "LEVEL 1") << "the switch goes round to English";
+}
+
+TEST_F(LanguageTest, TheMenuChangesAtOnceItsLeaderboardNumbersAndDatesIncluded) {
+    m_oStore.SetInt(Config::CLASSIC_TOTAL_SCORE, 409000);
+    m_oStore.SetText(Config::NICK_NAME, "Tiler7");
+    StartMenuReady();
+    Step();  // the page label
+    const std::map<std::string, std::string> mEnglish = Labels();
+    EXPECT_EQ(LabelOf("ResultLabel"), "Total score : 409,000");
+    EXPECT_EQ(LabelOf("PageLabel"), "22 \u2013 28  of  50");
+    EXPECT_EQ(LabelOf("WelcomeLabel"), "Welcome, [b]Tiler7[/b]");
+
+    ASSERT_TRUE(PressLanguage());
+    EXPECT_EQ(LabelOf("ResultLabel"), "Tổng điểm : 409.000");
+    EXPECT_EQ(LabelOf("PageLabel"), "22 \u2013 28  trên  50");
+    EXPECT_EQ(LabelOf("WelcomeLabel"), "Xin chào, [b]Tiler7[/b]");
+    EXPECT_EQ(ChildLabel("ButtonPlayClassic", "Caption"), "CỔ ĐIỂN");
+    EXPECT_EQ(LabelOf("LevelLabel"), "Màn 1/240");
+    EXPECT_EQ(ChildLabel("ButtonMyBest", "Caption"), "KỶ LỤC");
+    EXPECT_EQ(ChildLabel("ClassicRow24", "Name"), "Bạn") << "the player's own row";
+    EXPECT_EQ(ChildLabel("ClassicRow24", "Value"), "Tổng điểm : 409.000");
+    EXPECT_EQ(ChildLabel("ClassicRow23", "Value"), "Tổng điểm : 409.040");
+    // The name editor's placeholder, while it shows.
+    tt::Node* pField = m_pEngine->FindNode("NameField");
+    EXPECT_EQ(pField->GetComponent<tt::Label>()->Text(), "Bấm vào đây và nhập tên của bạn");
+
+    // The player's own best games: the date is written the Vietnamese way.
+    m_oStore.SetText(PlayerRecords::KEY, "1-6300-18000-12-0-20260601");
+    ASSERT_TRUE(Press("ButtonCloseSetting"));
+    Wait(0.3f);
+    ASSERT_TRUE(Press("ButtonMyBest"));
+    Wait(0.5f);
+    EXPECT_EQ(ChildLabel("MyBestRow1", "Value"), "6.300");
+    EXPECT_EQ(ChildLabel("MyBestRow1", "Detail"), "Màn 12 trong 18s");
+    EXPECT_EQ(ChildLabel("MyBestRow1", "Date"), "01/06/2026");
+    Texts::Choose(Texts::ENGLISH);
+    EXPECT_EQ(ChildLabel("MyBestRow1", "Value"), "6,300");
+    EXPECT_EQ(ChildLabel("MyBestRow1", "Detail"), "Level 12 in 18s");
+    EXPECT_EQ(ChildLabel("MyBestRow1", "Date"), "2026-06-01");
+    ASSERT_TRUE(Press("ButtonCloseMyBest"));
+    Wait(0.5f);
+    for (const auto& [sPath, sText] : Labels()) {
+        if (sPath.find("MyBest") != std::string::npos || sPath.find("Setting") != std::string::npos) continue;
+        EXPECT_EQ(sText, mEnglish.count(sPath) ? mEnglish.at(sPath) : "(none)") << sPath;
+    }
 }

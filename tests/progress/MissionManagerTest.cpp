@@ -80,7 +80,7 @@ TEST_F(MissionTest, AFreshStoreHasTheFiveMissionsUntouchedAndStoresNothing) {
     for (int32_t i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(vItems[i].g_Id, i);
-        EXPECT_EQ(vItems[i].g_Content, arRows[i].m_sContent);
+        EXPECT_EQ(Texts::Get(vItems[i].g_Content, Texts::ENGLISH), arRows[i].m_sContent);
         EXPECT_EQ(vItems[i].g_Type, arRows[i].m_nType);
         EXPECT_EQ(vItems[i].g_Mode, arRows[i].m_nMode);
         EXPECT_EQ(vItems[i].g_MaxValue, arRows[i].m_nMax);

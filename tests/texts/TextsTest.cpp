@@ -162,7 +162,7 @@ TEST_F(TextsTest, NumbersAndOrdinalsAreWrittenAsEachLanguageWritesThem) {
         EXPECT_EQ(c.m_oArg.Text(Texts::VIETNAMESE), c.m_sVietnamese);
     }
     Speak(Texts::VIETNAMESE);
-    EXPECT_EQ(Texts::Grouped(1234), "1.234");
+    EXPECT_EQ(Phrase(Txt::NUMBER, Arg::Grouped(1234)).Text(), "1.234");
     EXPECT_EQ(Phrase(Txt::NTH_BEST, Arg::Ordinal(3)).Text(), "Kết quả tốt thứ 3");
 }
 
@@ -178,9 +178,46 @@ TEST_F(TextsTest, AnAddedLanguageMustHoldEveryTextAndLeavesWithItsObject) {
         Speak(2);
         EXPECT_EQ(Texts::Language(), 2);
         EXPECT_EQ(Texts::Get(Txt::WELL_DONE), "<WELL_DONE>");
-        EXPECT_EQ(Texts::Grouped(1234567), "1 234 567");
+        EXPECT_EQ(Arg::Grouped(1234567).Text(2), "1 234 567");
         EXPECT_EQ(Texts::NextLanguage(), Texts::ENGLISH);
     }
     EXPECT_EQ(Texts::LanguageCount(), 2);
     EXPECT_EQ(Texts::Get(Txt::WELL_DONE), "WELL DONE!") << "the stored language left with its column";
 }
+
+namespace {
+
+struct FormatCase {
+    int32_t m_nNumber;
+    const char* m_sWedge;
+    const char* m_sText;
+};
+
+TEST_F(TextsTest, GroupsOfThreeDigitsFromTheRight) {
+    const FormatCase arCases[] = {
+        {0, ",", "0"},
+        {7, ",", "7"},
+        {999, ",", "999"},
+        {1000, ",", "1,000"},
+        {1234, ",", "1,234"},
+        {99999, ",", "99,999"},
+        {100000, ",", "100,000"},
+        {418870, ",", "418,870"},
+        {999999, ",", "999,999"},
+        {1000000, ",", "1,000,000"},
+        {1234567, ",", "1,234,567"},
+        {INT32_MAX, ",", "2,147,483,647"},
+        {1234567, ".", "1.234.567"},
+        {1234567, "", "1234567"},
+        {1234567, " | ", "1 | 234 | 567"},
+        // The sign stays in front of the digits.
+        {-1, ",", "-1"},
+        {-999, ",", "-999"},
+        {-1234, ",", "-1,234"},
+        {INT32_MIN, ",", "-2,147,483,648"},
+    };
+    for (const FormatCase& c : arCases)
+        EXPECT_EQ(Texts::GroupDigits(c.m_nNumber, c.m_sWedge), c.m_sText) << c.m_nNumber << " " << c.m_sWedge;
+}
+
+}  // namespace

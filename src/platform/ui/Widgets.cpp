@@ -314,9 +314,10 @@ void TextInput::SetDisplay(Label* p_pLabel) {
     m_hDisplay = p_pLabel;
     Refresh();
 }
-void TextInput::SetPlaceholder(Label* p_pLabel, const std::string& p_sText) {
+void TextInput::SetPlaceholder(Label* p_pLabel, std::function<std::string()> p_fnText) {
     m_hPlaceholder = p_pLabel;
-    m_sPlaceholder = p_sText;
+    m_fnPlaceholder = std::move(p_fnText);
+    if (p_pLabel != nullptr) p_pLabel->SetText("");
     Refresh();
 }
 std::string TextInput::DisplayText() const { return EscapeMarkup(m_sValue) + (m_bFocused ? CARET : ""); }
@@ -335,7 +336,13 @@ void TextInput::Refresh() {
             pDisplay->FitWidth(m_fDisplayWidth, m_nDisplayFontSize, MIN_FONT_SIZE);
     }
     if (Label* pPlaceholder = m_hPlaceholder.Get()) {
-        pPlaceholder->SetText(m_sValue.empty() && !m_bFocused ? m_sPlaceholder : "");
+        // Kept as the label's text source while it shows, so it follows a change of language.
+        const bool bShown = m_sValue.empty() && !m_bFocused;
+        if (bShown && !pPlaceholder->HasTextSource()) {
+            pPlaceholder->SetTextSource(m_fnPlaceholder);
+        } else if (!bShown && pPlaceholder->HasTextSource()) {
+            pPlaceholder->SetText("");
+        }
     }
 }
 

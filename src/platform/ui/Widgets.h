@@ -204,13 +204,13 @@ public:
     // Letters no installed font can draw (the text measurer says which) are refused as
     // they are typed; this listener hears of it, once per piece of typing.
     void SetOnRefused(SubmitListener p_fnListener) { m_fnRefused = std::move(p_fnListener); }
-    // The label that shows the value, and the one that shows p_sText while the field is
+    // The label that shows the value, and the one that shows p_fnText's text while the field is
     // empty and unfocused.
     void SetDisplay(Label* p_pLabel);
     // Keeps what the display label shows within p_fWidth (layout units): written at
     // p_nFontSize, or smaller as the text grows.
     void FitDisplay(float p_fWidth, int p_nFontSize);
-    void SetPlaceholder(Label* p_pLabel, const std::string& p_sText);
+    void SetPlaceholder(Label* p_pLabel, std::function<std::string()> p_fnText);
     // What the display label shows now.
     std::string DisplayText() const;
 
@@ -228,7 +228,7 @@ private:
     float m_fDisplayWidth = 0.0f;  // 0: the display is not fitted
     int m_nDisplayFontSize = 0;
     Handle<Label> m_hPlaceholder;
-    std::string m_sPlaceholder;
+    std::function<std::string()> m_fnPlaceholder;
 };
 
 // The first code point of p_sText at p_nAt and its length in bytes; length 0 when the
