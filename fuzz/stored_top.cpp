@@ -20,22 +20,22 @@ struct Row {
     bool operator==(const Row&) const = default;
 };
 
-template <class TBoard, class FnValue>
-std::vector<Row> Build(FnValue p_fnValue) {
-    TBoard::Instance()->Init();
+std::vector<Row> Build(const LeaderBoardConfig& p_oConfig) {
+    LeaderBoard& oBoard = LeaderBoard::Of(p_oConfig);
+    oBoard.Init();
     std::vector<Row> v;
-    for (const auto& o : TBoard::Instance()->GetPlayers())
-        v.push_back({o.g_Rank, o.g_IDName, p_fnValue(o), o.g_Name});
+    for (const LeaderEntry& o : oBoard.GetPlayers())
+        v.push_back({o.g_Rank, o.g_IDName, o.g_Value, o.g_Name});
     return v;
 }
 
 // p_nOrder: -1 when a smaller value ranks first, 1 when a larger one does.
-template <class TBoard, class FnValue>
-void Check(tt::MemoryStore& p_oStore, const std::string& p_sKey, const std::string& p_sInput, int p_nOrder,
-           FnValue p_fnValue) {
-    p_oStore.SetText(p_sKey, p_sInput);
+void Check(tt::MemoryStore& p_oStore, const LeaderBoardConfig& p_oConfig, const std::string& p_sInput,
+           int p_nOrder) {
+    const std::string& sKey = p_oConfig.m_sKey;
+    p_oStore.SetText(sKey, p_sInput);
     ResetAllSingletons();
-    const std::vector<Row> vBoard = Build<TBoard>(p_fnValue);
+    const std::vector<Row> vBoard = Build(p_oConfig);
     FUZZ_CHECK(vBoard.size() == 100, p_sInput);
     std::vector<std::string> vRecords;
     for (size_t i = 0; i < vBoard.size(); ++i) {
@@ -48,10 +48,10 @@ void Check(tt::MemoryStore& p_oStore, const std::string& p_sKey, const std::stri
         }
         vRecords.push_back(std::to_string(i) + "-" + std::to_string(vBoard[i].m_nValue));
     }
-    FUZZ_CHECK(p_oStore.GetText(p_sKey) == Record::Join(vRecords, '#'), p_sInput);
+    FUZZ_CHECK(p_oStore.GetText(sKey) == Record::Join(vRecords, '#'), p_sInput);
     // The next run builds the same board from the store.
     ResetAllSingletons();
-    FUZZ_CHECK(Build<TBoard>(p_fnValue) == vBoard, p_sInput);
+    FUZZ_CHECK(Build(p_oConfig) == vBoard, p_sInput);
 }
 
 }  // namespace
@@ -62,12 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* p_pData, size_t p_nSize) {
     tt::SeededRandom oRandom(1);
     tt::FixedDateSource oDate(tt::LocalDate{2026, 3, 1});
     tt::ServicesScope oServices(&oStore, &oRandom, &oDate);
-    Check<LeaderBoardClassic>(oStore, LeaderBoardClassic::KEY_TOP_CLASSIC, sInput, 1,
-                              [](const LeaderClassic& o) { return o.g_Score; });
-    Check<LeaderBoardTimer>(oStore, LeaderBoardTimer::KEY_TOP_TIMER, sInput, -1,
-                            [](const LeaderTimer& o) { return o.g_Time; });
-    Check<LeaderBoardEndless>(oStore, LeaderBoardEndless::KEY_TOP_ENDLESS, sInput, 1,
-                              [](const LeaderEndless& o) { return o.g_Score; });
+    Check(oStore, LeaderBoard::Classic(), sInput, 1);
+    Check(oStore, LeaderBoard::Timer(), sInput, -1);
+    Check(oStore, LeaderBoard::Endless(), sInput, 1);
     ResetAllSingletons();
     return 0;
 }

@@ -28,27 +28,6 @@ const char* VideoTypeName(VIDEO_TYPE p_eType) {
     return "UNKNOWN";
 }
 
-std::optional<int32_t> ShopStatusFor(VIDEO_TYPE p_eType) {
-    switch (p_eType) {
-        case VIDEO_TYPE::WATCH_VIDEO_NOT_COMPLETE:
-            return 1;
-        case VIDEO_TYPE::ERROR:
-            return 2;
-        case VIDEO_TYPE::PRIMARY_REWARD_VIDEO:
-        case VIDEO_TYPE::FALLBACK_REWARD:
-            return 3;
-        case VIDEO_TYPE::PRIMARY_INTERSTITIAL:
-            return SHOP_STATUS_NO_REWARD_SHOWN;
-        default:
-            return std::nullopt;
-    }
-}
-
-// A new process has no rewarded-video object yet; the one of a run before belongs to
-// services that may be gone.
-AdsController::AdsController() { m_oPrimaryRewardVideo.reset(); }
-AdsController::~AdsController() { m_oPrimaryRewardVideo.reset(); }
-
 std::function<void()> AdsController::Bind(void (AdsController::*p_pfn)()) {
     std::weak_ptr<char> wLife = m_pLife;
     return [this, wLife, p_pfn]() {

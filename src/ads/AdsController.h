@@ -37,8 +37,7 @@ public:
     static inline const std::string PLACEMENT_REWARDED_VIDEO = "rewardedVideo";
     static inline const std::string PLACEMENT_VIDEO = "video";
 
-    AdsController();
-    ~AdsController();
+    AdsController() = default;
     AdsController(const AdsController&) = delete;
     AdsController& operator=(const AdsController&) = delete;
 
@@ -81,7 +80,7 @@ public:
     const std::vector<VIDEO_TYPE>& Delivered() const { return m_vDelivered; }
 
     std::unique_ptr<tt::IInterstitialAd> m_oInterstitialAd;
-    static inline std::shared_ptr<tt::IRewardedVideoAd> m_oPrimaryRewardVideo;
+    std::shared_ptr<tt::IRewardedVideoAd> m_oPrimaryRewardVideo;
     std::string appID;
     std::string m_AdUnitIDInterstitial;
     std::string m_AdUnitIDRewardVideo;
@@ -141,10 +140,3 @@ private:
     int32_t m_nShowAdsRewardRequests = 0;
     std::vector<VIDEO_TYPE> m_vDelivered;
 };
-
-// The reward shop's status number for the outcome of its own request: 1 video not
-// completed, 2 no advert, 3 reward earned, 4 an interstitial shown in place of the
-// rewarded video (nothing is earned, and the player is told); nullopt when the outcome
-// leaves the status as it was.
-std::optional<int32_t> ShopStatusFor(VIDEO_TYPE p_eType);
-inline constexpr int32_t SHOP_STATUS_NO_REWARD_SHOWN = 4;

@@ -718,80 +718,97 @@ void Text(Canvas& c, const std::string& p_sText, float x, float y, int p_nSize, 
     SDL_FreeSurface(pText);
 }
 
-// Two bar charts over the levels, one above the other: the clock used (mean, and a mark
-// at the most any seed used; red where a game was lost) and the automatic reshuffles.
-bool DrawChart(const std::vector<LevelSummary>& p_vLevels, const std::filesystem::path& p_oPath) {
-    constexpr float W = 1600, H = 760, LEFT = 90, RIGHT = 30;
-    constexpr float TOP_A = 90, BOTTOM_A = 400, TOP_B = 490, BOTTOM_B = 690;
-    Canvas c(static_cast<int>(W), static_cast<int>(H));
-    const Colour oInk = Colour::Hex(0x26304a), oSoft = Colour::Hex(0x5b6478), oGrid = Colour::Hex(0xdfe3ec);
-    const Colour oTime = Colour::Hex(0x3f6fe0), oTimeMax = Colour::Hex(0x1b2a78),
-                 oLost = Colour::Hex(0xe0474c);
-    const Colour oShuffle = Colour::Hex(0xf08a24);
-    Rect(c, 0, 0, W, H, Colour::Hex(0xfbfaf7));
+// Where the two charts stand on the picture, and the levels' bars across them.
+struct ChartLayout {
+    static constexpr float W = 1600, H = 760, LEFT = 90, RIGHT = 30;
+    static constexpr float TOP_A = 90, BOTTOM_A = 400, TOP_B = 490, BOTTOM_B = 690;
+    explicit ChartLayout(size_t p_nLevels)
+        : fSlot((W - LEFT - RIGHT) / static_cast<float>(std::max<size_t>(p_nLevels, 1))),
+          fBar(std::max(1.0f, std::min(fSlot * 0.78f, 40.0f))) {}
+    float Centre(size_t i) const { return LEFT + fSlot * (static_cast<float>(i) + 0.5f); }
+    const float fSlot;
+    const float fBar;
+};
 
-    const size_t n = std::max<size_t>(p_vLevels.size(), 1);
-    const float fSlot = (W - LEFT - RIGHT) / static_cast<float>(n);
-    const float fBar = std::max(1.0f, std::min(fSlot * 0.78f, 40.0f));
-    auto fnCentre = [&](size_t i) { return LEFT + fSlot * (static_cast<float>(i) + 0.5f); };
+const Colour INK = Colour::Hex(0x26304a), SOFT = Colour::Hex(0x5b6478), GRID = Colour::Hex(0xdfe3ec);
 
-    Text(c, "Classic levels played by autoplay", LEFT, 18, 30, true, oInk, Align::Left);
+// The upper chart: the clock used, as a share of the level's time.
+void DrawTimeChart(Canvas& c, const std::vector<LevelSummary>& p_vLevels, const ChartLayout& o) {
+    using L = ChartLayout;
+    const Colour oTime = Colour::Hex(0x3f6fe0), oTimeMax = Colour::Hex(0x1b2a78), oLost = Colour::Hex(0xe0474c);
     Text(c,
          "Time used (% of the level's time): bar the mean over the seeds, dark mark the most; red: a game "
          "lost",
-         LEFT, TOP_A - 34, 18, false, oSoft, Align::Left);
-
-    // The clock used.
+         L::LEFT, L::TOP_A - 34, 18, false, SOFT, Align::Left);
     for (int nPct = 0; nPct <= 100; nPct += 25) {
-        const float y = BOTTOM_A - (BOTTOM_A - TOP_A) * static_cast<float>(nPct) / 100.0f;
-        Rect(c, LEFT, y - 0.5f, W - RIGHT, y + 0.5f, oGrid);
-        Text(c, std::to_string(nPct) + "%", LEFT - 10, y - 11, 16, false, oSoft, Align::Right);
+        const float y = L::BOTTOM_A - (L::BOTTOM_A - L::TOP_A) * static_cast<float>(nPct) / 100.0f;
+        Rect(c, L::LEFT, y - 0.5f, L::W - L::RIGHT, y + 0.5f, GRID);
+        Text(c, std::to_string(nPct) + "%", L::LEFT - 10, y - 11, 16, false, SOFT, Align::Right);
     }
     for (size_t i = 0; i < p_vLevels.size(); ++i) {
         const LevelSummary& l = p_vLevels[i];
-        const float x = fnCentre(i);
+        const float x = o.Centre(i);
         const auto fnY = [&](double p_dSeconds) {
             const double f = std::clamp(l.Percent(p_dSeconds) / 100.0, 0.0, 1.0);
-            return BOTTOM_A - (BOTTOM_A - TOP_A) * static_cast<float>(f);
+            return L::BOTTOM_A - (L::BOTTOM_A - L::TOP_A) * static_cast<float>(f);
         };
         const Colour oBar = l.m_nCleared < l.m_nGames ? oLost : oTime;
-        Rect(c, x - fBar * 0.5f, fnY(l.m_dTimeUsedMean), x + fBar * 0.5f, BOTTOM_A, oBar);
+        Rect(c, x - o.fBar * 0.5f, fnY(l.m_dTimeUsedMean), x + o.fBar * 0.5f, L::BOTTOM_A, oBar);
         const float yMax = fnY(l.m_dTimeUsedMax);
-        Rect(c, x - fBar * 0.5f, yMax - 1.0f, x + fBar * 0.5f, yMax + 1.0f, oTimeMax);
+        Rect(c, x - o.fBar * 0.5f, yMax - 1.0f, x + o.fBar * 0.5f, yMax + 1.0f, oTimeMax);
     }
+}
 
-    // The reshuffles, on a scale that fits the most any level had.
+// The lower chart: the reshuffles, on a scale that fits the most any level had.
+void DrawReshuffleChart(Canvas& c, const std::vector<LevelSummary>& p_vLevels, const ChartLayout& o) {
+    using L = ChartLayout;
     double dTop = 1.0;
     for (const LevelSummary& l : p_vLevels)
         dTop = std::max(dTop, l.m_dReshufflesMean);
     dTop = std::ceil(dTop);
     const int nStep = dTop <= 5 ? 1 : static_cast<int>(std::ceil(dTop / 5.0));
     dTop = std::ceil(dTop / nStep) * nStep;
-    Text(c, "Automatic reshuffles (mean per game)", LEFT, TOP_B - 34, 18, false, oSoft, Align::Left);
+    Text(c, "Automatic reshuffles (mean per game)", L::LEFT, L::TOP_B - 34, 18, false, SOFT, Align::Left);
     for (int v = 0; v <= static_cast<int>(dTop); v += nStep) {
-        const float y = BOTTOM_B - (BOTTOM_B - TOP_B) * static_cast<float>(v / dTop);
-        Rect(c, LEFT, y - 0.5f, W - RIGHT, y + 0.5f, oGrid);
-        Text(c, std::to_string(v), LEFT - 10, y - 11, 16, false, oSoft, Align::Right);
+        const float y = L::BOTTOM_B - (L::BOTTOM_B - L::TOP_B) * static_cast<float>(v / dTop);
+        Rect(c, L::LEFT, y - 0.5f, L::W - L::RIGHT, y + 0.5f, GRID);
+        Text(c, std::to_string(v), L::LEFT - 10, y - 11, 16, false, SOFT, Align::Right);
     }
     for (size_t i = 0; i < p_vLevels.size(); ++i) {
-        const float x = fnCentre(i);
+        const float x = o.Centre(i);
         const float y =
-            BOTTOM_B - (BOTTOM_B - TOP_B) * static_cast<float>(p_vLevels[i].m_dReshufflesMean / dTop);
-        Rect(c, x - fBar * 0.5f, y, x + fBar * 0.5f, BOTTOM_B, oShuffle);
+            L::BOTTOM_B - (L::BOTTOM_B - L::TOP_B) * static_cast<float>(p_vLevels[i].m_dReshufflesMean / dTop);
+        Rect(c, x - o.fBar * 0.5f, y, x + o.fBar * 0.5f, L::BOTTOM_B, Colour::Hex(0xf08a24));
     }
+}
 
-    // Level numbers under both charts: every level when few, else the first and every 20th.
+// Level numbers under both charts: every level when few, else the first and every 20th.
+void DrawLevelAxes(Canvas& c, const std::vector<LevelSummary>& p_vLevels, const ChartLayout& o) {
+    using L = ChartLayout;
     for (size_t i = 0; i < p_vLevels.size(); ++i) {
         const int32_t nLevel = p_vLevels[i].m_nLevel;
         if (p_vLevels.size() > 24 && i != 0 && nLevel % 20 != 0) continue;
-        for (float yAxis : {BOTTOM_A, BOTTOM_B}) {
-            Rect(c, fnCentre(i) - 0.5f, yAxis, fnCentre(i) + 0.5f, yAxis + 5, oSoft);
-            Text(c, std::to_string(nLevel), fnCentre(i), yAxis + 7, 16, false, oSoft, Align::Centre);
+        for (float yAxis : {L::BOTTOM_A, L::BOTTOM_B}) {
+            Rect(c, o.Centre(i) - 0.5f, yAxis, o.Centre(i) + 0.5f, yAxis + 5, SOFT);
+            Text(c, std::to_string(nLevel), o.Centre(i), yAxis + 7, 16, false, SOFT, Align::Centre);
         }
     }
-    Text(c, "Level", (LEFT + W - RIGHT) * 0.5f, BOTTOM_B + 32, 18, true, oInk, Align::Centre);
-    for (float yAxis : {BOTTOM_A, BOTTOM_B})
-        Rect(c, LEFT, yAxis - 1, W - RIGHT, yAxis + 1, oInk);
+    Text(c, "Level", (L::LEFT + L::W - L::RIGHT) * 0.5f, L::BOTTOM_B + 32, 18, true, INK, Align::Centre);
+    for (float yAxis : {L::BOTTOM_A, L::BOTTOM_B})
+        Rect(c, L::LEFT, yAxis - 1, L::W - L::RIGHT, yAxis + 1, INK);
+}
+
+// Two bar charts over the levels, one above the other: the clock used (mean, and a mark
+// at the most any seed used; red where a game was lost) and the automatic reshuffles.
+bool DrawChart(const std::vector<LevelSummary>& p_vLevels, const std::filesystem::path& p_oPath) {
+    using L = ChartLayout;
+    Canvas c(static_cast<int>(L::W), static_cast<int>(L::H));
+    Rect(c, 0, 0, L::W, L::H, Colour::Hex(0xfbfaf7));
+    const ChartLayout oLayout(p_vLevels.size());
+    Text(c, "Classic levels played by autoplay", L::LEFT, 18, 30, true, INK, Align::Left);
+    DrawTimeChart(c, p_vLevels, oLayout);
+    DrawReshuffleChart(c, p_vLevels, oLayout);
+    DrawLevelAxes(c, p_vLevels, oLayout);
 
     const tt::sdl::SurfacePtr pSurface = c.ToSurface();
     if (pSurface == nullptr) {

@@ -82,10 +82,9 @@ std::unique_ptr<tt::ISettingsStore> OpenStore(const std::string& p_sPath, bool p
 // The exit status of a game that did not start because its store is in use.
 constexpr int STORE_IN_USE = 3;
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    Options oOptions;
+// Reads the options into p_oOptions. An exit status when the command line already says how
+// the run ends (--help, --version, a mistake); none when the game is to run.
+std::optional<int> ReadOptions(int argc, char** argv, Options& p_oOptions) {
     for (int i = 1; i < argc; ++i) {
         const std::string sArg = argv[i];
         auto fnValue = [&](std::string& p_sOut) {
@@ -101,21 +100,21 @@ int main(int argc, char** argv) {
             return 0;
         } else if (sArg == "--scenario") {
             // An empty name is no file either (not "no scenario": the window would open).
-            if (!fnValue(oOptions.m_sScenario) || oOptions.m_sScenario.empty()) {
+            if (!fnValue(p_oOptions.m_sScenario) || p_oOptions.m_sScenario.empty()) {
                 return Fail("--scenario needs a file");
             }
         } else if (sArg == "--store") {
-            if (!fnValue(oOptions.m_sStore) || oOptions.m_sStore.empty()) return Fail("--store needs a file");
+            if (!fnValue(p_oOptions.m_sStore) || p_oOptions.m_sStore.empty()) return Fail("--store needs a file");
         } else if (sArg == "--seed") {
             std::string sSeed;
             uint64_t nSeed = 0;
             if (!fnValue(sSeed) || !scenario::ParseCommandLineWhole(sSeed, nSeed)) return Fail("--seed needs a whole number");
-            oOptions.m_nSeed = nSeed;
+            p_oOptions.m_nSeed = nSeed;
         } else if (sArg == "--scene") {
-            if (!fnValue(oOptions.m_sScene)) return Fail("--scene needs a scene name");
-            if (oOptions.m_sScene != "IntroScene" && oOptions.m_sScene != "MenuScene" &&
-                oOptions.m_sScene != "GameScene") {
-                return Fail("unknown scene '" + oOptions.m_sScene + "'");
+            if (!fnValue(p_oOptions.m_sScene)) return Fail("--scene needs a scene name");
+            if (p_oOptions.m_sScene != "IntroScene" && p_oOptions.m_sScene != "MenuScene" &&
+                p_oOptions.m_sScene != "GameScene") {
+                return Fail("unknown scene '" + p_oOptions.m_sScene + "'");
             }
         } else if (sArg == "--ads") {
             std::string sMode;
@@ -123,45 +122,44 @@ int main(int argc, char** argv) {
             if (!fnValue(sMode) || !tt::ParseAdFill(sMode, eFill)) {
                 return Fail("--ads needs always, never or random");
             }
-            oOptions.m_eAds = eFill;
+            p_oOptions.m_eAds = eFill;
         } else if (sArg == "--fullscreen") {
-            oOptions.m_bFullscreen = true;
+            p_oOptions.m_bFullscreen = true;
         } else if (ReportOptions::IsOption(sArg)) {
             std::string sValue, sError;
             if (!fnValue(sValue)) return Fail(sArg + " needs a value");
-            if (!oOptions.m_oReport.Set(sArg, sValue, sError)) return Fail(sError);
+            if (!p_oOptions.m_oReport.Set(sArg, sValue, sError)) return Fail(sError);
         } else if (sArg.empty() || sArg[0] != '-') {
             return Fail("unexpected argument '" + sArg + "' (twoturn --help lists the options)");
         } else {
             return Fail("unknown option '" + sArg + "' (twoturn --help lists the options)");
         }
     }
+    if (std::string sError; !p_oOptions.m_oReport.Complete(sError)) return Fail(sError);
+    return std::nullopt;
+}
 
-    if (std::string sError; !oOptions.m_oReport.Complete(sError)) return Fail(sError);
-    if (!oOptions.m_oReport.m_sKind.empty()) {
-        if (!oOptions.m_sScenario.empty() || !oOptions.m_sStore.empty() || oOptions.m_nSeed ||
-            oOptions.m_bFullscreen)
-            return Fail("--report plays on its own: leave out --scenario, --store, --seed and --fullscreen");
-        return RunReport(oOptions.m_oReport);
+// A scenario headless: on the store given (a copy when another game uses it) or a new one
+// in memory, with scripted adverts unless --ads asks for the house ones.
+int PlayScenario(const Options& p_oOptions) {
+    std::unique_ptr<tt::ISettingsStore> pStore = p_oOptions.m_sStore.empty()
+                                                     ? std::make_unique<tt::MemoryStore>()
+                                                     : OpenStore(p_oOptions.m_sStore, true);
+    const uint64_t nSeed = p_oOptions.m_nSeed.value_or(0);
+    App oApp(std::move(pStore), nSeed);
+    if (p_oOptions.m_eAds) {
+        oApp.UseHouseAds(*p_oOptions.m_eAds, nSeed ^ HOUSE_ADS_SEED_MIX);
+    } else {
+        oApp.UseScriptedAds();
     }
+    UseRealTextWidths();
+    return RunScenario(p_oOptions.m_sScenario, oApp);
+}
 
-    if (!oOptions.m_sScenario.empty()) {
-        std::unique_ptr<tt::ISettingsStore> pStore = oOptions.m_sStore.empty()
-                                                         ? std::make_unique<tt::MemoryStore>()
-                                                         : OpenStore(oOptions.m_sStore, true);
-        const uint64_t nSeed = oOptions.m_nSeed.value_or(0);
-        App oApp(std::move(pStore), nSeed);
-        if (oOptions.m_eAds) {
-            oApp.UseHouseAds(*oOptions.m_eAds, nSeed ^ HOUSE_ADS_SEED_MIX);
-        } else {
-            oApp.UseScriptedAds();
-        }
-        UseRealTextWidths();
-        return RunScenario(oOptions.m_sScenario, oApp);
-    }
-
-    const std::string sStorePath = oOptions.m_sStore.empty() ? tt::DefaultStorePath() : oOptions.m_sStore;
-    const uint64_t nSeed = oOptions.m_nSeed.has_value() ? *oOptions.m_nSeed : tt::SeedFromOs();
+// The game in its window, on the player's store (or the one given), with house adverts.
+int PlayInWindow(const Options& p_oOptions) {
+    const std::string sStorePath = p_oOptions.m_sStore.empty() ? tt::DefaultStorePath() : p_oOptions.m_sStore;
+    const uint64_t nSeed = p_oOptions.m_nSeed.has_value() ? *p_oOptions.m_nSeed : tt::SeedFromOs();
     std::unique_ptr<tt::ISettingsStore> pStore = OpenStore(sStorePath, false);
     if (pStore == nullptr) return STORE_IN_USE;
 #ifdef __EMSCRIPTEN__
@@ -173,6 +171,21 @@ int main(int argc, char** argv) {
 #else
     App oApp(std::move(pStore), nSeed);
 #endif
-    oApp.UseHouseAds(oOptions.m_eAds.value_or(tt::AdFill::Random), nSeed ^ HOUSE_ADS_SEED_MIX);
-    return RunGameWindow(oApp, oOptions.m_sScene, oOptions.m_bFullscreen);
+    oApp.UseHouseAds(p_oOptions.m_eAds.value_or(tt::AdFill::Random), nSeed ^ HOUSE_ADS_SEED_MIX);
+    return RunGameWindow(oApp, p_oOptions.m_sScene, p_oOptions.m_bFullscreen);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options oOptions;
+    if (const std::optional<int> nExit = ReadOptions(argc, argv, oOptions)) return *nExit;
+    if (!oOptions.m_oReport.m_sKind.empty()) {
+        if (!oOptions.m_sScenario.empty() || !oOptions.m_sStore.empty() || oOptions.m_nSeed ||
+            oOptions.m_bFullscreen)
+            return Fail("--report plays on its own: leave out --scenario, --store, --seed and --fullscreen");
+        return RunReport(oOptions.m_oReport);
+    }
+    if (!oOptions.m_sScenario.empty()) return PlayScenario(oOptions);
+    return PlayInWindow(oOptions);
 }

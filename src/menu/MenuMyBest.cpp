@@ -1,4 +1,4 @@
-// The menu's panel of the player's own best games, one tab per mode.
+// The menu's panel of the player's own best games, one tab per mode of the mode table.
 #include <cstdio>
 
 #include "levels/Quests.h"
@@ -21,12 +21,12 @@ Phrase Seconds(int32_t p_nMs, int p_nDecimals) {
 std::pair<Phrase, Phrase> RowTexts(const GameRecord& p_oGame) {
     switch (p_oGame.m_nMode) {
         case CLASSIC:
-            return {{Txt::NUMBER, Arg::Grouped(p_oGame.m_nScore)},
+            return {{Txt::AS_IS, Arg::Grouped(p_oGame.m_nScore)},
                     {Txt::LEVEL_IN_TIME, p_oGame.m_nLevel, Seconds(p_oGame.m_nTimeMs, 0)}};
         case TIMER:
             return {Seconds(p_oGame.m_nTimeMs, 2), {Txt::QUESTS_OF, p_oGame.m_nLevel, Quests::MAX_QUEST}};
         case ENDLESS:
-            return {{Txt::NUMBER, Arg::Grouped(p_oGame.m_nScore)},
+            return {{Txt::AS_IS, Arg::Grouped(p_oGame.m_nScore)},
                     {Txt::LASTED, Seconds(p_oGame.m_nTimeMs, 0)}};
         default:
             return {p_oGame.m_nHelps == 0   ? Phrase(Txt::NO_HELP)
@@ -55,10 +55,11 @@ void MenuSceneController::OnShowMyBest(tt::Node* p_pGo) {
     if (pPanel == nullptr) return;
     pPanel->SetActive(true);
     Wire(oMyBest.g_goClose.Get(), &MenuSceneController::OnHideMyBest);
-    for (const tt::Handle<tt::Node>& hTab : oMyBest.g_vTabs)
-        Wire(hTab.Get(), &MenuSceneController::OnMyBestTab);
+    for (const MenuModeWidget& oTab : oMyBest.g_vTabs)
+        Wire(oTab.g_goButton.Get(), &MenuSceneController::OnMyBestTab);
     // The mode of the leaderboard tab on display.
-    ShowMyBest(m_ShowTopState + 1);
+    const std::vector<MenuTopTab>& vTops = g_oWidgets.g_oLeaderBoard.g_vTabs;
+    if (m_ShowTopState < vTops.size()) ShowMyBest(vTops[m_ShowTopState].g_nMode);
 }
 
 void MenuSceneController::OnHideMyBest(tt::Node* p_pGo) {
@@ -69,9 +70,8 @@ void MenuSceneController::OnHideMyBest(tt::Node* p_pGo) {
 void MenuSceneController::OnMyBestTab(tt::Node* p_pGo) {
     PlayClick(p_pGo);
     if (p_pGo == nullptr) return;
-    const std::vector<tt::Handle<tt::Node>>& vTabs = g_oWidgets.g_oMyBest.g_vTabs;
-    for (size_t i = 0; i < vTabs.size(); ++i) {
-        if (vTabs[i].Get() == p_pGo) ShowMyBest(static_cast<int32_t>(i) + PlayerRecords::FIRST_MODE);
+    for (const MenuModeWidget& oTab : g_oWidgets.g_oMyBest.g_vTabs) {
+        if (oTab.g_goButton.Get() == p_pGo) ShowMyBest(oTab.g_nMode);
     }
 }
 
@@ -79,11 +79,10 @@ void MenuSceneController::ShowMyBest(int32_t p_nMode) {
     const MenuMyBest& oMyBest = g_oWidgets.g_oMyBest;
     if (oMyBest.g_goPanel.Get() == nullptr) return;
     m_nMyBestMode = p_nMode;
-    for (size_t i = 0; i < oMyBest.g_vTabs.size(); ++i) {
-        const bool bThis = static_cast<int32_t>(i) + PlayerRecords::FIRST_MODE == p_nMode;
-        tt::Node* pTab = oMyBest.g_vTabs[i].Get();
+    for (const MenuModeWidget& oTab : oMyBest.g_vTabs) {
+        tt::Node* pTab = oTab.g_goButton.Get();
         if (auto* pSprite = pTab != nullptr ? pTab->GetComponent<tt::Sprite>() : nullptr)
-            pSprite->SetSprite(bThis ? "tab_select" : "tab_unselect");
+            pSprite->SetSprite(oTab.g_nMode == p_nMode ? "tab_select" : "tab_unselect");
     }
     const PlayerRecords oRecords = PlayerRecords::Load(tt::Services::Store());
     const std::vector<GameRecord>& vGames = oRecords.Of(p_nMode);

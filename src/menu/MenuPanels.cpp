@@ -51,7 +51,10 @@ void MenuSceneController::OnShowDailyMission(tt::Node* p_pGo) {
         pRow->SetScale({1, 1, 1});
         pRow->SetActive(true);
 
-        SetText(pRow->FindChild("Content"), Phrase(oItem.g_Content));
+        // A mission of a mode names it ("Play 2 match mode Classic").
+        const ModeRow* pMode = ModeTable::Find(oItem.g_Mode);
+        SetText(pRow->FindChild("Content"),
+                pMode != nullptr ? Phrase(oItem.g_Content, pMode->title) : Phrase(oItem.g_Content));
         SetText(pRow->FindChild("ProgressLabel"),
                 std::to_string(oItem.g_CurValue) + "/" + std::to_string(oItem.g_MaxValue));
         if (tt::Node* pFillNode = pRow->FindDescendant("ProgressFill")) {

@@ -7,6 +7,7 @@
 #include "ads/AdvertWait.h"
 #include "levels/Constants.h"
 #include "levels/Maps.h"
+#include "modes/ModeTable.h"
 #include "platform/core/Services.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Focus.h"
@@ -32,17 +33,12 @@ void MenuSceneController::Start() {
     PlayMusic();
     InitButton();
 
-    rankClassic = rankTimer = rankEndless = RANK_NOT_COMPUTED;
-    m_VideoFinishStatus = 0;
-    hadShowLeaderBoardClassic = hadShowLeaderBoardTimer = hadShowLeaderBoardEndless = false;
-    m_ShopType = 0;
+    m_vTopTabs.assign(g_oWidgets.g_oLeaderBoard.g_vTabs.size(), TopTabState{});
+    m_oShop.Reset();
 
-    m_BonusHint = BonusRewardVideo(4, 1);
-    m_BonusShuffle = BonusRewardVideo(1, 3);
-
-    LeaderBoardClassic::Instance()->Init();
-    LeaderBoardTimer::Instance()->Init();
-    LeaderBoardEndless::Instance()->Init();
+    for (const ModeRow& oRow : ModeTable::Rows()) {
+        if (oRow.leaderBoard != nullptr) LeaderBoard::Of(*oRow.leaderBoard).Init();
+    }
 
     ShowLeaderBoard();
 
@@ -64,10 +60,8 @@ void MenuSceneController::InitButton() {
     const MenuModeButtons& oModes = g_oWidgets.g_oModes;
     SetText(oModes.g_uiClassicLevel.Get(), LevelText(Txt::LEVEL_OF, Config::CLASSIC_LEVEL));
     SetText(oModes.g_uiRelaxedLevel.Get(), LevelText(Txt::LEVEL_OF_NO_CLOCK, Config::RELAXED_LEVEL));
-    Wire(oModes.g_goClassic.Get(), &MenuSceneController::OnPlayClassicMode);
-    Wire(oModes.g_goTimer.Get(), &MenuSceneController::OnPlayTimerMode);
-    Wire(oModes.g_goEndless.Get(), &MenuSceneController::OnPlayEndlessMode);
-    Wire(oModes.g_goRelaxed.Get(), &MenuSceneController::OnPlayRelaxedMode);
+    for (const MenuModeWidget& oButton : oModes.g_vButtons)
+        Wire(oButton.g_goButton.Get(), &MenuSceneController::OnPlayMode);
 
     const MenuHeader& oHeader = g_oWidgets.g_oHeader;
     ShowWelcome();
@@ -163,24 +157,11 @@ void MenuSceneController::PlayClick(tt::Node* p_pGo) {
 // ---------------------------------------------------------------------------------------
 // Mode buttons
 
-void MenuSceneController::OnPlayClassicMode(tt::Node* p_pGo) {
+void MenuSceneController::OnPlayMode(tt::Node* p_pGo) {
     PlayClick(p_pGo);
-    ChooseMode(Constants::CLASSIC_MODE);
-}
-
-void MenuSceneController::OnPlayTimerMode(tt::Node* p_pGo) {
-    PlayClick(p_pGo);
-    ChooseMode(Constants::TIME_MODE);
-}
-
-void MenuSceneController::OnPlayRelaxedMode(tt::Node* p_pGo) {
-    PlayClick(p_pGo);
-    ChooseMode(Constants::RELAXED_MODE);
-}
-
-void MenuSceneController::OnPlayEndlessMode(tt::Node* p_pGo) {
-    PlayClick(p_pGo);
-    ChooseMode(Constants::ENDLESS_MODE);
+    for (const MenuModeWidget& oButton : g_oWidgets.g_oModes.g_vButtons) {
+        if (p_pGo != nullptr && oButton.g_goButton.Get() == p_pGo) ChooseMode(oButton.g_nMode);
+    }
 }
 
 void MenuSceneController::ChooseMode(int32_t p_nMode) {
@@ -199,11 +180,7 @@ void MenuSceneController::Update(float p_fDeltaTime) {
     // The Endless button is drawn over the nickname editor's cover: it shows covered while
     // the editor is open (kept each frame, as its press feedback sets it up on its first).
     tt::ShowCovered(g_oWidgets.g_oModes.g_goEndless.Get(), IsOpen(g_oWidgets.g_oEditName.g_goPanel.Get()));
-    if (m_VideoFinishStatus > 0) {
-        OnProcessRewarded();
-        m_VideoFinishStatus = 0;
-        SetActive(g_oWidgets.g_oShop.g_goPanel.Get(), false);
-    }
+    UpdateShop();
     AdvertWait::Step(p_fDeltaTime);
 }
 

@@ -2,27 +2,24 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
-#include "ads/AdsController.h"
+#include "ads/ShopFlow.h"
 #include "menu/MenuWidgets.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/scene/Engine.h"
-#include "progress/RewardBundle.h"
 
 namespace tt {
 class Label;
 }
 
 // The one controller of the menu scene: the header (level, greeting, stock, waiting
-// prizes), the mode buttons, the three leaderboard tabs, the daily mission panel, the
+// prizes), the mode buttons, the leaderboard tabs (one per mode with a leaderboard), the daily mission panel, the
 // nickname editor, the reward shop, help and toasts. It reaches its widgets through the
 // handles the scene builder hands it (g_oWidgets), and the children of a copied row by
 // their names.
 class MenuSceneController final : public tt::Component, public tt::IKeyHandler {
 public:
-    static constexpr int32_t TOP_CLASSIC = 0;
-    static constexpr int32_t TOP_TIMER = 1;
-    static constexpr int32_t TOP_ENDLESS = 2;
     // A rank not worked out yet in this visit.
     static constexpr int32_t RANK_NOT_COMPUTED = INT32_MIN;
     // The toast's stay on screen, seconds.
@@ -42,9 +39,6 @@ public:
     void ChooseMode(int32_t p_nMode);
     void GoToGameScene();
 
-    // The advert controller's listener for the shop's rewarded video: records the
-    // outcome; the next frame acts on it.
-    void OnVideoFinished(VIDEO_TYPE p_eType);
     // Escape closes the topmost open panel: the player's best games, help, the shop, the
     // daily missions, then the nickname editor when a name is stored already (the first
     // time it is asked for it closes only with a name). Tab, Shift+Tab and the arrows move
@@ -65,18 +59,16 @@ public:
     MenuWidgets g_oWidgets;
 
     // --- Run-time state (read by tests and the scenario runner). ---
-    int32_t m_ShowTopState = TOP_CLASSIC;
-    bool hadShowLeaderBoardClassic = false;
-    bool hadShowLeaderBoardTimer = false;
-    bool hadShowLeaderBoardEndless = false;
-    int32_t rankClassic = RANK_NOT_COMPUTED;
-    int32_t rankTimer = RANK_NOT_COMPUTED;
-    int32_t rankEndless = RANK_NOT_COMPUTED;
-    int32_t m_VideoFinishStatus = 0;
-    int32_t m_ShopType = 0;
-    BonusRewardVideo m_BonusHint;
-    BonusRewardVideo m_BonusShuffle;
+    // The leaderboard tab on display (its place among the tabs), and for each tab the
+    // player's rank on it and whether its rows are made.
+    struct TopTabState {
+        int32_t m_nRank = RANK_NOT_COMPUTED;
+        bool m_bBuilt = false;
+    };
+    size_t m_ShowTopState = 0;
+    std::vector<TopTabState> m_vTopTabs;
     int32_t m_nMyBestMode = 0;  // the mode whose own best games are on display
+    const ShopFlow& Shop() const { return m_oShop; }
 
 private:
     // Set-up.
@@ -88,22 +80,14 @@ private:
     void PlayClick(tt::Node* p_pGo);
 
     // Mode buttons and help.
-    void OnPlayClassicMode(tt::Node* p_pGo);
-    void OnPlayTimerMode(tt::Node* p_pGo);
-    void OnPlayEndlessMode(tt::Node* p_pGo);
-    void OnPlayRelaxedMode(tt::Node* p_pGo);
+    void OnPlayMode(tt::Node* p_pGo);
     void OnShowHelp(tt::Node* p_pGo);
     void OnHideHelp(tt::Node* p_pGo);
 
     // Leaderboards.
     void ShowLeaderBoard();
-    void OnShowTopClassic(tt::Node* p_pGo);
-    void OnShowTopTimer(tt::Node* p_pGo);
-    void OnShowTopEndless(tt::Node* p_pGo);
-    void ShowTopClassic();
-    void ShowTopTimer();
-    void ShowTopEndless();
-    void ShowTop(int32_t p_nTab);
+    void OnShowTop(tt::Node* p_pGo);
+    void ShowTop(size_t p_nTab);
     void ClearGridChild(tt::Node* p_pGrid);
 
     // Daily missions.
@@ -133,7 +117,8 @@ private:
     void OnShowShop(tt::Node* p_pGo);
     void OnHideShop(tt::Node* p_pGo);
     void OnClickWatchVideo(tt::Node* p_pGo);
-    void OnProcessRewarded();
+    // Each frame: acts on the shop's outcome heard since the last one.
+    void UpdateShop();
     void ShowStock();
 
     // Helpers.
@@ -155,6 +140,8 @@ private:
     static constexpr float TOP_NAME_WIDTH = 360.0f;
     static constexpr int TOP_NAME_FONT_SIZE = 22;
     static constexpr int MIN_FONT_SIZE = 14;
+
+    ShopFlow m_oShop;
 
     static inline tt::Handle<MenuSceneController> s_hInstance;
 };

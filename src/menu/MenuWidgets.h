@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "platform/scene/Engine.h"
@@ -7,13 +8,17 @@
 // builder makes them, one part per panel, and hands them over. The rows copied from a
 // template (leaderboard and mission rows) are found by their children's names instead.
 
+// A widget that stands for one mode of the mode table: a mode button or a tab.
+struct MenuModeWidget {
+    int32_t g_nMode = 0;  // the mode's number in the mode table
+    tt::Handle<tt::Node> g_goButton;
+};
+
 // The mode buttons of the left column, and the line under a mode's name that shows its
 // level.
 struct MenuModeButtons {
-    tt::Handle<tt::Node> g_goClassic;
-    tt::Handle<tt::Node> g_goTimer;
-    tt::Handle<tt::Node> g_goEndless;
-    tt::Handle<tt::Node> g_goRelaxed;
+    std::vector<MenuModeWidget> g_vButtons;  // one per mode that has a button
+    tt::Handle<tt::Node> g_goEndless;        // shown covered while the name editor is open
     tt::Handle<tt::Node> g_uiClassicLevel;
     tt::Handle<tt::Node> g_uiRelaxedLevel;
 };
@@ -33,9 +38,10 @@ struct MenuHeader {
     tt::Handle<tt::Node> g_goHelp;
 };
 
-// One tab of the leaderboard: its button and its list (a grid of rows and the hidden row
-// template the rows are copied from).
+// One tab of the leaderboard, for a mode with a leaderboard: its button and its list (a
+// grid of rows and the hidden row template the rows are copied from).
 struct MenuTopTab {
+    int32_t g_nMode = 0;
     tt::Handle<tt::Node> g_goButton;
     tt::Handle<tt::Node> g_goList;
     tt::Handle<tt::Node> g_goGrid;
@@ -44,7 +50,7 @@ struct MenuTopTab {
 
 struct MenuLeaderBoard {
     tt::Handle<tt::Node> g_goBoard;
-    std::vector<MenuTopTab> g_vTabs;  // Classic, Timer, Endless
+    std::vector<MenuTopTab> g_vTabs;  // in the order of the mode table
     tt::Handle<tt::Node> g_goPageUp;
     tt::Handle<tt::Node> g_goPageDown;
     tt::Handle<tt::Node> g_goMyBest;  // opens the player's own best games
@@ -77,7 +83,7 @@ struct MenuHelp {
 struct MenuMyBest {
     tt::Handle<tt::Node> g_goPanel;
     tt::Handle<tt::Node> g_goClose;
-    std::vector<tt::Handle<tt::Node>> g_vTabs;  // one per mode of the records, in mode order
+    std::vector<MenuModeWidget> g_vTabs;        // one per mode, in the order of the mode table
     std::vector<tt::Handle<tt::Node>> g_vRows;  // MY_BEST_ROWS rows, best first
     tt::Handle<tt::Node> g_uiEmpty;             // shown while the mode has no record
 };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "levels/Constants.h"
+#include "progress/LeaderBoard.h"
 
 // Each mode's rules, made by its own file.
 std::unique_ptr<GameRules> MakeClassicRules();
@@ -16,10 +17,14 @@ namespace {
 
 std::vector<ModeRow>& Table() {
     static std::vector<ModeRow> s_vRows = {
-        {Constants::CLASSIC_MODE, "Classic", &MakeClassicRules},
-        {Constants::TIME_MODE, "Timer", &MakeTimerRules},
-        {Constants::ENDLESS_MODE, "Endless", &MakeEndlessRules},
-        {Constants::RELAXED_MODE, "Relaxed", &MakeRelaxedRules},
+        {Constants::CLASSIC_MODE, "Classic", &MakeClassicRules, Txt::MODE_CLASSIC, &LeaderBoard::Classic(),
+         Txt::RANKED_TOTAL_SCORE, Txt::MODE_CLASSIC_NAME},
+        {Constants::TIME_MODE, "Timer", &MakeTimerRules, Txt::MODE_TIMER, &LeaderBoard::Timer(), Txt::RANKED_BEST_TIME,
+         Txt::MODE_TIMER_NAME},
+        {Constants::ENDLESS_MODE, "Endless", &MakeEndlessRules, Txt::MODE_ENDLESS, &LeaderBoard::Endless(),
+         Txt::RANKED_BEST_SCORE, Txt::MODE_ENDLESS_NAME},
+        {Constants::RELAXED_MODE, "Relaxed", &MakeRelaxedRules, Txt::MODE_RELAXED, nullptr, {Txt::AS_IS, ""},
+         Txt::MODE_RELAXED_NAME},
     };
     return s_vRows;
 }

@@ -58,58 +58,77 @@ void GameSceneController::Start() {
 // Set-up
 
 void GameSceneController::LoadVariables() {
-    tt::ISettingsStore& oStore = tt::Services::Store();
+    ResetPlayState();
+    ChooseRules();
+    LayOutField();
+    MakeAdditionMarkers();
+    StartRules();
+    ShowStock();
+    WireButton(g_goHelpButton.Get(), &GameSceneController::OnShowHelp);
+    SetActive(g_goChallenge, false);
+    WireButton(ChildOf(g_goChallenge.Get(), "ButtonQuestion"), &GameSceneController::OnShowGuideEndless);
+}
 
+void GameSceneController::ResetPlayState() {
     m_oPlay.board.ableToShuffle = true;
-    m_oEndPanel.m_bShowAds = false;
     m_oPlay.board.m_fTimeDelayShuffle = 0.0f;
     m_oPlay.board.m_bForceShuffle = false;
     m_oPlay.clock.m_fTimeTimerMode = 0.0f;
-    // The menu always stores a mode first; anything else (a fresh store, a damaged value)
-    // plays the table's first mode rather than an empty board that times out at once.
-    const ModeRow& oMode = ModeTable::FindOrFirst(oStore.GetInt(Config::GAME_MODE, 0));
-    m_oPlay.board.m_GameMode = oMode.id;
-    m_pRules = oMode.make();
-
-    m_oPlay.board.m_nFieldWidth = tt::FIELD_WIDTH;
-    m_oPlay.board.m_nFieldHeight = tt::FIELD_HEIGHT;
-    m_oPlay.board.m_fTileWidth = m_oPlay.board.m_fTileHeight = tt::TILE_SIZE;
-    m_oPlay.board.m_arMap = tt::Grid{};
-    ClearTiles();
-    if (tt::Node* pField = g_tfField.Get()) {
-        pField->SetSize({m_oPlay.board.m_fTileWidth * static_cast<float>(m_oPlay.board.m_nFieldWidth),
-                         m_oPlay.board.m_fTileHeight * static_cast<float>(m_oPlay.board.m_nFieldHeight)});
-    }
-
-    m_oPlay.endless.MAX_ADD_TILE = 16;
-    m_ListGoAddTile.clear();
-    if (tt::Node* pTemplate = g_goAddTile.Get(); pTemplate != nullptr && g_tfField) {
-        for (int32_t i = 0; i < m_oPlay.endless.MAX_ADD_TILE; ++i) {
-            tt::Node* pMarker = tt::Instantiate(*pTemplate, g_tfField.Get());
-            if (pMarker == nullptr) break;
-            pMarker->SetPosition({0, 0});
-            pMarker->SetRotation(0);
-            pMarker->SetActive(false);
-            m_ListGoAddTile.emplace_back(pMarker);
-        }
-    }
-    m_oPlay.endless.m_ListVecPosCanAdd.clear();
-    m_oPlay.endless.bAddItem = m_oPlay.endless.bWaitAddItem = false;
     m_oPlay.clock.m_TotalTime = 0.0f;
     m_oPlay.clock.m_Factor = 0;
+    m_oPlay.endless.MAX_ADD_TILE = 16;
+    m_oPlay.endless.m_ListVecPosCanAdd.clear();
+    m_oPlay.endless.bAddItem = m_oPlay.endless.bWaitAddItem = false;
     m_oPlay.endless.m_CountNumberMinimum = 0;
-    m_oShop.m_VideoFinishStatus = 0;
-    m_oShop.m_ShopType = 0;
     m_oPlay.endless.acceleration = -1;
-    m_oShop.m_BonusHint = BonusRewardVideo(4, 1);
-    m_oShop.m_BonusShuffle = BonusRewardVideo(1, 3);
+    m_oPlay.combo.m_nMaxCombo = 0;
+    m_oPlay.combo.m_nScore = 0;
+    m_oPlay.combo.m_nHelpsUsed = 0;
+    m_oPlay.m_nRecordPlace = 0;
+    m_oEndPanel = GameEndPanelState{};
+    m_oShop.Reset();
+}
 
-    WireButton(g_goHelpButton.Get(), &GameSceneController::OnShowHelp);
-    if (tt::Node* pZone = g_tfEffectZone.Get()) {
-        pZone->SetSize({m_oPlay.board.m_fTileWidth * static_cast<float>(m_oPlay.board.m_nFieldWidth - 1),
-                        m_oPlay.board.m_fTileHeight * static_cast<float>(m_oPlay.board.m_nFieldHeight - 1)});
+void GameSceneController::ChooseRules() {
+    // The menu always stores a mode first; anything else (a fresh store, a damaged value)
+    // plays the table's first mode rather than an empty board that times out at once.
+    const ModeRow& oMode = ModeTable::FindOrFirst(tt::Services::Store().GetInt(Config::GAME_MODE, 0));
+    m_oPlay.board.m_GameMode = oMode.id;
+    m_pRules = oMode.make();
+}
+
+void GameSceneController::LayOutField() {
+    GameBoardState& oBoard = m_oPlay.board;
+    oBoard.m_nFieldWidth = tt::FIELD_WIDTH;
+    oBoard.m_nFieldHeight = tt::FIELD_HEIGHT;
+    oBoard.m_fTileWidth = oBoard.m_fTileHeight = tt::TILE_SIZE;
+    oBoard.m_arMap = tt::Grid{};
+    ClearTiles();
+    if (tt::Node* pField = g_tfField.Get()) {
+        pField->SetSize({oBoard.m_fTileWidth * static_cast<float>(oBoard.m_nFieldWidth),
+                         oBoard.m_fTileHeight * static_cast<float>(oBoard.m_nFieldHeight)});
     }
+    if (tt::Node* pZone = g_tfEffectZone.Get()) {
+        pZone->SetSize({oBoard.m_fTileWidth * static_cast<float>(oBoard.m_nFieldWidth - 1),
+                        oBoard.m_fTileHeight * static_cast<float>(oBoard.m_nFieldHeight - 1)});
+    }
+}
 
+void GameSceneController::MakeAdditionMarkers() {
+    m_ListGoAddTile.clear();
+    tt::Node* pTemplate = g_goAddTile.Get();
+    if (pTemplate == nullptr || !g_tfField) return;
+    for (int32_t i = 0; i < m_oPlay.endless.MAX_ADD_TILE; ++i) {
+        tt::Node* pMarker = tt::Instantiate(*pTemplate, g_tfField.Get());
+        if (pMarker == nullptr) break;
+        pMarker->SetPosition({0, 0});
+        pMarker->SetRotation(0);
+        pMarker->SetActive(false);
+        m_ListGoAddTile.emplace_back(pMarker);
+    }
+}
+
+void GameSceneController::StartRules() {
     RulesContext oContext = Context();
     m_pRules->Start(m_oPlay, oContext);
     ShowHud();
@@ -117,18 +136,6 @@ void GameSceneController::LoadVariables() {
         if (NewElementController* pWidget = ChallengeWidget())
             pWidget->SetWaitValue(pAdditions->FirstChallengeWait());
     }
-
-    m_oPlay.combo.m_nMaxCombo = 0;
-    m_oPlay.combo.m_nScore = 0;
-    m_oPlay.combo.m_nHelpsUsed = 0;
-    m_oPlay.m_nRecordPlace = 0;
-    m_oEndPanel.m_fEndGameDataPercent = 0.0f;
-    m_oEndPanel.m_fDelayOnEndGame = 2.0f;
-    m_oEndPanel.m_fDelayOnEndGameAds = 1.0f;
-    ShowStock();
-
-    SetActive(g_goChallenge, false);
-    WireButton(ChildOf(g_goChallenge.Get(), "ButtonQuestion"), &GameSceneController::OnShowGuideEndless);
 }
 
 void GameSceneController::HideFade() {
@@ -218,11 +225,7 @@ void GameSceneController::Update(float p_fDeltaTime) {
 
     AdvertWait::Step(fDelta);
 
-    if (m_oShop.m_VideoFinishStatus >= 1) {
-        HideCover(g_goShop.Get());
-        OnProcessRewarded();
-        m_oShop.m_VideoFinishStatus = 0;
-    }
+    UpdateShop();
 
     switch (m_oState) {
         case GENERATE:

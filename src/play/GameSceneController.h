@@ -6,27 +6,18 @@
 #include <string_view>
 #include <vector>
 
-#include "ads/AdsController.h"
+#include "ads/ShopFlow.h"
 #include "board/Grid.h"
 #include "modes/GameRules.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/scene/Engine.h"
 #include "play/EndlessWidgets.h"
 #include "play/TileController.h"
-#include "progress/RewardBundle.h"
 
 namespace tt {
 class Label;
 class FilledImage;
 }  // namespace tt
-
-// The reward shop.
-struct GameShopState {
-    int32_t m_VideoFinishStatus = 0;
-    int32_t m_ShopType = 0;
-    BonusRewardVideo m_BonusHint;
-    BonusRewardVideo m_BonusShuffle;
-};
 
 // What the end panel shows while it counts the result up: only shown, never played.
 struct GameEndPanelState {
@@ -102,10 +93,10 @@ public:
     void OnShuffle();
     void OnShowShop(int32_t p_nShopType);
     void OnHideShop(tt::Node* p_pGo);
-    void OnProcessRewarded();
     void OnClickWatchVideo(tt::Node* p_pGo);
-    // The advert controller's listener: records the outcome for the next frame.
-    void OnVideoFinished(VIDEO_TYPE p_eType);
+    // Each frame: the shop's outcome heard since the last one closes the shop (the game
+    // plays on) and grants or tells; a watched hint offer spends a hint at once.
+    void UpdateShop();
     void ShowAds(bool p_bWin);
     void ShowRate();
     void OnHideRateBoard(tt::Node* p_pGo);
@@ -160,7 +151,7 @@ public:
     const GameClockState& Clock() const { return m_oPlay.clock; }
     const GameComboState& Combo() const { return m_oPlay.combo; }
     const GameEndlessState& EndlessState() const { return m_oPlay.endless; }
-    const GameShopState& Shop() const { return m_oShop; }
+    const ShopFlow& Shop() const { return m_oShop; }
 
     // --- Scene assets, wired by the scene builder. ---
     tt::Handle<tt::Node> g_goTile;
@@ -217,7 +208,14 @@ public:
     std::vector<std::string> g_arWords;
 
 private:
+    // A new game's set-up: the play state reset, the rules of the stored mode made, the
+    // field laid out, the markers of added tiles made, the rules started and the HUD shown.
     void LoadVariables();
+    void ResetPlayState();
+    void ChooseRules();
+    void LayOutField();
+    void MakeAdditionMarkers();
+    void StartRules();
     void HideFade();
     void PlayMusic();
     bool PlaySound(const tt::ClipRef& p_acSound);
@@ -311,7 +309,7 @@ private:
     STATE m_oState = GENERATE;
     PlayState m_oPlay;
     GameEndPanelState m_oEndPanel;
-    GameShopState m_oShop;
+    ShopFlow m_oShop;
     bool m_bResumeAfterCovers = false;           // play on when the last cover closes
     bool m_bBoardHidden = false;                 // the tiles are put away under a panel
     std::vector<tt::Handle<tt::Node>> m_vWords;  // the word pop-ups on screen

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "ads/AdvertWait.h"
 #include "levels/Constants.h"
 #include "platform/ui/Widgets.h"
 #include "progress/PlayerRole.h"
@@ -82,20 +81,12 @@ void GameSceneController::OnShowShop(int32_t p_nShopType) {
     ShowCover(pPanel);
     tt::Node* pBoard = pPanel->FindChild("ShopBoard");
     if (pBoard == nullptr) return;
-    if (p_nShopType == Constants::SHOP_HINT || p_nShopType == Constants::SHOP_SHUFFLE) {
-        m_oShop.m_ShopType = p_nShopType;
-        const BonusRewardVideo& oBundle =
-            p_nShopType == Constants::SHOP_HINT ? m_oShop.m_BonusHint : m_oShop.m_BonusShuffle;
-        const Phrase oHint(Txt::SHOP_HINTS, oBundle.hint);
-        const Phrase oShuffle(Txt::SHOP_SHUFFLES, oBundle.shuffle);
-        const bool bHintOffer = p_nShopType == Constants::SHOP_HINT;
-        if (tt::Node* pOffer = pBoard->FindChild("OfferLabel")) {
-            if (auto* pLabel = pOffer->GetComponent<tt::Label>())
-                ShowPhrase(*pLabel, Phrase(Txt::SHOP_OFFER, bHintOffer ? oHint : oShuffle));
-        }
-        if (tt::Node* pBonus = pBoard->FindChild("BonusLabel")) {
-            if (auto* pLabel = pBonus->GetComponent<tt::Label>())
-                ShowPhrase(*pLabel, Phrase(Txt::SHOP_BONUS, bHintOffer ? oShuffle : oHint));
+    if (m_oShop.Open(p_nShopType)) {
+        for (auto [sLine, sText] : {std::pair{"OfferLabel", m_oShop.OfferText()},
+                                    std::pair{"BonusLabel", m_oShop.BonusText()}}) {
+            if (tt::Node* pLine = pBoard->FindChild(sLine)) {
+                if (auto* pLabel = pLine->GetComponent<tt::Label>()) ShowPhrase(*pLabel, sText);
+            }
         }
     }
     WireButton(pBoard->FindChild("ButtonCloseShop"), &GameSceneController::OnHideShop);
@@ -104,16 +95,7 @@ void GameSceneController::OnShowShop(int32_t p_nShopType) {
 
 void GameSceneController::OnClickWatchVideo(tt::Node* p_pGo) {
     PlayClick(p_pGo);
-    // Within the wait after the last advert the countdown label says how long is left.
-    if (AdvertWait::Waiting()) return;
-    AdsController& oAds = *AdsController::Instance();
-    oAds.OnVideoFinished = AdsController::SceneListener(tt::Handle<GameSceneController>(this),
-                                                        &GameSceneController::OnVideoFinished);
-    oAds.ShowAdsReward();
-}
-
-void GameSceneController::OnVideoFinished(VIDEO_TYPE p_eType) {
-    if (const std::optional<int32_t> nStatus = ShopStatusFor(p_eType)) m_oShop.m_VideoFinishStatus = *nStatus;
+    m_oShop.Watch();
 }
 
 void GameSceneController::OnHideShop(tt::Node* p_pGo) {
@@ -121,23 +103,16 @@ void GameSceneController::OnHideShop(tt::Node* p_pGo) {
     HideCover(g_goShop.Get());
 }
 
-void GameSceneController::OnProcessRewarded() {
-    PlayerRole& oPlayer = *PlayerRole::Instance();
-    if (m_oShop.m_VideoFinishStatus == 3) {
-        BonusRewardVideo oBundle(0, 0);
-        if (m_oShop.m_ShopType == Constants::SHOP_HINT) oBundle = m_oShop.m_BonusHint;
-        if (m_oShop.m_ShopType == Constants::SHOP_SHUFFLE) oBundle = m_oShop.m_BonusShuffle;
-        oPlayer.UpdateStock(oBundle.hint, oBundle.shuffle);
-        ShowStock();
-        if (m_oShop.m_ShopType == Constants::SHOP_HINT) OnHint();
-    } else if (m_oShop.m_VideoFinishStatus == 2) {
-        Toast(Txt::ADS_UNABLE);
-    } else if (m_oShop.m_VideoFinishStatus == 1) {
-        Toast(Txt::ADS_NOT_COMPLETED);
-    } else if (m_oShop.m_VideoFinishStatus == SHOP_STATUS_NO_REWARD_SHOWN) {
-        Toast(Txt::ADS_NO_REWARD);
+void GameSceneController::UpdateShop() {
+    const std::optional<ShopFlow::Outcome> oOutcome = m_oShop.TakeOutcome();
+    if (!oOutcome) return;
+    HideCover(g_goShop.Get());
+    if (oOutcome->m_eResult != ShopFlow::Result::WATCHED) {
+        Toast(ShopFlow::Message(*oOutcome));
+        return;
     }
-    m_oShop.m_VideoFinishStatus = 0;
+    ShowStock();
+    if (oOutcome->m_nOffer == Constants::SHOP_HINT) OnHint();
 }
 
 // ---------------------------------------------------------------------------------------

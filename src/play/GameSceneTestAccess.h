@@ -8,5 +8,4 @@ struct GameSceneTestAccess {
     static GameClockState& Clock(GameSceneController& p_oGame) { return p_oGame.m_oPlay.clock; }
     static GameComboState& Combo(GameSceneController& p_oGame) { return p_oGame.m_oPlay.combo; }
     static GameEndlessState& EndlessState(GameSceneController& p_oGame) { return p_oGame.m_oPlay.endless; }
-    static GameShopState& Shop(GameSceneController& p_oGame) { return p_oGame.m_oShop; }
 };

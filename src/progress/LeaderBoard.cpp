@@ -2,59 +2,20 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <memory>
 
+#include "levels/Constants.h"
 #include "platform/core/Services.h"
 #include "platform/store/SettingsStore.h"
 #include "progress/Record.h"
-
-const std::array<std::string_view, 50> LeaderClassicName::g_Name = {
-    "Aiden Brooks",   "Léa Martin",     "Marco Rossi",    "Sofia Lindqvist", "Hiroshi Tanaka",
-    "Chloé Dubois",   "Mateo García",   "Ingrid Olsen",   "Nguyễn Văn An",   "Emily Carter",
-    "Lukas Becker",   "Zoë Anderson",   "Rafael Souza",   "Hannah Schmidt",  "Diego Fernández",
-    "Amélie Laurent", "Oliver Bennett", "Freya Nilsson",  "Tomás Novák",     "Priya Sharma",
-    "Kenji Watanabe", "Isabella Costa", "Noah Fischer",   "Mia Kowalska",    "Jonas Weber",
-    "Clara Jiménez",  "Ethan Walker",   "Sara Håkansson", "Luca Bianchi",    "Nora Virtanen",
-    "Samuel Okafor",  "Elif Yılmaz",    "Gabriel Moreau", "Ava Thompson",    "Mikkel Jensen",
-    "Lucía Romero",   "Daniel Kim",     "Anya Petrova",   "Felix Wagner",    "Inès Girard",
-    "Leo Marchetti",  "Maja Nowak",     "Arjun Mehta",    "Camille Roux",    "Henrik Dahl",
-    "Valentina Cruz", "Trần Thị Mai",   "Jakub Dvořák",   "Olivia Hughes",   "Mathis Lefèvre",
-};
-
-const std::array<std::string_view, 50> LeaderTimerName::g_Name = {
-    "Benjamin Clarke", "Élodie Mercier",  "Alessandro Conti", "Astrid Berg",      "Yuki Nakamura",
-    "Margaux Petit",   "Santiago López",  "Sigrid Haugen",    "Lê Minh Tuấn",     "Grace Mitchell",
-    "Max Koch",        "Renée Fontaine",  "Thiago Almeida",   "Lena Hoffmann",    "Pablo Navarro",
-    "Océane Blanc",    "Harry Robinson",  "Elsa Lindberg",    "Ondřej Svoboda",   "Ananya Iyer",
-    "Takumi Sato",     "Giulia Ricci",    "Elias Braun",      "Zofia Wiśniewska", "Finn Schulz",
-    "Marta Ortega",    "Jack Harrison",   "Linnea Ekström",   "Matteo Greco",     "Aino Korhonen",
-    "Chidi Eze",       "Defne Kaya",      "Hugo Lambert",     "Lily Foster",      "Rasmus Møller",
-    "Paula Medina",    "Ryan Park",       "Daria Volkova",    "Paul Schröder",    "Anaïs Chevalier",
-    "Enzo Barbieri",   "Julia Zielińska", "Rohan Gupta",      "Manon Faure",      "Erik Lund",
-    "Camila Vargas",   "Phạm Quốc Bảo",   "Vojtěch Černý",    "Sophie Walsh",     "Théo Garnier",
-};
-
-const std::array<std::string_view, 50> LeaderEndlessName::g_Name = {
-    "William Hayes",   "Maëlle Bonnet",   "Federico Russo",  "Karin Sjöberg",      "Haruto Kobayashi",
-    "Louise Mathieu",  "Andrés Castillo", "Tuva Solberg",    "Hoàng Đức Huy",      "Charlotte Reed",
-    "Jonathan Vogel",  "Solène Rousseau", "Lucas Ferreira",  "Mila Krüger",        "Javier Morales",
-    "Léonie Perrin",   "George Turner",   "Ebba Holm",       "Matěj Procházka",    "Kavya Reddy",
-    "Ren Yamamoto",    "Chiara Marino",   "Moritz Keller",   "Alicja Lewandowska", "Jannik Wolf",
-    "Inés Delgado",    "Oscar Whitman",   "Saga Forsberg",   "Davide Gallo",       "Eero Mäkinen",
-    "Kwame Mensah",    "Zeynep Demir",    "Jules Bertrand",  "Ruby Collins",       "Sebastian Friis",
-    "Carmen Ruiz",     "Minho Choi",      "Irina Sokolova",  "Niklas Hartmann",    "Zélie Aubert",
-    "Riccardo Serra",  "Hanna Kamińska",  "Vikram Nair",     "Agathe Leroy",       "Oskar Berglund",
-    "Martina Paredes", "Võ Thanh Hà",     "Tereza Horáková", "Amelia Ward",        "Baptiste Morel",
-};
+#include "progress/Singleton.h"
 
 namespace {
 
-constexpr int32_t kSize = 100;
-constexpr int32_t kTableSize = 50;
-static_assert(kSize == LeaderBoardClassic::SIZE_LEADERBOARD && kSize == LeaderBoardTimer::SIZE_LEADERBOARD &&
-              kSize == LeaderBoardEndless::SIZE_LEADERBOARD);
-static_assert(kTableSize == LeaderBoardClassic::SIZE_UI_LEADERBOARD &&
-              kTableSize == LeaderBoardTimer::SIZE_UI_LEADERBOARD &&
-              kTableSize == LeaderBoardEndless::SIZE_UI_LEADERBOARD);
+constexpr int32_t kSize = LeaderBoard::SIZE_LEADERBOARD;
+constexpr int32_t kTableSize = LeaderBoard::SIZE_UI_LEADERBOARD;
+static_assert(kTableSize == static_cast<int32_t>(LeaderBoardConfig::NAMED_PLACES));
 
 // A board the game writes is about 1300 characters long; a text far beyond that is not
 // ours and is not read at all.
@@ -81,84 +42,51 @@ constexpr std::array<int32_t, kTableSize> kTimerBaseTimes = {
     115456, 115469, 115502, 115626, 115768, 116125, 116352, 116668, 116686, 116854, 116934,
 };
 
-// Name index i: the table's i-th name for the first 50, "Player i" after them.
-std::vector<std::string> MakeNames(const std::array<std::string_view, kTableSize>& p_arTable) {
-    std::vector<std::string> vNames;
-    vNames.reserve(kSize);
-    for (int32_t i = 0; i < kSize; ++i) {
-        if (i < kTableSize) {
-            vNames.emplace_back(p_arTable[i]);
-        } else {
-            vNames.push_back("Player " + std::to_string(i));
-        }
-    }
-    return vNames;
-}
+// The display names of the first 50 places of each board; the three tables share no name.
+constexpr std::array<std::string_view, kTableSize> kClassicNames = {
+    "Aiden Brooks",   "Léa Martin",     "Marco Rossi",    "Sofia Lindqvist", "Hiroshi Tanaka",
+    "Chloé Dubois",   "Mateo García",   "Ingrid Olsen",   "Nguyễn Văn An",   "Emily Carter",
+    "Lukas Becker",   "Zoë Anderson",   "Rafael Souza",   "Hannah Schmidt",  "Diego Fernández",
+    "Amélie Laurent", "Oliver Bennett", "Freya Nilsson",  "Tomás Novák",     "Priya Sharma",
+    "Kenji Watanabe", "Isabella Costa", "Noah Fischer",   "Mia Kowalska",    "Jonas Weber",
+    "Clara Jiménez",  "Ethan Walker",   "Sara Håkansson", "Luca Bianchi",    "Nora Virtanen",
+    "Samuel Okafor",  "Elif Yılmaz",    "Gabriel Moreau", "Ava Thompson",    "Mikkel Jensen",
+    "Lucía Romero",   "Daniel Kim",     "Anya Petrova",   "Felix Wagner",    "Inès Girard",
+    "Leo Marchetti",  "Maja Nowak",     "Arjun Mehta",    "Camille Roux",    "Henrik Dahl",
+    "Valentina Cruz", "Trần Thị Mai",   "Jakub Dvořák",   "Olivia Hughes",   "Mathis Lefèvre",
+};
 
-// The stored board under p_sKey read back, or nothing when it is not exactly what the game
-// writes: 100 "place-value" records with the places 0 ... 99 in order and the values in
-// board order. A damaged board is thrown away whole rather than patched.
-template <class TEntry, class TCompare>
-std::vector<TEntry> ReadStoredBoard(const std::string& p_sKey, const std::vector<std::string>& p_vNames,
-                                    const TCompare& p_oCompare) {
-    const tt::ISettingsStore& oStore = tt::Services::Store();
-    if (!oStore.HasKey(p_sKey)) return {};
-    const std::string sText = oStore.GetText(p_sKey);
-    if (sText.size() > kMaxStoredTextLength) return {};
-    const std::vector<std::string> vRecords = Record::Split(sText, '#');
-    if (vRecords.size() != static_cast<size_t>(kSize)) return {};
-    std::vector<TEntry> vPlayers;
-    vPlayers.reserve(kSize);
-    for (int32_t i = 0; i < kSize; ++i) {
-        const std::vector<std::string> vParts = Record::Split(vRecords[i], '-');
-        int32_t nIdName = 0, nValue = 0;
-        if (vParts.size() != 2 || !Record::ParseInt(vParts[0], nIdName) ||
-            !Record::ParseInt(vParts[1], nValue)) {
-            return {};
-        }
-        // The name is taken through the stored place; only a place in order is ours.
-        if (nIdName != i) return {};
-        vPlayers.emplace_back(i, i, p_vNames[nIdName], nValue);
-        if (i > 0 && p_oCompare.Compare(vPlayers[i - 1], vPlayers[i]) > 0) return {};
-    }
-    return vPlayers;
-}
+constexpr std::array<std::string_view, kTableSize> kTimerNames = {
+    "Benjamin Clarke", "Élodie Mercier",  "Alessandro Conti", "Astrid Berg",      "Yuki Nakamura",
+    "Margaux Petit",   "Santiago López",  "Sigrid Haugen",    "Lê Minh Tuấn",     "Grace Mitchell",
+    "Max Koch",        "Renée Fontaine",  "Thiago Almeida",   "Lena Hoffmann",    "Pablo Navarro",
+    "Océane Blanc",    "Harry Robinson",  "Elsa Lindberg",    "Ondřej Svoboda",   "Ananya Iyer",
+    "Takumi Sato",     "Giulia Ricci",    "Elias Braun",      "Zofia Wiśniewska", "Finn Schulz",
+    "Marta Ortega",    "Jack Harrison",   "Linnea Ekström",   "Matteo Greco",     "Aino Korhonen",
+    "Chidi Eze",       "Defne Kaya",      "Hugo Lambert",     "Lily Foster",      "Rasmus Møller",
+    "Paula Medina",    "Ryan Park",       "Daria Volkova",    "Paul Schröder",    "Anaïs Chevalier",
+    "Enzo Barbieri",   "Julia Zielińska", "Rohan Gupta",      "Manon Faure",      "Erik Lund",
+    "Camila Vargas",   "Phạm Quốc Bảo",   "Vojtěch Černý",    "Sophie Walsh",     "Théo Garnier",
+};
 
-template <class TEntry>
-std::vector<TEntry> MakeBoard(const std::vector<std::string>& p_vNames,
-                              const std::vector<int32_t>& p_vValues) {
-    std::vector<TEntry> vPlayers;
-    vPlayers.reserve(kSize);
-    for (int32_t i = 0; i < kSize; ++i)
-        vPlayers.emplace_back(i, i, p_vNames[i], p_vValues[i]);
-    return vPlayers;
-}
+constexpr std::array<std::string_view, kTableSize> kEndlessNames = {
+    "William Hayes",   "Maëlle Bonnet",   "Federico Russo",  "Karin Sjöberg",      "Haruto Kobayashi",
+    "Louise Mathieu",  "Andrés Castillo", "Tuva Solberg",    "Hoàng Đức Huy",      "Charlotte Reed",
+    "Jonathan Vogel",  "Solène Rousseau", "Lucas Ferreira",  "Mila Krüger",        "Javier Morales",
+    "Léonie Perrin",   "George Turner",   "Ebba Holm",       "Matěj Procházka",    "Kavya Reddy",
+    "Ren Yamamoto",    "Chiara Marino",   "Moritz Keller",   "Alicja Lewandowska", "Jannik Wolf",
+    "Inés Delgado",    "Oscar Whitman",   "Saga Forsberg",   "Davide Gallo",       "Eero Mäkinen",
+    "Kwame Mensah",    "Zeynep Demir",    "Jules Bertrand",  "Ruby Collins",       "Sebastian Friis",
+    "Carmen Ruiz",     "Minho Choi",      "Irina Sokolova",  "Niklas Hartmann",    "Zélie Aubert",
+    "Riccardo Serra",  "Hanna Kamińska",  "Vikram Nair",     "Agathe Leroy",       "Oskar Berglund",
+    "Martina Paredes", "Võ Thanh Hà",     "Tereza Horáková", "Amelia Ward",        "Baptiste Morel",
+};
 
-template <class TEntry, class FnValue>
-void StoreBoard(const std::string& p_sKey, const std::vector<TEntry>& p_vPlayers, FnValue p_fnValue) {
-    std::vector<std::string> vRecords;
-    vRecords.reserve(p_vPlayers.size());
-    for (const TEntry& oEntry : p_vPlayers)
-        vRecords.push_back(
-            Record::Join({std::to_string(oEntry.g_IDName), std::to_string(p_fnValue(oEntry))}, '-'));
-    tt::Services::Store().SetText(p_sKey, Record::Join(vRecords, '#'));
-}
-
-}  // namespace
-
-// ---- Classic
-
-void LeaderBoardClassic::Init() {
-    g_Players.clear();
-    m_Names = MakeNames(LeaderClassicName::g_Name);
-    g_Players = ReadStoredBoard<LeaderClassic>(KEY_TOP_CLASSIC, m_Names, com);
-    if (g_Players.empty()) g_Players = MakeBoard<LeaderClassic>(m_Names, BaseGenerateTopScore());
-    SaveTop();
-}
-
-std::vector<int32_t> LeaderBoardClassic::BaseGenerateTopScore() const {
+// The generated boards: the table's 50 values and a tail after them, moved by an offset
+// and put in board order.
+std::vector<int32_t> ClassicValues() {
     std::vector<int32_t> vScores(kClassicBaseScores.begin(), kClassicBaseScores.end());
-    for (int32_t i = SIZE_UI_LEADERBOARD; i < SIZE_LEADERBOARD; ++i)
+    for (int32_t i = kTableSize; i < kSize; ++i)
         vScores.push_back(388000 - 20 * i);
     for (int32_t& nScore : vScores)
         nScore += 11990;
@@ -166,50 +94,21 @@ std::vector<int32_t> LeaderBoardClassic::BaseGenerateTopScore() const {
     return vScores;
 }
 
-void LeaderBoardClassic::SaveTop() const {
-    StoreBoard(KEY_TOP_CLASSIC, g_Players, [](const LeaderClassic& p_oEntry) { return p_oEntry.g_Score; });
-}
-
-// ---- Timer
-
-void LeaderBoardTimer::Init() {
-    g_Players.clear();
-    m_Names = MakeNames(LeaderTimerName::g_Name);
-    g_Players = ReadStoredBoard<LeaderTimer>(KEY_TOP_TIMER, m_Names, com);
-    if (g_Players.empty()) g_Players = MakeBoard<LeaderTimer>(m_Names, BaseGenerateTopTime());
-    SaveTop();
-}
-
-std::vector<int32_t> LeaderBoardTimer::BaseGenerateTopTime() const {
+std::vector<int32_t> TimerValues() {
     // The offset lowers the 50 table times only; the tail after them is appended as is.
     std::vector<int32_t> vTimes;
-    vTimes.reserve(SIZE_LEADERBOARD);
+    vTimes.reserve(kSize);
     for (int32_t nTime : kTimerBaseTimes)
         vTimes.push_back(nTime - 18999);
-    for (int32_t i = SIZE_UI_LEADERBOARD; i < SIZE_LEADERBOARD; ++i)
+    for (int32_t i = kTableSize; i < kSize; ++i)
         vTimes.push_back(98000 + 10 * i);
     std::sort(vTimes.begin(), vTimes.end());
     return vTimes;
 }
 
-void LeaderBoardTimer::SaveTop() const {
-    StoreBoard(KEY_TOP_TIMER, g_Players, [](const LeaderTimer& p_oEntry) { return p_oEntry.g_Time; });
-}
-
-// ---- Endless
-
-void LeaderBoardEndless::Init() {
-    g_Players.clear();
-    m_Names = MakeNames(LeaderEndlessName::g_Name);
-    // Whatever is stored, the Endless board is built afresh. It is written over the stored
-    // one in one write, so a game killed at any moment leaves a whole board stored.
-    g_Players = MakeBoard<LeaderEndless>(m_Names, BaseGenerateTopEndless());
-    SaveTop();
-}
-
-std::vector<int32_t> LeaderBoardEndless::BaseGenerateTopEndless() const {
+std::vector<int32_t> EndlessValues() {
     std::vector<int32_t> vScores(kEndlessBaseScores.begin(), kEndlessBaseScores.end());
-    for (int32_t i = SIZE_UI_LEADERBOARD; i < SIZE_LEADERBOARD; ++i)
+    for (int32_t i = kTableSize; i < kSize; ++i)
         vScores.push_back(38800 - 20 * i);
     for (int32_t& nScore : vScores)
         nScore -= 5890;
@@ -217,6 +116,94 @@ std::vector<int32_t> LeaderBoardEndless::BaseGenerateTopEndless() const {
     return vScores;
 }
 
-void LeaderBoardEndless::SaveTop() const {
-    StoreBoard(KEY_TOP_ENDLESS, g_Players, [](const LeaderEndless& p_oEntry) { return p_oEntry.g_Score; });
+// Name index i: the table's i-th name for the first 50, "Player i" after them.
+std::string NameOf(const LeaderBoardConfig& p_oConfig, int32_t i) {
+    if (i < kTableSize) return std::string(p_oConfig.m_arNames[static_cast<size_t>(i)]);
+    return "Player " + std::to_string(i);
+}
+
+}  // namespace
+
+const LeaderBoardConfig& LeaderBoard::Classic() {
+    static const LeaderBoardConfig s_oConfig{
+        "qz_top_classic", kClassicNames, false, true, &ClassicValues, Config::CLASSIC_TOTAL_SCORE};
+    return s_oConfig;
+}
+
+const LeaderBoardConfig& LeaderBoard::Timer() {
+    static const LeaderBoardConfig s_oConfig{"qz_top_timer", kTimerNames,  true,
+                                             true,           &TimerValues, Config::TIMER_BEST_TIME};
+    return s_oConfig;
+}
+
+const LeaderBoardConfig& LeaderBoard::Endless() {
+    // Whatever is stored, the Endless board is built afresh. It is written over the stored
+    // one in one write, so a game killed at any moment leaves a whole board stored.
+    static const LeaderBoardConfig s_oConfig{
+        "qz_top_endless", kEndlessNames, false, false, &EndlessValues, Config::ENDLESS_BEST_SCORE};
+    return s_oConfig;
+}
+
+LeaderBoard& LeaderBoard::Of(const LeaderBoardConfig& p_oConfig) {
+    static std::map<const LeaderBoardConfig*, std::unique_ptr<LeaderBoard>> s_mBoards;
+    std::unique_ptr<LeaderBoard>& pBoard = s_mBoards[&p_oConfig];
+    if (!pBoard) {
+        pBoard = std::make_unique<LeaderBoard>(p_oConfig);
+        // Forgotten with the other process-wide objects, as a new process starts without it.
+        RegisterSingletonReset([pKey = &p_oConfig]() { s_mBoards.erase(pKey); });
+    }
+    return *pBoard;
+}
+
+int LeaderBoard::Compare(int32_t p_nA, int32_t p_nB) const {
+    if (p_nA == p_nB) return 0;
+    return (p_nA < p_nB) == m_oConfig.m_bTimes ? -1 : 1;
+}
+
+void LeaderBoard::Init() {
+    m_vPlayers.clear();
+    if (m_oConfig.m_bKeepsStored) m_vPlayers = ReadStored();
+    if (m_vPlayers.empty()) {
+        const std::vector<int32_t> vValues = m_oConfig.m_fnGenerate();
+        m_vPlayers.reserve(kSize);
+        for (int32_t i = 0; i < kSize; ++i)
+            m_vPlayers.emplace_back(i, i, NameOf(m_oConfig, i), vValues[static_cast<size_t>(i)]);
+    }
+    Store();
+}
+
+// The stored board read back, or nothing when it is not exactly what the game writes: 100
+// "place-value" records with the places 0 ... 99 in order and the values in board order.
+// A damaged board is thrown away whole rather than patched.
+std::vector<LeaderEntry> LeaderBoard::ReadStored() const {
+    const tt::ISettingsStore& oStore = tt::Services::Store();
+    if (!oStore.HasKey(m_oConfig.m_sKey)) return {};
+    const std::string sText = oStore.GetText(m_oConfig.m_sKey);
+    if (sText.size() > kMaxStoredTextLength) return {};
+    const std::vector<std::string> vRecords = Record::Split(sText, '#');
+    if (vRecords.size() != static_cast<size_t>(kSize)) return {};
+    std::vector<LeaderEntry> vPlayers;
+    vPlayers.reserve(kSize);
+    for (int32_t i = 0; i < kSize; ++i) {
+        const std::vector<std::string> vParts = Record::Split(vRecords[static_cast<size_t>(i)], '-');
+        int32_t nIdName = 0, nValue = 0;
+        if (vParts.size() != 2 || !Record::ParseInt(vParts[0], nIdName) ||
+            !Record::ParseInt(vParts[1], nValue)) {
+            return {};
+        }
+        // The name is taken through the stored place; only a place in order is ours.
+        if (nIdName != i) return {};
+        vPlayers.emplace_back(i, i, NameOf(m_oConfig, nIdName), nValue);
+        if (i > 0 && Compare(vPlayers[static_cast<size_t>(i) - 1].g_Value, nValue) > 0) return {};
+    }
+    return vPlayers;
+}
+
+void LeaderBoard::Store() const {
+    std::vector<std::string> vRecords;
+    vRecords.reserve(m_vPlayers.size());
+    for (const LeaderEntry& oEntry : m_vPlayers)
+        vRecords.push_back(
+            Record::Join({std::to_string(oEntry.g_IDName), std::to_string(oEntry.g_Value)}, '-'));
+    tt::Services::Store().SetText(m_oConfig.m_sKey, Record::Join(vRecords, '#'));
 }

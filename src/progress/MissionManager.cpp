@@ -25,10 +25,10 @@ struct MissionRow {
 
 constexpr MissionRow kMissions[MissionManager::MAX_DAILYMISSION] = {
     {Txt::MISSION_ALL, MissionManager::TYPE_NUMBER_MISSION, 0, 4, 5, 2},
-    {Txt::MISSION_PLAY_CLASSIC, MissionManager::TYPE_NUMBER_MATCH, Constants::CLASSIC_MODE, 2, 2, 1},
-    {Txt::MISSION_WIN_CLASSIC, MissionManager::TYPE_WIN_NUMBER_MATCH, Constants::CLASSIC_MODE, 3, 3, 1},
-    {Txt::MISSION_PLAY_TIMER, MissionManager::TYPE_NUMBER_MATCH, Constants::TIME_MODE, 2, 2, 1},
-    {Txt::MISSION_PLAY_ENDLESS, MissionManager::TYPE_NUMBER_MATCH, Constants::ENDLESS_MODE, 1, 2, 1},
+    {Txt::MISSION_PLAY_2, MissionManager::TYPE_NUMBER_MATCH, Constants::CLASSIC_MODE, 2, 2, 1},
+    {Txt::MISSION_WIN_3, MissionManager::TYPE_WIN_NUMBER_MATCH, Constants::CLASSIC_MODE, 3, 3, 1},
+    {Txt::MISSION_PLAY_2, MissionManager::TYPE_NUMBER_MATCH, Constants::TIME_MODE, 2, 2, 1},
+    {Txt::MISSION_PLAY_1, MissionManager::TYPE_NUMBER_MATCH, Constants::ENDLESS_MODE, 1, 2, 1},
 };
 
 bool IsStatus(int32_t p_nStatus) {

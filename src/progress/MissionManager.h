@@ -13,7 +13,7 @@ struct MissionItem {
     int32_t g_Id = 0;
     int32_t g_Type = 0;
     int32_t g_Mode = 0;
-    Txt g_Content = Txt::MISSION_ALL;
+    Txt g_Content = Txt::MISSION_ALL;  // "{0}" in it is the mode's name  // what it asks; the menu adds the name of the mission's mode
     int32_t g_MaxValue = 0;
     int32_t g_CurValue = 0;
     int32_t g_Status = 0;

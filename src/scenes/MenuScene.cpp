@@ -1,5 +1,6 @@
 #include "scenes/MenuScene.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,8 @@
 #include "levels/Maps.h"
 #include "menu/ListPager.h"
 #include "menu/MenuSceneController.h"
+#include "modes/ModeTable.h"
+#include "progress/LeaderBoard.h"
 #include "platform/ui/Focus.h"
 #include "platform/ui/Widgets.h"
 #include "scenes/CrossScene.h"
@@ -37,6 +40,11 @@ constexpr float HEADER_Y = 306.0f;
 const Vec2 BOARD_POSITION{250.0f, -42.0f};
 const Vec2 BOARD_SIZE{540.0f, 584.0f};
 constexpr float TOP_ROW_HEIGHT = 60.0f;
+// The tabs of the leaderboard and of the player's best games: their width and the step from
+// one to the next, narrower when more tabs have to share the board.
+constexpr float TAB_WIDTH = 164.0f;
+constexpr float TAB_STEP = 170.0f;
+constexpr float MY_BEST_TAB_STEP = 180.0f;
 constexpr float MISSION_ROW_HEIGHT = 92.0f;
 
 template <class TText>
@@ -70,15 +78,18 @@ Node* MakeCloseButton(Node& p_oBoard, const std::string& p_sName) {
                           {v2Size.x / 2 - 30, v2Size.y / 2 - 30}, 64);
 }
 
-// A mode button of the left column, p_fY being its height on the screen: the mode's name,
-// the line under it (named p_sLineName, returned in p_pLine when asked for) and its icon.
-Node* MakeModeButton(Node& p_oParent, const std::string& p_sName, const std::string& p_sSprite,
-                     Txt p_eMode, const std::string& p_sLineName, const Phrase& p_oLine,
-                     const std::string& p_sIcon, float p_fY, Handle<Node>* p_pLine = nullptr) {
+// The button of mode p_nMode in the left column, p_fY being its height on the screen: the
+// mode's name, the line under it (named p_sLineName, returned in p_pLine when asked for)
+// and its icon. Its number goes into the list of mode buttons.
+Node* MakeModeButton(Node& p_oParent, int32_t p_nMode, const std::string& p_sSprite, const std::string& p_sLineName,
+                     const Phrase& p_oLine, const std::string& p_sIcon, float p_fY, MenuModeButtons& p_oModes,
+                     Handle<Node>* p_pLine = nullptr) {
+    const ModeRow& oRow = ModeTable::FindOrFirst(p_nMode);
     const Vec2 v2Parent = p_oParent.Position();
-    Node* pButton =
-        MakeButton(p_oParent, p_sName, p_sSprite, Vec2{LEFT_X, p_fY} - v2Parent, {440, MODE_BUTTON_HEIGHT});
-    MakeAlignedLabel(*pButton, "Caption", Phrase(p_eMode), {-96, 13}, 40, WHITE, true, TextAlign::Left);
+    Node* pButton = MakeButton(p_oParent, "ButtonPlay" + oRow.name, p_sSprite, Vec2{LEFT_X, p_fY} - v2Parent,
+                               {440, MODE_BUTTON_HEIGHT});
+    p_oModes.g_vButtons.push_back({oRow.id, pButton});
+    MakeAlignedLabel(*pButton, "Caption", oRow.caption, {-96, 13}, 40, WHITE, true, TextAlign::Left);
     Node* pLine = MakeAlignedLabel(*pButton, p_sLineName, p_oLine, {-94, -25}, 21, WHITE, false, TextAlign::Left);
     if (p_pLine != nullptr) *p_pLine = pLine;
     Node* pDisc = MakeSprite(*pButton, "IconDisc", "icon_disc", {-150, 0}, {80, 80});
@@ -162,9 +173,10 @@ void BuildTopList(Node& p_oTabs, const std::string& p_sName, Node& p_oPageLabel,
     pPager->g_uiPageLabel = &p_oPageLabel;
 }
 
-Node* MakeTab(Node& p_oTabs, const std::string& p_sName, Txt p_eCaption, float p_fX) {
-    Node* pTab = MakeButton(p_oTabs, p_sName, "tab_unselect", {p_fX, BOARD_SIZE.y / 2 - 40}, {164, 58});
-    MakeLabel(*pTab, "Caption", p_eCaption, {0, 0}, 24, WHITE, true);
+Node* MakeTab(Node& p_oTabs, const std::string& p_sName, const Phrase& p_oCaption, float p_fX,
+              float p_fWidth) {
+    Node* pTab = MakeButton(p_oTabs, p_sName, "tab_unselect", {p_fX, BOARD_SIZE.y / 2 - 40}, {p_fWidth, 58});
+    MakeLabel(*pTab, "Caption", p_oCaption, {0, 0}, 24, WHITE, true);
     return pTab;
 }
 
@@ -183,17 +195,32 @@ void BuildLeaderBoard(Node& p_oRootPanel, MenuLeaderBoard& p_oBoard) {
     p_oBoard.g_goMyBest =
         MakeTextButton(*pBoard, "ButtonMyBest", "button_blue", Txt::MY_BEST, {-184, fFooter}, {124, 50});
 
-    // Classic, Timer, Endless; the Endless tab was added after the other two lists.
-    p_oBoard.g_vTabs.assign(3, MenuTopTab{});
-    MenuTopTab& oClassic = p_oBoard.g_vTabs[0];
-    MenuTopTab& oTimer = p_oBoard.g_vTabs[1];
-    MenuTopTab& oEndless = p_oBoard.g_vTabs[2];
-    oClassic.g_goButton = MakeTab(*pTabs, "TabClassic", Txt::MODE_CLASSIC, -170);
-    oTimer.g_goButton = MakeTab(*pTabs, "TabTimer", Txt::MODE_TIMER, 0);
-    BuildTopList(*pTabs, "ListClassic", *pPageLabel, p_oBoard, oClassic);
-    BuildTopList(*pTabs, "ListTimer", *pPageLabel, p_oBoard, oTimer);
-    oEndless.g_goButton = MakeTab(*pTabs, "TabEndless", Txt::MODE_ENDLESS, 170);
-    BuildTopList(*pTabs, "ListEndless", *pPageLabel, p_oBoard, oEndless);
+    // One tab per mode with a leaderboard, side by side along the top. The first two tabs
+    // come before their lists; each later one comes with its list (as the third was added).
+    std::vector<const ModeRow*> vModes;
+    for (const ModeRow& oRow : ModeTable::Rows()) {
+        if (oRow.leaderBoard != nullptr) vModes.push_back(&oRow);
+    }
+    const size_t nTabs = vModes.size();
+    p_oBoard.g_vTabs.assign(nTabs, MenuTopTab{});
+    const float fStep = std::min(TAB_STEP, (BOARD_SIZE.x - 30.0f) / static_cast<float>(std::max<size_t>(nTabs, 1)));
+    auto fnTab = [&](size_t i) {
+        const float fX = fStep * (static_cast<float>(i) - static_cast<float>(nTabs - 1) / 2.0f);
+        p_oBoard.g_vTabs[i].g_nMode = vModes[i]->id;
+        p_oBoard.g_vTabs[i].g_goButton =
+            MakeTab(*pTabs, "Tab" + vModes[i]->name, vModes[i]->caption, fX, std::min(TAB_WIDTH, fStep - 6.0f));
+    };
+    auto fnList = [&](size_t i) {
+        BuildTopList(*pTabs, "List" + vModes[i]->name, *pPageLabel, p_oBoard, p_oBoard.g_vTabs[i]);
+    };
+    for (size_t i = 0; i < std::min<size_t>(nTabs, 2); ++i)
+        fnTab(i);
+    for (size_t i = 0; i < std::min<size_t>(nTabs, 2); ++i)
+        fnList(i);
+    for (size_t i = 2; i < nTabs; ++i) {
+        fnTab(i);
+        fnList(i);
+    }
 
     // The page buttons turn the list on display.
     std::vector<Handle<Node>> vLists;
@@ -286,17 +313,16 @@ void BuildMyBest(Node& p_oRootPanel, MenuMyBest& p_oMyBest) {
     p_oMyBest.g_goPanel = pBoard->Parent();
     p_oMyBest.g_goClose = MakeCloseButton(*pBoard, "ButtonCloseMyBest");
     MakeLabel(*pBoard, "MyBestTitle", Txt::MY_BEST, {0, 262}, 42, BROWN, true);
+    // One tab per mode, side by side.
     Node* pTabs = MakeNode(*pBoard, "MyBestTabs", {0, 200}, {760, 58});
-    const std::pair<const char*, Txt> arTabs[] = {{"MyBestClassic", Txt::MODE_CLASSIC},
-                                                  {"MyBestTimer", Txt::MODE_TIMER},
-                                                  {"MyBestEndless", Txt::MODE_ENDLESS},
-                                                  {"MyBestRelaxed", Txt::MODE_RELAXED}};
-    float fX = -270.0f;
-    for (const auto& [sName, eCaption] : arTabs) {
-        Node* pTab = MakeButton(*pTabs, sName, "tab_unselect", {fX, 0}, {164, 54});
-        MakeLabel(*pTab, "Caption", eCaption, {0, 0}, 22, WHITE, true);
-        p_oMyBest.g_vTabs.emplace_back(pTab);
-        fX += 180.0f;
+    const std::vector<ModeRow>& vModes = ModeTable::Rows();
+    const float fStep = std::min(MY_BEST_TAB_STEP, pTabs->Size().x / static_cast<float>(vModes.size()));
+    for (size_t i = 0; i < vModes.size(); ++i) {
+        const float fX = fStep * (static_cast<float>(i) - static_cast<float>(vModes.size() - 1) / 2.0f);
+        Node* pTab = MakeButton(*pTabs, "MyBest" + vModes[i].name, "tab_unselect", {fX, 0},
+                                {std::min(TAB_WIDTH, fStep - 16.0f), 54});
+        MakeLabel(*pTab, "Caption", vModes[i].caption, {0, 0}, 22, WHITE, true);
+        p_oMyBest.g_vTabs.push_back({vModes[i].id, pTab});
     }
     constexpr float ROW_HEIGHT = 42.0f;
     Node* pRows = MakeNode(*pBoard, "MyBestRows", {0, -60}, {760, ROW_HEIGHT * MY_BEST_ROWS});
@@ -380,26 +406,24 @@ void BuildMenuScene(Node& p_oRoot) {
 
     // Later children are drawn over earlier ones; "dump ui PATH" walks this order.
     MakeSprite(*pRoot, "Logo", "logo", {LEFT_X, 196}, {300, 150});
-    Node* pClassic = MakeModeButton(*pRoot, "ButtonPlayClassic", "button_green", Txt::MODE_CLASSIC, "LevelLabel",
-                                    {Txt::LEVEL_OF, 1, Maps::MAX_LEVEL}, "icon_star", FIRST_MODE_BUTTON_Y, &oModes.g_uiClassicLevel);
-    pClassic->AddComponent<FocusFirst>();
-    oModes.g_goClassic = pClassic;
+    MakeModeButton(*pRoot, Constants::CLASSIC_MODE, "button_green", "LevelLabel", {Txt::LEVEL_OF, 1, Maps::MAX_LEVEL}, "icon_star",
+                   FIRST_MODE_BUTTON_Y, oModes, &oModes.g_uiClassicLevel)
+        ->AddComponent<FocusFirst>();
     Node* pTagline = MakeLabel(*pRoot, "Tagline", Txt::TAGLINE, {LEFT_X, 94}, 22,
                                Color::Hex(0xf0e6ff), false);
     // The fourth mode's button hangs under the tagline: drawn, as the other mode buttons
     // are, under every panel, and no later child of the root panel moves.
-    oModes.g_goRelaxed =
-        MakeModeButton(*pTagline, "ButtonPlayRelaxed", "button_purple", Txt::MODE_RELAXED, "RelaxedLevelLabel",
-                       {Txt::LEVEL_OF_NO_CLOCK, 1, Maps::MAX_LEVEL}, "icon_music", FIRST_MODE_BUTTON_Y - 3 * MODE_BUTTON_STEP,
-                       &oModes.g_uiRelaxedLevel);
+    MakeModeButton(*pTagline, Constants::RELAXED_MODE, "button_purple", "RelaxedLevelLabel",
+                   {Txt::LEVEL_OF_NO_CLOCK, 1, Maps::MAX_LEVEL}, "icon_music", FIRST_MODE_BUTTON_Y - 3 * MODE_BUTTON_STEP, oModes,
+                   &oModes.g_uiRelaxedLevel);
     BuildLeaderBoard(*pRoot, oWidgets.g_oLeaderBoard);
     BuildHeader(*pRoot, oWidgets.g_oHeader);
-    oModes.g_goTimer = MakeModeButton(*pRoot, "ButtonPlayTimer", "button_orange", Txt::MODE_TIMER, "Line",
-                                      Txt::TIMER_LINE, "icon_clock", FIRST_MODE_BUTTON_Y - MODE_BUTTON_STEP);
+    MakeModeButton(*pRoot, Constants::TIME_MODE, "button_orange", "Line", Txt::TIMER_LINE,
+                   "icon_clock", FIRST_MODE_BUTTON_Y - MODE_BUTTON_STEP, oModes);
     BuildEditName(*pRoot, oWidgets.g_oEditName);
-    oModes.g_goEndless =
-        MakeModeButton(*pRoot, "ButtonPlayEndless", "button_blue", Txt::MODE_ENDLESS, "Line", Txt::ENDLESS_LINE,
-                       "icon_infinity", FIRST_MODE_BUTTON_Y - 2 * MODE_BUTTON_STEP);
+    oModes.g_goEndless = MakeModeButton(*pRoot, Constants::ENDLESS_MODE, "button_blue", "Line",
+                                        Txt::ENDLESS_LINE, "icon_infinity",
+                                        FIRST_MODE_BUTTON_Y - 2 * MODE_BUTTON_STEP, oModes);
     BuildDailyMission(*pRoot, oWidgets.g_oDailyMission);
     BuildShop(*pRoot, oWidgets.g_oShop);
     oWidgets.g_goToast = BuildToast(*pRoot);

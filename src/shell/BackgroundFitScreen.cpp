@@ -2,16 +2,16 @@
 
 #include <cmath>
 
-void BackgroundFitScreen::SetMainView(float p_fOrthographicSize, float p_fAspect) {
-    if (std::isfinite(p_fOrthographicSize) && p_fOrthographicSize > 0.0f)
-        ms_fOrthographicSize = p_fOrthographicSize;
-    if (std::isfinite(p_fAspect) && p_fAspect > 0.0f) ms_fAspect = p_fAspect;
+BackgroundFitScreen::BackgroundFitScreen(View p_oView) {
+    if (std::isfinite(p_oView.m_fOrthographicSize) && p_oView.m_fOrthographicSize > 0.0f)
+        m_oView.m_fOrthographicSize = p_oView.m_fOrthographicSize;
+    if (std::isfinite(p_oView.m_fAspect) && p_oView.m_fAspect > 0.0f) m_oView.m_fAspect = p_oView.m_fAspect;
 }
 
 void BackgroundFitScreen::FullScreen() {
     tt::Node* pNode = GetNode();
-    const float fHeight = 2.0f * ms_fOrthographicSize;
-    const float fWidth = fHeight * ms_fAspect;
+    const float fHeight = 2.0f * m_oView.m_fOrthographicSize;
+    const float fWidth = fHeight * m_oView.m_fAspect;
     const tt::Vec2 v2Sprite = pNode->Size();
 
     // The world origin, expressed in the parent's space.

@@ -6,15 +6,20 @@
 class BackgroundFitScreen final : public tt::Component {
 public:
     // The main view: half its height in layout units, and its width / height. The game
-    // lays out a 1280 x 720 reference view (360, 16:9); the window may report another shape.
-    static void SetMainView(float p_fOrthographicSize, float p_fAspect);
-    static float OrthographicSize() { return ms_fOrthographicSize; }
-    static float Aspect() { return ms_fAspect; }
+    // lays out a 1280 x 720 reference view (360, 16:9), which the window letterboxes.
+    struct View {
+        float m_fOrthographicSize = 360.0f;
+        float m_fAspect = 1280.0f / 720.0f;
+    };
+
+    BackgroundFitScreen() = default;
+    // Over another view; a size or shape that is not a positive number keeps the
+    // reference view's.
+    explicit BackgroundFitScreen(View p_oView);
 
     void Start() override { FullScreen(); }
     void FullScreen();
 
 private:
-    static inline float ms_fOrthographicSize = 360.0f;
-    static inline float ms_fAspect = 1280.0f / 720.0f;
+    View m_oView;
 };

@@ -78,11 +78,15 @@ TT_TEXT(SHOP_RECEIVED, "Congratulations you received [c][ffcc00][b]+{0}[/b][-][/
         "Chúc mừng! Bạn nhận được [c][ffcc00][b]+{0}[/b][-][/c] gợi ý và [c][ffcc00][b]+{1}[/b][-][/c] đảo ô!")
 TT_TEXT(NAME_LETTERS_LEFT_OUT, "Letters the game cannot show were left out", "Đã bỏ các chữ mà trò chơi không hiển thị được")
 
-// The modes, as their buttons, tabs and display name them.
+// The modes, as their buttons, tabs and display name them, and as a line names them.
 TT_TEXT(MODE_CLASSIC, "CLASSIC", "CỔ ĐIỂN")
 TT_TEXT(MODE_TIMER, "TIMER", "TÍNH GIỜ")
 TT_TEXT(MODE_ENDLESS, "ENDLESS", "VÔ TẬN")
 TT_TEXT(MODE_RELAXED, "RELAXED", "THƯ GIÃN")
+TT_TEXT(MODE_CLASSIC_NAME, "Classic", "Cổ điển")
+TT_TEXT(MODE_TIMER_NAME, "Timer", "Tính giờ")
+TT_TEXT(MODE_ENDLESS_NAME, "Endless", "Vô tận")
+TT_TEXT(MODE_RELAXED_NAME, "Relaxed", "Thư giãn")
 
 // The menu: the mode buttons and the header.
 TT_TEXT(TAGLINE, "Match the pairs - two turns at most!", "Nối từng cặp - gấp khúc tối đa hai lần!")
@@ -95,17 +99,21 @@ TT_TEXT(WELCOME_NAME, "Welcome, [b]{0}[/b]", "Xin chào, [b]{0}[/b]")
 TT_TEXT(WELCOME_YOU, "Welcome, you!", "Xin chào bạn!")
 
 // The leaderboard.
-TT_TEXT(TOTAL_SCORE, "Total score : {0}", "Tổng điểm : {0}")
-TT_TEXT(BEST_SCORE, "Best score : {0}", "Điểm cao nhất : {0}")
-TT_TEXT(BEST_TIME, "Best time : {0} s", "Thời gian tốt nhất : {0} giây")
-TT_TEXT(BEST_TIME_NONE, "Best time : N/A", "Thời gian tốt nhất : chưa có")
+// What a mode's leaderboard ranks by, and a result of it: {0} what it ranks by.
+TT_TEXT(RANKED_TOTAL_SCORE, "Total score", "Tổng điểm")
+TT_TEXT(RANKED_BEST_TIME, "Best time", "Thời gian tốt nhất")
+TT_TEXT(RANKED_BEST_SCORE, "Best score", "Điểm cao nhất")
+TT_TEXT(RANKED_VALUE, "{0} : {1}", "{0} : {1}")
+TT_TEXT(RANKED_SECONDS, "{0} : {1} s", "{0} : {1} giây")
+TT_TEXT(RANKED_NONE, "{0} : N/A", "{0} : chưa có")
 TT_TEXT(YOU, "You", "Bạn")
 TT_TEXT(PAGE_OF, "{0} \u2013 {1}  of  {2}", "{0} \u2013 {1}  trên  {2}")
 TT_TEXT(MY_BEST, "MY BEST", "KỶ LỤC")
 
 // The player's own best games.
-// A number alone, written the way the language writes numbers.
-TT_TEXT(NUMBER, "{0}", "{0}")
+// A value alone: a number written the way the language writes numbers, or a text shown as
+// it is in every language (a test's own mode names its tab with it).
+TT_TEXT(AS_IS, "{0}", "{0}")
 TT_TEXT(MY_BEST_EMPTY, "No games here yet: play one!", "Chưa có ván nào: chơi ngay nhé!")
 TT_TEXT(LEVEL_IN_TIME, "Level {0} in {1}", "Màn {0} trong {1}")
 TT_TEXT(QUESTS_OF, "{0} of {1} quests", "{0}/{1} ải")
@@ -126,10 +134,10 @@ TT_TEXT(OK_BUTTON, "OK", "OK")
 // The daily missions.
 TT_TEXT(DAILY_MISSIONS, "DAILY MISSIONS", "NHIỆM VỤ HẰNG NGÀY")
 TT_TEXT(MISSION_ALL, "Complete all Daily Missions", "Hoàn thành mọi nhiệm vụ")
-TT_TEXT(MISSION_PLAY_CLASSIC, "Play 2 match mode Classic", "Chơi 2 ván chế độ Cổ điển")
-TT_TEXT(MISSION_WIN_CLASSIC, "Win 3 level mode Classic", "Thắng 3 màn chế độ Cổ điển")
-TT_TEXT(MISSION_PLAY_TIMER, "Play 2 match mode Timer", "Chơi 2 ván chế độ Tính giờ")
-TT_TEXT(MISSION_PLAY_ENDLESS, "Play 1 match mode Endless", "Chơi 1 ván chế độ Vô tận")
+// {0} is the mode's name in a line.
+TT_TEXT(MISSION_PLAY_2, "Play 2 match mode {0}", "Chơi 2 ván chế độ {0}")
+TT_TEXT(MISSION_WIN_3, "Win 3 level mode {0}", "Thắng 3 màn chế độ {0}")
+TT_TEXT(MISSION_PLAY_1, "Play 1 match mode {0}", "Chơi 1 ván chế độ {0}")
 TT_TEXT(CLAIM_BUTTON, "CLAIM", "NHẬN")
 TT_TEXT(PLAY_BUTTON, "PLAY", "CHƠI")
 

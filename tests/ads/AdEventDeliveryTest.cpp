@@ -1,11 +1,13 @@
 // When the services' events reach the game (between frames, never inside one), and what a
 // listener reaches once its scene is gone.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ads/AdsFixture.h"
 #include "ads/AdvertWait.h"
+#include "ads/ShopFlow.h"
 
 using Outcome = tt::ScriptedAds::Outcome;
 using V = VIDEO_TYPE;
@@ -28,17 +30,8 @@ private:
 // A scene controller with a shop, as the menu's and the game's are.
 class ShopScene final : public tt::Component {
 public:
-    static inline int ms_nReached = 0;
-    void OnVideoFinished(VIDEO_TYPE p_eType) {
-        ++ms_nReached;
-        if (auto o = ShopStatusFor(p_eType)) m_VideoFinishStatus = *o;
-    }
-    void WatchVideo() {
-        AdsController::Instance()->OnVideoFinished =
-            AdsController::SceneListener(tt::Handle<ShopScene>(this), &ShopScene::OnVideoFinished);
-        AdsController::Instance()->ShowAdsReward();
-    }
-    int32_t m_VideoFinishStatus = 0;
+    void WatchVideo() { m_oShop.Watch(); }
+    ShopFlow m_oShop;
 };
 
 // What the controller says it shows.
@@ -100,17 +93,13 @@ TEST_F(AdsDeliveryTest, AListenerWhoseSceneIsGoneStillRestartsTheWaitAndReachesN
     m_pEngine->RegisterScene("Elsewhere", [](tt::Node&) {});
     m_oAds.SetRewardLoaded(true);
     Ads().Init();
-    ShopScene::ms_nReached = 0;
 
     struct Case {
         const char* m_sName;
         bool m_bLeave;
-        int m_nReached;
-        int32_t m_nStatus;
     };
-    for (const Case& c : {Case{"scene still there", false, 1, 3}, Case{"scene unloaded", true, 0, 0}}) {
+    for (const Case& c : {Case{"scene still there", false}, Case{"scene unloaded", true}}) {
         SCOPED_TRACE(c.m_sName);
-        ShopScene::ms_nReached = 0;
         AdvertWait::Reset();
         m_pEngine->LoadScene("Shop");
         Step();
@@ -126,9 +115,11 @@ TEST_F(AdsDeliveryTest, AListenerWhoseSceneIsGoneStillRestartsTheWaitAndReachesN
         ASSERT_TRUE(m_oAds.Finish(Outcome::Rewarded));
         Step();
         EXPECT_FLOAT_EQ(AdvertWait::Seconds(), AdvertWait::MAX_SECONDS);
-        EXPECT_EQ(ShopScene::ms_nReached, c.m_nReached);
+        EXPECT_EQ(hShop.IsSet(), !c.m_bLeave);
         if (ShopScene* p = hShop.Get()) {
-            EXPECT_EQ(p->m_VideoFinishStatus, c.m_nStatus);
+            const std::optional<ShopFlow::Outcome> oOutcome = p->m_oShop.TakeOutcome();
+            ASSERT_TRUE(oOutcome.has_value()) << "the shop heard its outcome";
+            EXPECT_EQ(oOutcome->m_eResult, ShopFlow::Result::WATCHED);
         }
         EXPECT_EQ(Ads().Delivered().back(), V::PRIMARY_REWARD_VIDEO);
         // The listener stays registered after its scene is gone and hears later requests.

@@ -368,7 +368,7 @@ TEST_F(AdsControllerTest, InitStartsBothServicesWithTheBuildsIdentifiersAndLoads
     EXPECT_FALSE(Ads().canCallFinished);
     EXPECT_FALSE(Ads().bFallbackRewardAds);
     EXPECT_NE(Ads().m_oInterstitialAd, nullptr);
-    EXPECT_NE(AdsController::m_oPrimaryRewardVideo, nullptr);
+    EXPECT_NE(Ads().m_oPrimaryRewardVideo, nullptr);
 }
 
 TEST_F(AdsControllerTest, TheBuildSettingsAreDistinctPlacementsAndNamed) {
@@ -560,21 +560,6 @@ TEST_F(AdsControllerTest, EveryRequestIsCountedAndEveryDeliveredOutcomeListedInO
     EXPECT_EQ(Ads().Delivered(), (std::vector<V>{V::ERROR, V::PRIMARY_INTERSTITIAL}));
     EXPECT_STREQ(VideoTypeName(V::ERROR), "ERROR");
     EXPECT_STREQ(VideoTypeName(V::FALLBACK_REWARD), "FALLBACK_REWARD");
-}
-
-TEST(ShopStatus, EachOutcomeMapsToTheShopsStatusNumber) {
-    const std::pair<VIDEO_TYPE, std::optional<int32_t>> arCases[] = {
-        {V::WATCH_VIDEO_NOT_COMPLETE, 1},
-        {V::ERROR, 2},
-        {V::PRIMARY_INTERSTITIAL, 4},
-        {V::PRIMARY_REWARD_VIDEO, 3},
-        {V::FALLBACK_VIDEO, std::nullopt},
-        {V::FALLBACK_REWARD, 3},
-        {static_cast<VIDEO_TYPE>(9), std::nullopt},
-    };
-    for (const auto& [eType, oStatus] : arCases) {
-        EXPECT_EQ(ShopStatusFor(eType), oStatus) << static_cast<int>(eType);
-    }
 }
 
 TEST_F(AdsControllerTest, TheIntroStartsTheServicesOnItsFirstFrameOnly) {

@@ -7,34 +7,34 @@
 
 namespace {
 
-size_t ListOf(int32_t p_nTab) {
-    return p_nTab == MenuSceneController::TOP_CLASSIC
+size_t ListOf(size_t p_nTab) {
+    return p_nTab == TOP_CLASSIC
                ? TAB_CLASSIC_LIST
-               : (p_nTab == MenuSceneController::TOP_TIMER ? TAB_TIMER_LIST : TAB_ENDLESS_LIST);
+               : (p_nTab == TOP_TIMER ? TAB_TIMER_LIST : TAB_ENDLESS_LIST);
 }
-size_t ButtonOf(int32_t p_nTab) {
-    return p_nTab == MenuSceneController::TOP_CLASSIC
+size_t ButtonOf(size_t p_nTab) {
+    return p_nTab == TOP_CLASSIC
                ? TAB_CLASSIC_BUTTON
-               : (p_nTab == MenuSceneController::TOP_TIMER ? TAB_TIMER_BUTTON : TAB_ENDLESS_BUTTON);
+               : (p_nTab == TOP_TIMER ? TAB_TIMER_BUTTON : TAB_ENDLESS_BUTTON);
 }
 
 class LeaderBoardPanelTest : public MenuFixture {
 protected:
     // Shows the tab as a player would: a tap on its button.
-    void ShowTab(int32_t p_nTab) {
+    void ShowTab(size_t p_nTab) {
         if (Menu().m_ShowTopState != p_nTab) {
             ASSERT_TRUE(Tap({MENU_ROOT_LEADERBOARD, BOARD_TABS, ButtonOf(p_nTab)}));
         }
     }
-    tt::Node* Row(int32_t p_nTab, int p_nPlace) { return TopGrid(ListOf(p_nTab))->Child(p_nPlace - 1); }
-    std::string Name(int32_t p_nTab, int p_nPlace) {
+    tt::Node* Row(size_t p_nTab, int p_nPlace) { return TopGrid(ListOf(p_nTab))->Child(p_nPlace - 1); }
+    std::string Name(size_t p_nTab, int p_nPlace) {
         return Text(Row(p_nTab, p_nPlace)->Child(TOP_ROW_NAME));
     }
-    std::string Value(int32_t p_nTab, int p_nPlace) {
+    std::string Value(size_t p_nTab, int p_nPlace) {
         return Text(Row(p_nTab, p_nPlace)->Child(TOP_ROW_VALUE));
     }
     // The place of the "You" row, if there is one.
-    std::optional<int> PlayerPlace(int32_t p_nTab) {
+    std::optional<int> PlayerPlace(size_t p_nTab) {
         tt::Node* pGrid = TopGrid(ListOf(p_nTab));
         for (size_t i = 0; i < pGrid->ChildCount(); ++i) {
             if (Text(pGrid->Child(i)->Child(TOP_ROW_NAME)) == "You") return static_cast<int>(i) + 1;
@@ -46,13 +46,13 @@ protected:
 
 TEST_F(LeaderBoardPanelTest, FreshStoreClassicTabListsTheFirstFiftyWithoutThePlayer) {
     StartMenu();
-    const int32_t C = MenuSceneController::TOP_CLASSIC;
-    const auto& vPlayers = LeaderBoardClassic::Instance()->GetPlayers();
+    const size_t C = TOP_CLASSIC;
+    const auto& vPlayers = LeaderBoard::Of(LeaderBoard::Classic()).GetPlayers();
     ASSERT_EQ(TopGrid(TAB_CLASSIC_LIST)->ChildCount(), 50u);
     EXPECT_FALSE(PlayerPlace(C));
     EXPECT_EQ(RankLabel(), "50+");
     EXPECT_EQ(ResultLabel(), "Total score : 0");
-    EXPECT_EQ(Menu().rankClassic, -1);
+    EXPECT_EQ(Menu().m_vTopTabs.at(TOP_CLASSIC).m_nRank, -1);
     // Row 1: the best entry with the gold medal and no place label.
     EXPECT_EQ(Name(C, 1), tt::EscapeMarkup(vPlayers[0].g_Name));
     EXPECT_EQ(Value(C, 1), "Total score : 418,870");
@@ -83,7 +83,7 @@ TEST_F(LeaderBoardPanelTest, FreshStoreClassicTabListsTheFirstFiftyWithoutThePla
 
 struct PlacementCase {
     const char* m_sName;
-    int32_t m_nTab;
+    size_t m_nTab;
     const char* m_sKey;  // nullptr: nothing stored
     int32_t m_nValue;
     std::optional<int> m_oPlace;  // the "You" row
@@ -110,14 +110,14 @@ TEST_P(PlacementTest, PlacesThePlayerAheadOfEqualValuesAndKeepsFiftyRows) {
     // The entries around the player, in board order, each place filled once.
     std::vector<std::string> vNames;
     std::vector<int32_t> vValues;
-    if (c.m_nTab == MenuSceneController::TOP_CLASSIC) {
-        for (const auto& e : LeaderBoardClassic::Instance()->GetPlayers())
+    if (c.m_nTab == TOP_CLASSIC) {
+        for (const auto& e : LeaderBoard::Of(LeaderBoard::Classic()).GetPlayers())
             vNames.push_back(e.g_Name);
-    } else if (c.m_nTab == MenuSceneController::TOP_TIMER) {
-        for (const auto& e : LeaderBoardTimer::Instance()->GetPlayers())
+    } else if (c.m_nTab == TOP_TIMER) {
+        for (const auto& e : LeaderBoard::Of(LeaderBoard::Timer()).GetPlayers())
             vNames.push_back(e.g_Name);
     } else {
-        for (const auto& e : LeaderBoardEndless::Instance()->GetPlayers())
+        for (const auto& e : LeaderBoard::Of(LeaderBoard::Endless()).GetPlayers())
             vNames.push_back(e.g_Name);
     }
     size_t nEntry = 0;
@@ -135,53 +135,53 @@ TEST_P(PlacementTest, PlacesThePlayerAheadOfEqualValuesAndKeepsFiftyRows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlacementTest,
-    ::testing::Values(PlacementCase{"ClassicEqualToTheFiftieth", MenuSceneController::TOP_CLASSIC, "qz_cts",
+    ::testing::Values(PlacementCase{"ClassicEqualToTheFiftieth", TOP_CLASSIC, "qz_cts",
                                     400270, 50, "50", "Total score : 400,270", "Total score : 400,270"},
-                      PlacementCase{"ClassicJustBelowTheFiftieth", MenuSceneController::TOP_CLASSIC, "qz_cts",
+                      PlacementCase{"ClassicJustBelowTheFiftieth", TOP_CLASSIC, "qz_cts",
                                     400269, std::nullopt, "50+", "Total score : 400,269", ""},
-                      PlacementCase{"ClassicAboveTheFirst", MenuSceneController::TOP_CLASSIC, "qz_cts",
+                      PlacementCase{"ClassicAboveTheFirst", TOP_CLASSIC, "qz_cts",
                                     500000, 1, "1", "Total score : 500,000", "Total score : 500,000"},
-                      PlacementCase{"ClassicTiedWithTheSecond", MenuSceneController::TOP_CLASSIC, "qz_cts",
+                      PlacementCase{"ClassicTiedWithTheSecond", TOP_CLASSIC, "qz_cts",
                                     417200, 2, "2", "Total score : 417,200", "Total score : 417,200"},
-                      PlacementCase{"TimerTiedWithTheFirst", MenuSceneController::TOP_TIMER, "qz_tbt", 83269,
+                      PlacementCase{"TimerTiedWithTheFirst", TOP_TIMER, "qz_tbt", 83269,
                                     1, "1", "Best time : 83.269 s", "Best time : 83.269 s"},
-                      PlacementCase{"TimerEqualToTheFiftieth", MenuSceneController::TOP_TIMER, "qz_tbt",
+                      PlacementCase{"TimerEqualToTheFiftieth", TOP_TIMER, "qz_tbt",
                                     97935, 50, "50", "Best time : 97.935 s", "Best time : 97.935 s"},
-                      PlacementCase{"TimerJustSlowerThanTheFiftieth", MenuSceneController::TOP_TIMER,
+                      PlacementCase{"TimerJustSlowerThanTheFiftieth", TOP_TIMER,
                                     "qz_tbt", 97936, std::nullopt, "50+", "Best time : 97.936 s", ""},
-                      PlacementCase{"TimerNoFinishedRun", MenuSceneController::TOP_TIMER, nullptr, 0,
+                      PlacementCase{"TimerNoFinishedRun", TOP_TIMER, nullptr, 0,
                                     std::nullopt, "50+", "Best time : N/A", ""},
-                      PlacementCase{"EndlessTiedWithTheFirst", MenuSceneController::TOP_ENDLESS, "qz_ebs",
+                      PlacementCase{"EndlessTiedWithTheFirst", TOP_ENDLESS, "qz_ebs",
                                     34790, 1, "1", "Best score : 34,790", "Best score : 34,790"},
-                      PlacementCase{"EndlessNothingStored", MenuSceneController::TOP_ENDLESS, nullptr, 0,
+                      PlacementCase{"EndlessNothingStored", TOP_ENDLESS, nullptr, 0,
                                     std::nullopt, "50+", "Best score : 0", ""},
-                      PlacementCase{"EndlessMidTable", MenuSceneController::TOP_ENDLESS, "qz_ebs", 33900, 19,
+                      PlacementCase{"EndlessMidTable", TOP_ENDLESS, "qz_ebs", 33900, 19,
                                     "19", "Best score : 33,900", "Best score : 33,900"},
                       // Stored values out of range read as the nearest meaningful one; a
                       // Timer time of 0 or less is no finished run.
-                      PlacementCase{"ClassicNegativeTotal", MenuSceneController::TOP_CLASSIC, "qz_cts", -5,
+                      PlacementCase{"ClassicNegativeTotal", TOP_CLASSIC, "qz_cts", -5,
                                     std::nullopt, "50+", "Total score : 0", ""},
-                      PlacementCase{"TimerZeroTime", MenuSceneController::TOP_TIMER, "qz_tbt", 0,
+                      PlacementCase{"TimerZeroTime", TOP_TIMER, "qz_tbt", 0,
                                     std::nullopt, "50+", "Best time : N/A", ""},
-                      PlacementCase{"TimerNegativeTime", MenuSceneController::TOP_TIMER, "qz_tbt", -83269,
+                      PlacementCase{"TimerNegativeTime", TOP_TIMER, "qz_tbt", -83269,
                                     std::nullopt, "50+", "Best time : N/A", ""},
-                      PlacementCase{"EndlessNegativeBest", MenuSceneController::TOP_ENDLESS, "qz_ebs", -1,
+                      PlacementCase{"EndlessNegativeBest", TOP_ENDLESS, "qz_ebs", -1,
                                     std::nullopt, "50+", "Best score : 0", ""}),
     [](const ::testing::TestParamInfo<PlacementCase>& p) { return std::string(p.param.m_sName); });
 
 TEST_F(LeaderBoardPanelTest, TimerRowsShowSecondsWithThreeDecimals) {
     StartMenuReady();
-    ShowTab(MenuSceneController::TOP_TIMER);
-    EXPECT_EQ(Value(MenuSceneController::TOP_TIMER, 1), "Best time : 83.269 s");
-    EXPECT_EQ(Value(MenuSceneController::TOP_TIMER, 2), "Best time : 84.125 s");
-    EXPECT_EQ(Value(MenuSceneController::TOP_TIMER, 50), "Best time : 97.935 s");
+    ShowTab(TOP_TIMER);
+    EXPECT_EQ(Value(TOP_TIMER, 1), "Best time : 83.269 s");
+    EXPECT_EQ(Value(TOP_TIMER, 2), "Best time : 84.125 s");
+    EXPECT_EQ(Value(TOP_TIMER, 50), "Best time : 97.935 s");
 }
 
 TEST_F(LeaderBoardPanelTest, RowsAreBuiltOncePerTabPerVisit) {
     m_oStore.SetInt(Config::CLASSIC_TOTAL_SCORE, 410000);
     m_oStore.SetInt(Config::TIMER_BEST_TIME, 90000);
     StartMenuReady();
-    const int32_t C = MenuSceneController::TOP_CLASSIC, T = MenuSceneController::TOP_TIMER;
+    const size_t C = TOP_CLASSIC, T = TOP_TIMER;
     tt::Handle<tt::Node> hClassicRow(Row(C, 1));
     EXPECT_EQ(RankLabel(), "19");
 
@@ -218,9 +218,9 @@ TEST_F(LeaderBoardPanelTest, ANewVisitBuildsAfreshWithTheNewResult) {
     EXPECT_EQ(RankLabel(), "50+");
     m_oStore.SetInt(Config::CLASSIC_TOTAL_SCORE, 500000);  // as a won game would store it
     StartMenuReady(2);
-    EXPECT_EQ(Menu().rankClassic, 1);
+    EXPECT_EQ(Menu().m_vTopTabs.at(TOP_CLASSIC).m_nRank, 1);
     EXPECT_EQ(RankLabel(), "1");
-    EXPECT_EQ(Name(MenuSceneController::TOP_CLASSIC, 1), "You");
+    EXPECT_EQ(Name(TOP_CLASSIC, 1), "You");
 }
 
 TEST_F(LeaderBoardPanelTest, ThePagerShowsSevenRowsAtATimeAndOpensOnThePlayersPage) {
@@ -229,7 +229,7 @@ TEST_F(LeaderBoardPanelTest, ThePagerShowsSevenRowsAtATimeAndOpensOnThePlayersPa
     tt::Node* pList = Ui({MENU_ROOT_LEADERBOARD, BOARD_TABS, TAB_CLASSIC_LIST});
     ListPager* pPager = pList->GetComponent<ListPager>();
     ASSERT_NE(pPager, nullptr);
-    ASSERT_EQ(Menu().rankClassic, 44);
+    ASSERT_EQ(Menu().m_vTopTabs.at(TOP_CLASSIC).m_nRank, 44);
     EXPECT_EQ(pPager->FirstRow(), 42);  // the page of rows 43-49
     auto fnShownRows = [&]() {
         std::vector<int> v;
@@ -262,9 +262,9 @@ TEST_F(LeaderBoardPanelTest, NamesAreShownAsTextNeverAsMarkup) {
     // rows escape whatever they show, so no name can switch the label's style.
     StartMenuReady();
     for (int r = 1; r <= 50; ++r) {
-        const std::string sShown = Name(MenuSceneController::TOP_CLASSIC, r);
+        const std::string sShown = Name(TOP_CLASSIC, r);
         EXPECT_EQ(tt::StripMarkup(sShown),
-                  LeaderBoardClassic::Instance()->GetPlayers()[static_cast<size_t>(r - 1)].g_Name);
+                  LeaderBoard::Of(LeaderBoard::Classic()).GetPlayers()[static_cast<size_t>(r - 1)].g_Name);
     }
 }
 

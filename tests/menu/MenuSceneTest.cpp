@@ -25,19 +25,19 @@ TEST_F(MenuFixture, FirstStartShowsLevelOneTheGreetingTheStockAndNoBadgeOrEditor
     EXPECT_FALSE(Shown({MENU_ROOT_HELP}));
     // The daily missions exist from the first menu on; the boards are built and stored.
     EXPECT_TRUE(MissionManager::Exists());
-    EXPECT_EQ(LeaderBoardClassic::Instance()->GetPlayers().size(), 100u);
-    EXPECT_TRUE(m_oStore.HasKey(LeaderBoardTimer::KEY_TOP_TIMER));
-    EXPECT_TRUE(m_oStore.HasKey(LeaderBoardEndless::KEY_TOP_ENDLESS));
+    EXPECT_EQ(LeaderBoard::Of(LeaderBoard::Classic()).GetPlayers().size(), 100u);
+    EXPECT_TRUE(m_oStore.HasKey(LeaderBoard::Timer().m_sKey));
+    EXPECT_TRUE(m_oStore.HasKey(LeaderBoard::Endless().m_sKey));
     // The Classic tab is on display.
-    EXPECT_EQ(oMenu.m_ShowTopState, MenuSceneController::TOP_CLASSIC);
+    EXPECT_EQ(oMenu.m_ShowTopState, TOP_CLASSIC);
     EXPECT_EQ(RankLabel(), "50+");
     EXPECT_EQ(ResultLabel(), "Total score : 0");
-    EXPECT_EQ(oMenu.m_VideoFinishStatus, 0);
-    EXPECT_EQ(oMenu.m_ShopType, 0);
-    EXPECT_EQ(oMenu.m_BonusHint.hint, 4);
-    EXPECT_EQ(oMenu.m_BonusHint.shuffle, 1);
-    EXPECT_EQ(oMenu.m_BonusShuffle.hint, 1);
-    EXPECT_EQ(oMenu.m_BonusShuffle.shuffle, 3);
+    EXPECT_FALSE(oMenu.Shop().OutcomeWaiting());
+    EXPECT_EQ(oMenu.Shop().Offer(), 0);
+    EXPECT_EQ(ShopFlow::Bundle(Constants::SHOP_HINT).hint, 4);
+    EXPECT_EQ(ShopFlow::Bundle(Constants::SHOP_HINT).shuffle, 1);
+    EXPECT_EQ(ShopFlow::Bundle(Constants::SHOP_SHUFFLE).hint, 1);
+    EXPECT_EQ(ShopFlow::Bundle(Constants::SHOP_SHUFFLE).shuffle, 3);
     // The menu uncovers itself and plays its music.
     EXPECT_EQ(SceneController::Instance()->State(), SceneController::STATE::HIDING);
     EXPECT_EQ(SettingManager::Instance()->MusicClipName(), "music_menu");
@@ -149,10 +149,7 @@ TEST_F(MenuFixture, TheControllerHoldsTheWidgetsAtTheirPlaces) {
     const MenuTopTab& oTimer = w.g_oLeaderBoard.g_vTabs.at(1);
     const MenuTopTab& oEndless = w.g_oLeaderBoard.g_vTabs.at(2);
     const Held arHeld[] = {
-        {w.g_oModes.g_goClassic, {MENU_ROOT_CLASSIC}},
-        {w.g_oModes.g_goTimer, {MENU_ROOT_TIMER}},
         {w.g_oModes.g_goEndless, {MENU_ROOT_ENDLESS}},
-        {w.g_oModes.g_goRelaxed, {MENU_ROOT_TAGLINE, TAGLINE_RELAXED}},
         {w.g_oModes.g_uiClassicLevel, {MENU_ROOT_CLASSIC, 1}},
         {w.g_oModes.g_uiRelaxedLevel, {MENU_ROOT_TAGLINE, TAGLINE_RELAXED, 1}},
         {w.g_oHeader.g_uiRank, {MENU_ROOT_HEADER, HEADER_RANK, 0}},
@@ -212,11 +209,32 @@ TEST_F(MenuFixture, TheControllerHoldsTheWidgetsAtTheirPlaces) {
         EXPECT_EQ(o.m_hHeld.Get(), pAt) << "held: " << (o.m_hHeld ? o.m_hHeld->Name() : "nothing")
                                         << ", in its place: " << pAt->Name();
     }
+    // Each mode button and tab stands for its mode.
+    const struct {
+        const MenuModeWidget& m_oHeld;
+        int32_t m_nMode;
+        std::vector<size_t> m_vPath;
+    } arModes[] = {
+        {w.g_oModes.g_vButtons.at(0), Constants::CLASSIC_MODE, {MENU_ROOT_CLASSIC}},
+        {w.g_oModes.g_vButtons.at(1), Constants::RELAXED_MODE, {MENU_ROOT_TAGLINE, TAGLINE_RELAXED}},
+        {w.g_oModes.g_vButtons.at(2), Constants::TIME_MODE, {MENU_ROOT_TIMER}},
+        {w.g_oModes.g_vButtons.at(3), Constants::ENDLESS_MODE, {MENU_ROOT_ENDLESS}},
+    };
+    ASSERT_EQ(w.g_oModes.g_vButtons.size(), 4u);
+    for (const auto& o : arModes) {
+        EXPECT_EQ(o.m_oHeld.g_goButton.Get(), fnAt(o.m_vPath)) << o.m_nMode;
+        EXPECT_EQ(o.m_oHeld.g_nMode, o.m_nMode);
+    }
+    EXPECT_EQ(oClassic.g_nMode, Constants::CLASSIC_MODE);
+    EXPECT_EQ(oTimer.g_nMode, Constants::TIME_MODE);
+    EXPECT_EQ(oEndless.g_nMode, Constants::ENDLESS_MODE);
     const tt::Node* pTabs = fnAt({MENU_ROOT_MY_BEST, PANEL_BOARD, MY_BEST_BOARD_TABS});
     const tt::Node* pRows = fnAt({MENU_ROOT_MY_BEST, PANEL_BOARD, MY_BEST_BOARD_ROWS});
     ASSERT_EQ(w.g_oMyBest.g_vTabs.size(), pTabs->ChildCount());
-    for (size_t i = 0; i < pTabs->ChildCount(); ++i)
-        EXPECT_EQ(w.g_oMyBest.g_vTabs[i].Get(), pTabs->Child(i)) << i;
+    for (size_t i = 0; i < pTabs->ChildCount(); ++i) {
+        EXPECT_EQ(w.g_oMyBest.g_vTabs[i].g_goButton.Get(), pTabs->Child(i)) << i;
+        EXPECT_EQ(w.g_oMyBest.g_vTabs[i].g_nMode, static_cast<int32_t>(i) + 1);
+    }
     ASSERT_EQ(w.g_oMyBest.g_vRows.size(), pRows->ChildCount());
     for (size_t i = 0; i < pRows->ChildCount(); ++i)
         EXPECT_EQ(w.g_oMyBest.g_vRows[i].Get(), pRows->Child(i)) << i;

@@ -14,6 +14,7 @@ const char* const SHUFFLE_REWARD =
     "Congratulations you received [c][ffcc00][b]+1[/b][-][/c] hint and [c][ffcc00][b]+3[/b][-][/c] shuffle!";
 const char* const NO_ADS = "Sorry, currently unable to load ads, please try again!";
 const char* const NOT_COMPLETED = "You have not completed the ads!";
+const char* const NO_REWARD_SHOWN = "No rewarded video was ready: that advert gives no reward. Please try again!";
 
 class MenuShopTest : public MenuFixture {
 protected:
@@ -29,7 +30,7 @@ TEST_F(MenuShopTest, TheTwoButtonsOpenTheirOffers) {
     StartMenuReady();
     ASSERT_TRUE(OpenShop("Hint"));
     EXPECT_TRUE(ShopOpen());
-    EXPECT_EQ(Menu().m_ShopType, Constants::SHOP_HINT);
+    EXPECT_EQ(Menu().Shop().Offer(), Constants::SHOP_HINT);
     EXPECT_EQ(Offer(), "Get extra [c][ffcc00][b]+4[/b][-][/c]  hint!");
     EXPECT_EQ(Bonus(), "BONUS [c][ffcc00][b]+1[/b][-][/c]  shuffle!");
     Step();
@@ -40,7 +41,7 @@ TEST_F(MenuShopTest, TheTwoButtonsOpenTheirOffers) {
     EXPECT_EQ(m_oAudio.CountOf("click"), 2u);
 
     ASSERT_TRUE(OpenShop("Shuffle"));
-    EXPECT_EQ(Menu().m_ShopType, Constants::SHOP_SHUFFLE);
+    EXPECT_EQ(Menu().Shop().Offer(), Constants::SHOP_SHUFFLE);
     EXPECT_EQ(Offer(), "Get extra [c][ffcc00][b]+3[/b][-][/c]  shuffle!");
     EXPECT_EQ(Bonus(), "BONUS [c][ffcc00][b]+1[/b][-][/c]  hint!");
     // The amounts are bold and coloured; the rest is the label's own style.
@@ -62,7 +63,7 @@ TEST_F(MenuShopTest, AButtonOfAnotherNameKeepsTheLastOffer) {
     pHintButton->SetName("Gift");
     ASSERT_TRUE(Tap(pHintButton));
     EXPECT_TRUE(ShopOpen());
-    EXPECT_EQ(Menu().m_ShopType, Constants::SHOP_SHUFFLE);
+    EXPECT_EQ(Menu().Shop().Offer(), Constants::SHOP_SHUFFLE);
     EXPECT_EQ(Offer(), "Get extra [c][ffcc00][b]+3[/b][-][/c]  shuffle!");
 }
 
@@ -99,7 +100,7 @@ TEST_P(MenuShopFlowTest, TheOutcomeIsActedOnInTheNextFrame) {
     Step();  // the outcome reaches the listener between frames, the frame acts on it
     ASSERT_EQ(AdsController::Instance()->Delivered(), std::vector<VIDEO_TYPE>{c.m_eHeard});
     EXPECT_FALSE(ShopOpen());
-    EXPECT_EQ(Menu().m_VideoFinishStatus, 0);
+    EXPECT_FALSE(Menu().Shop().OutcomeWaiting());
     EXPECT_EQ(PlayerRole::Instance()->GetHint(), c.m_nHints);
     EXPECT_EQ(PlayerRole::Instance()->GetShuffle(), c.m_nShuffles);
     EXPECT_EQ(m_oStore.GetInt(Config::HINT, 10), c.m_nHints);

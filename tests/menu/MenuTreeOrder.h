@@ -139,3 +139,8 @@ enum MenuHelpBoardChild : size_t {
     HELP_BOARD_CLOSE = 0,
     HELP_BOARD_TITLE = 1,
 };
+
+// The leaderboard's tabs, in order (MenuSceneController::m_ShowTopState).
+constexpr size_t TOP_CLASSIC = 0;
+constexpr size_t TOP_TIMER = 1;
+constexpr size_t TOP_ENDLESS = 2;

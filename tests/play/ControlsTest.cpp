@@ -91,7 +91,7 @@ TEST_F(ControlsTest, AnEmptyStockOpensTheShopAndPauses) {
     Game().OnHint();
     EXPECT_TRUE(ShopOpen());
     EXPECT_EQ(Game().State(), GameSceneController::PAUSE);
-    EXPECT_EQ(Game().Shop().m_ShopType, Constants::SHOP_HINT);
+    EXPECT_EQ(Game().Shop().Offer(), Constants::SHOP_HINT);
     const tt::Node* pOffer = Game().g_UIRootPanel->Child(2)->Child(1)->Child(2);
     EXPECT_EQ(pOffer->GetComponent<tt::Label>()->Text(), "Get extra [c][ffcc00][b]+4[/b][-][/c]  hint!");
     ASSERT_TRUE(Press("ButtonCloseShop"));
@@ -99,7 +99,7 @@ TEST_F(ControlsTest, AnEmptyStockOpensTheShopAndPauses) {
     EXPECT_EQ(Game().State(), GameSceneController::PLAYING);
     Game().OnShuffle();
     EXPECT_TRUE(ShopOpen());
-    EXPECT_EQ(Game().Shop().m_ShopType, Constants::SHOP_SHUFFLE);
+    EXPECT_EQ(Game().Shop().Offer(), Constants::SHOP_SHUFFLE);
     EXPECT_EQ(Game().State(), GameSceneController::PAUSE);
 }
 

@@ -212,7 +212,8 @@ TEST_F(RewardsTest, TheShopTurnsEachOutcomeIntoItsBundleOrMessageOnTheNextFrame)
          "You have not completed the ads!", false},
         {"nothing to show", false, false, false, false, 0, std::nullopt, 0, 5,
          "Sorry, currently unable to load ads, please try again!", false},
-        {"an interstitial instead", false, true, false, true, 0, std::nullopt, 0, 5, "No rewarded video was ready: that advert gives no reward. Please try again!", false},
+        {"an interstitial instead", false, true, false, true, 0, std::nullopt, 0, 5,
+         "No rewarded video was ready: that advert gives no reward. Please try again!", false},
     };
     for (const Case& c : arCases) {
         SCOPED_TRACE(c.m_sWhat);

@@ -12,12 +12,13 @@
 #include "platform/store/SettingsStore.h"
 #include "progress/LeaderBoard.h"
 #include "progress/Record.h"
+#include "progress/Singleton.h"
 #include "store/DyingStore.h"
 
 namespace {
 
-// One board seen the same way whatever its entry type: its key, its Init, and its
-// entries as (id, rank, name, value).
+// One board as the tests read it: its key, its Init, and its entries as (id, rank, name,
+// value).
 struct Entry {
     int32_t m_nIdName, m_nRank;
     std::string m_sName;
@@ -33,25 +34,30 @@ struct Board {
     bool m_bKeepsStored;
 };
 
-template <class TBoard, class TEntry>
-std::vector<Entry> EntriesOf(int32_t TEntry::*p_pValue) {
+std::vector<Entry> EntriesOf(const LeaderBoardConfig& p_oConfig) {
     std::vector<Entry> v;
-    for (const TEntry& e : TBoard::Instance()->GetPlayers())
-        v.push_back({e.g_IDName, e.g_Rank, e.g_Name, e.*p_pValue});
+    for (const LeaderEntry& e : LeaderBoard::Of(p_oConfig).GetPlayers())
+        v.push_back({e.g_IDName, e.g_Rank, e.g_Name, e.g_Value});
     return v;
 }
 
+Board BoardOf(const char* p_sWhat, const std::string& p_sKey, const LeaderBoardConfig& p_oConfig,
+              bool p_bHigherFirst, bool p_bKeepsStored) {
+    return {p_sWhat,
+            p_sKey,
+            [&p_oConfig] { LeaderBoard::Of(p_oConfig).Init(); },
+            [&p_oConfig] { return EntriesOf(p_oConfig); },
+            &p_oConfig.m_arNames,
+            p_bHigherFirst,
+            p_bKeepsStored};
+}
+
+// The stored keys and orders as the game has always had them.
 std::vector<Board> Boards() {
     return {
-        {"Classic", "qz_top_classic", [] { LeaderBoardClassic::Instance()->Init(); },
-         [] { return EntriesOf<LeaderBoardClassic>(&LeaderClassic::g_Score); }, &LeaderClassicName::g_Name,
-         true, true},
-        {"Timer", "qz_top_timer", [] { LeaderBoardTimer::Instance()->Init(); },
-         [] { return EntriesOf<LeaderBoardTimer>(&LeaderTimer::g_Time); }, &LeaderTimerName::g_Name, false,
-         true},
-        {"Endless", "qz_top_endless", [] { LeaderBoardEndless::Instance()->Init(); },
-         [] { return EntriesOf<LeaderBoardEndless>(&LeaderEndless::g_Score); }, &LeaderEndlessName::g_Name,
-         true, false},
+        BoardOf("Classic", "qz_top_classic", LeaderBoard::Classic(), true, true),
+        BoardOf("Timer", "qz_top_timer", LeaderBoard::Timer(), false, true),
+        BoardOf("Endless", "qz_top_endless", LeaderBoard::Endless(), true, false),
     };
 }
 

@@ -70,10 +70,10 @@ TEST_F(MissionTest, AFreshStoreHasTheFiveMissionsUntouchedAndStoresNothing) {
         int32_t m_nType, m_nMode, m_nMax, m_nHint, m_nShuffle;
     } arRows[] = {
         {"Complete all Daily Missions", MissionManager::TYPE_NUMBER_MISSION, 0, 4, 5, 2},
-        {"Play 2 match mode Classic", MissionManager::TYPE_NUMBER_MATCH, C, 2, 2, 1},
-        {"Win 3 level mode Classic", MissionManager::TYPE_WIN_NUMBER_MATCH, C, 3, 3, 1},
-        {"Play 2 match mode Timer", MissionManager::TYPE_NUMBER_MATCH, T, 2, 2, 1},
-        {"Play 1 match mode Endless", MissionManager::TYPE_NUMBER_MATCH, E, 1, 2, 1},
+        {"Play 2 match mode {0}", MissionManager::TYPE_NUMBER_MATCH, C, 2, 2, 1},
+        {"Win 3 level mode {0}", MissionManager::TYPE_WIN_NUMBER_MATCH, C, 3, 3, 1},
+        {"Play 2 match mode {0}", MissionManager::TYPE_NUMBER_MATCH, T, 2, 2, 1},
+        {"Play 1 match mode {0}", MissionManager::TYPE_NUMBER_MATCH, E, 1, 2, 1},
     };
     const std::vector<MissionItem>& vItems = oMissions.GetListDailyMissions();
     ASSERT_EQ(vItems.size(), 5u);

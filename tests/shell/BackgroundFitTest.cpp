@@ -8,17 +8,10 @@ struct FitCase {
     tt::Vec3 m_v3Scale;
 };
 
-class BackgroundFitTest : public ShellFixture, public ::testing::WithParamInterface<FitCase> {
-protected:
-    void TearDown() override {
-        BackgroundFitScreen::SetMainView(360.0f, 1280.0f / 720.0f);
-        ShellFixture::TearDown();
-    }
-};
+class BackgroundFitTest : public ShellFixture, public ::testing::WithParamInterface<FitCase> {};
 
 TEST_P(BackgroundFitTest, StretchesThePictureOverTheViewAtTheOrigin) {
     const FitCase oCase = GetParam();
-    BackgroundFitScreen::SetMainView(oCase.m_fOrthographicSize, oCase.m_fAspect);
     StartShell();
     // Under a moved, scaled parent: the picture still lands on the world origin.
     tt::Node* pParent = m_pEngine->SceneRoot()->CreateChild("Holder");
@@ -27,7 +20,8 @@ TEST_P(BackgroundFitTest, StretchesThePictureOverTheViewAtTheOrigin) {
     tt::Node* pBackground = pParent->CreateChild("Background");
     pBackground->SetPosition({13, 7});
     pBackground->SetSize(oCase.m_v2Sprite);
-    pBackground->AddComponent<BackgroundFitScreen>();
+    pBackground->AddComponent<BackgroundFitScreen>(
+        BackgroundFitScreen::View{oCase.m_fOrthographicSize, oCase.m_fAspect});
     Step();
     const tt::Vec3 v3Scale = pBackground->Scale();
     EXPECT_NEAR(v3Scale.x, oCase.m_v3Scale.x, 1e-5f);
@@ -43,7 +37,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FitCase{5.0f, 16.0f / 9.0f, {10, 5}, {16.0f / 9.0f, 2.0f, 0.0f}},
                       FitCase{360.0f, 16.0f / 9.0f, {1280, 720}, {1.0f, 1.0f, 0.0f}},
                       FitCase{360.0f, 4.0f / 3.0f, {1280, 720}, {0.75f, 1.0f, 0.0f}},
-                      FitCase{360.0f, 2.0f, {1024, 1024}, {1440.0f / 1024.0f, 720.0f / 1024.0f, 0.0f}}));
+                      FitCase{360.0f, 2.0f, {1024, 1024}, {1440.0f / 1024.0f, 720.0f / 1024.0f, 0.0f}},
+                      // No view at all: the reference view's size and shape.
+                      FitCase{0.0f, -2.0f, {1280, 720}, {1.0f, 1.0f, 0.0f}}));
 
 TEST_F(ShellFixture, BackgroundWithoutAPictureOnlyMovesToTheOrigin) {
     StartShell();

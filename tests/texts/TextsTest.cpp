@@ -162,7 +162,7 @@ TEST_F(TextsTest, NumbersAndOrdinalsAreWrittenAsEachLanguageWritesThem) {
         EXPECT_EQ(c.m_oArg.Text(Texts::VIETNAMESE), c.m_sVietnamese);
     }
     Speak(Texts::VIETNAMESE);
-    EXPECT_EQ(Phrase(Txt::NUMBER, Arg::Grouped(1234)).Text(), "1.234");
+    EXPECT_EQ(Phrase(Txt::AS_IS, Arg::Grouped(1234)).Text(), "1.234");
     EXPECT_EQ(Phrase(Txt::NTH_BEST, Arg::Ordinal(3)).Text(), "Kết quả tốt thứ 3");
 }
 

@@ -144,6 +144,16 @@ private:
     bool FrameDue(bool p_bInput) const;
     // Steps and draws one frame, then plans the next.
     void Frame();
+    // Frame's parts: the engine's step (false when paused in the background); the scene
+    // drawn when it changed (true when something changed, drawn or not); the drawing sent
+    // to the screen; the timing lines of the first frame shown; the time of the next
+    // frame; the pictures made in the time to spare.
+    bool StepEngine(Clock::time_point p_tNow);
+    bool Draw(Clock::time_point p_tNow);
+    void DrawAndPresent();
+    void FirstFrameShown();
+    void PlanNextFrame(Clock::time_point p_tNow, bool p_bStepped, bool p_bChanged);
+    void WarmUp();
     void End();
     // The first click, tap or key of the session.
     void Pressed();
@@ -557,93 +567,110 @@ bool Loop::FrameDue(bool p_bInput) const {
 }
 
 void Loop::Frame() {
-    const auto fnSince = [](Clock::time_point t) { return Seconds(t, Clock::now()); };
     const Clock::time_point tNow = Clock::now();
-    const float fDelta = m_oPacer.FrameTime(Seconds(m_tPrevious, tNow));
-    m_tPrevious = tNow;
+    const bool bStepped = StepEngine(tNow);
+    const bool bChanged = Draw(tNow);
+    PlanNextFrame(tNow, bStepped, bChanged);
+    WarmUp();
+    if (m_oOptions.m_nMaxFrames > 0 && m_nFrames >= m_oOptions.m_nMaxFrames) m_bRunning = false;
+    if (m_oOptions.m_dMaxSeconds > 0 && Seconds(m_tStart, Clock::now()) >= m_oOptions.m_dMaxSeconds)
+        m_bRunning = false;
+}
+
+bool Loop::StepEngine(Clock::time_point p_tNow) {
+    const float fDelta = m_oPacer.FrameTime(Seconds(m_tPrevious, p_tNow));
+    m_tPrevious = p_tNow;
     if (m_oPacer.Resting()) ++m_nRested;
-    const bool bStep = m_bFocused || m_oEngine.RunInBackground();
-    if (bStep) {
-        if (m_oOptions.m_fnBeforeStep) m_oOptions.m_fnBeforeStep(m_oEngine);
-        const Clock::time_point tStep = Clock::now();
-        m_oEngine.Step(fDelta);
-        m_fStep += fnSince(tStep);
-        ++m_nFrames;
-        if (m_nFrames % 30 == 0) SyncTextInput();
-    }
+    if (!m_bFocused && !m_oEngine.RunInBackground()) return false;
+    if (m_oOptions.m_fnBeforeStep) m_oOptions.m_fnBeforeStep(m_oEngine);
+    const Clock::time_point tStep = Clock::now();
+    m_oEngine.Step(fDelta);
+    m_fStep += Seconds(tStep, Clock::now());
+    ++m_nFrames;
+    if (m_nFrames % 30 == 0) SyncTextInput();
+    return true;
+}
+
+bool Loop::Draw(Clock::time_point p_tNow) {
     // The window's size after a change, and every frame for a while after one.
-    const bool bWatchingSize = tNow < m_tWatchSizeUntil;
+    const bool bWatchingSize = p_tNow < m_tWatchSizeUntil;
     if ((m_bForceDraw || bWatchingSize) && MeasureWindow()) m_bForceDraw = true;
     bool bChanged = m_bForceDraw || bWatchingSize || m_oEngine.PendingPosted() > 0;
+    if (m_bMinimized) return bChanged;
 
-    if (!m_bMinimized) {
-        const uint64_t nRevision = SceneRevision();
-        if (m_bForceDraw || nRevision != m_nDrawnRevision || m_pRenderer->Animating()) {
-            if (m_nDrawn == 0) Mark("step");
-            // The first frame comes before the scene's pictures are painted (the
-            // backdrop and the logo take a few times as long as showing the window);
-            // the frame after it has them.
-            m_pRenderer->SetLeaveOutNewPictures(m_nDrawn == 0);
-            const Clock::time_point tPrepare = Clock::now();
-            const bool bPictureChanged = m_pRenderer->Prepare(m_oEngine, m_nPixelsWidth, m_nPixelsHeight);
-            m_fPrepare += fnSince(tPrepare);
-            if (m_nDrawn == 0) Mark("prepare");
-            m_nDrawnRevision = nRevision;
-            bChanged = bChanged || bPictureChanged || m_pRenderer->Animating();
-            if (bPictureChanged || m_bForceDraw) {
-                if (m_bForceDraw) m_pRenderer->SetPartialRedraw(false);
-                const Clock::time_point tDraw = Clock::now();
-                m_pRenderer->Execute();
-                m_fDraw += fnSince(tDraw);
-                if (m_nDrawn == 0) Mark("draw");
-                const Clock::time_point tPresent = Clock::now();
-                m_pRenderer->SetPartialRedraw(m_bSoftware);
-                if (m_bSoftware && !m_bForceDraw) {
-                    // Send only the changed parts to the screen.
-                    SDL_RenderFlush(m_pSdlRenderer.get());
-                    const std::vector<SDL_Rect>& vDrawn = m_pRenderer->DrawnRects();
-                    if (!vDrawn.empty())
-                        SDL_UpdateWindowSurfaceRects(m_pWindow.get(), vDrawn.data(), static_cast<int>(vDrawn.size()));
-                } else {
-                    SDL_RenderPresent(m_pSdlRenderer.get());
-                }
-                m_fPresent += fnSince(tPresent);
-                if (m_nDrawn == 0) {
-#ifdef __EMSCRIPTEN__
-                    // The page's measurements read when the first frame reached the canvas.
-                    EM_ASM({ Module["firstFrameMs"] = performance.now(); });
-#endif
-                    if (m_bTiming) {
-                        Mark("present");
-                        std::fprintf(stderr, "twoturn: timing steps%s\n", m_sMarks.c_str());
-                        const auto tShown = std::chrono::system_clock::now();
-                        std::fprintf(
-                            stderr, "twoturn: timing first_frame_ms=%.1f unix_ms=%lld\n",
-                            Seconds(g_tLoaded, Clock::now()) * 1000.0,
-                            static_cast<long long>(
-                                std::chrono::duration_cast<std::chrono::milliseconds>(tShown.time_since_epoch())
-                                    .count()));
-                    }
-                }
-                ++m_nDrawn;
-            }
-            m_bForceDraw = m_pRenderer->PicturesLeftOut();
-        }
+    const uint64_t nRevision = SceneRevision();
+    if (!m_bForceDraw && nRevision == m_nDrawnRevision && !m_pRenderer->Animating()) return bChanged;
+    if (m_nDrawn == 0) Mark("step");
+    // The first frame comes before the scene's pictures are painted (the backdrop and the
+    // logo take a few times as long as showing the window); the frame after it has them.
+    m_pRenderer->SetLeaveOutNewPictures(m_nDrawn == 0);
+    const Clock::time_point tPrepare = Clock::now();
+    const bool bPictureChanged = m_pRenderer->Prepare(m_oEngine, m_nPixelsWidth, m_nPixelsHeight);
+    m_fPrepare += Seconds(tPrepare, Clock::now());
+    if (m_nDrawn == 0) Mark("prepare");
+    m_nDrawnRevision = nRevision;
+    bChanged = bChanged || bPictureChanged || m_pRenderer->Animating();
+    if (bPictureChanged || m_bForceDraw) {
+        DrawAndPresent();
+        if (m_nDrawn == 0) FirstFrameShown();
+        ++m_nDrawn;
     }
+    m_bForceDraw = m_pRenderer->PicturesLeftOut();
+    return bChanged;
+}
+
+void Loop::DrawAndPresent() {
+    if (m_bForceDraw) m_pRenderer->SetPartialRedraw(false);
+    const Clock::time_point tDraw = Clock::now();
+    m_pRenderer->Execute();
+    m_fDraw += Seconds(tDraw, Clock::now());
+    if (m_nDrawn == 0) Mark("draw");
+    const Clock::time_point tPresent = Clock::now();
+    m_pRenderer->SetPartialRedraw(m_bSoftware);
+    if (m_bSoftware && !m_bForceDraw) {
+        // Send only the changed parts to the screen.
+        SDL_RenderFlush(m_pSdlRenderer.get());
+        const std::vector<SDL_Rect>& vDrawn = m_pRenderer->DrawnRects();
+        if (!vDrawn.empty())
+            SDL_UpdateWindowSurfaceRects(m_pWindow.get(), vDrawn.data(), static_cast<int>(vDrawn.size()));
+    } else {
+        SDL_RenderPresent(m_pSdlRenderer.get());
+    }
+    m_fPresent += Seconds(tPresent, Clock::now());
+}
+
+void Loop::FirstFrameShown() {
+#ifdef __EMSCRIPTEN__
+    // The page's measurements read when the first frame reached the canvas.
+    EM_ASM({ Module["firstFrameMs"] = performance.now(); });
+#endif
+    if (!m_bTiming) return;
+    Mark("present");
+    std::fprintf(stderr, "twoturn: timing steps%s\n", m_sMarks.c_str());
+    const auto tShown = std::chrono::system_clock::now();
+    std::fprintf(stderr, "twoturn: timing first_frame_ms=%.1f unix_ms=%lld\n",
+                 Seconds(g_tLoaded, Clock::now()) * 1000.0,
+                 static_cast<long long>(
+                     std::chrono::duration_cast<std::chrono::milliseconds>(tShown.time_since_epoch()).count()));
+}
+
+void Loop::PlanNextFrame(Clock::time_point p_tNow, bool p_bStepped, bool p_bChanged) {
     // A change of the scene that drew nothing new (a clock's bar short of its next
     // pixel; or nothing drawn: minimised) keeps the rests short: something is counting.
     const uint64_t nRevision = SceneRevision();
-    m_oPacer.FrameDone(bChanged, nRevision != m_nSeenRevision);
+    m_oPacer.FrameDone(p_bChanged, nRevision != m_nSeenRevision);
     m_nSeenRevision = nRevision;
 
     const int nFps = m_oEngine.TargetFrameRate() > 0 ? m_oEngine.TargetFrameRate() : 60;
     // Paused in the background: look at events ten times a second only.
-    const double fPeriod = bStep ? 1.0 / nFps : 0.1;
+    const double fPeriod = p_bStepped ? 1.0 / nFps : 0.1;
     const double fWait = m_oPacer.PlanWait(fPeriod, m_oEngine.TimeToNextScheduled());
-    m_tNext += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(fWait));
-    if (m_tNext < tNow || m_oPacer.Resting())
-        m_tNext = tNow + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(fWait));
+    const auto oWait = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(fWait));
+    m_tNext += oWait;
+    if (m_tNext < p_tNow || m_oPacer.Resting()) m_tNext = p_tNow + oWait;
+}
 
+void Loop::WarmUp() {
     // Spare time after the first frame goes into making the remaining pictures, a few
     // milliseconds at a time, so that none is made in the middle of play.
     Clock::time_point tWarmUntil = m_tNext - std::chrono::milliseconds(8);
@@ -654,9 +681,6 @@ void Loop::Frame() {
     while (m_nDrawn > 0 && m_pRenderer->WarmUpPending() && Clock::now() < tWarmUntil && !InputWaiting()) {
         m_pRenderer->WarmUpOne();
     }
-    if (m_oOptions.m_nMaxFrames > 0 && m_nFrames >= m_oOptions.m_nMaxFrames) m_bRunning = false;
-    if (m_oOptions.m_dMaxSeconds > 0 && Seconds(m_tStart, Clock::now()) >= m_oOptions.m_dMaxSeconds)
-        m_bRunning = false;
 }
 
 void Loop::End() {
