@@ -56,7 +56,7 @@ TT_TEXT(HELP_LINE8, "H hint   S shuffle   P pause   Tab: the buttons",
         "H gợi ý   S đảo ô   P tạm dừng   Tab: các nút")
 
 // The rate board. {0} is the game's name.
-TT_TEXT(RATE_TITLE, "ENJOYING TWOTURN?", "BẠN THÍCH TWOTURN CHỨ?")
+TT_TEXT(RATE_TITLE, "ENJOYING TWOTURN?", "BẠN THÍCH TWOTURN?")
 TT_TEXT(RATE_MESSAGE, "Would you like to rate {0}?", "Bạn có muốn đánh giá {0} không?")
 TT_TEXT(RATE_NOW, "Rate now", "Đánh giá")
 
