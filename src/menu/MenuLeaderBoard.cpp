@@ -56,6 +56,23 @@ std::vector<TopRow> PlacePlayer(const LeaderBoard& p_oBoard, int32_t p_nPlayer, 
 }
 
 
+// The player's own result on a board. A stored value out of range reads as the nearest
+// meaningful one; a time of 0 or less is no finished run.
+int32_t PlayerResult(const LeaderBoard& p_oBoard) {
+    const bool bTimes = p_oBoard.Config().m_bTimes;
+    const int32_t nPlayer = Config::GetClamped(p_oBoard.Config().m_sPlayerKey, bTimes ? NO_TIMER_RUN : 0, 0, INT32_MAX);
+    return bTimes && nPlayer == 0 ? NO_TIMER_RUN : nPlayer;
+}
+
+// A result as a row or the header shows it: "Total score : 1,234", "Best time : 41.250 s";
+// the header says "Best time : N/A" before the first finished run.
+Phrase ValueText(const ModeRow& p_oMode, bool p_bTimes, int32_t p_nValue, bool p_bHeader) {
+    if (!p_bTimes) return {Txt::RANKED_VALUE, p_oMode.rankedBy, Arg::Grouped(p_nValue)};
+    if (p_bHeader && p_nValue == NO_TIMER_RUN) return {Txt::RANKED_NONE, p_oMode.rankedBy};
+    return {Txt::RANKED_SECONDS, p_oMode.rankedBy,
+            Arg::Fixed(static_cast<double>(static_cast<float>(p_nValue) / 1000.0f), 3)};
+}
+
 }  // namespace
 
 void MenuSceneController::ShowLeaderBoard() {
@@ -77,6 +94,29 @@ void MenuSceneController::ShowTop(size_t p_nTab) {
     SetActive(g_oWidgets.g_oLeaderBoard.g_goBoard.Get(), true);
     const std::vector<MenuTopTab>& vTabs = g_oWidgets.g_oLeaderBoard.g_vTabs;
     if (p_nTab >= vTabs.size() || p_nTab >= m_vTopTabs.size()) return;
+    SelectTopTab(p_nTab);
+    const MenuTopTab& oTab = vTabs[p_nTab];
+    const ModeRow* pMode = ModeTable::Find(oTab.g_nMode);
+    if (pMode == nullptr || pMode->leaderBoard == nullptr) return;
+    const LeaderBoard& oBoard = LeaderBoard::Of(*pMode->leaderBoard);
+    const bool bTimes = oBoard.Config().m_bTimes;
+    const int32_t nPlayer = PlayerResult(oBoard);
+    TopTabState& oState = m_vTopTabs[p_nTab];
+    // The rows are made on the tab's first showing; the player's place comes with them.
+    if (!oState.m_bBuilt) {
+        oState.m_bBuilt = true;
+        const std::vector<TopRow> vRows = PlacePlayer(oBoard, nPlayer, oState.m_nRank);
+        FillTopList(oTab, pMode->name + "Row", vRows, oState.m_nRank,
+                    [&](int32_t p_nValue) { return ValueText(*pMode, bTimes, p_nValue, false); });
+    }
+    if (oState.m_nRank == RANK_NOT_COMPUTED) return;
+    SetText(g_oWidgets.g_oHeader.g_uiRank.Get(), oState.m_nRank == -1 ? std::to_string(SIZE_UI_LEADERBOARD) + "+"
+                                                                      : std::to_string(oState.m_nRank));
+    SetText(g_oWidgets.g_oHeader.g_uiResult.Get(), ValueText(*pMode, bTimes, nPlayer, true));
+}
+
+void MenuSceneController::SelectTopTab(size_t p_nTab) {
+    const std::vector<MenuTopTab>& vTabs = g_oWidgets.g_oLeaderBoard.g_vTabs;
     for (size_t i = 0; i < vTabs.size(); ++i) {
         const bool bThis = i == p_nTab;
         if (tt::Node* pButton = vTabs[i].g_goButton.Get()) {
@@ -86,93 +126,64 @@ void MenuSceneController::ShowTop(size_t p_nTab) {
         }
         SetActive(vTabs[i].g_goList.Get(), bThis);
     }
-    const MenuTopTab& oTab = vTabs[p_nTab];
-    const ModeRow* pMode = ModeTable::Find(oTab.g_nMode);
-    if (pMode == nullptr || pMode->leaderBoard == nullptr) return;
-    const LeaderBoard& oBoard = LeaderBoard::Of(*pMode->leaderBoard);
-    const bool bTimes = oBoard.Config().m_bTimes;
+}
 
-    // The player's own result for this tab.
-    // (A stored value out of range reads as the nearest meaningful one; a Timer time of 0
-    // or less is no finished run.)
-    const std::string& sKey = oBoard.Config().m_sPlayerKey;
-    int32_t nPlayer = Config::GetClamped(sKey, bTimes ? NO_TIMER_RUN : 0, 0, INT32_MAX);
-    if (bTimes && nPlayer == 0) nPlayer = NO_TIMER_RUN;
-    auto fnValueText = [&](int32_t p_nValue, bool p_bHeader) -> Phrase {
-        if (!bTimes) return {Txt::RANKED_VALUE, pMode->rankedBy, Arg::Grouped(p_nValue)};
-        if (p_bHeader && p_nValue == NO_TIMER_RUN) return {Txt::RANKED_NONE, pMode->rankedBy};
-        return {Txt::RANKED_SECONDS, pMode->rankedBy,
-                Arg::Fixed(static_cast<double>(static_cast<float>(p_nValue) / 1000.0f), 3)};
-    };
-    int32_t& nRank = m_vTopTabs[p_nTab].m_nRank;
-    bool& bBuilt = m_vTopTabs[p_nTab].m_bBuilt;
-    auto fnHeader = [&]() {
-        SetText(g_oWidgets.g_oHeader.g_uiRank.Get(),
-                nRank == -1 ? std::to_string(SIZE_UI_LEADERBOARD) + "+" : std::to_string(nRank));
-        SetText(g_oWidgets.g_oHeader.g_uiResult.Get(), fnValueText(nPlayer, true));
-    };
-
-    if (nRank != RANK_NOT_COMPUTED) fnHeader();
-    if (bBuilt) return;
-    bBuilt = true;
-
-    tt::Node* pList = oTab.g_goList.Get();
-    tt::Node* pGrid = oTab.g_goGrid.Get();
-    tt::Node* pTemplate = oTab.g_goRowTemplate.Get();
+void MenuSceneController::FillTopList(const MenuTopTab& p_oTab, const std::string& p_sRowName,
+                                      const std::vector<TopRow>& p_vRows, int32_t p_nRank,
+                                      const std::function<Phrase(int32_t)>& p_fnValueText) {
+    tt::Node* pGrid = p_oTab.g_goGrid.Get();
+    tt::Node* pTemplate = p_oTab.g_goRowTemplate.Get();
     ClearGridChild(pGrid);
-
-    const std::vector<TopRow> vRows = PlacePlayer(oBoard, nPlayer, nRank);
-
     if (pGrid != nullptr && pTemplate != nullptr) {
-        for (size_t i = 0; i < vRows.size(); ++i) {
-            const TopRow& oRow = vRows[i];
+        for (size_t i = 0; i < p_vRows.size(); ++i) {
+            const TopRow& oRow = p_vRows[i];
             const int32_t r = static_cast<int32_t>(i) + 1;
             tt::Node* pRow = tt::Instantiate(*pTemplate, pGrid);
             if (pRow == nullptr) break;
-            pRow->SetName(pMode->name + "Row" + std::to_string(r));
-            pRow->SetScale({1, 1, 1});
-            pRow->SetActive(true);
-            tt::Node* pMedal = pRow->FindChild("Medal");
-            tt::Node* pPlace = pRow->FindChild("Place");
-            if (r <= 3) {
-                SetActive(pMedal, true);
-                if (pMedal != nullptr) {
-                    if (auto* pSprite = pMedal->GetComponent<tt::Sprite>())
-                        pSprite->SetSprite("top_" + std::to_string(r));
-                }
-                SetActive(pPlace, false);
-            } else {
-                SetActive(pMedal, false);
-                SetActive(pPlace, true);
-                SetText(pPlace, std::to_string(r) + ".");
-            }
-            if (auto* pBackground = pRow->GetComponent<tt::Sprite>()) {
-                pBackground->SetSprite(r % 2 == 1 ? "item_bg_1" : "item_bg_2");
-            }
-            // Names are text, never markup.
-            tt::Node* pName = pRow->FindChild("Name");
-            // The player's own row reads "You" in the language of the moment.
-            const bool bPlayer = oRow.g_Rank == nRank && oRow.g_Name == PLAYER_ROW_NAME;
-            if (bPlayer) {
-                SetText(pName, Phrase(Txt::YOU));
-            } else {
-                SetText(pName, tt::EscapeMarkup(oRow.g_Name));
-            }
-            FitText(pName, TOP_NAME_WIDTH, TOP_NAME_FONT_SIZE);
-            if (pName != nullptr) {
-                if (auto* pLabel = pName->GetComponent<tt::Label>()) {
-                    pLabel->SetColor(bPlayer ? PLAYER_NAME_COLOUR : OTHER_NAME_COLOUR);
-                }
-            }
-            SetText(pRow->FindChild("Value"), fnValueText(oRow.g_Value, false));
+            pRow->SetName(p_sRowName + std::to_string(r));
+            const bool bPlayer = oRow.g_Rank == p_nRank && oRow.g_Name == PLAYER_ROW_NAME;
+            FillTopRow(*pRow, r, oRow.g_Name, bPlayer, p_fnValueText(oRow.g_Value));
         }
         if (auto* pLayout = pGrid->GetComponent<tt::GridLayout>()) pLayout->Reposition();
     }
-    if (pList != nullptr) {
+    if (tt::Node* pList = p_oTab.g_goList.Get()) {
         // The list opens on the page with the player's row (the first page without one).
-        if (auto* pPager = pList->GetComponent<ListPager>()) pPager->ShowRow(nRank >= 1 ? nRank - 1 : 0);
+        if (auto* pPager = pList->GetComponent<ListPager>()) pPager->ShowRow(p_nRank >= 1 ? p_nRank - 1 : 0);
     }
-    fnHeader();
+}
+
+void MenuSceneController::FillTopRow(tt::Node& p_oRow, int32_t p_nPlace, const std::string& p_sName, bool p_bPlayer,
+                                     const Phrase& p_oValue) {
+    p_oRow.SetScale({1, 1, 1});
+    p_oRow.SetActive(true);
+    // A medal for the first three places, the number for the others.
+    tt::Node* pMedal = p_oRow.FindChild("Medal");
+    tt::Node* pPlace = p_oRow.FindChild("Place");
+    const bool bMedal = p_nPlace <= 3;
+    SetActive(pMedal, bMedal);
+    SetActive(pPlace, !bMedal);
+    if (bMedal && pMedal != nullptr) {
+        if (auto* pSprite = pMedal->GetComponent<tt::Sprite>()) pSprite->SetSprite("top_" + std::to_string(p_nPlace));
+    }
+    if (!bMedal) SetText(pPlace, std::to_string(p_nPlace) + ".");
+    if (auto* pBackground = p_oRow.GetComponent<tt::Sprite>()) {
+        pBackground->SetSprite(p_nPlace % 2 == 1 ? "item_bg_1" : "item_bg_2");
+    }
+    // Names are text, never markup; the player's own row reads "You" in the language of the
+    // moment.
+    tt::Node* pName = p_oRow.FindChild("Name");
+    if (p_bPlayer) {
+        SetText(pName, Phrase(Txt::YOU));
+    } else {
+        SetText(pName, tt::EscapeMarkup(p_sName));
+    }
+    FitText(pName, TOP_NAME_WIDTH, TOP_NAME_FONT_SIZE);
+    if (pName != nullptr) {
+        if (auto* pLabel = pName->GetComponent<tt::Label>()) {
+            pLabel->SetColor(p_bPlayer ? PLAYER_NAME_COLOUR : OTHER_NAME_COLOUR);
+        }
+    }
+    SetText(p_oRow.FindChild("Value"), p_oValue);
 }
 
 void MenuSceneController::ClearGridChild(tt::Node* p_pGrid) {

@@ -12,6 +12,7 @@
 namespace tt {
 class Label;
 }
+struct TopRow;
 
 // The one controller of the menu scene: the header (level, greeting, stock, waiting
 // prizes), the mode buttons, the leaderboard tabs (one per mode with a leaderboard), the daily mission panel, the
@@ -87,7 +88,16 @@ private:
     // Leaderboards.
     void ShowLeaderBoard();
     void OnShowTop(tt::Node* p_pGo);
+    // Shows a tab: its button selected, its list (made on its first showing) and, in the
+    // header, the player's place and result on it.
     void ShowTop(size_t p_nTab);
+    void SelectTopTab(size_t p_nTab);
+    // The rows of a list, named p_sRowName and their place ("ClassicRow1"), the player's in
+    // its colour, and the list turned to the player's page.
+    void FillTopList(const MenuTopTab& p_oTab, const std::string& p_sRowName, const std::vector<TopRow>& p_vRows,
+                     int32_t p_nRank, const std::function<Phrase(int32_t)>& p_fnValueText);
+    void FillTopRow(tt::Node& p_oRow, int32_t p_nPlace, const std::string& p_sName, bool p_bPlayer,
+                    const Phrase& p_oValue);
     void ClearGridChild(tt::Node* p_pGrid);
 
     // Daily missions.

@@ -157,6 +157,27 @@ TEST_F(WindowTest, TypedTextGoesToTheFocusedField) {
     EXPECT_FALSE(pInput->Focused());
 }
 
+// A field focused by the game (the name editor opening) takes typing from the next frame on,
+// however seldom the frames come at rest; and stops when it loses the focus or its panel goes.
+TEST_F(WindowTest, TypingFollowsTheFocusedFieldFromTheNextFrame) {
+    Node* pField = AddSprite(Root(), "panel", {0, 0}, {400, 80});
+    auto* pInput = pField->AddComponent<TextInput>();
+    std::vector<bool> vTyping;  // SDL's text input, seen before each frame
+    int nFrame = 0;
+    WindowOptions o = Options(9);
+    o.m_fnBeforeStep = [&](Engine&) {
+        ++nFrame;
+        vTyping.push_back(SDL_IsTextInputActive() == SDL_TRUE);
+        if (nFrame == 2) pInput->SetFocused(true);
+        if (nFrame == 4) pInput->SetFocused(false);
+        if (nFrame == 6) pInput->SetFocused(true);
+        if (nFrame == 7) pField->SetActive(false);  // its panel closed with the focus on it
+    };
+    ASSERT_EQ(RunWindow(m_oEngine, o), 0);
+    const std::vector<bool> vWant = {false, false, true, true, false, false, true, false, false};
+    EXPECT_EQ(vTyping, vWant);
+}
+
 TEST_F(WindowTest, EnterConfirmsAFieldThatHasAConfirmAction) {
     Node* pField = AddSprite(Root(), "panel", {0, 0}, {400, 80});
     auto* pInput = pField->AddComponent<TextInput>();

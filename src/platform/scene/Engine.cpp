@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace tt {
 
@@ -198,7 +199,10 @@ void Engine::Step(float p_fDeltaTime) {
         DelayedAction& oAction = m_vActions[i];
         if (oAction.m_pOwner.expired()) continue;
         oAction.m_fDelay -= p_fDeltaTime;
-        if (oAction.m_fDelay <= 1e-6f) vDue.push_back(std::move(oAction.m_fnAction));
+        // Taken with std::exchange: a moved-from std::function need not be empty (libc++,
+        // the web build's library, leaves a small one in place), and an action left in the
+        // list would run again every frame.
+        if (oAction.m_fDelay <= 1e-6f) vDue.push_back(std::exchange(oAction.m_fnAction, nullptr));
     }
     m_vActions.erase(
         std::remove_if(m_vActions.begin(), m_vActions.begin() + static_cast<long>(nActions),

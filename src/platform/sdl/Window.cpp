@@ -128,8 +128,9 @@ public:
     // Runs until the window is closed.
     int Run();
 #ifdef __EMSCRIPTEN__
-    // Opens the window (the page's canvas); the browser then calls Tick on every animation
-    // frame for as long as the page is open.
+    // Opens the window (the page's canvas); the browser then calls Tick for as long as the
+    // page is open: on every animation frame while things move, and after the planned rest
+    // (or at once on input) while the game rests.
     bool Start();
     void Tick();
 #endif
@@ -186,6 +187,7 @@ private:
     Clock::time_point m_tStart, m_tPrevious, m_tNext;
     uint64_t m_nDrawnRevision = 0;
     uint64_t m_nSeenRevision = 0;
+    uint64_t m_nTypingSeen[2] = {0, 0};  // focus and structure revisions SyncTextInput last saw
     long m_nFrames = 0, m_nDrawn = 0, m_nRested = 0;
     // Where the frames' time goes, for the timing line: stepping the engine, walking the
     // scene into draw commands, comparing them with the frame on screen, drawing, presenting.
@@ -198,6 +200,16 @@ private:
     // Until then the window's size is measured every frame: a window manager answers a
     // full-screen switch a little later, and may not say so.
     Clock::time_point m_tWatchSizeUntil{};
+#ifdef __EMSCRIPTEN__
+    // Asks the browser for the next Tick: an animation frame while awake, a timer at the end
+    // of a rest. An animation frame every 16 ms costs the page several per cent of a core
+    // even when Tick does nothing.
+    void ScheduleNextTick();
+    // Any event during a rest brings the next Tick forward to the next animation frame.
+    static int WakeOnEvent(void* p_pLoop, SDL_Event* p_pEvent);
+    bool m_bTicking = false;        // inside Tick
+    int m_nRestTimerMs = 0;         // the timer the browser waits for; 0: animation frames
+#endif
     std::string m_sMarks;  // milliseconds since load at each start-up step, for the timing line
     void Mark(const char* p_sWhat) {
         if (!m_bTiming) return;
@@ -531,17 +543,48 @@ bool Loop::Start() {
         return false;
     }
     Begin();
+    SDL_AddEventWatch(&Loop::WakeOnEvent, this);
     return true;
 }
 
 void Loop::Tick() {
     if (!m_bRunning) return;
+    m_bTicking = true;
     const bool bInput = TakeInput();
     if (m_bRunning && FrameDue(bInput)) Frame();
+    m_bTicking = false;
     if (!m_bRunning) {
+        SDL_DelEventWatch(&Loop::WakeOnEvent, this);
         emscripten_cancel_main_loop();
         End();
+        return;
     }
+    ScheduleNextTick();
+}
+
+void Loop::ScheduleNextTick() {
+    int nTimerMs = 0;
+    if (m_oPacer.Resting()) {
+        const double fRemain = Seconds(Clock::now(), m_tNext);
+        nTimerMs = std::max(1, static_cast<int>(fRemain * 1000.0));
+    }
+    if (nTimerMs == m_nRestTimerMs) return;
+    m_nRestTimerMs = nTimerMs;
+    if (nTimerMs > 0)
+        emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, nTimerMs);
+    else
+        emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+}
+
+int Loop::WakeOnEvent(void* p_pLoop, SDL_Event*) {
+    auto* pLoop = static_cast<Loop*>(p_pLoop);
+    if (pLoop->m_bTicking || pLoop->m_nRestTimerMs == 0) return 0;
+    // Drop the rest's timer and tick on the next animation frame instead.
+    pLoop->m_nRestTimerMs = 0;
+    emscripten_pause_main_loop();
+    emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+    emscripten_resume_main_loop();
+    return 0;
 }
 #endif
 
@@ -587,7 +630,14 @@ bool Loop::StepEngine(Clock::time_point p_tNow) {
     m_oEngine.Step(fDelta);
     m_fStep += Seconds(tStep, Clock::now());
     ++m_nFrames;
-    if (m_nFrames % 30 == 0) SyncTextInput();
+    // Text input follows the focused field; which field that is can only change with a
+    // field's focus or the tree's structure (a panel opened or closed).
+    const uint64_t nTyping[2] = {TextInput::FocusRevision(), StructureRevision()};
+    if (nTyping[0] != m_nTypingSeen[0] || nTyping[1] != m_nTypingSeen[1]) {
+        m_nTypingSeen[0] = nTyping[0];
+        m_nTypingSeen[1] = nTyping[1];
+        SyncTextInput();
+    }
     return true;
 }
 

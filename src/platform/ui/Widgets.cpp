@@ -298,9 +298,14 @@ void TextInput::OnPointerClick() {
         Type(*oText);
     }
 }
+namespace {
+uint64_t g_nFocusRevision = 0;
+}  // namespace
+uint64_t TextInput::FocusRevision() { return g_nFocusRevision; }
 void TextInput::SetFocused(bool p_b) {
     if (m_bFocused == p_b) return;
     m_bFocused = p_b;
+    ++g_nFocusRevision;
     Refresh();
     MarkSceneChanged();
 }

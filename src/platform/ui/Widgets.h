@@ -192,6 +192,9 @@ public:
     void Backspace();
     bool Focused() const { return m_bFocused; }
     void SetFocused(bool p_b);
+    // Bumped whenever any field gains or loses the focus (with the tree's own structure
+    // revision, the window knows when to look again for the focused field).
+    static uint64_t FocusRevision();
     void OnPointerClick() override;
     // Where the device may have no keyboard to type with (a phone's browser), the front end
     // asks for the text its own way when the field is tapped: the answer is typed into the
