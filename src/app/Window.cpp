@@ -37,15 +37,17 @@ int RunGameWindow(App& p_oApp, const std::string& p_sScene, bool p_bFullscreen) 
 #else
     // The rate prompt's store page opens with the desktop's opener.
     tt::SetUrlOpener([](const std::string& p_sUrl) { return SDL_OpenURL(p_sUrl.c_str()) == 0; });
-    // The sound device opens once the window is up, before the first frame plays anything;
-    // without a sound card the game runs silent (one line on stderr says so).
-    bool bTried = false;
-    oOptions.m_fnBeforeStep = [pAudio, bTried](tt::Engine&) mutable {
+    // The sound device opens right after the first frame is on screen (with a sound server
+    // that takes tens of milliseconds the window would otherwise show that much later).
+    // Nothing is heard before: the intro's music comes a quarter of a second in, and a music
+    // started meanwhile starts again on the device. Without a sound card the game runs
+    // silent (one line on stderr says so).
+    int nSteps = 0;
+    oOptions.m_fnBeforeStep = [pAudio, nSteps](tt::Engine&) mutable {
         // While nothing can be heard the device rests (nothing mixed, then no audio thread).
         pAudio->Rest();
-        if (bTried) return;
-        bTried = true;
-        pAudio->Open();
+        if (nSteps > 1) return;
+        if (nSteps++ == 1) pAudio->Open();
     };
 #endif
     return tt::sdl::RunWindow(p_oApp.Engine(), oOptions);

@@ -171,7 +171,7 @@ void SettingManager::Update(float p_fDeltaTime) {
     // cover is: drawn faded, taking no taps. (The scene fade is drawn over them and takes
     // the taps itself.)
     const tt::Engine* pEngine = tt::Engine::Current();
-    const bool bCovered = pEngine != nullptr && tt::DimCoverShown(*pEngine);
+    const bool bCovered = pEngine != nullptr && m_oCovers.Shown(*pEngine);
     if (bCovered && IsPanelOpen()) HideMiniSettingPanel();
     tt::ShowCovered(g_goButtonSetting.Get(), bCovered);
     tt::ShowCovered(g_goButtonCloseSetting.Get(), bCovered);

@@ -3,6 +3,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/Engine.h"
+#include "platform/ui/Widgets.h"
 
 // Plays every sound of the game and keeps the two audio switches (music, sound effects),
 // stored under "MUSIC" and "SOUND", and the language switch ("LANGUAGE"). Owns the looping music player (a node "Music" beside
@@ -77,4 +78,5 @@ private:
     bool m_bMusicOn = true;
     bool m_bSoundOn = true;
     tt::Handle<tt::Node> m_goMusic;
+    tt::DimCoverWatch m_oCovers;
 };

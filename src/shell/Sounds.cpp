@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -43,70 +44,276 @@ constexpr Timbre PLUCK{{{{1.0, 1.0, 0.18}, {2.0, 0.4, 0.09}, {3.0, 0.2, 0.05}, {
 // Warm sustained pad (slow rise), under the chords.
 constexpr Timbre PAD{{{{1.0, 1.0, 2.5}, {2.0, 0.3, 1.2}, {3.0, 0.08, 0.6}, {}}}, 3, 0.25, 2.0};
 
-// One note at level 1: the partials summed, with a short rise and fall at the ends. A
-// glide bends the pitch by that many semitones over the note.
-std::vector<float> RenderNote(double p_fHz, const Timbre& p_oTimbre, double p_fGlide) {
-    const size_t nLength = static_cast<size_t>(std::lround(p_oTimbre.m_fLength * SAMPLE_RATE));
-    std::vector<float> vWave(nLength, 0.0f);
-    for (int k = 0; k < p_oTimbre.m_nPartials; ++k) {
-        const Partial& oPartial = p_oTimbre.m_arPartials[static_cast<size_t>(k)];
-        const double fHz = p_fHz * oPartial.m_fRatio;
-        if (fHz >= SAMPLE_RATE * 0.45) continue;  // above what the clip can hold
-        const float fDecay = static_cast<float>(std::exp(-1.0 / (oPartial.m_fDecay * SAMPLE_RATE)));
-        // The partial is cut once it has fallen below -60 dB.
-        const size_t nAudible = std::min(
-            nLength,
-            static_cast<size_t>(oPartial.m_fDecay * std::log(oPartial.m_fLevel * 1e3) * SAMPLE_RATE) + 1);
-        float fEnvelope = static_cast<float>(oPartial.m_fLevel);
-        if (p_fGlide == 0.0) {
-            // A sine by rotation: a few multiplies a sample instead of a call to sin.
-            const double fStep = 2.0 * tt::PI_DOUBLE * fHz / SAMPLE_RATE;
-            const float fStepRe = static_cast<float>(std::cos(fStep)),
-                        fStepIm = static_cast<float>(std::sin(fStep));
-            float fRe = 1.0f, fIm = 0.0f;
-            for (size_t nBlock = 0; nBlock < nAudible; nBlock += 512) {
-                const size_t nEnd = std::min(nAudible, nBlock + 512);
-                for (size_t n = nBlock; n < nEnd; ++n) {
-                    vWave[n] += fEnvelope * fIm;
-                    const float fRe2 = fRe * fStepRe - fIm * fStepIm;
-                    fIm = fRe * fStepIm + fIm * fStepRe;
-                    fRe = fRe2;
-                    fEnvelope *= fDecay;
-                }
-                const float fNorm = 1.0f / std::sqrt(fRe * fRe + fIm * fIm);  // stay on the unit circle
-                fRe *= fNorm;
-                fIm *= fNorm;
+// Four floats worked on side by side (one partial each): every lane does exactly the
+// arithmetic one float would, so the samples are the same as one partial after another.
+typedef float Lanes __attribute__((vector_size(16)));
+constexpr size_t LANES = 4;
+
+// One note at level 1, made a piece at a time: the partials summed, with a short rise and
+// fall at the ends. A glide bends the pitch by that many semitones over the note. Every
+// piece comes out as the same stretch of the note made in one go would.
+class NoteWave {
+public:
+    NoteWave(double p_fHz, const Timbre& p_oTimbre, double p_fGlide)
+        : m_nLength(static_cast<size_t>(std::lround(p_oTimbre.m_fLength * SAMPLE_RATE))), m_bGlide(p_fGlide != 0.0) {
+        for (int k = 0; k < p_oTimbre.m_nPartials; ++k) {
+            const Partial& oPartial = p_oTimbre.m_arPartials[static_cast<size_t>(k)];
+            const double fHz = p_fHz * oPartial.m_fRatio;
+            if (fHz >= SAMPLE_RATE * 0.45) continue;  // above what the clip can hold
+            const size_t j = m_nSines++;
+            m_vDecay[j] = static_cast<float>(std::exp(-1.0 / (oPartial.m_fDecay * SAMPLE_RATE)));
+            // The partial is cut once it has fallen below -60 dB.
+            m_arAudible[j] = std::min(
+                m_nLength,
+                static_cast<size_t>(oPartial.m_fDecay * std::log(oPartial.m_fLevel * 1e3) * SAMPLE_RATE) + 1);
+            m_vEnvelope[j] = static_cast<float>(oPartial.m_fLevel);
+            if (!m_bGlide) {
+                const double fStep = 2.0 * tt::PI_DOUBLE * fHz / SAMPLE_RATE;
+                m_vStepRe[j] = static_cast<float>(std::cos(fStep));
+                m_vStepIm[j] = static_cast<float>(std::sin(fStep));
+            } else {
+                m_arBend[j] = std::pow(2.0, p_fGlide / 12.0 / static_cast<double>(m_nLength));
+                m_arPhaseStep[j] = 2.0 * tt::PI_DOUBLE * fHz / SAMPLE_RATE;
             }
-        } else {
-            const double fBend = std::pow(2.0, p_fGlide / 12.0 / static_cast<double>(nLength));
-            double fStep = 2.0 * tt::PI_DOUBLE * fHz / SAMPLE_RATE;
-            double fPhase = 0.0;
-            for (size_t n = 0; n < nAudible; ++n) {
-                vWave[n] += fEnvelope * static_cast<float>(std::sin(fPhase));
-                fPhase += fStep;
-                fStep *= fBend;
-                fEnvelope *= fDecay;
+        }
+        m_nAttack = std::min(m_nLength, std::max<size_t>(1, std::lround(p_oTimbre.m_fAttack * SAMPLE_RATE)));
+        m_nRelease = std::min(m_nLength / 4, static_cast<size_t>(0.05 * SAMPLE_RATE));
+        // The partials are summed longest first (the game's timbres list them so): then the
+        // ones still sounding are always the first few.
+        for (size_t j = 1; j < m_nSines; ++j) {
+            for (size_t k = j; k > 0 && m_arAudible[k - 1] < m_arAudible[k]; --k) {
+                std::swap(m_arAudible[k - 1], m_arAudible[k]);
+                for (Lanes* pLanes : {&m_vDecay, &m_vEnvelope, &m_vStepRe, &m_vStepIm}) {
+                    const float f = (*pLanes)[k - 1];
+                    (*pLanes)[k - 1] = (*pLanes)[k];
+                    (*pLanes)[k] = f;
+                }
+                std::swap(m_arBend[k - 1], m_arBend[k]);
+                std::swap(m_arPhaseStep[k - 1], m_arPhaseStep[k]);
             }
         }
     }
-    const size_t nAttack =
-        std::min(nLength, std::max<size_t>(1, std::lround(p_oTimbre.m_fAttack * SAMPLE_RATE)));
-    for (size_t n = 0; n < nAttack; ++n)
-        vWave[n] *= static_cast<float>(n) / static_cast<float>(nAttack);
-    const size_t nRelease = std::min(nLength / 4, static_cast<size_t>(0.05 * SAMPLE_RATE));
-    for (size_t n = 0; n < nRelease; ++n) {
-        vWave[nLength - 1 - n] *= static_cast<float>(n) / static_cast<float>(nRelease);
+
+    size_t Length() const { return m_nLength; }
+
+    // The next p_nCount samples of the note (no more than are left), written to p_pOut.
+    void Next(float* p_pOut, size_t p_nCount) {
+        if (m_bGlide) {
+            std::fill(p_pOut, p_pOut + p_nCount, 0.0f);
+            Glide(p_pOut, m_nAt, m_nAt + p_nCount);
+        } else {
+            SoundAlone(p_pOut, 0, p_nCount);
+        }
+        Edges(p_pOut, p_nCount);
     }
+
+    // The same for two notes at once (neither gliding; p_nCount samples of each): the two
+    // notes' sums go on side by side, which takes little more time than one.
+    static void NextTogether(NoteWave& p_oA, float* p_pA, NoteWave& p_oB, float* p_pB, size_t p_nCount) {
+        size_t nDone = 0;
+        while (nDone < p_nCount) {
+            Run oRunA, oRunB;
+            const bool bA = p_oA.NextRun(p_nCount - nDone, oRunA);
+            const bool bB = p_oB.NextRun(p_nCount - nDone, oRunB);
+            if (!bA || !bB) break;
+            const size_t n = std::min(oRunA.m_nLength, oRunB.m_nLength);
+            oRunA.m_nLength = oRunB.m_nLength = n;
+            SoundTogether(p_oA, p_pA + nDone, oRunA, p_oB, p_pB + nDone, oRunB);
+            p_oA.Advance(n);
+            p_oB.Advance(n);
+            nDone += n;
+        }
+        // One of them is silent to the end: the other goes on alone.
+        p_oA.SoundAlone(p_pA, nDone, p_nCount);
+        p_oB.SoundAlone(p_pB, nDone, p_nCount);
+        p_oA.Edges(p_pA, p_nCount);
+        p_oB.Edges(p_pB, p_nCount);
+    }
+
+    bool Glides() const { return m_bGlide; }
+
+    // Moves on p_nCount samples.
+    void Skip(size_t p_nCount) {
+        std::array<float, 512> arDrop;
+        while (p_nCount > 0) {
+            const size_t n = std::min(p_nCount, arDrop.size());
+            Next(arDrop.data(), n);
+            p_nCount -= n;
+        }
+    }
+
+private:
+    // Sines by rotation: a few multiplies a sample instead of a call to sin, all partials at
+    // once; back onto the unit circle every 512 samples of the note. A partial adds to the
+    // samples until it is cut. The samples go in runs over which the same partials sound.
+    struct Run {
+        size_t m_nLength = 0;
+        size_t m_nSounding = 0;  // the first so many partials
+    };
+
+    // The run from the rotation's place on (at most p_nLimit samples); false when every
+    // partial has been cut (silence to the end).
+    bool NextRun(size_t p_nLimit, Run& p_oRun) const {
+        const size_t n = m_nRotated;
+        size_t nEnd = std::min(n + p_nLimit, (n / 512 + 1) * 512);
+        p_oRun.m_nSounding = 0;
+        while (p_oRun.m_nSounding < m_nSines && n < m_arAudible[p_oRun.m_nSounding]) {
+            nEnd = std::min(nEnd, m_arAudible[p_oRun.m_nSounding]);
+            ++p_oRun.m_nSounding;
+        }
+        p_oRun.m_nLength = nEnd - n;
+        return p_oRun.m_nSounding > 0;
+    }
+
+    // Samples p_nFrom to p_nTo of the p_pOut the last Next asked for (zeros once all the
+    // partials are cut).
+    void SoundAlone(float* p_pOut, size_t p_nFrom, size_t p_nTo) {
+        size_t nDone = p_nFrom;
+        for (Run oRun; nDone < p_nTo && NextRun(p_nTo - nDone, oRun);) {
+            Sound(p_pOut + nDone, oRun);
+            nDone += oRun.m_nLength;
+            Advance(oRun.m_nLength);
+        }
+        std::fill(p_pOut + nDone, p_pOut + p_nTo, 0.0f);
+    }
+
+    // The first M partials summed, as one after another would add them.
+    template <size_t M>
+    static float Sum(Lanes p_vPart) {
+        float f = 0.0f + p_vPart[0];
+        if constexpr (M > 1) f += p_vPart[1];
+        if constexpr (M > 2) f += p_vPart[2];
+        if constexpr (M > 3) f += p_vPart[3];
+        return f;
+    }
+
+    template <size_t M>
+    static void SoundOne(NoteWave& p_oWave, float* p_pOut, size_t p_nLength) {
+        Lanes vRe = p_oWave.m_vRe, vIm = p_oWave.m_vIm, vEnvelope = p_oWave.m_vEnvelope;
+        const Lanes vStepRe = p_oWave.m_vStepRe, vStepIm = p_oWave.m_vStepIm, vDecay = p_oWave.m_vDecay;
+        for (size_t i = 0; i < p_nLength; ++i) {
+            p_pOut[i] = Sum<M>(vEnvelope * vIm);
+            const Lanes vRe2 = vRe * vStepRe - vIm * vStepIm;
+            vIm = vRe * vStepIm + vIm * vStepRe;
+            vRe = vRe2;
+            vEnvelope *= vDecay;
+        }
+        p_oWave.m_vRe = vRe;
+        p_oWave.m_vIm = vIm;
+        p_oWave.m_vEnvelope = vEnvelope;
+    }
+
+    template <size_t MA, size_t MB>
+    static void SoundTwo(NoteWave& p_oA, float* __restrict p_pA, NoteWave& p_oB, float* __restrict p_pB,
+                         size_t p_nLength) {
+        Lanes vReA = p_oA.m_vRe, vImA = p_oA.m_vIm, vEnvelopeA = p_oA.m_vEnvelope;
+        Lanes vReB = p_oB.m_vRe, vImB = p_oB.m_vIm, vEnvelopeB = p_oB.m_vEnvelope;
+        const Lanes vStepReA = p_oA.m_vStepRe, vStepImA = p_oA.m_vStepIm, vDecayA = p_oA.m_vDecay;
+        const Lanes vStepReB = p_oB.m_vStepRe, vStepImB = p_oB.m_vStepIm, vDecayB = p_oB.m_vDecay;
+        for (size_t i = 0; i < p_nLength; ++i) {
+            p_pA[i] = Sum<MA>(vEnvelopeA * vImA);
+            p_pB[i] = Sum<MB>(vEnvelopeB * vImB);
+            const Lanes vReA2 = vReA * vStepReA - vImA * vStepImA;
+            const Lanes vReB2 = vReB * vStepReB - vImB * vStepImB;
+            vImA = vReA * vStepImA + vImA * vStepReA;
+            vImB = vReB * vStepImB + vImB * vStepReB;
+            vReA = vReA2;
+            vReB = vReB2;
+            vEnvelopeA *= vDecayA;
+            vEnvelopeB *= vDecayB;
+        }
+        p_oA.m_vRe = vReA;
+        p_oA.m_vIm = vImA;
+        p_oA.m_vEnvelope = vEnvelopeA;
+        p_oB.m_vRe = vReB;
+        p_oB.m_vIm = vImB;
+        p_oB.m_vEnvelope = vEnvelopeB;
+    }
+
+    // A run's samples, written to p_pOut.
+    void Sound(float* p_pOut, const Run& p_oRun) {
+        using Fn = void (*)(NoteWave&, float*, size_t);
+        static constexpr Fn arSound[] = {SoundOne<1>, SoundOne<2>, SoundOne<3>, SoundOne<4>};
+        arSound[p_oRun.m_nSounding - 1](*this, p_pOut, p_oRun.m_nLength);
+    }
+
+    static void SoundTogether(NoteWave& p_oA, float* p_pA, const Run& p_oRunA, NoteWave& p_oB, float* p_pB,
+                              const Run& p_oRunB) {
+        using Fn = void (*)(NoteWave&, float*, NoteWave&, float*, size_t);
+        static constexpr Fn arSound[4][4] = {
+            {SoundTwo<1, 1>, SoundTwo<1, 2>, SoundTwo<1, 3>, SoundTwo<1, 4>},
+            {SoundTwo<2, 1>, SoundTwo<2, 2>, SoundTwo<2, 3>, SoundTwo<2, 4>},
+            {SoundTwo<3, 1>, SoundTwo<3, 2>, SoundTwo<3, 3>, SoundTwo<3, 4>},
+            {SoundTwo<4, 1>, SoundTwo<4, 2>, SoundTwo<4, 3>, SoundTwo<4, 4>}};
+        arSound[p_oRunA.m_nSounding - 1][p_oRunB.m_nSounding - 1](p_oA, p_pA, p_oB, p_pB, p_oRunA.m_nLength);
+    }
+
+    // The rotation moves on past a run; at every 512th sample back onto the unit circle.
+    void Advance(size_t p_nCount) {
+        m_nRotated += p_nCount;
+        if (m_nRotated % 512 != 0) return;
+        for (size_t j = 0; j < LANES; ++j) {
+            const float fNorm = 1.0f / std::sqrt(m_vRe[j] * m_vRe[j] + m_vIm[j] * m_vIm[j]);
+            m_vRe[j] *= fNorm;
+            m_vIm[j] *= fNorm;
+        }
+    }
+
+    // The rise at the start and the fall at the end, over the p_nCount samples from m_nAt on
+    // (then m_nAt moves past them).
+    void Edges(float* p_pOut, size_t p_nCount) {
+        const size_t nFrom = m_nAt, nTo = m_nAt + p_nCount;
+        for (size_t n = nFrom; n < std::min(nTo, m_nAttack); ++n)
+            p_pOut[n - nFrom] *= static_cast<float>(n) / static_cast<float>(m_nAttack);
+        for (size_t n = std::max(nFrom, m_nLength - m_nRelease); n < nTo; ++n)
+            p_pOut[n - nFrom] *= static_cast<float>(m_nLength - 1 - n) / static_cast<float>(m_nRelease);
+        m_nAt = nTo;
+    }
+
+    void Glide(float* p_pOut, size_t p_nFrom, size_t p_nTo) {
+        for (size_t j = 0; j < m_nSines; ++j) {
+            const size_t nEnd = std::min(p_nTo, m_arAudible[j]);
+            for (size_t n = p_nFrom; n < nEnd; ++n) {
+                p_pOut[n - p_nFrom] += m_vEnvelope[j] * static_cast<float>(std::sin(m_arPhase[j]));
+                m_arPhase[j] += m_arPhaseStep[j];
+                m_arPhaseStep[j] *= m_arBend[j];
+                m_vEnvelope[j] *= m_vDecay[j];
+            }
+        }
+    }
+
+    size_t m_nLength;
+    bool m_bGlide;
+    size_t m_nSines = 0;  // partials (lanes) in use
+    Lanes m_vDecay{1.0f, 1.0f, 1.0f, 1.0f};
+    Lanes m_vEnvelope{};
+    Lanes m_vRe{1.0f, 1.0f, 1.0f, 1.0f}, m_vIm{}, m_vStepRe{1.0f, 1.0f, 1.0f, 1.0f}, m_vStepIm{};
+    std::array<size_t, LANES> m_arAudible{};
+    std::array<double, LANES> m_arPhase{}, m_arPhaseStep{}, m_arBend{1.0, 1.0, 1.0, 1.0};
+    size_t m_nAttack = 1;
+    size_t m_nRelease = 0;
+    size_t m_nAt = 0;       // samples made so far
+    size_t m_nRotated = 0;  // samples the rotation has gone through (up to m_nAt; it stops once all are cut)
+};
+
+// A whole note at once.
+std::vector<float> RenderNote(double p_fHz, const Timbre& p_oTimbre, double p_fGlide) {
+    NoteWave oWave(p_fHz, p_oTimbre, p_fGlide);
+    std::vector<float> vWave(oWave.Length());
+    oWave.Next(vWave.data(), vWave.size());
     return vWave;
 }
 
 // A mono buffer that notes are added to. A looping buffer wraps the tails of late notes
 // around to its start so the loop joins without a seam. Notes of the same pitch and
 // timbre are rendered once and copied.
+size_t SamplesIn(double p_fSeconds) { return static_cast<size_t>(std::max(1.0, p_fSeconds * SAMPLE_RATE)); }
+long SampleAt(double p_fSeconds) { return std::lround(p_fSeconds * SAMPLE_RATE); }
+
 class Track {
 public:
-    Track(double p_fSeconds, bool p_bLoop)
-        : m_vSamples(static_cast<size_t>(std::max(1.0, p_fSeconds * SAMPLE_RATE)), 0.0f), m_bLoop(p_bLoop) {}
+    Track(size_t p_nSamples, bool p_bLoop) : m_vSamples(p_nSamples, 0.0f), m_bLoop(p_bLoop) {}
+    Track(double p_fSeconds, bool p_bLoop) : Track(SamplesIn(p_fSeconds), p_bLoop) {}
 
     void Note(double p_fStart, double p_fMidi, double p_fLevel, const Timbre& p_oTimbre,
               double p_fGlide = 0.0) {
@@ -115,15 +322,18 @@ public:
 
     void Tone(double p_fStart, double p_fHz, double p_fLevel, const Timbre& p_oTimbre,
               double p_fGlide = 0.0) {
-        const long nStart = std::lround(p_fStart * SAMPLE_RATE);
+        ToneAt(SampleAt(p_fStart), p_fHz, static_cast<float>(p_fLevel), p_oTimbre, p_fGlide);
+    }
+
+    void ToneAt(long p_nStart, double p_fHz, float p_fGain, const Timbre& p_oTimbre, double p_fGlide) {
         const auto oKey =
             std::make_tuple(std::lround(p_fHz * 100.0), &p_oTimbre, std::lround(p_fGlide * 100.0));
         if (auto it = m_mWaves.find(oKey); it != m_mWaves.end()) {
-            Add(it->second, nStart, static_cast<float>(p_fLevel));
+            Add(it->second, p_nStart, p_fGain);
             return;
         }
         std::vector<float> vWave = RenderNote(p_fHz, p_oTimbre, p_fGlide);
-        Add(vWave, nStart, static_cast<float>(p_fLevel));
+        Add(vWave, p_nStart, p_fGain);
         // Kept for the notes that come again, within a budget: a song's many pitches would
         // otherwise hold several times the song's own size while it is being made.
         if (m_nWaveBytes + vWave.size() * sizeof(float) <= WAVE_BUDGET_BYTES) {
@@ -136,10 +346,15 @@ public:
     // from the end backwards, so every sample read is still dry; a loop's start hears the
     // echo of its end, taken from a copy of just that end.
     void Echo(double p_fDelay, double p_fLevel) {
+        EchoBy(SampleAt(p_fDelay), static_cast<float>(p_fLevel), static_cast<float>(p_fLevel * p_fLevel));
+    }
+
+    // The same with the delay in samples and the gains of the two copies.
+    void EchoBy(long p_nDelay, float p_fGain1, float p_fGain2) {
         const long nSize = static_cast<long>(m_vSamples.size());
-        const long nDelay = std::lround(p_fDelay * SAMPLE_RATE);
+        const long nDelay = p_nDelay;
         if (nDelay <= 0) return;
-        const float fGain1 = static_cast<float>(p_fLevel), fGain2 = static_cast<float>(p_fLevel * p_fLevel);
+        const float fGain1 = p_fGain1, fGain2 = p_fGain2;
         const long nTail = std::min(nSize, 2 * nDelay);
         const std::vector<float> vTail(m_vSamples.end() - nTail, m_vSamples.end());
         float* __restrict pOut = m_vSamples.data();
@@ -227,44 +442,297 @@ struct Song {
     const Timbre* m_pArpTimbre;
 };
 
-tt::ClipRef RenderSong(const std::string& p_sName, const Song& p_oSong) {
+// p_pOut[i] += p_fGain * p_pIn[i], four at a time.
+void AddScaled(float* __restrict p_pOut, const float* __restrict p_pIn, float p_fGain, size_t p_nCount) {
+    const Lanes vGain{p_fGain, p_fGain, p_fGain, p_fGain};
+    size_t i = 0;
+    for (; i + LANES <= p_nCount; i += LANES) {
+        Lanes vOut, vIn;
+        std::memcpy(&vOut, p_pOut + i, sizeof vOut);
+        std::memcpy(&vIn, p_pIn + i, sizeof vIn);
+        vOut += vGain * vIn;
+        std::memcpy(p_pOut + i, &vOut, sizeof vOut);
+    }
+    for (; i < p_nCount; ++i)
+        p_pOut[i] += p_fGain * p_pIn[i];
+}
+
+// A song written down: a loop of notes in the order they were written, and the echo over
+// them. Made whole (a Track) or a piece at a time as it plays (SongMaker), it sounds the same.
+struct Score {
+    struct Note {
+        size_t m_nStart;  // first sample in the loop
+        double m_fHz;
+        const Timbre* m_pTimbre;
+        float m_fGain;
+        size_t m_nLength;  // samples
+    };
+    size_t m_nSize = 1;  // samples in the loop
+    std::vector<Note> m_vNotes;
+    long m_nEchoDelay = 0;  // samples; twice that is shorter than the loop
+    float m_fEcho1 = 0.0f, m_fEcho2 = 0.0f;
+    float m_fPeak = 0.55f;  // the loudest sample of the song
+    float m_fGain = 1.0f;   // what brings the loudest sample to m_fPeak
+
+    void Write(double p_fStart, double p_fMidi, double p_fLevel, const Timbre& p_oTimbre) {
+        const double fHz = MidiToHz(p_fMidi);
+        const size_t nStart = static_cast<size_t>(std::max(0L, SampleAt(p_fStart))) % m_nSize;
+        m_vNotes.push_back({nStart, fHz, &p_oTimbre, static_cast<float>(p_fLevel), NoteWave(fHz, p_oTimbre, 0.0).Length()});
+    }
+};
+
+Score WriteSong(const Song& p_oSong) {
     const double fBeat = 60.0 / p_oSong.m_fBeatsPerMinute;
     const double fBar = 4.0 * fBeat;
     const double fEighth = fBeat / 2.0;
-    Track oTrack(fBar * static_cast<double>(p_oSong.m_vChords.size()), true);
+    Score oScore;
+    oScore.m_nSize = SamplesIn(fBar * static_cast<double>(p_oSong.m_vChords.size()));
     for (size_t nBar = 0; nBar < p_oSong.m_vChords.size(); ++nBar) {
         const Chord& oChord = p_oSong.m_vChords[nBar];
         const double fStart = fBar * static_cast<double>(nBar);
         for (int i = 0; i < 3; ++i)
-            oTrack.Note(fStart, oChord.m_arNotes[static_cast<size_t>(i)], p_oSong.m_fPadLevel, PAD);
-        oTrack.Note(fStart, oChord.m_nRoot, p_oSong.m_fBassLevel, BASS);
-        oTrack.Note(fStart + 2.0 * fBeat, oChord.m_nRoot + (nBar % 2 == 0 ? 7 : 12),
-                    p_oSong.m_fBassLevel * 0.8, BASS);
+            oScore.Write(fStart, oChord.m_arNotes[static_cast<size_t>(i)], p_oSong.m_fPadLevel, PAD);
+        oScore.Write(fStart, oChord.m_nRoot, p_oSong.m_fBassLevel, BASS);
+        oScore.Write(fStart + 2.0 * fBeat, oChord.m_nRoot + (nBar % 2 == 0 ? 7 : 12),
+                     p_oSong.m_fBassLevel * 0.8, BASS);
         for (size_t e = 0; e < 8; ++e) {
             const int nIndex = p_oSong.m_arArpeggio[e];
             if (nIndex < 0) continue;
             const int nNote = oChord.m_arNotes[static_cast<size_t>(nIndex % 4)] + 12 * (nIndex / 4);
             // A little accent on the beat keeps the pattern alive.
             const double fAccent = e % 2 == 0 ? 1.0 : 0.75;
-            oTrack.Note(fStart + fEighth * static_cast<double>(e), nNote, p_oSong.m_fArpLevel * fAccent,
-                        *p_oSong.m_pArpTimbre);
+            oScore.Write(fStart + fEighth * static_cast<double>(e), nNote, p_oSong.m_fArpLevel * fAccent,
+                         *p_oSong.m_pArpTimbre);
         }
         if (!p_oSong.m_vMelody.empty()) {
             const auto& arLine = p_oSong.m_vMelody[nBar % p_oSong.m_vMelody.size()];
             for (size_t e = 0; e < 8; ++e) {
                 if (arLine[e] > 0) {
-                    oTrack.Note(fStart + fEighth * static_cast<double>(e), arLine[e], p_oSong.m_fMelodyLevel,
-                                BELL);
+                    oScore.Write(fStart + fEighth * static_cast<double>(e), arLine[e], p_oSong.m_fMelodyLevel,
+                                 BELL);
                 }
             }
         }
     }
-    oTrack.Echo(fEighth * 3.0, 0.28);
-    return oTrack.Finish(p_sName, 0.55f);
+    const double fEcho = 0.28;
+    oScore.m_nEchoDelay = SampleAt(fEighth * 3.0);
+    oScore.m_fEcho1 = static_cast<float>(fEcho);
+    oScore.m_fEcho2 = static_cast<float>(fEcho * fEcho);
+    return oScore;
+}
+
+// The whole loop at once.
+tt::ClipRef MakeWhole(const std::string& p_sName, const Score& p_oScore) {
+    Track oTrack(p_oScore.m_nSize, true);
+    for (const Score::Note& oNote : p_oScore.m_vNotes)
+        oTrack.ToneAt(static_cast<long>(oNote.m_nStart), oNote.m_fHz, oNote.m_fGain, *oNote.m_pTimbre, 0.0);
+    oTrack.EchoBy(p_oScore.m_nEchoDelay, p_oScore.m_fEcho1, p_oScore.m_fEcho2);
+    return oTrack.Finish(p_sName, p_oScore.m_fPeak);
+}
+
+// A song made a piece at a time as it plays. It keeps the notes sounding now, each where it
+// has got to, and the last stretch of the song before its echo (twice the echo's delay), so
+// going on costs only the new samples; starting anywhere else first makes that stretch.
+// The samples are the whole loop's (MakeWhole), sample for sample: the notes are added in
+// the order they were written and the echo is summed as the whole loop sums it.
+class SongMaker final : public tt::ISampleMaker {
+public:
+    explicit SongMaker(std::shared_ptr<const Score> p_pScore)
+        : m_pScore(std::move(p_pScore)),
+          m_nEcho(static_cast<size_t>(m_pScore->m_nEchoDelay)),
+          m_vHistory(2 * m_nEcho + PIECE, 0.0f),
+          m_vWaves(32 * PIECE, 0.0f) {
+        const size_t nNotes = m_pScore->m_vNotes.size();
+        for (size_t i = 0; i < nNotes; ++i)
+            m_vByStart.push_back(i);
+        std::stable_sort(m_vByStart.begin(), m_vByStart.end(), [this](size_t a, size_t b) {
+            return m_pScore->m_vNotes[a].m_nStart < m_pScore->m_vNotes[b].m_nStart;
+        });
+    }
+
+    void Make(size_t p_nFrom, float* p_pOut, size_t p_nCount) override {
+        Echoed(p_nFrom, p_pOut, p_nCount);
+        const float fGain = m_pScore->m_fGain;
+        for (size_t i = 0; i < p_nCount; ++i)
+            p_pOut[i] *= fGain;
+    }
+
+    // The samples before they are brought to the song's loudness.
+    void Echoed(size_t p_nFrom, float* p_pOut, size_t p_nCount) {
+        const size_t nSize = m_pScore->m_nSize;
+        if (!m_bStarted || p_nFrom % nSize != m_nAt % nSize) MoveTo(p_nFrom % nSize);
+        const size_t nHistory = m_vHistory.size();
+        const size_t nTwice = 2 * m_nEcho;
+        const float fGain1 = m_pScore->m_fEcho1, fGain2 = m_pScore->m_fEcho2;
+        while (p_nCount > 0) {
+            const size_t nPiece = std::min(p_nCount, PIECE);
+            DryTo(m_nAt + nPiece);
+            size_t nDry = static_cast<size_t>(m_nAt % nHistory);
+            size_t nOnce = static_cast<size_t>((m_nAt - m_nEcho) % nHistory);
+            size_t nTwiceAt = static_cast<size_t>((m_nAt - nTwice) % nHistory);
+            size_t nInLoop = static_cast<size_t>(m_nAt % nSize);
+            for (size_t i = 0; i < nPiece; ++i) {
+                const float fDry = m_vHistory[nDry];
+                const float fOnce = fGain1 * m_vHistory[nOnce];
+                const float fTwice = fGain2 * m_vHistory[nTwiceAt];
+                // The same sums as the whole loop's: its echo goes from the end backwards
+                // and adds the copies of the loop's end to its start afterwards.
+                p_pOut[i] = nInLoop >= nTwice ? fDry + (fOnce + fTwice) : (fDry + fOnce) + fTwice;
+                nDry = nDry + 1 == nHistory ? 0 : nDry + 1;
+                nOnce = nOnce + 1 == nHistory ? 0 : nOnce + 1;
+                nTwiceAt = nTwiceAt + 1 == nHistory ? 0 : nTwiceAt + 1;
+                nInLoop = nInLoop + 1 == nSize ? 0 : nInLoop + 1;
+            }
+            m_nAt += nPiece;
+            p_pOut += nPiece;
+            p_nCount -= nPiece;
+        }
+    }
+
+private:
+    static constexpr size_t PIECE = 512;
+
+    struct Sounding {
+        size_t m_nNote;    // in the order written
+        uint64_t m_nFrom;  // its first sample, on the maker's clock
+        NoteWave m_oWave;
+    };
+
+    // Starts at sample p_nAt of the loop: the notes sounding twice the echo's delay before,
+    // then that stretch made.
+    void MoveTo(size_t p_nAt) {
+        const size_t nSize = m_pScore->m_nSize;
+        // The maker's clock counts samples from a start two loops back, so it never runs
+        // below zero.
+        m_nAt = 2 * static_cast<uint64_t>(nSize) + p_nAt;
+        m_nDryAt = m_nAt - 2 * m_nEcho;
+        m_vSounding.clear();
+        const size_t nLoopAt = static_cast<size_t>(m_nDryAt % nSize);
+        for (size_t i = 0; i < m_pScore->m_vNotes.size(); ++i) {
+            const Score::Note& oNote = m_pScore->m_vNotes[i];
+            const size_t nInto = (nLoopAt + nSize - oNote.m_nStart) % nSize;
+            // (A note starting just there joins as the stretch is made.)
+            if (nInto == 0 || nInto >= oNote.m_nLength) continue;
+            Sounding oSounding{i, m_nDryAt - nInto, NoteWave(oNote.m_fHz, *oNote.m_pTimbre, 0.0)};
+            oSounding.m_oWave.Skip(nInto);
+            m_vSounding.push_back(std::move(oSounding));
+        }
+        m_bStarted = true;
+        while (m_nDryAt < m_nAt)
+            DryTo(std::min(m_nAt, m_nDryAt + PIECE));
+    }
+
+    // Makes the song without its echo on to p_nTo (at most PIECE samples), into the history.
+    void DryTo(uint64_t p_nTo) {
+        const uint64_t nTo = p_nTo;
+        if (m_nDryAt >= nTo) return;
+        const size_t n = static_cast<size_t>(nTo - m_nDryAt);
+        const size_t nSize = m_pScore->m_nSize;
+        // The notes that start in this stretch join, in the order written.
+        const size_t nLoopFrom = static_cast<size_t>(m_nDryAt % nSize);
+        const auto fnJoin = [&](size_t p_nFromInLoop, size_t p_nToInLoop, uint64_t p_nLoopStart) {
+            const auto itFrom = std::lower_bound(m_vByStart.begin(), m_vByStart.end(), p_nFromInLoop,
+                                                 [this](size_t i, size_t at) { return m_pScore->m_vNotes[i].m_nStart < at; });
+            for (auto it = itFrom; it != m_vByStart.end() && m_pScore->m_vNotes[*it].m_nStart < p_nToInLoop; ++it) {
+                const Score::Note& oNote = m_pScore->m_vNotes[*it];
+                Sounding oSounding{*it, p_nLoopStart + oNote.m_nStart, NoteWave(oNote.m_fHz, *oNote.m_pTimbre, 0.0)};
+                const auto itAt = std::upper_bound(m_vSounding.begin(), m_vSounding.end(), *it,
+                                                   [](size_t i, const Sounding& o) { return i < o.m_nNote; });
+                m_vSounding.insert(itAt, std::move(oSounding));
+            }
+        };
+        const uint64_t nLoopStart = m_nDryAt - nLoopFrom;
+        fnJoin(nLoopFrom, std::min(nSize, nLoopFrom + n), nLoopStart);
+        if (nLoopFrom + n > nSize) fnJoin(0, nLoopFrom + n - nSize, nLoopStart + nSize);
+
+        // Each note's stretch, two notes at a time where both sound through it; then added
+        // up in the order written.
+        if (m_vWaves.size() < m_vSounding.size() * PIECE) m_vWaves.resize(m_vSounding.size() * PIECE);
+        Sounding* pWaiting = nullptr;
+        float* pWaitingOut = nullptr;
+        for (size_t k = 0; k < m_vSounding.size(); ++k) {
+            Sounding& o = m_vSounding[k];
+            const size_t nCount = Stretch(o, nTo).second;
+            float* pOut = m_vWaves.data() + k * PIECE;
+            if (nCount == 0) continue;
+            if (nCount != n || o.m_oWave.Glides()) {
+                o.m_oWave.Next(pOut, nCount);
+            } else if (pWaiting == nullptr) {
+                pWaiting = &o;
+                pWaitingOut = pOut;
+            } else {
+                NoteWave::NextTogether(pWaiting->m_oWave, pWaitingOut, o.m_oWave, pOut, n);
+                pWaiting = nullptr;
+            }
+        }
+        if (pWaiting != nullptr) pWaiting->m_oWave.Next(pWaitingOut, n);
+        std::fill(m_arDry.begin(), m_arDry.begin() + static_cast<long>(n), 0.0f);
+        for (size_t k = 0; k < m_vSounding.size(); ++k) {
+            const auto [nFrom, nCount] = Stretch(m_vSounding[k], nTo);
+            if (nCount == 0) continue;
+            AddScaled(m_arDry.data() + nFrom, m_vWaves.data() + k * PIECE,
+                      m_pScore->m_vNotes[m_vSounding[k].m_nNote].m_fGain, nCount);
+        }
+        m_vSounding.erase(std::remove_if(m_vSounding.begin(), m_vSounding.end(),
+                                         [&](const Sounding& o) {
+                                             return o.m_nFrom + m_pScore->m_vNotes[o.m_nNote].m_nLength <= nTo;
+                                         }),
+                          m_vSounding.end());
+        const size_t nHistory = m_vHistory.size();
+        const size_t nAt = static_cast<size_t>(m_nDryAt % nHistory);
+        const size_t nFirst = std::min(n, nHistory - nAt);
+        std::copy(m_arDry.begin(), m_arDry.begin() + static_cast<long>(nFirst), m_vHistory.begin() + static_cast<long>(nAt));
+        std::copy(m_arDry.begin() + static_cast<long>(nFirst), m_arDry.begin() + static_cast<long>(n), m_vHistory.begin());
+        m_nDryAt = nTo;
+    }
+
+    // Where a sounding note's samples fall in the stretch from m_nDryAt to p_nTo: the first
+    // (from m_nDryAt) and how many.
+    std::pair<size_t, size_t> Stretch(const Sounding& p_oSounding, uint64_t p_nTo) const {
+        const uint64_t nFrom = std::max(m_nDryAt, p_oSounding.m_nFrom);
+        const uint64_t nEnd = std::min(p_nTo, p_oSounding.m_nFrom + m_pScore->m_vNotes[p_oSounding.m_nNote].m_nLength);
+        if (nFrom >= nEnd) return {0, 0};
+        return {static_cast<size_t>(nFrom - m_nDryAt), static_cast<size_t>(nEnd - nFrom)};
+    }
+
+    std::shared_ptr<const Score> m_pScore;
+    size_t m_nEcho;
+    std::vector<float> m_vHistory;  // the song without its echo, by its clock modulo the size
+    std::vector<size_t> m_vByStart; // the notes by their first sample
+    std::vector<Sounding> m_vSounding;  // in the order written
+    std::array<float, PIECE> m_arDry{};
+    std::vector<float> m_vWaves;  // a stretch of each sounding note, PIECE samples apart
+    bool m_bStarted = false;
+    uint64_t m_nAt = 0;     // the next sample to give, on the maker's clock
+    uint64_t m_nDryAt = 0;  // the next sample to make without echo
+};
+
+// A song as a clip made as it plays: brought to its loudness once, by making it through.
+tt::ClipRef MakeSong(const std::string& p_sName, Score p_oScore) {
+    auto pScore = std::make_shared<Score>(std::move(p_oScore));
+    {
+        SongMaker oMaker(pScore);
+        std::array<float, 4096> arPiece;
+        float fMax = 0.0f;
+        for (size_t nAt = 0; nAt < pScore->m_nSize; nAt += arPiece.size()) {
+            const size_t n = std::min(arPiece.size(), pScore->m_nSize - nAt);
+            oMaker.Echoed(nAt, arPiece.data(), n);
+            for (size_t i = 0; i < n; ++i)
+                fMax = std::max(fMax, std::fabs(arPiece[i]));
+        }
+        if (fMax > 0.0f) pScore->m_fGain = pScore->m_fPeak / fMax;
+    }
+    auto pClip = std::make_shared<tt::AudioClip>();
+    pClip->m_sName = p_sName;
+    pClip->m_nSampleRate = SAMPLE_RATE;
+    pClip->m_nMadeSize = pScore->m_nSize;
+    std::shared_ptr<const Score> pKept = pScore;
+    pClip->m_fnMaker = [pKept]() -> std::unique_ptr<tt::ISampleMaker> { return std::make_unique<SongMaker>(pKept); };
+    return pClip;
 }
 
 // Note numbers: C4 = 60.
-tt::ClipRef MakeIntroMusic() {
+Song IntroSong() {
     Song oSong;
     oSong.m_fBeatsPerMinute = 96.0;
     // F major, gently: F - Dm - Bb - C.
@@ -280,10 +748,10 @@ tt::ClipRef MakeIntroMusic() {
     oSong.m_fArpLevel = 0.16;
     oSong.m_fMelodyLevel = 0.12;
     oSong.m_pArpTimbre = &MARIMBA;
-    return RenderSong("music_intro", oSong);
+    return oSong;
 }
 
-tt::ClipRef MakeMenuMusic() {
+Song MenuSong() {
     Song oSong;
     oSong.m_fBeatsPerMinute = 120.0;
     // C major: C - Am - F - G, then C - Em - F - G.
@@ -300,10 +768,10 @@ tt::ClipRef MakeMenuMusic() {
     oSong.m_fArpLevel = 0.14;
     oSong.m_fMelodyLevel = 0.1;
     oSong.m_pArpTimbre = &MARIMBA;
-    return RenderSong("music_menu", oSong);
+    return oSong;
 }
 
-tt::ClipRef MakeGameMusic() {
+Song GameSong() {
     Song oSong;
     oSong.m_fBeatsPerMinute = 132.0;
     // G major, light and steady: Em - C - G - D, twice with another top line.
@@ -320,7 +788,7 @@ tt::ClipRef MakeGameMusic() {
     oSong.m_fArpLevel = 0.13;
     oSong.m_fMelodyLevel = 0.09;
     oSong.m_pArpTimbre = &PLUCK;
-    return RenderSong("music_game", oSong);
+    return oSong;
 }
 
 tt::ClipRef MakeClick() {
@@ -400,10 +868,18 @@ tt::ClipRef MakePrize() {
     return oTrack.Finish("prize", 0.55f);
 }
 
+// The song of a music's name (none for another name).
+std::function<Song()> SongFor(const std::string& p_sName) {
+    if (p_sName == "music_intro") return IntroSong;
+    if (p_sName == "music_menu") return MenuSong;
+    if (p_sName == "music_game") return GameSong;
+    return nullptr;
+}
+
 std::function<tt::ClipRef()> MakerFor(const std::string& p_sName) {
-    if (p_sName == "music_intro") return MakeIntroMusic;
-    if (p_sName == "music_menu") return MakeMenuMusic;
-    if (p_sName == "music_game") return MakeGameMusic;
+    if (auto fnSong = SongFor(p_sName)) {
+        return [p_sName, fnSong]() { return MakeSong(p_sName, WriteSong(fnSong())); };
+    }
     if (p_sName == "click") return MakeClick;
     if (p_sName == "end_combo") return MakeEndCombo;
     if (p_sName == "shuffle") return MakeShuffle;
@@ -421,25 +897,20 @@ std::function<tt::ClipRef()> MakerFor(const std::string& p_sName) {
 }  // namespace
 
 tt::ClipRef GetClip(const std::string& p_sName) {
-    // The short effects are kept for the whole run. A music (more than a megabyte each)
-    // lives while a scene or the player holds it and is made again when next asked for,
-    // so the intro's and the menu's are not kept through a game.
+    // Made once for the whole run: the effects are small, and a music holds only its notes
+    // (its samples are made as it plays).
     static std::map<std::string, tt::ClipRef> s_mKept;
-    static std::map<std::string, std::weak_ptr<const tt::AudioClip>> s_mMusic;
-    const bool bMusic = p_sName.compare(0, 6, "music_") == 0;
     if (auto it = s_mKept.find(p_sName); it != s_mKept.end()) return it->second;
-    if (auto it = s_mMusic.find(p_sName); it != s_mMusic.end()) {
-        if (tt::ClipRef p = it->second.lock()) return p;
-    }
     auto fnMake = MakerFor(p_sName);
     if (!fnMake) return nullptr;
     tt::ClipRef pClip = fnMake();
-    if (bMusic) {
-        s_mMusic[p_sName] = pClip;
-    } else {
-        s_mKept.emplace(p_sName, pClip);
-    }
+    s_mKept.emplace(p_sName, pClip);
     return pClip;
+}
+
+tt::ClipRef MakeWholeMusic(const std::string& p_sName) {
+    auto fnSong = SongFor(p_sName);
+    return fnSong ? MakeWhole(p_sName, WriteSong(fnSong())) : nullptr;
 }
 
 const std::vector<std::string>& ClipNames() {

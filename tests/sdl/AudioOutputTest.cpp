@@ -9,6 +9,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/Engine.h"
 #include "platform/sdl/AudioSdl.h"
+#include "shell/Sounds.h"
 
 namespace {
 
@@ -148,6 +149,49 @@ TEST(AudioMix, NothingToPlayGivesNoVoice) {
     oOut.Mix(vOut.data(), 16);
     for (float f : vOut)
         EXPECT_EQ(f, 0.0f);
+}
+
+// The game's music is made a piece at a time as it plays; through the mixer it sounds
+// exactly as the same loop held whole: at the clip's own rate and at twice it (each sample
+// read twice, between pieces too), over the loop's end, and after a mute (the music moves on
+// unheard and is made again from where it got to).
+TEST(AudioMix, MusicMadeAsItPlaysSoundsAsTheWholeLoop) {
+    const tt::ClipRef pMade = GetClip("music_menu");
+    const tt::ClipRef pWhole = MakeWholeMusic("music_menu");
+    ASSERT_TRUE(pMade->IsMade());
+    const size_t nSize = pWhole->m_vSamples.size();
+    for (const int nRate : {22050, 44100}) {
+        SCOPED_TRACE(nRate);
+        tt::SdlAudioOutput oMade, oWhole;
+        oMade.SetMixRate(nRate);
+        oWhole.SetMixRate(nRate);
+        const auto nMadeVoice = oMade.Play(pMade, true, 0.8f, 1.0f, false);
+        const auto nWholeVoice = oWhole.Play(pWhole, true, 0.8f, 1.0f, false);
+        const size_t nLoop = nSize * static_cast<size_t>(nRate / 22050);
+        // Mute a third of the way in, unmute at half; past the loop's end by a second.
+        const size_t nMuteAt = nLoop / 3, nUnmuteAt = nLoop / 2, nEnd = nLoop + static_cast<size_t>(nRate);
+        std::vector<float> vMade(777), vWhole(777);
+        size_t nDifferent = 0, nHeard = 0;
+        for (size_t nAt = 0; nAt < nEnd; nAt += vMade.size()) {
+            if (nAt <= nMuteAt && nMuteAt < nAt + vMade.size()) {
+                oMade.SetVolume(nMadeVoice, 0.8f, true);
+                oWhole.SetVolume(nWholeVoice, 0.8f, true);
+            }
+            if (nAt <= nUnmuteAt && nUnmuteAt < nAt + vMade.size()) {
+                oMade.SetVolume(nMadeVoice, 0.8f, false);
+                oWhole.SetVolume(nWholeVoice, 0.8f, false);
+            }
+            oMade.Mix(vMade.data(), static_cast<int>(vMade.size()));
+            oWhole.Mix(vWhole.data(), static_cast<int>(vWhole.size()));
+            for (size_t i = 0; i < vMade.size(); ++i) {
+                nDifferent += vMade[i] != vWhole[i] ? 1 : 0;
+                nHeard += std::fabs(vWhole[i]) > 0.01f ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(nDifferent, 0u);
+        EXPECT_GT(nHeard, nEnd / 2);
+        EXPECT_EQ(oMade.VoiceCount(), 1u);
+    }
 }
 
 // Opening with a driver named in SDL_AUDIODRIVER; restores the variable afterwards.

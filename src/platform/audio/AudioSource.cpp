@@ -35,7 +35,7 @@ void AudioSource::SetMute(bool p_bMute) {
 
 void AudioSource::Play() {
     Stop();
-    if (!m_pClip || m_pClip->m_vSamples.empty()) return;
+    if (!m_pClip || m_pClip->Size() == 0) return;
     m_nVoice = GetAudioOutput().Play(m_pClip, m_bLoop, m_fVolume, m_fPitch, m_bMute);
     m_nOutput = g_nOutput;
     m_bPlaying = true;

@@ -201,7 +201,7 @@ void SdlAudioOutput::Wake() {
     for (Voice& v : m_vVoices) {
         if (v.m_bDone) continue;
         v.m_fPosition += fSamples * v.m_fStep;
-        const double fSize = static_cast<double>(v.m_pClip->m_vSamples.size());
+        const double fSize = static_cast<double>(v.m_pClip->Size());
         if (v.m_fPosition >= fSize) {
             if (v.m_bLoop) {
                 v.m_fPosition = std::fmod(v.m_fPosition, fSize);
@@ -250,7 +250,7 @@ void SdlAudioOutput::Sweep() {
 
 IAudioOutput::VoiceId SdlAudioOutput::Play(const ClipRef& p_pClip, bool p_bLoop, float p_fVolume,
                                            float p_fPitch, bool p_bMute) {
-    if (!p_pClip || p_pClip->m_vSamples.empty() || p_pClip->m_nSampleRate <= 0) return 0;
+    if (!p_pClip || p_pClip->Size() == 0 || p_pClip->m_nSampleRate <= 0) return 0;
     const float fPitch = (std::isfinite(p_fPitch) && p_fPitch > 0.0f) ? p_fPitch : 1.0f;
     Voice oVoice;
     oVoice.m_pClip = p_pClip;
@@ -258,6 +258,16 @@ IAudioOutput::VoiceId SdlAudioOutput::Play(const ClipRef& p_pClip, bool p_bLoop,
     oVoice.m_bLoop = p_bLoop;
     oVoice.m_fTarget = EffectiveGain(p_fVolume, p_bMute);
     oVoice.m_fGain = oVoice.m_fTarget;  // clips start on their own (silent) first sample
+    if (p_pClip->IsMade()) {
+        oVoice.m_pMaker = p_pClip->m_fnMaker();
+        oVoice.m_vPiece.assign(PIECE, 0.0f);
+        if (oVoice.m_fTarget > 0.0f) {
+            // The first piece is made here rather than by the device's thread: starting a
+            // clip costs more than going on with one.
+            oVoice.m_pMaker->Make(0, oVoice.m_vPiece.data(), PIECE);
+            oVoice.m_nPieceCount = PIECE;
+        }
+    }
     if (oVoice.m_fTarget > 0.0f) Wake();
     Lock();
     Sweep();
@@ -287,13 +297,37 @@ void SdlAudioOutput::SetVolume(VoiceId p_nVoice, float p_fVolume, bool p_bMute) 
     Unlock();
 }
 
+float SdlAudioOutput::MadeSample(Voice& p_oVoice, size_t p_nIndex, size_t p_nSize) {
+    if (p_nIndex >= p_nSize) p_nIndex -= p_nSize;  // a loop's start again
+    for (;;) {
+        const size_t nEnd = p_oVoice.m_nPieceAt + p_oVoice.m_nPieceCount;
+        for (const size_t nAt : {p_nIndex, p_nIndex + p_nSize}) {
+            if (nAt >= p_oVoice.m_nPieceAt && nAt < nEnd) return p_oVoice.m_vPiece[nAt - p_oVoice.m_nPieceAt];
+        }
+        float* pPiece = p_oVoice.m_vPiece.data();
+        if (p_oVoice.m_nPieceCount > 0 && (p_nIndex == nEnd || p_nIndex + p_nSize == nEnd)) {
+            // The next piece, keeping the last sample of this one: the sample before is read
+            // again while the output runs faster than the clip.
+            pPiece[0] = pPiece[p_oVoice.m_nPieceCount - 1];
+            p_oVoice.m_pMaker->Make(nEnd, pPiece + 1, PIECE - 1);
+            p_oVoice.m_nPieceAt = nEnd - 1;
+        } else {
+            p_oVoice.m_pMaker->Make(p_nIndex, pPiece, PIECE);
+            p_oVoice.m_nPieceAt = p_nIndex;
+        }
+        p_oVoice.m_nPieceCount = PIECE;
+        if (p_oVoice.m_nPieceAt >= p_nSize) p_oVoice.m_nPieceAt -= p_nSize;
+    }
+}
+
 void SdlAudioOutput::Mix(float* p_pOut, int p_nFrames) {
     if (p_pOut == nullptr || p_nFrames <= 0) return;
     std::fill(p_pOut, p_pOut + p_nFrames, 0.0f);
     for (Voice& oVoice : m_vVoices) {
         if (oVoice.m_bDone) continue;
         const std::vector<float>& vSamples = oVoice.m_pClip->m_vSamples;
-        const double fSize = static_cast<double>(vSamples.size());
+        const size_t nSize = oVoice.m_pClip->Size();
+        const double fSize = static_cast<double>(nSize);
         if (oVoice.m_fGain <= 0.0f && oVoice.m_fTarget <= 0.0f) {
             // Silent (muted, or faded out by a stop): it only moves on.
             if (oVoice.m_bStopping) {
@@ -310,33 +344,55 @@ void SdlAudioOutput::Mix(float* p_pOut, int p_nFrames) {
             }
             continue;
         }
-        const size_t nLast = vSamples.size() - 1;
+        const size_t nLast = nSize - 1;
+        const bool bMade = oVoice.m_pMaker != nullptr;
+        // Worked on in locals: the output's floats could otherwise be the voice's for all
+        // the compiler knows, and every sample would read them again.
+        double fPosition = oVoice.m_fPosition;
+        const double fStep = oVoice.m_fStep;
+        float fGain = oVoice.m_fGain;
+        const float fTarget = oVoice.m_fTarget;
         for (int i = 0; i < p_nFrames; ++i) {
-            if (oVoice.m_fPosition >= fSize) {
+            if (fPosition >= fSize) {
                 if (!oVoice.m_bLoop) {
                     oVoice.m_bDone = true;
                     break;
                 }
-                oVoice.m_fPosition = std::fmod(oVoice.m_fPosition, fSize);
+                fPosition = std::fmod(fPosition, fSize);
             }
             // Linear interpolation between neighbouring clip samples (a loop joins its end
             // to its start).
-            const size_t nIndex = static_cast<size_t>(oVoice.m_fPosition);
-            const float fFraction = static_cast<float>(oVoice.m_fPosition - static_cast<double>(nIndex));
-            const float fA = vSamples[nIndex];
-            const float fB = nIndex < nLast ? vSamples[nIndex + 1] : (oVoice.m_bLoop ? vSamples[0] : 0.0f);
-            if (oVoice.m_fGain < oVoice.m_fTarget) {
-                oVoice.m_fGain = std::min(oVoice.m_fTarget, oVoice.m_fGain + GLIDE);
-            } else if (oVoice.m_fGain > oVoice.m_fTarget) {
-                oVoice.m_fGain = std::max(oVoice.m_fTarget, oVoice.m_fGain - GLIDE);
+            const size_t nIndex = static_cast<size_t>(fPosition);
+            const float fFraction = static_cast<float>(fPosition - static_cast<double>(nIndex));
+            float fA, fB;
+            if (bMade) {
+                // Mostly both are in the piece made last.
+                const size_t nInPiece = nIndex - oVoice.m_nPieceAt;
+                if (nIndex >= oVoice.m_nPieceAt && nInPiece + 1 < oVoice.m_nPieceCount) {
+                    fA = oVoice.m_vPiece[nInPiece];
+                    fB = oVoice.m_vPiece[nInPiece + 1];
+                } else {
+                    fA = MadeSample(oVoice, nIndex, nSize);
+                    fB = nIndex < nLast || oVoice.m_bLoop ? MadeSample(oVoice, nIndex + 1, nSize) : 0.0f;
+                }
+            } else {
+                fA = vSamples[nIndex];
+                fB = nIndex < nLast ? vSamples[nIndex + 1] : (oVoice.m_bLoop ? vSamples[0] : 0.0f);
             }
-            p_pOut[i] += oVoice.m_fGain * (fA + (fB - fA) * fFraction);
-            oVoice.m_fPosition += oVoice.m_fStep;
-            if (oVoice.m_bStopping && oVoice.m_fGain <= 0.0f) {
+            if (fGain < fTarget) {
+                fGain = std::min(fTarget, fGain + GLIDE);
+            } else if (fGain > fTarget) {
+                fGain = std::max(fTarget, fGain - GLIDE);
+            }
+            p_pOut[i] += fGain * (fA + (fB - fA) * fFraction);
+            fPosition += fStep;
+            if (oVoice.m_bStopping && fGain <= 0.0f) {
                 oVoice.m_bDone = true;
                 break;
             }
         }
+        oVoice.m_fPosition = fPosition;
+        oVoice.m_fGain = fGain;
     }
     for (int i = 0; i < p_nFrames; ++i)
         p_pOut[i] = SoftLimit(p_pOut[i]);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -82,13 +83,25 @@ private:
         float m_fTarget = 0.0f;  // where the gain is gliding to
         bool m_bStopping = false;
         bool m_bDone = false;
+        // A clip made as it plays: this voice's maker, and the piece of the clip it made
+        // last (m_nPieceCount samples from m_nPieceAt on; m_nPieceAt lies in the clip, the
+        // piece may run on past a loop's end into its start).
+        std::unique_ptr<ISampleMaker> m_pMaker;
+        std::vector<float> m_vPiece;
+        size_t m_nPieceAt = 0;
+        size_t m_nPieceCount = 0;
     };
+    // Samples a voice makes of a made clip at a time: 23 ms at 22.05 kHz.
+    static constexpr size_t PIECE = 512;
 
     static void Callback(void* p_pSelf, uint8_t* p_pStream, int p_nBytes);
     bool TryOpenDevice(bool p_bQuiet, std::string& p_sError);
     void Lock() const;
     void Unlock() const;
     Voice* Find(VoiceId p_nVoice);
+    // Sample p_nIndex (0 to the clip's size, the size standing for a loop's start again) of a
+    // voice's made clip, making the next piece when it is not in the last one.
+    static float MadeSample(Voice& p_oVoice, size_t p_nIndex, size_t p_nSize);
     void Sweep();  // drops finished voices (main thread, under the lock)
     bool OpenDevice();
     bool AnyAudible() const;  // under the lock

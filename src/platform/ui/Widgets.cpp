@@ -127,21 +127,25 @@ bool Button::Click() {
     return true;
 }
 
-bool DimCoverShown(const Engine& p_oEngine) {
+bool DimCoverWatch::Shown(const Engine& p_oEngine) {
     const Node* pScene = p_oEngine.SceneRoot();
     if (pScene == nullptr) return false;
-    bool bShown = false;
-    const std::function<void(const Node&)> fnVisit = [&](const Node& p_oNode) {
-        if (bShown || !p_oNode.ActiveSelf()) return;
-        if (p_oNode.GetComponent<DimCover>() != nullptr && p_oNode.EffectiveAlpha() > 0.01f) {
-            bShown = true;
-            return;
-        }
-        for (const auto& pChild : p_oNode.Children())
-            fnVisit(*pChild);
-    };
-    fnVisit(*pScene);
-    return bShown;
+    if (pScene != m_pScene || StructureRevision() != m_nRevision) {
+        m_pScene = pScene;
+        m_nRevision = StructureRevision();
+        m_vCovers.clear();
+        const std::function<void(const Node&)> fnVisit = [&](const Node& p_oNode) {
+            if (!p_oNode.ActiveSelf()) return;
+            if (p_oNode.GetComponent<DimCover>() != nullptr) m_vCovers.emplace_back(&p_oNode);
+            for (const auto& pChild : p_oNode.Children())
+                fnVisit(*pChild);
+        };
+        fnVisit(*pScene);
+    }
+    return std::any_of(m_vCovers.begin(), m_vCovers.end(), [](const Handle<const Node>& h) {
+        const Node* p = h.Get();
+        return p != nullptr && p->EffectiveAlpha() > 0.01f;
+    });
 }
 
 namespace {

@@ -133,8 +133,19 @@ private:
 // it but belongs under it (the settings button kept across scenes, a help button) is shown
 // covered.
 class DimCover final : public CopyableComponent<DimCover> {};
-// Whether a dim cover shows in the running scene (active and not faded out).
-bool DimCoverShown(const Engine& p_oEngine);
+// Whether a dim cover shows in the running scene (active and not faded out), asked every
+// frame. The scene is searched for its covers only when its tree has changed since
+// (StructureRevision: nodes or components added or removed, switched on or off); between
+// such changes only the covers found are looked at.
+class DimCoverWatch {
+public:
+    bool Shown(const Engine& p_oEngine);
+
+private:
+    const Node* m_pScene = nullptr;
+    uint64_t m_nRevision = 0;
+    std::vector<Handle<const Node>> m_vCovers;  // active in the scene when last searched
+};
 // A button out of reach under a panel: faded as a page button with nothing to show is,
 // taking no taps (they fall on the cover below) and no keyboard focus. False undoes it.
 void ShowCovered(Node* p_pButton, bool p_bCovered);
