@@ -28,10 +28,9 @@ protected:
     // The nodes a picture is drawn for in the current frame.
     std::vector<const Node*> NodesShowing(const std::string& p_sPicture) {
         m_oOut.Draw(*m_pEngine);
-        SDL_Texture* pTexture = m_oOut.Drawer().PictureTexture(p_sPicture);
         std::vector<const Node*> v;
         for (const DrawCommand& c : m_oOut.Drawer().Commands()) {
-            if (c.m_pTexture == pTexture) v.push_back(c.m_pNode);
+            if (m_oOut.Drawer().PictureName(c.m_pTexture) == p_sPicture) v.push_back(c.m_pNode);
         }
         return v;
     }

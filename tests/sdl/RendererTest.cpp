@@ -1,5 +1,6 @@
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -30,6 +31,13 @@ protected:
         for (const DrawCommand& c : m_oOut.Drawer().Commands())
             n += c.m_pNode == p_pNode ? 1 : 0;
         return n;
+    }
+    // The texture the frame drew first for a node.
+    SDL_Texture* TextureOf(const Node* p_pNode) {
+        for (const DrawCommand& c : m_oOut.Drawer().Commands()) {
+            if (c.m_pNode == p_pNode) return c.m_pTexture;
+        }
+        return nullptr;
     }
 };
 
@@ -167,6 +175,104 @@ TEST_F(RendererTest, PanelsKeepTheirCornersAtAnySize) {
     EXPECT_GT(topLeftWidth(pBig), 10.0f);
 }
 
+// Pictures are made for the window's real scale: a plain one at the size its node is drawn,
+// drawn pixel for pixel; a stretched one at the scale that draws its corners pixel for
+// pixel. The backdrops stay small (the window stretches them).
+TEST_F(RendererTest, PicturesAreMadeAtTheSizeTheyAreDrawnAtAndRemadeOnAResize) {
+    Node* pTile = AddSprite(Root(), "tile_face", {-300, 0}, {78, 78});
+    Node* pPanel = AddSprite(Root(), "panel", {200, 0}, {400, 300});
+    Node* pBack = AddSprite(Root(), "background_game", {0, 0}, {1280, 720});
+    Node* pWord = AddSprite(Root(), "word_2", {0, 200}, {520, 150});
+    struct Case {
+        int w, h;
+        int nTile;    // the tile's picture, each way
+        int nCorner;  // the panel's corners on screen (38 layout units)
+    };
+    for (const Case& c : {Case{1280, 720, 78, 38}, Case{1920, 1080, 117, 57}, Case{794, 446, 48, 24}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        Renderer& oDrawer = m_oOut.Drawer();
+        oDrawer.Prepare(m_oEngine, c.w, c.h);
+        const SDL_Point oTile = oDrawer.PictureSizeFor(*pTile);
+        EXPECT_EQ(oTile.x, c.nTile);
+        EXPECT_EQ(oTile.y, c.nTile);
+        const SDL_Point oBack = oDrawer.PictureSizeFor(*pBack);
+        EXPECT_EQ(oBack.x, 384);
+        // Lettering comes from a font of its own size: never made larger than that.
+        const SDL_Point oWord = oDrawer.PictureSizeFor(*pWord);
+        if (c.w == 1920) {
+            EXPECT_LT(oWord.x, 780);
+            EXPECT_GT(oWord.x, 520);
+        } else {
+            EXPECT_EQ(oWord.x, c.w == 1280 ? 520 : 322);
+        }
+        for (const DrawCommand& o : oDrawer.Commands()) {
+            if (o.m_pNode == pTile) {
+                EXPECT_EQ(o.m_arCorners[1].x - o.m_arCorners[0].x, static_cast<float>(c.nTile));
+                EXPECT_EQ(o.m_arCorners[0].y - o.m_arCorners[3].y, static_cast<float>(-c.nTile));
+            }
+        }
+        // The panel's first piece is its top-left corner: texture pixels and screen pixels alike.
+        const auto itCorner = std::find_if(oDrawer.Commands().begin(), oDrawer.Commands().end(),
+                                           [&](const DrawCommand& o) { return o.m_pNode == pPanel; });
+        ASSERT_NE(itCorner, oDrawer.Commands().end());
+        EXPECT_EQ(itCorner->m_oSource.w, static_cast<float>(c.nCorner));
+        EXPECT_EQ(itCorner->m_arCorners[1].x - itCorner->m_arCorners[0].x, static_cast<float>(c.nCorner));
+        EXPECT_EQ(itCorner->m_arCorners[3].y - itCorner->m_arCorners[0].y, static_cast<float>(c.nCorner));
+        // The pictures of the size before are gone.
+        const std::vector<std::string> vKept = oDrawer.KeptPictures();
+        EXPECT_EQ(std::count(vKept.begin(), vKept.end(), "tile_face"), 1);
+        EXPECT_EQ(std::count(vKept.begin(), vKept.end(), "panel"), 1);
+    }
+}
+
+// Only the current scene's pictures are kept: those it draws, and, made ahead in spare
+// time, those it names anywhere (a hidden panel's, the other tile kinds).
+TEST_F(RendererTest, OnlyTheCurrentScenesPicturesAreKeptAndItsOthersAreMadeAhead) {
+    auto fnScene = [](const std::string& p_sShown, const std::string& p_sHidden) {
+        return [=](Node& p_oRoot) {
+            Node* pShown = p_oRoot.CreateChild("Shown");
+            pShown->SetSize({80, 80});
+            pShown->AddComponent<Sprite>()->SetSprite(p_sShown);
+            Node* pHidden = p_oRoot.CreateChild("Hidden");
+            pHidden->SetSize({60, 60});
+            pHidden->AddComponent<Sprite>()->SetSprite(p_sHidden);
+            pHidden->SetActive(false);
+        };
+    };
+    m_oEngine.RegisterScene("Board", fnScene("item_3", "icon_help"));
+    m_oEngine.RegisterScene("Panel", fnScene("panel", "icon_star"));
+    const auto fnKept = [&](const std::string& p_sName) {
+        const std::vector<std::string> v = m_oOut.Drawer().KeptPictures();
+        return std::count(v.begin(), v.end(), p_sName);
+    };
+    const auto fnWarmUp = [&] {
+        int n = 0;
+        while (m_oOut.Drawer().WarmUpPending() && n < 1000) {
+            m_oOut.Drawer().WarmUpOne();
+            ++n;
+        }
+        return n;
+    };
+
+    ASSERT_TRUE(m_oEngine.LoadScene("Board"));
+    m_oOut.Draw(m_oEngine);
+    EXPECT_EQ(fnKept("item_3"), 1);
+    EXPECT_EQ(fnKept("icon_help"), 0);  // not made before it is shown or spare time comes
+    EXPECT_TRUE(m_oOut.Drawer().WarmUpPending());
+    EXPECT_GT(fnWarmUp(), 0);
+    EXPECT_EQ(fnKept("icon_help"), 1);
+    EXPECT_EQ(fnKept("item_17"), 1);  // a tile may turn into any kind
+    EXPECT_EQ(fnKept("icon_star"), 0);  // another scene's
+
+    ASSERT_TRUE(m_oEngine.LoadScene("Panel"));
+    m_oOut.Draw(m_oEngine);
+    fnWarmUp();
+    EXPECT_EQ(fnKept("panel"), 1);
+    EXPECT_EQ(fnKept("icon_star"), 1);
+    for (const char* sGone : {"item_3", "item_17", "icon_help"})
+        EXPECT_EQ(fnKept(sGone), 0) << sGone;
+}
+
 // The stage is letterboxed in a window of another shape; a picture as large as the stage
 // (the backdrop, a dimming cover, the fade) reaches over the bars too, anything smaller
 // stays where the layout puts it.
@@ -269,9 +375,9 @@ TEST_F(RendererTest, OnlyAWholePixelOfDifferenceChangesTheFrame) {
 // The window's first frame leaves out the pictures not painted yet; the next one has them.
 TEST_F(RendererTest, AFrameMayLeaveOutThePicturesNotPaintedYet) {
     Node* pMade = AddSprite(Root(), "tile_face", {-100, 0}, {78, 78});
-    m_oOut.Drawer().PictureTexture("tile_face");  // painted before
-    Node* pNew = AddSprite(Root(), "logo", {100, 0}, {260, 130});
     Renderer& oDrawer = m_oOut.Drawer();
+    oDrawer.Prepare(m_oEngine, 1280, 720);  // painted before
+    Node* pNew = AddSprite(Root(), "logo", {100, 0}, {260, 130});
     oDrawer.SetLeaveOutNewPictures(true);
     oDrawer.Prepare(m_oEngine, 1280, 720);
     EXPECT_TRUE(oDrawer.PicturesLeftOut());
@@ -292,8 +398,8 @@ TEST_F(RendererTest, OpaquePicturesAreDrawnUnblendedUnlessFading) {
     Node* pTile = AddSprite(Root(), "tile_face", {0, 0}, {78, 78});
     m_oOut.Draw(m_oEngine);
     SDL_BlendMode eBack = SDL_BLENDMODE_INVALID, eTile = SDL_BLENDMODE_INVALID;
-    SDL_GetTextureBlendMode(m_oOut.Drawer().PictureTexture("background_game"), &eBack);
-    SDL_GetTextureBlendMode(m_oOut.Drawer().PictureTexture("tile_face"), &eTile);
+    SDL_GetTextureBlendMode(TextureOf(pBack), &eBack);
+    SDL_GetTextureBlendMode(TextureOf(pTile), &eTile);
     EXPECT_EQ(eBack, SDL_BLENDMODE_NONE);
     EXPECT_EQ(eTile, SDL_BLENDMODE_BLEND);  // round corners let the backdrop through
     const SDL_Color oFull = m_oOut.Pixel(100, 100);
@@ -323,7 +429,7 @@ TEST_F(RendererTest, HighlightedTileGlowsAndKeepsAnimating) {
     m_oOut.Draw(m_oEngine);
     EXPECT_TRUE(m_oOut.Drawer().Animating());
     ASSERT_EQ(CommandsFor(pTile), 2u);
-    EXPECT_EQ(m_oOut.Drawer().Commands().back().m_pTexture, m_oOut.Drawer().PictureTexture("tile_glow"));
+    EXPECT_EQ(m_oOut.Drawer().PictureName(m_oOut.Drawer().Commands().back().m_pTexture), "tile_glow");
     // The glow pulses: a little later it is drawn differently.
     const DrawCommand oFirst = m_oOut.Drawer().Commands().back();
     m_oEngine.Step(0.2f);

@@ -103,10 +103,27 @@ Canvas::Paint RadialGradient(P2 p_oCentre, float p_fRadius, Color p_oInner, Colo
         [=](P2 p) { return Mix(p_oInner, p_oOuter, Len(p.x - p_oCentre.x, p.y - p_oCentre.y) / p_fRadius); };
 }
 
-Canvas::Canvas(int p_nWidth, int p_nHeight)
-    : m_nWidth(std::max(p_nWidth, 1)),
-      m_nHeight(std::max(p_nHeight, 1)),
+namespace {
+int PixelsOf(int p_nDesign, int p_nPixels, float p_fScale, bool p_bAtMostDesign) {
+    if (p_nPixels > 0) return p_bAtMostDesign ? std::min(p_nPixels, std::max(p_nDesign, 1)) : p_nPixels;
+    return std::max(1, static_cast<int>(std::lround(static_cast<float>(std::max(p_nDesign, 1)) * p_fScale)));
+}
+}  // namespace
+
+Canvas::Canvas(int p_nWidth, int p_nHeight, const Sheet& o)
+    : m_nWidth(PixelsOf(p_nWidth, o.m_nWidth, o.m_fScale, o.m_bAtMostDesign)),
+      m_nHeight(PixelsOf(p_nHeight, o.m_nHeight, o.m_fScale, o.m_bAtMostDesign)),
+      m_fScaleX(static_cast<float>(m_nWidth) / static_cast<float>(std::max(p_nWidth, 1))),
+      m_fScaleY(static_cast<float>(m_nHeight) / static_cast<float>(std::max(p_nHeight, 1))),
       m_vPixels(static_cast<size_t>(m_nWidth) * static_cast<size_t>(m_nHeight) * 4, 0.0f) {}
+
+float Canvas::Coverage(float p_fDistance, float p_fSoftness) const {
+    // At the design size as given; smaller, an edge keeps at least a pixel (or its own
+    // softness, if less) of blending.
+    const float fScale = 0.5f * (m_fScaleX + m_fScaleY);
+    const float fSoft = std::max({p_fSoftness * fScale, std::min(p_fSoftness, 1.0f), 0.01f});
+    return Clamp01(0.5f - p_fDistance * fScale / fSoft);
+}
 
 void Canvas::Blend(int i, Color c, float k) {
     float* p = &m_vPixels[static_cast<size_t>(i) * 4];
@@ -118,16 +135,14 @@ void Canvas::Blend(int i, Color c, float k) {
 }
 
 void Canvas::Fill(const Shape& p_fnShape, const Paint& p_fnPaint, float p_fSoftness, Box b) {
-    const float fSoft = std::max(p_fSoftness, 0.01f);
-    const int nX0 = std::max(0, static_cast<int>(std::floor(std::max(b.x0, -1.0f))));
-    const int nY0 = std::max(0, static_cast<int>(std::floor(std::max(b.y0, -1.0f))));
-    const int nX1 = std::min(m_nWidth, static_cast<int>(std::ceil(std::min(b.x1, 1e6f))));
-    const int nY1 = std::min(m_nHeight, static_cast<int>(std::ceil(std::min(b.y1, 1e6f))));
+    const int nX0 = std::max(0, static_cast<int>(std::floor(std::max(b.x0 * m_fScaleX, -1.0f))));
+    const int nY0 = std::max(0, static_cast<int>(std::floor(std::max(b.y0 * m_fScaleY, -1.0f))));
+    const int nX1 = std::min(m_nWidth, static_cast<int>(std::ceil(std::min(b.x1 * m_fScaleX, 1e6f))));
+    const int nY1 = std::min(m_nHeight, static_cast<int>(std::ceil(std::min(b.y1 * m_fScaleY, 1e6f))));
     for (int y = nY0; y < nY1; ++y) {
         for (int x = nX0; x < nX1; ++x) {
-            const P2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
-            const float d = p_fnShape(p);
-            const float k = Clamp01(0.5f - d / fSoft);
+            const P2 p = Design(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+            const float k = Coverage(p_fnShape(p), p_fSoftness);
             if (k <= 0.0f) continue;
             Blend(y * m_nWidth + x, p_fnPaint(p), k);
         }
@@ -140,11 +155,10 @@ void Canvas::Fill(const Shape& p_fnShape, Color p_oColor, float p_fSoftness, Box
 }
 
 void Canvas::Erase(const Shape& p_fnShape, float p_fSoftness) {
-    const float fSoft = std::max(p_fSoftness, 0.01f);
     for (int y = 0; y < m_nHeight; ++y) {
         for (int x = 0; x < m_nWidth; ++x) {
-            const float d = p_fnShape({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
-            const float k = Clamp01(0.5f - d / fSoft);
+            const float k =
+                Coverage(p_fnShape(Design(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)), p_fSoftness);
             if (k <= 0.0f) continue;
             float* px = &m_vPixels[(static_cast<size_t>(y) * m_nWidth + x) * 4];
             for (int c = 0; c < 4; ++c)
@@ -230,7 +244,8 @@ void ForEachCovered(SDL_Surface* p_pSurface, int cw, int ch, float x, float y, f
 }  // namespace
 
 void Canvas::Paste(SDL_Surface* p_pSurface, float x, float y, float w, float h, Color t) {
-    ForEachCovered(p_pSurface, m_nWidth, m_nHeight, x, y, w, h, [&](int i, const float* s, P2) {
+    ForEachCovered(p_pSurface, m_nWidth, m_nHeight, x * m_fScaleX, y * m_fScaleY, w * m_fScaleX, h * m_fScaleY,
+                   [&](int i, const float* s, P2) {
         float* p = &m_vPixels[static_cast<size_t>(i) * 4];
         const float a = Clamp01(s[3] * t.a);
         p[0] = s[0] * t.r * t.a + p[0] * (1 - a);
@@ -241,8 +256,8 @@ void Canvas::Paste(SDL_Surface* p_pSurface, float x, float y, float w, float h, 
 }
 
 void Canvas::Stencil(SDL_Surface* p_pSurface, float x, float y, float w, float h, const Paint& p_fnPaint) {
-    ForEachCovered(p_pSurface, m_nWidth, m_nHeight, x, y, w, h,
-                   [&](int i, const float* s, P2 p) { Blend(i, p_fnPaint(p), s[3]); });
+    ForEachCovered(p_pSurface, m_nWidth, m_nHeight, x * m_fScaleX, y * m_fScaleY, w * m_fScaleX, h * m_fScaleY,
+                   [&](int i, const float* s, P2 p) { Blend(i, p_fnPaint(Design(p.x, p.y)), s[3]); });
 }
 
 void Canvas::Fade(float p_fAlpha) {
@@ -260,54 +275,54 @@ SurfacePtr Canvas::ToSurface() const {
     SurfacePtr pSurface(SDL_CreateRGBSurfaceWithFormat(0, m_nWidth, m_nHeight, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!pSurface) return nullptr;
     // Straight colours; fully transparent pixels take the colour of a painted neighbour so
-    // that smooth scaling blends toward the right colour instead of black.
-    std::vector<float> vColour(static_cast<size_t>(m_nWidth) * m_nHeight * 3, 0.0f);
+    // that smooth scaling blends toward the right colour instead of black. The colours are
+    // worked out in the surface itself (no copy of the picture in floats).
+    auto to8 = [](float f) { return static_cast<Uint32>(std::lround(Clamp01(f) * 255.0f)); };
+    SDL_LockSurface(pSurface.get());
+    const auto fnRow = [&](int y) {
+        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(pSurface->pixels) + y * pSurface->pitch);
+    };
     std::vector<char> vKnown(static_cast<size_t>(m_nWidth) * m_nHeight, 0);
-    for (int i = 0; i < m_nWidth * m_nHeight; ++i) {
-        const float* p = &m_vPixels[static_cast<size_t>(i) * 4];
-        if (p[3] > 0.002f) {
-            for (int c = 0; c < 3; ++c)
-                vColour[static_cast<size_t>(i) * 3 + c] = std::min(p[c] / p[3], 1.0f);
-            vKnown[i] = 1;
+    for (int y = 0; y < m_nHeight; ++y) {
+        Uint32* pOut = fnRow(y);
+        for (int x = 0; x < m_nWidth; ++x) {
+            const size_t i = static_cast<size_t>(y) * m_nWidth + x;
+            const float* p = &m_vPixels[i * 4];
+            Uint32 nColour = 0;
+            if (p[3] > 0.002f) {
+                nColour = (to8(p[0] / p[3]) << 16) | (to8(p[1] / p[3]) << 8) | to8(p[2] / p[3]);
+                vKnown[i] = 1;
+            }
+            pOut[x] = (to8(p[3]) << 24) | nColour;
         }
     }
+    std::vector<char> vNext;
     for (int nPass = 0; nPass < 3; ++nPass) {
-        std::vector<char> vNext = vKnown;
+        vNext = vKnown;
         for (int y = 0; y < m_nHeight; ++y) {
+            Uint32* pOut = fnRow(y);
             for (int x = 0; x < m_nWidth; ++x) {
                 const int i = y * m_nWidth + x;
                 if (vKnown[i]) continue;
-                float acc[3] = {0, 0, 0};
-                int n = 0;
+                Uint32 arSum[3] = {0, 0, 0};
+                Uint32 n = 0;
                 for (const auto& [dx, dy] :
                      {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}, std::pair{0, 1}}) {
                     const int xx = x + dx, yy = y + dy;
-                    if (xx < 0 || yy < 0 || xx >= m_nWidth || yy >= m_nHeight) continue;
-                    const int j = yy * m_nWidth + xx;
-                    if (!vKnown[j]) continue;
-                    for (int c = 0; c < 3; ++c)
-                        acc[c] += vColour[static_cast<size_t>(j) * 3 + c];
+                    if (xx < 0 || yy < 0 || xx >= m_nWidth || yy >= m_nHeight || !vKnown[yy * m_nWidth + xx]) continue;
+                    const Uint32 c = fnRow(yy)[xx];
+                    arSum[0] += (c >> 16) & 0xff;
+                    arSum[1] += (c >> 8) & 0xff;
+                    arSum[2] += c & 0xff;
                     ++n;
                 }
                 if (n == 0) continue;
-                for (int c = 0; c < 3; ++c)
-                    vColour[static_cast<size_t>(i) * 3 + c] = acc[c] / static_cast<float>(n);
-                vNext[i] = 1;
+                const auto mean = [n](Uint32 v) { return (v + n / 2) / n; };
+                pOut[x] = (pOut[x] & 0xff000000u) | (mean(arSum[0]) << 16) | (mean(arSum[1]) << 8) | mean(arSum[2]);
+                vNext[static_cast<size_t>(i)] = 1;
             }
         }
         vKnown.swap(vNext);
-    }
-    SDL_LockSurface(pSurface.get());
-    auto* pRow = static_cast<Uint8*>(pSurface->pixels);
-    for (int y = 0; y < m_nHeight; ++y, pRow += pSurface->pitch) {
-        auto* pOut = reinterpret_cast<Uint32*>(pRow);
-        for (int x = 0; x < m_nWidth; ++x) {
-            const size_t i = static_cast<size_t>(y) * m_nWidth + x;
-            auto to8 = [](float f) { return static_cast<Uint32>(std::lround(Clamp01(f) * 255.0f)); };
-            const Uint32 a = to8(m_vPixels[i * 4 + 3]);
-            pOut[x] = (a << 24) | (to8(vColour[i * 3]) << 16) | (to8(vColour[i * 3 + 1]) << 8) |
-                      to8(vColour[i * 3 + 2]);
-        }
     }
     SDL_UnlockSurface(pSurface.get());
     return pSurface;

@@ -37,14 +37,30 @@ struct Box {
     float x0 = -1e9f, y0 = -1e9f, x1 = 1e9f, y1 = 1e9f;
 };
 
+// The pixels a picture is painted at. Its painter lays it out in the units it was designed
+// in (its design size); the canvas is m_nWidth x m_nHeight pixels when those are set (the
+// size it is drawn at on screen), else the design size times m_fScale.
+struct Sheet {
+    int m_nWidth = 0;
+    int m_nHeight = 0;
+    float m_fScale = 1.0f;
+    // Those pixels, but no more than the design size each way (for pictures of text drawn
+    // from a large font: larger would only hold more pixels, not more detail).
+    bool m_bAtMostDesign = false;
+    bool operator==(const Sheet&) const = default;
+};
+
 // A small software painter for the pictures that the game draws in code: shapes from
 // signed distance functions with smooth edges, gradients, and font glyphs pasted in.
+// Everything is given in design units (see Sheet); edges stay about a pixel soft at any
+// scale, and softer edges (glows, shadows) scale with the picture.
 class Canvas {
 public:
     using Shape = std::function<float(P2)>;
     using Paint = std::function<Color(P2)>;
 
-    Canvas(int p_nWidth, int p_nHeight);
+    Canvas(int p_nWidth, int p_nHeight, const Sheet& p_oSheet = {});
+    // In pixels.
     int Width() const { return m_nWidth; }
     int Height() const { return m_nHeight; }
 
@@ -70,9 +86,13 @@ public:
 
 private:
     void Blend(int p_nIndex, Color p_oColor, float p_fCoverage);
+    // The coverage of a pixel p_fDistance design units inside a shape's edge.
+    float Coverage(float p_fDistance, float p_fSoftness) const;
+    P2 Design(float x, float y) const { return {x / m_fScaleX, y / m_fScaleY}; }
 
     int m_nWidth;
     int m_nHeight;
+    float m_fScaleX = 1.0f, m_fScaleY = 1.0f;  // pixels per design unit
     std::vector<float> m_vPixels;  // premultiplied r, g, b, a
 };
 

@@ -98,8 +98,8 @@ void CandyBody(Canvas& c, float x0, float y0, float x1, float y1, float r, Color
         VerticalGradient(y0, oC.y, Color{1, 1, 1, 0.42f}, Color{1, 1, 1, 0.05f}), 2.0f);
 }
 
-SurfacePtr Solid(int w, int h, Color p_oColour) {
-    Canvas c(w, h);
+SurfacePtr Solid(int w, int h, Color p_oColour, const Sheet& s) {
+    Canvas c(w, h, s);
     c.Fill([](P2) { return -100.0f; }, p_oColour);
     return c.ToSurface();
 }
@@ -144,8 +144,8 @@ PictureBook::ItemStyle ItemStyleOf(FontBook& p_oFonts) {
 
 // Tile kind k: a coloured badge with the kind's picture on it; the new-kind challenge's
 // "element" shows it on a golden medal instead.
-SurfacePtr Item(FontBook& p_oFonts, int k, bool p_bElement) {
-    Canvas c(128, 128);
+SurfacePtr Item(FontBook& p_oFonts, int k, bool p_bElement, const Sheet& s) {
+    Canvas c(128, 128, s);
     const P2 oC{64, 64};
     const Color oFill = Color::Hex(BADGE_FILL[BadgeColour(k)]);
     const Color oEdge = Color::Hex(BADGE_EDGE[BadgeColour(k)]);
@@ -211,10 +211,10 @@ SurfacePtr Item(FontBook& p_oFonts, int k, bool p_bElement) {
 
 // A praise word in outlined, gradient-filled bold letters.
 SurfacePtr Word(FontBook& p_oFonts, const std::string& p_sText, unsigned p_nTop, unsigned p_nBottom,
-                unsigned p_nOutline) {
+                unsigned p_nOutline, const Sheet& s) {
     TTF_Font* pFont = p_oFonts.Text(104, true);
     if (pFont == nullptr) {
-        Canvas c(480, 140);
+        Canvas c(480, 140, s);
         c.Fill(
             [](P2 p) {
                 return sdf::RoundRect(p, {240, 70}, 230, 60, 60);
@@ -229,7 +229,7 @@ SurfacePtr Word(FontBook& p_oFonts, const std::string& p_sText, unsigned p_nTop,
     TTF_SetFontOutline(pFont, 0);
     if (!pFill || !pEdge) return nullptr;
     const int nMargin = 14;
-    Canvas c(pEdge->w + 2 * nMargin, pEdge->h + 2 * nMargin);
+    Canvas c(pEdge->w + 2 * nMargin, pEdge->h + 2 * nMargin, s);
     const float x = nMargin, y = nMargin;
     const float fw = static_cast<float>(pEdge->w), fh = static_cast<float>(pEdge->h);
     c.Stencil(pEdge.get(), x, y + 7, fw, fh, [](P2) { return Color{0, 0, 0, 0.45f}; });
@@ -247,9 +247,9 @@ SurfacePtr Word(FontBook& p_oFonts, const std::string& p_sText, unsigned p_nTop,
 }
 
 // The game's name in two coloured halves.
-SurfacePtr Logo(FontBook& p_oFonts) {
+SurfacePtr Logo(FontBook& p_oFonts, const Sheet& s) {
     TTF_Font* pFont = p_oFonts.Text(120, true);
-    if (pFont == nullptr) return Word(p_oFonts, "TwoTurn", 0xffe066, 0xff8a3d, 0x2a1460);
+    if (pFont == nullptr) return Word(p_oFonts, "TwoTurn", 0xffe066, 0xff8a3d, 0x2a1460, s);
     constexpr int OUTLINE = 10;
     const char* arParts[2] = {"Two", "Turn"};
     const unsigned arTop[2] = {0xfff27a, 0x9ef3ff}, arBottom[2] = {0xff8a1a, 0x2a8cff};
@@ -262,12 +262,12 @@ SurfacePtr Logo(FontBook& p_oFonts) {
         arEdge[i].reset(TTF_RenderUTF8_Blended(pFont, arParts[i], SDL_Color{255, 255, 255, 255}));
     TTF_SetFontOutline(pFont, 0);
     if (!arFill[0] || !arFill[1] || !arEdge[0] || !arEdge[1])
-        return Word(p_oFonts, "TwoTurn", 0xffe066, 0xff8a3d, 0x2a1460);
+        return Word(p_oFonts, "TwoTurn", 0xffe066, 0xff8a3d, 0x2a1460, s);
     const int nGap = -OUTLINE;
     const int nMargin = 16;
     const int w = arEdge[0]->w + arEdge[1]->w + nGap + 2 * nMargin;
     const int h = std::max(arEdge[0]->h, arEdge[1]->h) + 2 * nMargin;
-    Canvas c(w, h);
+    Canvas c(w, h, s);
     float x = nMargin;
     for (int i = 0; i < 2; ++i) {
         const float fw = static_cast<float>(arEdge[i]->w), fh = static_cast<float>(arEdge[i]->h);
@@ -289,9 +289,9 @@ SurfacePtr Logo(FontBook& p_oFonts) {
 }
 
 // What an unknown name gets.
-SurfacePtr Placeholder() {
+SurfacePtr Placeholder(const Sheet& s) {
     // Magenta and black checks: plainly missing art.
-    Canvas c(32, 32);
+    Canvas c(32, 32, s);
     c.Fill(
         [](P2 p) {
             const bool bOdd = ((static_cast<int>(p.x) / 8) + (static_cast<int>(p.y) / 8)) % 2 != 0;
@@ -309,8 +309,8 @@ SurfacePtr Placeholder() {
 
 // The named pictures. Painters that need no font ignore the book.
 
-SurfacePtr TileFace(FontBook&) {
-    Canvas c(128, 128);
+SurfacePtr TileFace(FontBook&, const Sheet& s) {
+    Canvas c(128, 128, s);
     // Shadow, the tile's side (its thickness), then the face with a soft rim.
     c.Fill([](P2 p) { return sdf::RoundRect(p, {64, 68}, 60, 58, 22); }, Color{0, 0, 0.1f, 0.35f}, 6.0f);
     c.Fill(
@@ -337,8 +337,8 @@ SurfacePtr TileFace(FontBook&) {
 }
 
 // The keyboard cursor over a board cell: a cool blue frame, clear of the selection's gold.
-SurfacePtr KeyCursor(FontBook&) {
-    Canvas c(128, 128);
+SurfacePtr KeyCursor(FontBook&, const Sheet& s) {
+    Canvas c(128, 128, s);
     c.Fill(
         [](P2 p) {
             return std::fabs(sdf::RoundRect(p, {64, 64}, 58, 58, 22)) - 6.0f;
@@ -354,8 +354,8 @@ SurfacePtr KeyCursor(FontBook&) {
 
 // The keyboard focus around a button: a white frame with a dark edge, so it reads on
 // every button colour and background, in a shape that stretches to any button.
-SurfacePtr FocusFrame(FontBook&) {
-    Canvas c(128, 128);
+SurfacePtr FocusFrame(FontBook&, const Sheet& s) {
+    Canvas c(128, 128, s);
     c.Fill(
         [](P2 p) {
             return std::fabs(sdf::RoundRect(p, {64, 64}, 54, 54, 26)) - 9.0f;
@@ -369,8 +369,8 @@ SurfacePtr FocusFrame(FontBook&) {
     return c.ToSurface();
 }
 
-SurfacePtr TileSelected(FontBook&) {
-    Canvas c(128, 128);
+SurfacePtr TileSelected(FontBook&, const Sheet& s) {
+    Canvas c(128, 128, s);
     c.Fill(
         [](P2 p) {
             return std::fabs(sdf::RoundRect(p, {64, 64}, 56, 56, 24)) - 5.0f;
@@ -389,8 +389,8 @@ SurfacePtr TileSelected(FontBook&) {
     return c.ToSurface();
 }
 
-SurfacePtr TileGlow(FontBook&) {
-    Canvas c(128, 128);
+SurfacePtr TileGlow(FontBook&, const Sheet& s) {
+    Canvas c(128, 128, s);
     c.Fill(
         [](P2 p) {
             return std::fabs(sdf::RoundRect(p, {64, 64}, 50, 50, 22)) - 6.0f;
@@ -404,8 +404,8 @@ SurfacePtr TileGlow(FontBook&) {
     return c.ToSurface();
 }
 
-SurfacePtr Marker(FontBook&) {
-    Canvas c(128, 128);
+SurfacePtr Marker(FontBook&, const Sheet& s) {
+    Canvas c(128, 128, s);
     c.Fill(
         [](P2 p) {
             return sdf::Circle(p, {64, 64}, 54);
@@ -415,8 +415,8 @@ SurfacePtr Marker(FontBook&) {
     return c.ToSurface();
 }
 
-SurfacePtr Ring(FontBook&) {
-    Canvas c(128, 128);
+SurfacePtr Ring(FontBook&, const Sheet& s) {
+    Canvas c(128, 128, s);
     c.Fill(
         [](P2 p) {
             return std::fabs(sdf::Circle(p, {64, 64}, 56)) - 6.0f;
@@ -425,8 +425,8 @@ SurfacePtr Ring(FontBook&) {
     return c.ToSurface();
 }
 
-SurfacePtr RingFill(FontBook&) {
-    Canvas c(128, 128);
+SurfacePtr RingFill(FontBook&, const Sheet& s) {
+    Canvas c(128, 128, s);
     c.Fill(
         [](P2 p) {
             return std::fabs(sdf::Circle(p, {64, 64}, 56)) - 6.0f;
@@ -436,10 +436,10 @@ SurfacePtr RingFill(FontBook&) {
     return c.ToSurface();
 }
 
-SurfacePtr Line(FontBook&) {
+SurfacePtr Line(FontBook&, const Sheet& s) {
     // Across the band (drawn three times the segment's height): a white-hot core, a
     // yellow body over the segment itself and an orange glow fading out around it.
-    Canvas c(16, 48);
+    Canvas c(16, 48, s);
     c.Fill([](P2) { return -100.0f; },
            [](P2 p) {
                const float d = std::fabs(p.y - 24.0f) / 24.0f;  // 1/3 is the segment's edge
@@ -451,8 +451,8 @@ SurfacePtr Line(FontBook&) {
     return c.ToSurface();
 }
 
-SurfacePtr Panel(FontBook&) {
-    Canvas c(128, 128);
+SurfacePtr Panel(FontBook&, const Sheet& s) {
+    Canvas c(128, 128, s);
     c.Fill([](P2 p) { return sdf::RoundRect(p, {64, 67}, 58, 58, 30); }, Color{0, 0, 0.1f, 0.4f}, 8.0f);
     c.Fill(
         [](P2 p) {
@@ -472,8 +472,8 @@ SurfacePtr Panel(FontBook&) {
     return c.ToSurface();
 }
 
-SurfacePtr PanelDark(FontBook&) {
-    Canvas c(128, 128);
+SurfacePtr PanelDark(FontBook&, const Sheet& s) {
+    Canvas c(128, 128, s);
     c.Fill(
         [](P2 p) {
             return sdf::RoundRect(p, {64, 64}, 60, 60, 28);
@@ -487,8 +487,8 @@ SurfacePtr PanelDark(FontBook&) {
     return c.ToSurface();
 }
 
-SurfacePtr ButtonRound(FontBook&) {
-    Canvas c(128, 128);
+SurfacePtr ButtonRound(FontBook&, const Sheet& s) {
+    Canvas c(128, 128, s);
     c.Fill([](P2 p) { return sdf::Circle(p, {64, 69}, 58); }, Color{0, 0, 0.1f, 0.35f}, 6.0f);
     c.Fill([](P2 p) { return sdf::Circle(p, {64, 67}, 58); }, Color::Hex(0x5a2ea6));
     c.Fill(
@@ -505,8 +505,8 @@ SurfacePtr ButtonRound(FontBook&) {
     return c.ToSurface();
 }
 
-SurfacePtr BarBg(FontBook&) {
-    Canvas c(128, 48);
+SurfacePtr BarBg(FontBook&, const Sheet& s) {
+    Canvas c(128, 48, s);
     c.Fill([](P2 p) { return sdf::RoundRect(p, {64, 24}, 62, 22, 22); }, Color::Hex(0x0b1230, 0.85f));
     c.Fill([](P2 p) { return sdf::RoundRect(p, {64, 21}, 58, 15, 15); }, Color{0, 0, 0, 0.3f}, 4.0f);
     c.Fill(
@@ -517,8 +517,8 @@ SurfacePtr BarBg(FontBook&) {
     return c.ToSurface();
 }
 
-SurfacePtr BarFill(FontBook&) {
-    Canvas c(128, 48);
+SurfacePtr BarFill(FontBook&, const Sheet& s) {
+    Canvas c(128, 48, s);
     c.Fill(
         [](P2 p) {
             return sdf::RoundRect(p, {64, 24}, 62, 22, 22);
@@ -532,8 +532,8 @@ SurfacePtr BarFill(FontBook&) {
     return c.ToSurface();
 }
 
-SurfacePtr ToastBg(FontBook&) {
-    Canvas c(128, 80);
+SurfacePtr ToastBg(FontBook&, const Sheet& s) {
+    Canvas c(128, 80, s);
     c.Fill([](P2 p) { return sdf::RoundRect(p, {64, 40}, 62, 38, 30); }, Color::Hex(0x101935, 0.85f));
     c.Fill(
         [](P2 p) {
@@ -543,8 +543,8 @@ SurfacePtr ToastBg(FontBook&) {
     return c.ToSurface();
 }
 
-SurfacePtr Badge(FontBook&) {
-    Canvas c(64, 64);
+SurfacePtr Badge(FontBook&, const Sheet& s) {
+    Canvas c(64, 64, s);
     c.Fill([](P2 p) { return sdf::Circle(p, {32, 34}, 29); }, Color{0, 0, 0, 0.3f}, 4.0f);
     c.Fill([](P2 p) { return sdf::Circle(p, {32, 32}, 29); }, Color::Hex(0xffffff));
     c.Fill(
@@ -556,39 +556,39 @@ SurfacePtr Badge(FontBook&) {
 }
 
 // The coloured buttons: one candy body in the button's colour.
-SurfacePtr CandyButton(unsigned p_nBase) {
-    Canvas c(128, 128);
+SurfacePtr CandyButton(unsigned p_nBase, const Sheet& s) {
+    Canvas c(128, 128, s);
     CandyBody(c, 4, 4, 124, 124, 34, Color::Hex(p_nBase));
     return c.ToSurface();
 }
 
 // The icons: white shapes for the coloured buttons, and a few coloured ones.
 
-SurfacePtr IconPause(FontBook&) {
-    Canvas c(128, 128);
+SurfacePtr IconPause(FontBook&, const Sheet& s) {
+    Canvas c(128, 128, s);
     WhiteShape(c, [](P2 p) {
         return std::min(sdf::RoundRect(p, {44, 64}, 13, 40, 7), sdf::RoundRect(p, {84, 64}, 13, 40, 7));
     });
     return c.ToSurface();
 }
 
-SurfacePtr IconPlay(FontBook&) {
-    Canvas c(128, 128);
+SurfacePtr IconPlay(FontBook&, const Sheet& s) {
+    Canvas c(128, 128, s);
     const auto v = sdf::RegularPolygon({58, 64}, 44, 3, 90);
     WhiteShape(c, [v](P2 p) { return sdf::Polygon(p, v) - 6.0f; });
     return c.ToSurface();
 }
 
-SurfacePtr IconClose(FontBook&) {
-    Canvas c(128, 128);
+SurfacePtr IconClose(FontBook&, const Sheet& s) {
+    Canvas c(128, 128, s);
     WhiteShape(c, [](P2 p) {
         return std::min(sdf::Segment(p, {32, 32}, {96, 96}, 11), sdf::Segment(p, {96, 32}, {32, 96}, 11));
     });
     return c.ToSurface();
 }
 
-SurfacePtr IconShuffle(FontBook&) {
-    Canvas c(128, 128);
+SurfacePtr IconShuffle(FontBook&, const Sheet& s) {
+    Canvas c(128, 128, s);
     const auto arrowA = sdf::RegularPolygon({100, 40}, 20, 3, 90);
     const auto arrowB = sdf::RegularPolygon({100, 88}, 20, 3, 90);
     WhiteShape(c, [=](P2 p) {
@@ -604,8 +604,8 @@ SurfacePtr IconShuffle(FontBook&) {
     return c.ToSurface();
 }
 
-SurfacePtr IconHint(FontBook&) {
-    Canvas c(128, 128);
+SurfacePtr IconHint(FontBook&, const Sheet& s) {
+    Canvas c(128, 128, s);
     // A light bulb: glowing glass, a screw base and a few rays.
     c.Fill([](P2 p) { return sdf::Circle(p, {64, 52}, 40); }, Color::Hex(0xfff59d, 0.5f), 16.0f);
     c.Fill([](P2 p) { return sdf::Circle(p, {64, 54}, 33) + 0; }, Color{0, 0, 0.1f, 0.25f}, 5.0f);
@@ -627,8 +627,8 @@ SurfacePtr IconHint(FontBook&) {
     return c.ToSurface();
 }
 
-SurfacePtr IconHelp(FontBook& p_oFonts) {
-    Canvas c(128, 128);
+SurfacePtr IconHelp(FontBook& p_oFonts, const Sheet& s) {
+    Canvas c(128, 128, s);
     TTF_Font* pFont = p_oFonts.Text(110, true);
     SurfacePtr pGlyph = Glyph(pFont, '?');
     if (pGlyph) {
@@ -644,8 +644,8 @@ SurfacePtr IconHelp(FontBook& p_oFonts) {
     return c.ToSurface();
 }
 
-SurfacePtr IconSettings(FontBook&) {
-    Canvas c(128, 128);
+SurfacePtr IconSettings(FontBook&, const Sheet& s) {
+    Canvas c(128, 128, s);
     WhiteShape(c, [](P2 p) {
         // Turn the point to the nearest of the eight teeth, which then stands upright.
         const float dx = p.x - 64, dy = p.y - 64;
@@ -659,8 +659,8 @@ SurfacePtr IconSettings(FontBook&) {
     return c.ToSurface();
 }
 
-SurfacePtr IconMusic(FontBook&) {
-    Canvas c(128, 128);
+SurfacePtr IconMusic(FontBook&, const Sheet& s) {
+    Canvas c(128, 128, s);
     WhiteShape(c, [](P2 p) {
         float d = sdf::Circle(p, {40, 94}, 15);
         d = std::min(d, sdf::Circle(p, {88, 84}, 15));
@@ -671,8 +671,8 @@ SurfacePtr IconMusic(FontBook&) {
     return c.ToSurface();
 }
 
-SurfacePtr IconSound(FontBook&) {
-    Canvas c(128, 128);
+SurfacePtr IconSound(FontBook&, const Sheet& s) {
+    Canvas c(128, 128, s);
     WhiteShape(c, [](P2 p) {
         float d = sdf::RoundRect(p, {30, 64}, 12, 17, 4);
         d = std::min(d, sdf::Polygon(p, {{36, 48}, {66, 22}, {66, 106}, {36, 80}}) - 3.0f);
@@ -682,8 +682,8 @@ SurfacePtr IconSound(FontBook&) {
     return c.ToSurface();
 }
 
-SurfacePtr IconNo(FontBook&) {
-    Canvas c(128, 128);
+SurfacePtr IconNo(FontBook&, const Sheet& s) {
+    Canvas c(128, 128, s);
     c.Fill(
         [](P2 p) {
             return std::min(std::fabs(sdf::Circle(p, {64, 64}, 50)) - 12.0f,
@@ -699,8 +699,8 @@ SurfacePtr IconNo(FontBook&) {
     return c.ToSurface();
 }
 
-SurfacePtr IconClock(FontBook&) {
-    Canvas c(128, 128);
+SurfacePtr IconClock(FontBook&, const Sheet& s) {
+    Canvas c(128, 128, s);
     c.Fill([](P2 p) { return sdf::Circle(p, {64, 68}, 56); }, Color{0, 0, 0.1f, 0.35f}, 5.0f);
     c.Fill(
         [](P2 p) {
@@ -724,8 +724,8 @@ SurfacePtr IconClock(FontBook&) {
     return c.ToSurface();
 }
 
-SurfacePtr IconStar(FontBook&) {
-    Canvas c(128, 128);
+SurfacePtr IconStar(FontBook&, const Sheet& s) {
+    Canvas c(128, 128, s);
     const auto v = sdf::Star({64, 67}, 60, 27, 5, 0);
     c.Fill([v](P2 p) { return sdf::Polygon(p, v) - 2.0f; }, Color{0, 0, 0.1f, 0.3f}, 6.0f);
     c.Fill([v](P2 p) { return sdf::Polygon(p, v) - 3.0f; }, Color::Hex(0xd98200));
@@ -737,8 +737,8 @@ SurfacePtr IconStar(FontBook&) {
 
 // The menu's pictures: the gift panel, row cards, tabs, the name field, medals and icons.
 
-SurfacePtr IconPlus(FontBook&) {
-    Canvas c(128, 128);
+SurfacePtr IconPlus(FontBook&, const Sheet& s) {
+    Canvas c(128, 128, s);
     WhiteShape(c, [](P2 p) {
         return std::min(sdf::Segment(p, {64, 30}, {64, 98}, 12), sdf::Segment(p, {30, 64}, {98, 64}, 12));
     });
@@ -746,8 +746,8 @@ SurfacePtr IconPlus(FontBook&) {
 }
 
 // The leaderboard's page buttons: a chevron up or down.
-SurfacePtr IconArrow(bool p_bUp) {
-    Canvas c(128, 128);
+SurfacePtr IconArrow(bool p_bUp, const Sheet& s) {
+    Canvas c(128, 128, s);
     const float fTip = p_bUp ? 38.0f : 90.0f, fBase = p_bUp ? 82.0f : 46.0f;
     WhiteShape(c, [=](P2 p) {
         return std::min(sdf::Segment(p, {30, fBase}, {64, fTip}, 11),
@@ -756,8 +756,8 @@ SurfacePtr IconArrow(bool p_bUp) {
     return c.ToSurface();
 }
 
-SurfacePtr IconCheck(FontBook&) {
-    Canvas c(128, 128);
+SurfacePtr IconCheck(FontBook&, const Sheet& s) {
+    Canvas c(128, 128, s);
     c.Fill([](P2 p) { return sdf::Circle(p, {64, 68}, 56); }, Color{0, 0, 0.1f, 0.3f}, 5.0f);
     c.Fill(
         [](P2 p) {
@@ -773,8 +773,8 @@ SurfacePtr IconCheck(FontBook&) {
     return c.ToSurface();
 }
 
-SurfacePtr IconGift(FontBook&) {
-    Canvas c(128, 128);
+SurfacePtr IconGift(FontBook&, const Sheet& s) {
+    Canvas c(128, 128, s);
     // A red box with a golden ribbon and bow.
     c.Fill([](P2 p) { return sdf::RoundRect(p, {64, 86}, 44, 34, 6); }, Color{0, 0, 0.1f, 0.3f}, 6.0f);
     c.Fill(
@@ -805,8 +805,8 @@ SurfacePtr IconGift(FontBook&) {
     return c.ToSurface();
 }
 
-SurfacePtr IconMission(FontBook&) {
-    Canvas c(128, 128);
+SurfacePtr IconMission(FontBook&, const Sheet& s) {
+    Canvas c(128, 128, s);
     // A calendar page with a tick: the day's missions.
     c.Fill([](P2 p) { return sdf::RoundRect(p, {64, 70}, 50, 50, 14); }, Color{0, 0, 0.1f, 0.35f}, 6.0f);
     c.Fill([](P2 p) { return sdf::RoundRect(p, {64, 66}, 50, 50, 14); }, Color::Hex(0xffffff));
@@ -833,8 +833,8 @@ SurfacePtr IconMission(FontBook&) {
     return c.ToSurface();
 }
 
-SurfacePtr IconInfinity(FontBook&) {
-    Canvas c(128, 128);
+SurfacePtr IconInfinity(FontBook&, const Sheet& s) {
+    Canvas c(128, 128, s);
     // The lemniscate as a closed line of short strokes.
     std::vector<P2> vCurve;
     constexpr int STEPS = 72;
@@ -852,8 +852,8 @@ SurfacePtr IconInfinity(FontBook&) {
     return c.ToSurface();
 }
 
-SurfacePtr IconAvatar(FontBook&) {
-    Canvas c(128, 128);
+SurfacePtr IconAvatar(FontBook&, const Sheet& s) {
+    Canvas c(128, 128, s);
     // A round portrait: head and shoulders on a light disc.
     c.Fill([](P2 p) { return sdf::Circle(p, {64, 66}, 58); }, Color{0, 0, 0.1f, 0.3f}, 5.0f);
     c.Fill([](P2 p) { return sdf::Circle(p, {64, 64}, 58); }, Color::Hex(0xffffff));
@@ -871,8 +871,8 @@ SurfacePtr IconAvatar(FontBook&) {
     return c.ToSurface();
 }
 
-SurfacePtr IconVideo(FontBook&) {
-    Canvas c(128, 128);
+SurfacePtr IconVideo(FontBook&, const Sheet& s) {
+    Canvas c(128, 128, s);
     const auto v = sdf::RegularPolygon({68, 64}, 22, 3, 90);
     WhiteShape(c, [v](P2 p) {
         const float fScreen = std::fabs(sdf::RoundRect(p, {64, 64}, 50, 38, 12)) - 6.0f;
@@ -881,17 +881,17 @@ SurfacePtr IconVideo(FontBook&) {
     return c.ToSurface();
 }
 
-SurfacePtr IconDisc(FontBook&) {
-    Canvas c(128, 128);
+SurfacePtr IconDisc(FontBook&, const Sheet& s) {
+    Canvas c(128, 128, s);
     // A soft inset for an icon on a coloured button.
     c.Fill([](P2 p) { return sdf::Circle(p, {64, 64}, 58); }, Color{0.05f, 0.05f, 0.25f, 0.22f}, 2.0f);
     c.Fill([](P2 p) { return std::fabs(sdf::Circle(p, {64, 64}, 57)) - 2.0f; }, Color{1, 1, 1, 0.45f});
     return c.ToSurface();
 }
 
-SurfacePtr PanelGift(FontBook&) {
+SurfacePtr PanelGift(FontBook&, const Sheet& s) {
     // The shop's board: deep violet with a golden rim, so gold amounts stand out.
-    Canvas c(128, 128);
+    Canvas c(128, 128, s);
     c.Fill([](P2 p) { return sdf::RoundRect(p, {64, 67}, 58, 58, 30); }, Color{0, 0, 0.1f, 0.45f}, 8.0f);
     c.Fill(
         [](P2 p) {
@@ -912,8 +912,8 @@ SurfacePtr PanelGift(FontBook&) {
 }
 
 // Leaderboard and mission rows: light cards, every other one a little warmer.
-SurfacePtr ItemBg(bool bOdd) {
-    Canvas c(96, 96);
+SurfacePtr ItemBg(bool bOdd, const Sheet& s) {
+    Canvas c(96, 96, s);
     c.Fill(
         [](P2 p) {
             return sdf::RoundRect(p, {48, 50}, 44, 42, 18);
@@ -934,14 +934,14 @@ SurfacePtr ItemBg(bool bOdd) {
 }
 
 // A leaderboard tab: orange when chosen, muted otherwise.
-SurfacePtr Tab(bool p_bSelected) {
-    Canvas c(128, 96);
+SurfacePtr Tab(bool p_bSelected, const Sheet& s) {
+    Canvas c(128, 96, s);
     CandyBody(c, 4, 4, 124, 92, 26, Color::Hex(p_bSelected ? 0xff8a1f : 0xbc9a76));
     return c.ToSurface();
 }
 
-SurfacePtr FieldBg(FontBook&) {
-    Canvas c(96, 96);
+SurfacePtr FieldBg(FontBook&, const Sheet& s) {
+    Canvas c(96, 96, s);
     c.Fill([](P2 p) { return sdf::RoundRect(p, {48, 48}, 44, 44, 20); }, Color::Hex(0xc89a62));
     c.Fill(
         [](P2 p) {
@@ -952,7 +952,7 @@ SurfacePtr FieldBg(FontBook&) {
     return c.ToSurface();
 }
 
-SurfacePtr Medal(FontBook& p_oFonts, int p_nPlace) {
+SurfacePtr Medal(FontBook& p_oFonts, int p_nPlace, const Sheet& s) {
     // Gold, silver and bronze for the first three places (with the number and a ribbon);
     // place 0 is the plain golden disc behind the player's rank.
     struct Metal {
@@ -963,7 +963,7 @@ SurfacePtr Medal(FontBook& p_oFonts, int p_nPlace) {
                                {0xffffff, 0xb9c4d6, 0x8592a8},
                                {0xffd2a6, 0xd98a4a, 0xa35a25}};
     const Metal& m = arMetals[std::clamp(p_nPlace, 0, 3)];
-    Canvas c(128, 128);
+    Canvas c(128, 128, s);
     const float fRadius = p_nPlace == 0 ? 58.0f : 46.0f;
     const P2 oC{64, p_nPlace == 0 ? 64.0f : 56.0f};
     if (p_nPlace > 0) {
@@ -998,8 +998,8 @@ SurfacePtr Medal(FontBook& p_oFonts, int p_nPlace) {
     return c.ToSurface();
 }
 
-SurfacePtr LoadingSpinner(FontBook&) {
-    Canvas c(128, 128);
+SurfacePtr LoadingSpinner(FontBook&, const Sheet& s) {
+    Canvas c(128, 128, s);
     // A three-quarter arc whose tail fades out.
     c.Fill(
         [](P2 p) {
@@ -1013,9 +1013,9 @@ SurfacePtr LoadingSpinner(FontBook&) {
     return c.ToSurface();
 }
 
-SurfacePtr BackgroundGame(FontBook&) {
+SurfacePtr BackgroundGame(FontBook&, const Sheet& s) {
     constexpr int W = BACKDROP_WIDTH, H = BACKDROP_HEIGHT;
-    Canvas c(W, H);
+    Canvas c(W, H, s);
     c.Fill(Everywhere, VerticalGradient(0, H, Color::Hex(0x2456a8), Color::Hex(0x0d1a45)));
     // A quiet pattern of tilted rounded squares.
     for (int gy = -1; gy < H / 24 + 2; ++gy) {
@@ -1034,9 +1034,9 @@ SurfacePtr BackgroundGame(FontBook&) {
     return c.ToSurface();
 }
 
-SurfacePtr BackgroundMenu(FontBook&) {
+SurfacePtr BackgroundMenu(FontBook&, const Sheet& s) {
     constexpr int W = BACKDROP_WIDTH, H = BACKDROP_HEIGHT;
-    Canvas c(W, H);
+    Canvas c(W, H, s);
     c.Fill(Everywhere, VerticalGradient(0, H, Color::Hex(0x6a3fc2), Color::Hex(0x1b2a78)));
     const std::array<std::array<float, 4>, 9> arBokeh = {{{60, 50, 34, 0.07f},
                                                           {400, 40, 46, 0.06f},
@@ -1057,9 +1057,9 @@ SurfacePtr BackgroundMenu(FontBook&) {
     return c.ToSurface();
 }
 
-SurfacePtr BackgroundIntro(FontBook&) {
+SurfacePtr BackgroundIntro(FontBook&, const Sheet& s) {
     constexpr int W = BACKDROP_WIDTH, H = BACKDROP_HEIGHT;
-    Canvas c(W, H);
+    Canvas c(W, H, s);
     c.Fill(Everywhere, VerticalGradient(0, H, Color::Hex(0xffb347), Color::Hex(0xff4f81)));
     // Soft rays from above the centre.
     c.Fill(Everywhere, [](P2 p) {
@@ -1079,22 +1079,27 @@ SurfacePtr BackgroundIntro(FontBook&) {
 // nine-slice border (texture pixels, layout units).
 struct Entry {
     std::string m_sName;
-    std::function<SurfacePtr(FontBook&)> m_fnPaint;
+    std::function<SurfacePtr(FontBook&, const Sheet&)> m_fnPaint;
     int m_nSlicePixels = 0;
     float m_fSliceUnits = 0.0f;
+    bool m_bFixed = false;  // see PictureFit
+    bool m_bText = false;   // lettering from a large font: made no larger than that (Sheet)
 };
+constexpr int FIXED = -1;  // in place of a slice border: a picture of fixed size
 
 const std::vector<Entry>& Entries() {
     static const std::vector<Entry> s_vEntries = [] {
         std::vector<Entry> v;
         for (int i = 0; i < KINDS; ++i)
-            v.push_back({"item_" + std::to_string(i), [i](FontBook& f) { return Item(f, i, false); }});
+            v.push_back({"item_" + std::to_string(i), [i](FontBook& f, const Sheet& s) { return Item(f, i, false, s); }});
         for (int i = 0; i < KINDS; ++i)
-            v.push_back({"element_" + std::to_string(i), [i](FontBook& f) { return Item(f, i, true); }});
+            v.push_back({"element_" + std::to_string(i), [i](FontBook& f, const Sheet& s) { return Item(f, i, true, s); }});
         for (const WordStyle& w : WORDS) {
-            v.push_back({w.m_sName, [w](FontBook& f) {
-                             return Word(f, w.m_sText, w.m_nTop, w.m_nBottom, w.m_nOutline);
-                         }});
+            v.push_back({w.m_sName,
+                         [w](FontBook& f, const Sheet& s) {
+                             return Word(f, w.m_sText, w.m_nTop, w.m_nBottom, w.m_nOutline, s);
+                         },
+                         0, 0.0f, false, true});
         }
         const Entry arNamed[] = {
             {"tile_face", TileFace},
@@ -1105,23 +1110,23 @@ const std::vector<Entry>& Entries() {
             {"marker", Marker},
             {"ring", Ring},
             {"ring_fill", RingFill},
-            {"line", Line},
-            {"white", [](FontBook&) { return Solid(8, 8, Color::Hex(0xffffff)); }},
+            {"line", Line, FIXED},
+            {"white", [](FontBook&, const Sheet& s) { return Solid(8, 8, Color::Hex(0xffffff), s); }, FIXED},
             {"panel", Panel, 46, 38},
             {"panel_dark", PanelDark, 40, 30},
-            {"button_green", [](FontBook&) { return CandyButton(0x4cc94a); }, 46, 34},
-            {"button_blue", [](FontBook&) { return CandyButton(0x3b8cf0); }, 46, 34},
-            {"button_red", [](FontBook&) { return CandyButton(0xef4b4b); }, 46, 34},
-            {"button_orange", [](FontBook&) { return CandyButton(0xff9d2e); }, 46, 34},
-            {"button_purple", [](FontBook&) { return CandyButton(0x9a5ce6); }, 46, 34},
-            {"button_grey", [](FontBook&) { return CandyButton(0x9aa3ad); }, 46, 34},
+            {"button_green", [](FontBook&, const Sheet& s) { return CandyButton(0x4cc94a, s); }, 46, 34},
+            {"button_blue", [](FontBook&, const Sheet& s) { return CandyButton(0x3b8cf0, s); }, 46, 34},
+            {"button_red", [](FontBook&, const Sheet& s) { return CandyButton(0xef4b4b, s); }, 46, 34},
+            {"button_orange", [](FontBook&, const Sheet& s) { return CandyButton(0xff9d2e, s); }, 46, 34},
+            {"button_purple", [](FontBook&, const Sheet& s) { return CandyButton(0x9a5ce6, s); }, 46, 34},
+            {"button_grey", [](FontBook&, const Sheet& s) { return CandyButton(0x9aa3ad, s); }, 46, 34},
             {"button_round", ButtonRound},
             {"bar_bg", BarBg, 24, 20},
             {"bar_fill", BarFill, 24, 20},
             {"toast_bg", ToastBg, 32, 24},
-            {"background_game", BackgroundGame},
-            {"background_intro", BackgroundIntro},
-            {"background_menu", BackgroundMenu},
+            {"background_game", BackgroundGame, FIXED},
+            {"background_intro", BackgroundIntro, FIXED},
+            {"background_menu", BackgroundMenu, FIXED},
             {"logo", Logo},
             {"loading_spinner", LoadingSpinner},
             {"badge", Badge},
@@ -1138,8 +1143,8 @@ const std::vector<Entry>& Entries() {
             {"icon_clock", IconClock},
             {"icon_star", IconStar},
             {"icon_plus", IconPlus},
-            {"icon_up", [](FontBook&) { return IconArrow(true); }},
-            {"icon_down", [](FontBook&) { return IconArrow(false); }},
+            {"icon_up", [](FontBook&, const Sheet& s) { return IconArrow(true, s); }},
+            {"icon_down", [](FontBook&, const Sheet& s) { return IconArrow(false, s); }},
             {"icon_check", IconCheck},
             {"icon_gift", IconGift},
             {"icon_mission", IconMission},
@@ -1148,17 +1153,21 @@ const std::vector<Entry>& Entries() {
             {"icon_video", IconVideo},
             {"icon_disc", IconDisc},
             {"panel_gift", PanelGift, 46, 38},
-            {"item_bg_1", [](FontBook&) { return ItemBg(true); }, 30, 16},
-            {"item_bg_2", [](FontBook&) { return ItemBg(false); }, 30, 16},
-            {"tab_select", [](FontBook&) { return Tab(true); }, 40, 22},
-            {"tab_unselect", [](FontBook&) { return Tab(false); }, 40, 22},
+            {"item_bg_1", [](FontBook&, const Sheet& s) { return ItemBg(true, s); }, 30, 16},
+            {"item_bg_2", [](FontBook&, const Sheet& s) { return ItemBg(false, s); }, 30, 16},
+            {"tab_select", [](FontBook&, const Sheet& s) { return Tab(true, s); }, 40, 22},
+            {"tab_unselect", [](FontBook&, const Sheet& s) { return Tab(false, s); }, 40, 22},
             {"field_bg", FieldBg, 34, 20},
-            {"top_1", [](FontBook& f) { return Medal(f, 1); }},
-            {"top_2", [](FontBook& f) { return Medal(f, 2); }},
-            {"top_3", [](FontBook& f) { return Medal(f, 3); }},
-            {"rank_badge", [](FontBook& f) { return Medal(f, 0); }},
+            {"top_1", [](FontBook& f, const Sheet& s) { return Medal(f, 1, s); }},
+            {"top_2", [](FontBook& f, const Sheet& s) { return Medal(f, 2, s); }},
+            {"top_3", [](FontBook& f, const Sheet& s) { return Medal(f, 3, s); }},
+            {"rank_badge", [](FontBook& f, const Sheet& s) { return Medal(f, 0, s); }},
         };
-        v.insert(v.end(), std::begin(arNamed), std::end(arNamed));
+        for (Entry o : arNamed) {
+            if (o.m_nSlicePixels == FIXED) o = {o.m_sName, o.m_fnPaint, 0, 0.0f, true};
+            o.m_bText = o.m_sName == "logo";
+            v.push_back(std::move(o));
+        }
         return v;
     }();
     return s_vEntries;
@@ -1189,52 +1198,70 @@ const std::vector<std::string>& PictureBook::Names() {
 
 namespace {
 bool IsMedal(const std::string& p_sName) { return p_sName.compare(0, 8, "element_") == 0; }
-bool IsLarge(const std::string& p_sName) {
-    return p_sName.compare(0, 5, "word_") == 0 || p_sName == "logo" ||
-           p_sName.compare(0, 11, "background_") == 0;
+// "item_7" and "word_default" are of the kinds "item" and "word".
+std::string KindOf(const std::string& p_sName) {
+    const size_t n = p_sName.rfind('_');
+    if (n == std::string::npos || n + 1 >= p_sName.size()) return {};
+    const std::string sLast = p_sName.substr(n + 1);
+    const bool bNumber = std::all_of(sLast.begin(), sLast.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return bNumber || sLast == "default" ? p_sName.substr(0, n) : std::string{};
+}
+// All the pictures of a kind, or none.
+const std::vector<std::string>& OfKind(const std::string& p_sKind) {
+    static const std::vector<std::string> s_vNone;
+    static const std::unordered_map<std::string, std::vector<std::string>> s_mKinds = [] {
+        std::unordered_map<std::string, std::vector<std::string>> m;
+        for (const std::string& s : PictureBook::Names()) {
+            if (const std::string sKind = KindOf(s); !sKind.empty()) m[sKind].push_back(s);
+        }
+        return m;
+    }();
+    auto it = s_mKinds.find(p_sKind);
+    return it == s_mKinds.end() ? s_vNone : it->second;
 }
 }  // namespace
 
-const std::vector<std::string>& PictureBook::WarmUpOrder() {
-    static const std::vector<std::string> s_vOrder = [] {
-        std::vector<std::string> v;
-        for (const std::string& s : Names()) {
-            if (IsLarge(s)) v.push_back(s);
-        }
-        for (const std::string& s : Names()) {
-            if (!IsLarge(s) && !IsMedal(s)) v.push_back(s);
-        }
-        return v;
-    }();
-    return s_vOrder;
+PictureFit PictureBook::FitOf(const std::string& p_sName) {
+    PictureFit o;
+    const Entry* pEntry = Find(p_sName);
+    if (pEntry == nullptr) {
+        o.m_bFixed = true;  // the placeholder
+        return o;
+    }
+    o.m_nSlicePixels = pEntry->m_nSlicePixels;
+    o.m_fSliceUnits = pEntry->m_fSliceUnits;
+    o.m_bFixed = pEntry->m_bFixed;
+    return o;
+}
+
+const std::vector<std::string>& PictureBook::Kin(const std::string& p_sName) {
+    static const std::vector<std::string> s_vNone;
+    return IsMedal(p_sName) ? s_vNone : OfKind(KindOf(p_sName));
 }
 
 const std::vector<std::string>& PictureBook::Family(const std::string& p_sName) {
     static const std::vector<std::string> s_vNone;
-    static const std::vector<std::string> s_vMedals = [] {
-        std::vector<std::string> v;
-        for (const std::string& s : Names()) {
-            if (IsMedal(s)) v.push_back(s);
-        }
-        return v;
-    }();
-    return IsMedal(p_sName) ? s_vMedals : s_vNone;
+    return IsMedal(p_sName) ? OfKind("element") : s_vNone;
 }
 
 bool PictureBook::IsKnown(const std::string& p_sName) { return Find(p_sName) != nullptr; }
 
 PictureBook::ItemStyle PictureBook::ItemStyleInUse() { return ItemStyleOf(m_oFonts); }
 
-Picture PictureBook::Make(const std::string& p_sName) {
+Picture PictureBook::Make(const std::string& p_sName, const Sheet& p_oSheet) {
     Picture o;
     if (const Entry* pEntry = Find(p_sName)) {
-        o.m_pSurface = pEntry->m_fnPaint(m_oFonts);
+        Sheet oSheet = pEntry->m_bFixed ? Sheet{} : p_oSheet;
+        oSheet.m_bAtMostDesign = pEntry->m_bText;
+        o.m_pSurface = pEntry->m_fnPaint(m_oFonts, oSheet);
         o.m_nSlicePixels = pEntry->m_nSlicePixels;
+        if (o.m_nSlicePixels > 0 && !pEntry->m_bFixed && p_oSheet.m_nWidth == 0)
+            o.m_nSlicePixels = std::max(1, static_cast<int>(std::lround(o.m_nSlicePixels * p_oSheet.m_fScale)));
         o.m_fSliceUnits = pEntry->m_fSliceUnits;
     }
     if (!o.m_pSurface) {
         o.m_bKnown = false;
-        o.m_pSurface = Placeholder();
+        o.m_pSurface = Placeholder(Sheet{});
         o.m_nSlicePixels = 0;
         o.m_fSliceUnits = 0.0f;
     }

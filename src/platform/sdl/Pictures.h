@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/Canvas.h"
 #include "platform/sdl/Fonts.h"
 #include "platform/sdl/SdlHandles.h"
 
@@ -14,29 +15,43 @@ namespace tt::sdl {
 // so panels and buttons of any size keep round corners.
 struct Picture {
     SurfacePtr m_pSurface;
-    int m_nSlicePixels = 0;
+    int m_nSlicePixels = 0;  // in the picture's own pixels
     float m_fSliceUnits = 0.0f;
     bool m_bKnown = true;  // false: a placeholder for a name the game has no picture for
 };
 
+// How a named picture is made for the screen, before it is painted.
+struct PictureFit {
+    // Drawn in nine pieces: the corners' size in pixels at the design size, and in layout
+    // units on the stage. Such a picture is made at the scale that draws its corners pixel
+    // for pixel.
+    int m_nSlicePixels = 0;
+    float m_fSliceUnits = 0.0f;
+    // Made at its design size and stretched however large it is drawn (the backdrops, the
+    // connection line, plain colours); the others are made at the size they are drawn.
+    bool m_bFixed = false;
+};
+
 // Draws every picture of the game by name, in code and from the installed fonts (no art
-// files). Each call paints afresh; the renderer keeps the results as textures. One table
-// in Pictures.cpp lists every name with its painter.
+// files), at any size. Each call paints afresh; the renderer keeps the results as
+// textures. One table in Pictures.cpp lists every name with its painter.
 class PictureBook {
 public:
     explicit PictureBook(FontBook& p_oFonts) : m_oFonts(p_oFonts) {}
 
-    Picture Make(const std::string& p_sName);
+    // The picture at its design size, or at the pixels the sheet asks for.
+    Picture Make(const std::string& p_sName, const Sheet& p_oSheet = {});
 
     // Every sprite name the book knows, for tests and for the scene builders.
     static const std::vector<std::string>& Names();
-    // The pictures worth making ahead of their first use, in the order to make them: the
-    // largest first (made while little else is held, they raise the peak least). The new-
-    // kind medals of the Endless mode are not among them: they are made once one of them
-    // is first shown (Family).
-    static const std::vector<std::string>& WarmUpOrder();
-    // The pictures made together with this one when it is first made on demand (all the
-    // medals, once one is needed); empty for most.
+    static PictureFit FitOf(const std::string& p_sName);
+    // The pictures of one kind that a scene may switch to while it runs (all the tile
+    // pictures, all the praise words, the three medals of a leaderboard), made ahead
+    // together with the one a scene names; empty for most.
+    static const std::vector<std::string>& Kin(const std::string& p_sName);
+    // The pictures made together with this one when it is first shown (all the new-kind
+    // medals of the Endless mode, once one is needed: they are not made ahead); empty
+    // for most.
     static const std::vector<std::string>& Family(const std::string& p_sName);
     static bool IsKnown(const std::string& p_sName);
     // How the tile pictures are being drawn with the fonts at hand.

@@ -9,7 +9,6 @@
 #include <memory>
 #include <vector>
 
-#include "platform/sdl/SdlHandles.h"
 
 namespace tt::sdl {
 
@@ -34,9 +33,13 @@ void OnPngError(png_structp p_pPng, png_const_charp p_sMessage) {
 void OnPngWarning(png_structp, png_const_charp) {}
 
 // Everything libpng needs to survive the jump out of an error: nothing here has a
-// destructor that the jump would skip.
-bool WriteRows(std::FILE* p_pFile, int p_nWidth, int p_nHeight, bool p_bAlpha, png_bytepp p_ppRows,
+// destructor that the jump would skip. The picture's rows are turned into the bytes PNG
+// keeps (R, G, B and maybe A) one at a time in p_pRow, so no second picture is made.
+bool WriteRows(std::FILE* p_pFile, const SDL_Surface* p_pSurface, bool p_bAlpha, Uint8* p_pRow,
                std::string& p_sMessage) {
+    const int nWidth = p_pSurface->w, nHeight = p_pSurface->h;
+    const Uint32 nRowFormat = p_bAlpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24;
+    const int nRowBytes = nWidth * SDL_BYTESPERPIXEL(nRowFormat);
     png_structp pPng = png_create_write_struct(PNG_LIBPNG_VER_STRING, &p_sMessage, OnPngError, OnPngWarning);
     if (pPng == nullptr) {
         p_sMessage = "out of memory";
@@ -49,11 +52,20 @@ bool WriteRows(std::FILE* p_pFile, int p_nWidth, int p_nHeight, bool p_bAlpha, p
         return false;
     }
     png_init_io(pPng, p_pFile);
-    png_set_IHDR(pPng, pInfo, static_cast<png_uint_32>(p_nWidth), static_cast<png_uint_32>(p_nHeight), 8,
+    png_set_IHDR(pPng, pInfo, static_cast<png_uint_32>(nWidth), static_cast<png_uint_32>(nHeight), 8,
                  p_bAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(pPng, pInfo);
-    png_write_image(pPng, p_ppRows);
+    for (int y = 0; y < nHeight; ++y) {
+        if (SDL_ConvertPixels(nWidth, 1, p_pSurface->format->format,
+                              static_cast<const Uint8*>(p_pSurface->pixels) + y * p_pSurface->pitch,
+                              p_pSurface->pitch, nRowFormat, p_pRow, nRowBytes) != 0) {
+            p_sMessage = std::string("cannot read the picture: ") + SDL_GetError();
+            png_destroy_write_struct(&pPng, &pInfo);
+            return false;
+        }
+        png_write_row(pPng, p_pRow);
+    }
     png_write_end(pPng, nullptr);
     png_destroy_write_struct(&pPng, &pInfo);
     return true;
@@ -64,20 +76,18 @@ bool WriteRows(std::FILE* p_pFile, int p_nWidth, int p_nHeight, bool p_bAlpha, p
 bool WritePng(SDL_Surface* p_pSurface, const std::string& p_sPath, std::string* p_pError) {
     if (p_pSurface == nullptr || p_pSurface->w <= 0 || p_pSurface->h <= 0) return Fail(p_pError, "no picture");
     const bool bAlpha = p_pSurface->format->Amask != 0;
-    // The bytes of each pixel in the order PNG keeps them: R, G, B (and A).
-    SurfacePtr pBytes(
-        SDL_ConvertSurfaceFormat(p_pSurface, bAlpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24, 0));
-    if (!pBytes || SDL_LockSurface(pBytes.get()) != 0)
-        return Fail(p_pError, std::string("cannot read the picture: ") + SDL_GetError());
-    std::vector<png_bytep> vRows(static_cast<size_t>(pBytes->h));
-    for (int y = 0; y < pBytes->h; ++y)
-        vRows[static_cast<size_t>(y)] = static_cast<png_bytep>(pBytes->pixels) + y * pBytes->pitch;
-
     std::unique_ptr<std::FILE, FileCloser> pFile(std::fopen(p_sPath.c_str(), "wb"));
     if (!pFile) return Fail(p_pError, "cannot write " + p_sPath + ": " + std::strerror(errno));
+    if (SDL_LockSurface(p_pSurface) != 0) {
+        pFile.reset();
+        std::error_code oError;
+        std::filesystem::remove(p_sPath, oError);
+        return Fail(p_pError, std::string("cannot read the picture: ") + SDL_GetError());
+    }
+    std::vector<Uint8> vRow(static_cast<size_t>(p_pSurface->w) * 4);
     std::string sMessage;
-    bool bWritten = WriteRows(pFile.get(), pBytes->w, pBytes->h, bAlpha, vRows.data(), sMessage);
-    SDL_UnlockSurface(pBytes.get());
+    bool bWritten = WriteRows(pFile.get(), p_pSurface, bAlpha, vRow.data(), sMessage);
+    SDL_UnlockSurface(p_pSurface);
     if (std::fflush(pFile.get()) != 0 || std::ferror(pFile.get()) != 0) {
         if (bWritten) sMessage = std::strerror(errno);
         bWritten = false;

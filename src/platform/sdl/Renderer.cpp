@@ -4,6 +4,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "platform/ui/Effects.h"
 #include "platform/ui/Markup.h"
@@ -18,10 +21,8 @@ constexpr uint64_t TEXT_KEEP_FRAMES = 240;
 constexpr size_t TEXT_CACHE_SOFT_LIMIT = 256;
 // Laid-out labels kept at most (each a few hundred bytes).
 constexpr size_t MAX_LAYOUTS = 1024;
-// Screen-size copies of cut pictures (see DrawPart) not used for this many frames go, and
-// together they hold at most this many screens of pixels.
-constexpr uint64_t STRETCH_KEEP_FRAMES = 120;
-constexpr long long STRETCH_BUDGET_SCREENS = 4;
+// Rows of a stretched copy made at a time (see Renderer::StretchCopy).
+constexpr int STRIP_ROWS = 32;
 
 Uint8 To8(float f) { return static_cast<Uint8>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f)); }
 SDL_Color ToColour(Color c, float p_fAlpha) { return {To8(c.r), To8(c.g), To8(c.b), To8(c.a * p_fAlpha)}; }
@@ -78,9 +79,22 @@ void UseBlending(SDL_Texture* p_pTexture, const DrawCommand& p_oCommand) {
                                             : SDL_BLENDMODE_BLEND);
 }
 
-// A texture of the surface, blended and smoothly scaled.
-TexturePtr MakeTexture(SDL_Renderer* p_pRenderer, SDL_Surface* p_pSurface) {
-    TexturePtr pTexture(SDL_CreateTextureFromSurface(p_pRenderer, p_pSurface));
+// A texture of the surface, blended and smoothly scaled. For the software renderer it is a
+// streaming one: a texture of that renderer is a surface, and locking a streaming texture
+// hands over its pixels as they are, so the renderer can stretch copies of it itself.
+TexturePtr MakeTexture(SDL_Renderer* p_pRenderer, SDL_Surface* p_pSurface, bool p_bReadable) {
+    TexturePtr pTexture;
+    if (p_bReadable) {
+        pTexture.reset(SDL_CreateTexture(p_pRenderer, p_pSurface->format->format, SDL_TEXTUREACCESS_STREAMING,
+                                         p_pSurface->w, p_pSurface->h));
+        if (pTexture && (SDL_LockSurface(p_pSurface) != 0 ||
+                         SDL_UpdateTexture(pTexture.get(), nullptr, p_pSurface->pixels, p_pSurface->pitch) != 0)) {
+            pTexture.reset();
+        }
+        SDL_UnlockSurface(p_pSurface);
+    } else {
+        pTexture.reset(SDL_CreateTextureFromSurface(p_pRenderer, p_pSurface));
+    }
     if (pTexture) {
         SDL_SetTextureBlendMode(pTexture.get(), SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(pTexture.get(), SDL_ScaleModeLinear);
@@ -98,59 +112,176 @@ Renderer::Renderer(SDL_Renderer* p_pRenderer, FontBook& p_oFonts)
         const Uint32 nFormat = SDL_GetWindowPixelFormat(pWindow);
         if (nFormat != SDL_PIXELFORMAT_UNKNOWN && SDL_BYTESPERPIXEL(nFormat) == 4) m_nScreenFormat = nFormat;
     }
+    SDL_RendererInfo oInfo;
+    m_bSoftware = SDL_GetRendererInfo(p_pRenderer, &oInfo) == 0 && (oInfo.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 Renderer::~Renderer() = default;
 
-const Renderer::PictureEntry* Renderer::Picture(const std::string& p_sName) {
-    if (auto it = m_mPictures.find(p_sName); it != m_mPictures.end()) return &it->second;
+Renderer::PictureEntry* Renderer::Kept(const std::string& p_sName, const Sheet& p_oSheet) {
+    auto it = m_mPictures.find(p_sName);
+    if (it == m_mPictures.end()) return nullptr;
+    for (PictureEntry& e : it->second) {
+        if (e.m_oSheet == p_oSheet) return &e;
+    }
+    return nullptr;
+}
+
+const Renderer::PictureEntry* Renderer::Picture(const std::string& p_sName, const Sheet& p_oSheet) {
+    if (PictureEntry* pKept = Kept(p_sName, p_oSheet)) {
+        pKept->m_nLastUsed = m_nBuild;
+        return pKept;
+    }
     if (m_bLeaveOutNew) {
         static const PictureEntry s_oNotYet;
         m_bLeftOut = true;
         return &s_oNotYet;
     }
-    sdl::Picture oPicture = m_oBook.Make(p_sName);
+    return MakePicture(p_sName, p_oSheet);
+}
+
+const Renderer::PictureEntry* Renderer::MakePicture(const std::string& p_sName, const Sheet& p_oSheet) {
+    sdl::Picture oPicture = m_oBook.Make(p_sName, p_oSheet);
     if (!oPicture.m_bKnown && m_sWarned.insert(p_sName).second) {
         std::fprintf(stderr, "twoturn: no picture named \"%s\"; drawing a placeholder\n", p_sName.c_str());
     }
     PictureEntry e;
+    e.m_oSheet = p_oSheet;
+    e.m_nLastUsed = m_nBuild;
     if (oPicture.m_pSurface) {
         e.m_bOpaque = Opaque(oPicture.m_pSurface.get());
         if (e.m_bOpaque && oPicture.m_pSurface->format->format != m_nScreenFormat) {
             if (SurfacePtr pScreenFormat{SDL_ConvertSurfaceFormat(oPicture.m_pSurface.get(), m_nScreenFormat, 0)})
                 oPicture.m_pSurface = std::move(pScreenFormat);
         }
-        e.m_pTexture = MakeTexture(m_pRenderer, oPicture.m_pSurface.get());
+        e.m_pTexture = MakeTexture(m_pRenderer, oPicture.m_pSurface.get(), m_bSoftware);
         e.m_nWidth = oPicture.m_pSurface->w;
         e.m_nHeight = oPicture.m_pSurface->h;
         e.m_bSolid = SolidColour(oPicture.m_pSurface.get(), e.m_oSolid);
     }
     e.m_nSlicePixels = oPicture.m_nSlicePixels;
     e.m_fSliceUnits = oPicture.m_fSliceUnits;
-    // Its family follows in spare time.
-    const auto& vFamily = PictureBook::Family(p_sName);
-    m_vWarmQueue.insert(m_vWarmQueue.end(), vFamily.begin(), vFamily.end());
-    return &(m_mPictures[p_sName] = std::move(e));
+    // Its family follows in spare time, at the same size.
+    for (const std::string& s : PictureBook::Family(p_sName))
+        m_vWarmQueue.emplace_back(s, p_oSheet);
+    std::list<PictureEntry>& vSizes = m_mPictures[p_sName];
+    vSizes.push_back(std::move(e));
+    return &vSizes.back();
+}
+
+Sheet Renderer::SheetFor(const std::string& p_sName, Vec2 p_v2Units, bool p_bStage) const {
+    const PictureFit oFit = PictureBook::FitOf(p_sName);
+    if (oFit.m_bFixed || p_bStage) return {};
+    const float fScale = m_oBox.m_fScale;
+    if (oFit.m_nSlicePixels > 0) {
+        // Corners of a whole number of pixels, drawn pixel for pixel (smaller on a node too
+        // small for the whole corners).
+        const float fUnits = std::min({oFit.m_fSliceUnits, p_v2Units.x * 0.5f, p_v2Units.y * 0.5f});
+        const float fCorner = std::max(1.0f, std::round(fUnits * fScale));
+        return {0, 0, fCorner / static_cast<float>(oFit.m_nSlicePixels)};
+    }
+    return {std::max(1, static_cast<int>(std::lround(p_v2Units.x * fScale))),
+            std::max(1, static_cast<int>(std::lround(p_v2Units.y * fScale))), 1.0f};
+}
+
+namespace {
+// A picture as large as the whole stage is the screen's own (a backdrop, a dimming cover,
+// a fade): it reaches over the bars beside the stage too, so the whole window shows it.
+bool FillsStage(const Node& p_oNode) {
+    const Vec2 v2Size = p_oNode.Size();
+    return std::fabs(v2Size.x - LAYOUT_WIDTH) < 0.5f && std::fabs(v2Size.y - LAYOUT_HEIGHT) < 0.5f;
+}
+// A node's rectangle with its overhang, in layout units.
+Vec2 Reached(const Node& p_oNode) {
+    Vec2 v2Size = p_oNode.Size();
+    if (const auto* pOverhang = p_oNode.GetComponent<Overhang>()) {
+        v2Size.x *= 1.0f + 2.0f * pOverhang->Extent().x;
+        v2Size.y *= 1.0f + 2.0f * pOverhang->Extent().y;
+    }
+    return v2Size;
+}
+}  // namespace
+
+void Renderer::NamedPictures(const Node& p_oNode, std::vector<std::pair<std::string, Sheet>>& p_vOut) const {
+    const bool bStage = p_oNode.GetComponent<Overhang>() == nullptr && FillsStage(p_oNode);
+    const Vec2 v2Units = Reached(p_oNode);
+    auto name = [&](const std::string& p_sName, Vec2 v2Size, bool p_bStage) {
+        if (p_sName.empty() || v2Size.x <= 0.0f || v2Size.y <= 0.0f) return;
+        if (!PictureBook::Family(p_sName).empty()) return;  // made once first shown
+        const Sheet oSheet = SheetFor(p_sName, v2Size, p_bStage);
+        p_vOut.emplace_back(p_sName, oSheet);
+        for (const std::string& s : PictureBook::Kin(p_sName)) {
+            if (s != p_sName) p_vOut.emplace_back(s, oSheet);
+        }
+    };
+    for (const auto& pComponent : p_oNode.Components()) {
+        const Component* c = pComponent.get();
+        if (c->Kind() == KindOf<Sprite>()) {
+            name(static_cast<const Sprite*>(c)->SpriteName(), v2Units, bStage);
+        } else if (c->Kind() == KindOf<FilledImage>()) {
+            name(static_cast<const FilledImage*>(c)->SpriteName(), v2Units, bStage);
+        } else if (c->Kind() == KindOf<Glow>()) {
+            name(static_cast<const Glow*>(c)->Picture(), p_oNode.Size(), false);
+        }
+    }
+    for (const auto& pChild : p_oNode.Children())
+        NamedPictures(*pChild, p_vOut);
+}
+
+void Renderer::KeepOnlyScenePictures(const Engine& p_oEngine) {
+    std::vector<std::pair<std::string, Sheet>> vNamed;
+    if (const Node* pScene = p_oEngine.SceneRoot()) NamedPictures(*pScene, vNamed);
+    if (const Node* pPersistent = p_oEngine.PersistentRoot()) NamedPictures(*pPersistent, vNamed);
+    const auto named = [&](const std::string& p_sName, const Sheet& p_oSheet) {
+        return std::any_of(vNamed.begin(), vNamed.end(),
+                           [&](const auto& o) { return o.first == p_sName && o.second == p_oSheet; });
+    };
+    // What this frame drew stays too (a picture a node switched to, a medal shown).
+    for (auto it = m_mPictures.begin(); it != m_mPictures.end();) {
+        it->second.remove_if(
+            [&](const PictureEntry& e) { return e.m_nLastUsed != m_nBuild && !named(it->first, e.m_oSheet); });
+        it = it->second.empty() ? m_mPictures.erase(it) : std::next(it);
+    }
+    m_vWarmQueue = std::move(vNamed);
+    m_nWarmed = 0;
 }
 
 bool Renderer::WarmUpOne() {
-    if (!m_bWarmQueued) {
-        m_bWarmQueued = true;
-        const auto& vOrder = PictureBook::WarmUpOrder();
-        m_vWarmQueue.insert(m_vWarmQueue.begin(), vOrder.begin(), vOrder.end());
-    }
     while (m_nWarmed < m_vWarmQueue.size()) {
-        const std::string sName = m_vWarmQueue[m_nWarmed++];
-        if (m_mPictures.count(sName) == 0) {
-            Picture(sName);
+        const auto& [sName, oSheet] = m_vWarmQueue[m_nWarmed++];
+        if (Kept(sName, oSheet) == nullptr) {
+            MakePicture(sName, oSheet);
             return m_nWarmed < m_vWarmQueue.size();
         }
     }
     return false;
 }
 
-SDL_Texture* Renderer::PictureTexture(const std::string& p_sName) {
-    return Picture(p_sName)->m_pTexture.get();
+std::vector<std::string> Renderer::KeptPictures() const {
+    std::vector<std::string> v;
+    for (const auto& [sName, vSizes] : m_mPictures)
+        v.insert(v.end(), vSizes.size(), sName);
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+std::string Renderer::PictureName(const SDL_Texture* p_pTexture) const {
+    for (const auto& [sName, vSizes] : m_mPictures) {
+        for (const PictureEntry& e : vSizes) {
+            if (e.m_pTexture.get() == p_pTexture) return sName;
+        }
+    }
+    return {};
+}
+
+SDL_Point Renderer::PictureSizeFor(const Node& p_oNode) const {
+    for (const DrawCommand& o : m_vCommands) {
+        if (o.m_pNode != &p_oNode || o.m_pTexture == nullptr) continue;
+        int w = 0, h = 0;
+        SDL_QueryTexture(o.m_pTexture, nullptr, nullptr, &w, &h);
+        return {w, h};
+    }
+    return {0, 0};
 }
 
 Renderer::TextEntry* Renderer::Text(const std::string& p_sText, int p_nPixelSize, bool p_bBold,
@@ -169,7 +300,7 @@ Renderer::TextEntry* Renderer::Text(const std::string& p_sText, int p_nPixelSize
             pSurface.reset(TTF_RenderUTF8_Blended(pFont, p_sText.c_str(), SDL_Color{255, 255, 255, 255}));
         }
         if (pSurface) {
-            e.m_pTexture = MakeTexture(m_pRenderer, pSurface.get());
+            e.m_pTexture = MakeTexture(m_pRenderer, pSurface.get(), m_bSoftware);
             e.m_nWidth = pSurface->w;
             e.m_nHeight = pSurface->h;
         }
@@ -187,7 +318,6 @@ void Renderer::EvictOldTexts() {
     if (m_mTexts.size() <= TEXT_CACHE_SOFT_LIMIT) return;
     for (auto it = m_mTexts.begin(); it != m_mTexts.end();) {
         if (m_nBuild - it->second.m_nLastUsed > TEXT_KEEP_FRAMES) {
-            ForgetStretched(it->second.m_pTexture.get());
             m_mLayouts.clear();  // they point at the texts
             it = m_mTexts.erase(it);
         } else {
@@ -211,6 +341,14 @@ bool Renderer::Prepare(const Engine& p_oEngine, int p_nWidth, int p_nHeight) {
     const float fTime = static_cast<float>(p_oEngine.Time());
     if (const Node* pScene = p_oEngine.SceneRoot()) Visit(*pScene, oIdentity, 1.0f, fTime);
     if (const Node* pPersistent = p_oEngine.PersistentRoot()) Visit(*pPersistent, oIdentity, 1.0f, fTime);
+    if (!m_bHavePicturesScene || p_oEngine.SceneRoot() != m_pPicturesScene ||
+        p_oEngine.ActiveSceneName() != m_sPicturesScene || m_oBox.m_fScale != m_fPicturesScale) {
+        m_bHavePicturesScene = true;
+        m_pPicturesScene = p_oEngine.SceneRoot();
+        m_sPicturesScene = p_oEngine.ActiveSceneName();
+        m_fPicturesScale = m_oBox.m_fScale;
+        KeepOnlyScenePictures(p_oEngine);
+    }
     const auto tCompare = std::chrono::steady_clock::now();
     const bool bChanged = !m_bHaveDrawn || m_nDrawnWidth != p_nWidth || m_nDrawnHeight != p_nHeight ||
                           m_vCommands != m_vDrawn;
@@ -378,10 +516,6 @@ SDL_Rect Renderer::Execute() {
     SDL_SetRenderDrawBlendMode(m_pRenderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m_pRenderer, CLEAR.r, CLEAR.g, CLEAR.b, CLEAR.a);
     const bool bSameSize = m_bHaveDrawn && m_nDrawnWidth == m_nWidth && m_nDrawnHeight == m_nHeight;
-    if (!bSameSize) {
-        m_mStretched.clear();
-        m_nStretchedPixels = 0;
-    }
     m_vDrawnRects.clear();
     std::vector<PixelBox> vBoxes;
     bool bPartial = m_bPartial && bSameSize;
@@ -405,9 +539,9 @@ SDL_Rect Renderer::Execute() {
         }
     } else {
         SDL_RenderClear(m_pRenderer);
-        for (const DrawCommand& o : m_vCommands)
-            ExecuteOne(o);
         oAll = {0, 0, m_nWidth, m_nHeight};
+        for (const DrawCommand& o : m_vCommands)
+            ExecuteOne(o, oAll);
         m_vDrawnRects.push_back(oAll.Rect());
     }
     m_vDrawn = m_vCommands;
@@ -417,114 +551,178 @@ SDL_Rect Renderer::Execute() {
     m_nDrawnWidth = m_nWidth;
     m_nDrawnHeight = m_nHeight;
     EvictOldTexts();
-    EvictStretched();
     return oAll.Empty() ? SDL_Rect{0, 0, 0, 0} : oAll.Rect();
 }
 
 void Renderer::DrawPart(const PixelBox& p_oBox) {
-    // A stretched picture that the box cuts would be resampled from a source part rounded
-    // to the box by the software renderer, a fraction of a pixel off the rest of it left
-    // on screen: a seam along the box. Those are drawn from a copy made at their size on
-    // screen, which the box cuts without resampling. The copies are made first: making
-    // one draws into a texture of its own, outside the clip.
-    struct Job {
-        const DrawCommand* m_pCommand;
-        SDL_Texture* m_pCopy;
-        SDL_Rect m_oDest;
-    };
-    std::vector<Job> vJobs;
-    for (const DrawCommand& o : m_vCommands) {
-        const PixelBox oReach = Reach(o);
-        if (!p_oBox.Meets(oReach)) continue;
-        Job j{&o, nullptr, {}};
-        if (!p_oBox.Holds(oReach)) j.m_pCopy = Stretched(o, j.m_oDest);
-        vJobs.push_back(j);
-    }
+    // Every command that reaches into the box is drawn again under its clip. Upright copies
+    // come out as in a full redraw: at their own size they are plain copies, and stretched
+    // ones are stretched by StretchCopy, which works each pixel out from the whole copy.
     const SDL_Rect oClip = p_oBox.Rect();
     SDL_RenderSetClipRect(m_pRenderer, &oClip);
     SDL_RenderFillRect(m_pRenderer, &oClip);
-    for (const Job& j : vJobs) {
-        if (j.m_pCopy == nullptr) {
-            ExecuteOne(*j.m_pCommand);
-            continue;
-        }
-        const SDL_Color c = j.m_pCommand->m_oColour;
-        UseBlending(j.m_pCopy, *j.m_pCommand);
-        SDL_SetTextureColorMod(j.m_pCopy, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(j.m_pCopy, c.a);
-        const SDL_Rect oAll{0, 0, j.m_oDest.w, j.m_oDest.h};
-        SDL_RenderCopy(m_pRenderer, j.m_pCopy, &oAll, &j.m_oDest);
+    for (const DrawCommand& o : m_vCommands) {
+        if (p_oBox.Meets(Reach(o))) ExecuteOne(o, p_oBox);
     }
     SDL_RenderSetClipRect(m_pRenderer, nullptr);
 }
 
-SDL_Texture* Renderer::Stretched(const DrawCommand& p_oCommand, SDL_Rect& p_oDest) {
-    // Turned, mirrored and pie-shaped copies are made whole by the renderer before it
-    // cuts them: those come out the same.
-    SDL_Rect oSource;
-    SDL_FRect oDest;
-    SDL_RendererFlip eFlip = SDL_FLIP_NONE;
-    if (p_oCommand.m_bSolid || !UprightCopy(p_oCommand, oSource, oDest, eFlip) || eFlip != SDL_FLIP_NONE)
-        return nullptr;
-    p_oDest = DrawnPixels(oDest);
-    if (p_oDest.w <= 0 || p_oDest.h <= 0 || (p_oDest.w == oSource.w && p_oDest.h == oSource.h))
-        return nullptr;
-    const StretchKey oKey{
-        p_oCommand.m_pTexture, oSource.x, oSource.y, oSource.w, oSource.h, p_oDest.w, p_oDest.h};
-    if (auto it = m_mStretched.find(oKey); it != m_mStretched.end()) {
-        it->second.m_nLastUsed = m_nBuild;
-        return it->second.m_pTexture.get();
+namespace {
+// Where a stretched copy samples its source along one axis: for each output pixel the
+// source pixel at or before its centre, the one after and the weight of the second (0..256).
+struct Taps {
+    std::vector<int> m_vFirst, m_vSecond, m_vWeight;
+};
+// Output pixels [p_nFrom, p_nTo) of a copy of p_nSource pixels stretched over p_nSize.
+Taps TapsFor(int p_nSource, int p_nSize, int p_nFrom, int p_nTo) {
+    Taps o;
+    const auto n = static_cast<size_t>(std::max(0, p_nTo - p_nFrom));
+    o.m_vFirst.resize(n);
+    o.m_vSecond.resize(n);
+    o.m_vWeight.resize(n);
+    const long long nLast = static_cast<long long>(p_nSource - 1) << 16;
+    for (int i = p_nFrom; i < p_nTo; ++i) {
+        // The centre of output pixel i in source pixels, less half a pixel, in 16.16.
+        long long t = ((2LL * i + 1) * p_nSource << 16) / (2LL * p_nSize) - (1LL << 15);
+        t = std::clamp(t, 0LL, nLast);
+        const auto k = static_cast<size_t>(i - p_nFrom);
+        o.m_vFirst[k] = static_cast<int>(t >> 16);
+        o.m_vSecond[k] = std::min(o.m_vFirst[k] + 1, p_nSource - 1);
+        o.m_vWeight[k] = static_cast<int>((t & 0xffff) >> 8);
     }
+    return o;
+}
+
+// Between two ARGB pixels, p_nWeight (0..256) of the way to the second, rounded; two
+// channels at a time.
+inline Uint32 Between(Uint32 a, Uint32 b, Uint32 p_nWeight) {
+    constexpr Uint32 PAIRS = 0x00ff00ffu, HALF = 0x00800080u;
+    const Uint32 nStay = 256 - p_nWeight;
+    const Uint32 nRedBlue = (((a & PAIRS) * nStay + (b & PAIRS) * p_nWeight + HALF) >> 8) & PAIRS;
+    const Uint32 nAlphaGreen = (((a >> 8) & PAIRS) * nStay + ((b >> 8) & PAIRS) * p_nWeight + HALF) & ~PAIRS;
+    return nRedBlue | nAlphaGreen;
+}
+
+// p_pOut[i] = Between(p_pA[i], p_pB[i], p_nWeight) | p_nOr for a row; four pixels at a time
+// where the processor can (the same sums, so the same pixels).
+void BetweenRows(const Uint32* p_pA, const Uint32* p_pB, Uint32 p_nWeight, Uint32 p_nOr, Uint32* p_pOut, size_t n) {
+    size_t i = 0;
+#ifdef __SSE2__
+    const __m128i oZero = _mm_setzero_si128(), oHalf = _mm_set1_epi16(0x80);
+    const __m128i oStay = _mm_set1_epi16(static_cast<short>(256 - p_nWeight));
+    const __m128i oGo = _mm_set1_epi16(static_cast<short>(p_nWeight));
+    const __m128i oOr = _mm_set1_epi32(static_cast<int>(p_nOr));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_pA + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_pB + i));
+        const auto half = [&](__m128i x, __m128i y) {
+            return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(x, oStay), _mm_mullo_epi16(y, oGo)), oHalf), 8);
+        };
+        const __m128i lo = half(_mm_unpacklo_epi8(a, oZero), _mm_unpacklo_epi8(b, oZero));
+        const __m128i hi = half(_mm_unpackhi_epi8(a, oZero), _mm_unpackhi_epi8(b, oZero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p_pOut + i), _mm_or_si128(_mm_packus_epi16(lo, hi), oOr));
+    }
+#endif
+    for (; i < n; ++i)
+        p_pOut[i] = Between(p_pA[i], p_pB[i], p_nWeight) | p_nOr;
+}
+}  // namespace
+
+bool Renderer::StretchCopy(const DrawCommand& p_oCommand, const SDL_Rect& p_oSource, const SDL_Rect& p_oDest,
+                           const PixelBox& p_oClip) {
+    const PixelBox oPart = PixelBox{p_oDest.x, p_oDest.y, p_oDest.x + p_oDest.w, p_oDest.y + p_oDest.h}
+                               .Within(m_nWidth, m_nHeight);
+    const PixelBox oDrawn{std::max(oPart.x0, p_oClip.x0), std::max(oPart.y0, p_oClip.y0),
+                          std::min(oPart.x1, p_oClip.x1), std::min(oPart.y1, p_oClip.y1)};
+    if (oDrawn.Empty()) return true;
     Uint32 nFormat = 0;
-    if (SDL_QueryTexture(p_oCommand.m_pTexture, &nFormat, nullptr, nullptr, nullptr) != 0) return nullptr;
-    TexturePtr pCopy(SDL_CreateTexture(m_pRenderer, nFormat, SDL_TEXTUREACCESS_TARGET, p_oDest.w, p_oDest.h));
-    if (!pCopy) return nullptr;
-    // The same stretch the renderer makes for a whole copy, kept: the source as it is, no
-    // tint, no blending.
-    SDL_BlendMode eMode = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureBlendMode(p_oCommand.m_pTexture, &eMode);
-    SDL_SetTextureBlendMode(p_oCommand.m_pTexture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(p_oCommand.m_pTexture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(p_oCommand.m_pTexture, 255);
-    SDL_Texture* pTarget = SDL_GetRenderTarget(m_pRenderer);
-    const bool bMade = SDL_SetRenderTarget(m_pRenderer, pCopy.get()) == 0 &&
-                       SDL_RenderCopy(m_pRenderer, p_oCommand.m_pTexture, &oSource, nullptr) == 0;
-    SDL_SetRenderTarget(m_pRenderer, pTarget);
-    SDL_SetTextureBlendMode(p_oCommand.m_pTexture, eMode);
-    if (!bMade) return nullptr;
-    SDL_SetTextureBlendMode(pCopy.get(), eMode);
-    SDL_Texture* pRaw = pCopy.get();
-    m_nStretchedPixels += static_cast<long long>(p_oDest.w) * p_oDest.h;
-    m_mStretched.emplace(oKey, StretchEntry{std::move(pCopy), m_nBuild});
-    return pRaw;
-}
-
-void Renderer::EvictStretched() {
-    // Copies unused for a while go; so do the oldest while they hold more than a few
-    // screens of pixels.
-    const long long nBudget = STRETCH_BUDGET_SCREENS * static_cast<long long>(m_nWidth) * m_nHeight;
-    while (!m_mStretched.empty()) {
-        auto itOldest = m_mStretched.begin();
-        for (auto it = m_mStretched.begin(); it != m_mStretched.end(); ++it) {
-            if (it->second.m_nLastUsed < itOldest->second.m_nLastUsed) itOldest = it;
-        }
-        const bool bStale = m_nBuild - itOldest->second.m_nLastUsed > STRETCH_KEEP_FRAMES;
-        const bool bOver = m_nStretchedPixels > nBudget && itOldest->second.m_nLastUsed != m_nBuild;
-        if (!bStale && !bOver) break;
-        m_nStretchedPixels -= static_cast<long long>(itOldest->first.m_nWidth) * itOldest->first.m_nHeight;
-        m_mStretched.erase(itOldest);
+    int nTextureWidth = 0, nTextureHeight = 0;
+    if (SDL_QueryTexture(p_oCommand.m_pTexture, &nFormat, nullptr, &nTextureWidth, &nTextureHeight) != 0 ||
+        SDL_BYTESPERPIXEL(nFormat) != 4 || p_oSource.x < 0 || p_oSource.y < 0 || p_oSource.w <= 0 ||
+        p_oSource.h <= 0 || p_oSource.x + p_oSource.w > nTextureWidth ||
+        p_oSource.y + p_oSource.h > nTextureHeight) {
+        return false;
     }
-}
-
-void Renderer::ForgetStretched(SDL_Texture* p_pSource) {
-    for (auto it = m_mStretched.begin(); it != m_mStretched.end();) {
-        if (it->first.m_pSource == p_pSource) {
-            m_nStretchedPixels -= static_cast<long long>(it->first.m_nWidth) * it->first.m_nHeight;
-            it = m_mStretched.erase(it);
-        } else {
-            ++it;
-        }
+    const int nWidth = oDrawn.x1 - oDrawn.x0;
+    if (!m_pStrip || m_nStripWidth < nWidth) {
+        m_pStrip.reset(SDL_CreateTexture(m_pRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                         std::max(nWidth, m_nWidth), STRIP_ROWS));
+        m_nStripWidth = m_pStrip ? std::max(nWidth, m_nWidth) : 0;
+        if (!m_pStrip) return false;
     }
+    void* pSourcePixels = nullptr;
+    int nSourcePitch = 0;
+    if (SDL_LockTexture(p_oCommand.m_pTexture, nullptr, &pSourcePixels, &nSourcePitch) != 0) return false;
+    // The same pixel layout as ARGB8888 (the screen's formats here); one without alpha is opaque.
+    SDL_PixelFormat* pFormat = SDL_AllocFormat(nFormat);
+    const Uint32 nOpaque = pFormat != nullptr && pFormat->Amask == 0 ? 0xff000000u : 0u;
+    const bool bLayout = pFormat != nullptr && (pFormat->Rmask == 0x00ff0000u) && (pFormat->Gmask == 0x0000ff00u) &&
+                         (pFormat->Bmask == 0x000000ffu);
+    SDL_FreeFormat(pFormat);
+    if (!bLayout) {
+        SDL_UnlockTexture(p_oCommand.m_pTexture);
+        return false;
+    }
+    const Taps oColumns = TapsFor(p_oSource.w, p_oDest.w, oDrawn.x0 - p_oDest.x, oDrawn.x1 - p_oDest.x);
+    const Taps oRows = TapsFor(p_oSource.h, p_oDest.h, oDrawn.y0 - p_oDest.y, oDrawn.y1 - p_oDest.y);
+    const auto* pSource = static_cast<const Uint8*>(pSourcePixels) + p_oSource.y * nSourcePitch +
+                          p_oSource.x * 4;
+    const SDL_Color c = p_oCommand.m_oColour;
+    UseBlending(m_pStrip.get(), p_oCommand);
+    SDL_SetTextureColorMod(m_pStrip.get(), c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(m_pStrip.get(), c.a);
+    // A source row stretched across, for the two source rows an output row lies between;
+    // consecutive output rows mostly share them.
+    std::vector<Uint32> vAbove(static_cast<size_t>(nWidth)), vBelow(static_cast<size_t>(nWidth));
+    int nAbove = -1, nBelow = -1;
+    const auto across = [&](int p_nRow, std::vector<Uint32>& p_vOut) {
+        const auto* pRow = reinterpret_cast<const Uint32*>(pSource + p_nRow * nSourcePitch);
+        for (size_t i = 0; i < p_vOut.size(); ++i) {
+            p_vOut[i] = Between(pRow[oColumns.m_vFirst[i]], pRow[oColumns.m_vSecond[i]],
+                                static_cast<Uint32>(oColumns.m_vWeight[i]));
+        }
+    };
+    bool bDrawn = true;
+    for (int y0 = oDrawn.y0; y0 < oDrawn.y1 && bDrawn; y0 += STRIP_ROWS) {
+        const int nRows = std::min(STRIP_ROWS, oDrawn.y1 - y0);
+        const SDL_Rect oStrip{0, 0, nWidth, nRows};
+        void* pStripPixels = nullptr;
+        int nStripPitch = 0;
+        // Locking the strip first draws the copies still waiting on it.
+        if (SDL_LockTexture(m_pStrip.get(), &oStrip, &pStripPixels, &nStripPitch) != 0) {
+            bDrawn = false;
+            break;
+        }
+        for (int r = 0; r < nRows; ++r) {
+            const auto k = static_cast<size_t>(y0 + r - oDrawn.y0);
+            const int nFirst = oRows.m_vFirst[k], nSecond = oRows.m_vSecond[k];
+            if (nFirst == nBelow) {
+                std::swap(vAbove, vBelow);
+                std::swap(nAbove, nBelow);
+            }
+            if (nFirst != nAbove) {
+                across(nFirst, vAbove);
+                nAbove = nFirst;
+            }
+            const auto wy = static_cast<Uint32>(oRows.m_vWeight[k]);
+            if (wy != 0 && nSecond != nBelow) {
+                across(nSecond, vBelow);
+                nBelow = nSecond;
+            }
+            auto* pOut = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pStripPixels) + r * nStripPitch);
+            if (wy == 0) {
+                for (int x = 0; x < nWidth; ++x)
+                    pOut[x] = vAbove[static_cast<size_t>(x)] | nOpaque;
+            } else {
+                BetweenRows(vAbove.data(), vBelow.data(), wy, nOpaque, pOut, vAbove.size());
+            }
+        }
+        SDL_UnlockTexture(m_pStrip.get());
+        const SDL_Rect oTo{oDrawn.x0, y0, nWidth, nRows};
+        bDrawn = SDL_RenderCopy(m_pRenderer, m_pStrip.get(), &oStrip, &oTo) == 0;
+    }
+    SDL_UnlockTexture(p_oCommand.m_pTexture);
+    return bDrawn;
 }
 
 void Renderer::Draw(const Engine& p_oEngine, int p_nWidth, int p_nHeight) {
@@ -533,13 +731,6 @@ void Renderer::Draw(const Engine& p_oEngine, int p_nWidth, int p_nHeight) {
 }
 
 namespace {
-// A picture as large as the whole stage is the screen's own (a backdrop, a dimming cover,
-// a fade): it reaches over the bars beside the stage too, so the whole window shows it.
-bool FillsStage(const Node& p_oNode) {
-    const Vec2 v2Size = p_oNode.Size();
-    return std::fabs(v2Size.x - LAYOUT_WIDTH) < 0.5f && std::fabs(v2Size.y - LAYOUT_HEIGHT) < 0.5f;
-}
-
 // The same transform turned or scaled about the centre of the node's rectangle.
 Affine AboutCentre(const Node& p_oNode, const Affine& p_oPixels, float p_fDegrees, float p_fScale) {
     const Vec2 v2Size = p_oNode.Size(), v2Pivot = p_oNode.Pivot();
@@ -621,7 +812,7 @@ void Renderer::Visit(const Node& p_oNode, const Affine& p_oParentWorld, float p_
 
 void Renderer::Quad(const Node& p_oNode, const Affine& p_oPixels, SDL_Texture* p_pTexture,
                     SDL_FRect p_oSource, float x0, float y0, float x1, float y1, SDL_Color p_oColour,
-                    const PictureEntry* p_pSolid, bool p_bWholePixels) {
+                    const PictureEntry* p_pSolid, bool p_bWholePixels, SDL_Point p_oExact) {
     if (p_pTexture == nullptr || x1 <= x0 || y1 <= y0 || p_oColour.a == 0) return;
     Vec2 arCorners[4] = {p_oPixels.Apply({x0, y1}), p_oPixels.Apply({x1, y1}), p_oPixels.Apply({x1, y0}),
                          p_oPixels.Apply({x0, y0})};
@@ -632,6 +823,17 @@ void Renderer::Quad(const Node& p_oNode, const Affine& p_oPixels, SDL_Texture* p
     if (p_bWholePixels && bUpright) {
         for (Vec2& v : arCorners)
             v = {std::floor(v.x + 0.5f), std::floor(v.y + 0.5f)};
+        // Within a pixel of the texture part's own size: exactly that (so drawn pixel for
+        // pixel), from the first corner on, whichever way it is mirrored.
+        const auto exact = [](float p_fFrom, float& p_fTo, int p_nSize) {
+            const float fSpan = p_fTo - p_fFrom;
+            if (p_nSize > 0 && std::fabs(std::fabs(fSpan) - static_cast<float>(p_nSize)) <= 1.0f)
+                p_fTo = p_fFrom + (fSpan < 0 ? -1.0f : 1.0f) * static_cast<float>(p_nSize);
+        };
+        exact(arCorners[0].x, arCorners[1].x, p_oExact.x);
+        arCorners[2].x = arCorners[1].x;
+        exact(arCorners[0].y, arCorners[3].y, p_oExact.y);
+        arCorners[2].y = arCorners[3].y;
         if (arCorners[0].x == arCorners[1].x || arCorners[0].y == arCorners[3].y) return;  // under a pixel
     }
     DrawCommand o;
@@ -656,8 +858,14 @@ void Renderer::DrawSpriteLike(const Node& p_oNode, const Affine& p_oPixels, cons
                               bool p_bHorizontal, Vec2 p_v2Overhang) {
     const Vec2 v2Size = p_oNode.Size(), v2Pivot = p_oNode.Pivot();
     if (v2Size.x <= 0.0f || v2Size.y <= 0.0f || p_fFill <= 0.0f) return;
-    const PictureEntry* pPicture = Picture(p_sSprite);
+    const bool bStage = p_v2Overhang.x == m_v2StageReach.x && p_v2Overhang.y == m_v2StageReach.y &&
+                        p_oNode.GetComponent<Overhang>() == nullptr && FillsStage(p_oNode);
+    const Vec2 v2Units{v2Size.x * (1.0f + 2.0f * p_v2Overhang.x), v2Size.y * (1.0f + 2.0f * p_v2Overhang.y)};
+    const Sheet oSheet = SheetFor(p_sSprite, v2Units, bStage);
+    const PictureEntry* pPicture = Picture(p_sSprite, oSheet);
     if (pPicture->m_pTexture == nullptr) return;
+    // Made at the size it is drawn: drawn pixel for pixel.
+    const bool bOwnSize = oSheet.m_nWidth > 0 && pPicture->m_nSlicePixels == 0;
     const SDL_Color oColour = ToColour(p_oTint, p_fAlpha);
     if (oColour.a == 0) return;
     float x0 = -v2Pivot.x * v2Size.x;
@@ -695,21 +903,32 @@ void Renderer::DrawSpriteLike(const Node& p_oNode, const Affine& p_oPixels, cons
         x1 = x0 + (p_v2Overhang.x != 0.0f ? x1 - x0 : v2Size.x) * p_fFill;
         if (pPicture->m_nSlicePixels == 0) {
             Quad(p_oNode, p_oPixels, pPicture->m_pTexture.get(), {0, 0, tw * p_fFill, th}, x0, y0, x1, y1,
-                 oColour, pPicture, true);
+                 oColour, pPicture, true,
+                 bOwnSize ? SDL_Point{static_cast<int>(std::lround(tw * p_fFill)), pPicture->m_nHeight}
+                          : SDL_Point{0, 0});
             return;
         }
         // A sliced bar keeps its round ends: the whole picture over the shorter rectangle.
     }
     if (pPicture->m_nSlicePixels == 0) {
         Quad(p_oNode, p_oPixels, pPicture->m_pTexture.get(), {0, 0, tw, th}, x0, y0, x1, y1, oColour,
-             pPicture, true);
+             pPicture, true, bOwnSize ? SDL_Point{pPicture->m_nWidth, pPicture->m_nHeight} : SDL_Point{0, 0});
         return;
     }
     // Nine pieces: corners keep their size, edges stretch one way, the middle both ways.
     const float fSrc = static_cast<float>(pPicture->m_nSlicePixels);
     const float fUnits = std::min({pPicture->m_fSliceUnits, (x1 - x0) * 0.5f, (y1 - y0) * 0.5f});
-    const float arX[4] = {x0, x0 + fUnits, x1 - fUnits, x1};
-    const float arY[4] = {y1, y1 - fUnits, y0 + fUnits, y0};  // top to bottom
+    // Where the node is drawn at the window's scale, the corners are exactly the
+    // picture's corners, pixel for pixel (the picture was made at that scale).
+    float fUnitsX = fUnits, fUnitsY = fUnits;
+    if (fUnits == pPicture->m_fSliceUnits && oSheet.m_nWidth == 0 && !PictureBook::FitOf(p_sSprite).m_bFixed) {
+        const float fScale = m_oBox.m_fScale;
+        const float fPixelsX = std::hypot(p_oPixels.a, p_oPixels.b), fPixelsY = std::hypot(p_oPixels.c, p_oPixels.d);
+        if (std::fabs(fPixelsX - fScale) <= 1e-3f * fScale) fUnitsX = std::min(fSrc / fPixelsX, (x1 - x0) * 0.5f);
+        if (std::fabs(fPixelsY - fScale) <= 1e-3f * fScale) fUnitsY = std::min(fSrc / fPixelsY, (y1 - y0) * 0.5f);
+    }
+    const float arX[4] = {x0, x0 + fUnitsX, x1 - fUnitsX, x1};
+    const float arY[4] = {y1, y1 - fUnitsY, y0 + fUnitsY, y0};  // top to bottom
     const float arU[4] = {0, fSrc, tw - fSrc, tw};
     const float arV[4] = {0, fSrc, th - fSrc, th};
     for (int r = 0; r < 3; ++r) {
@@ -829,20 +1048,24 @@ void Renderer::DrawLabel(const Node& p_oNode, const Affine& p_oPixels, const std
                                         static_cast<float>(o.m_pEntry->m_nHeight)};
                 const SDL_Color oColour =
                     o.m_bEmoji ? SDL_Color{255, 255, 255, To8(p_fAlpha)} : ToColour(o.m_oColour, p_fAlpha);
+                // Text is made at its size on screen: drawn pixel for pixel (emoji are fitted).
+                const SDL_Point oExact =
+                    o.m_bEmoji ? SDL_Point{0, 0} : SDL_Point{o.m_pEntry->m_nWidth, o.m_pEntry->m_nHeight};
                 if (nPass == 0) {
                     if (o.m_bEmoji) continue;
                     SDL_Color oShade{10, 14, 40, static_cast<Uint8>(oColour.a * 0.45f)};
                     Quad(p_oNode, p_oPixels, o.m_pEntry->m_pTexture.get(), oSource, x0, y0 - fShadow, x1,
-                         y1 - fShadow, oShade);
+                         y1 - fShadow, oShade, nullptr, true, oExact);
                 } else {
-                    Quad(p_oNode, p_oPixels, o.m_pEntry->m_pTexture.get(), oSource, x0, y0, x1, y1, oColour);
+                    Quad(p_oNode, p_oPixels, o.m_pEntry->m_pTexture.get(), oSource, x0, y0, x1, y1, oColour,
+                         nullptr, !o.m_bEmoji, oExact);
                 }
             }
         }
     }
 }
 
-void Renderer::ExecuteOne(const DrawCommand& o) {
+void Renderer::ExecuteOne(const DrawCommand& o, const PixelBox& p_oClip) {
     UseBlending(o.m_pTexture, o);
     SDL_SetTextureColorMod(o.m_pTexture, o.m_oColour.r, o.m_oColour.g, o.m_oColour.b);
     SDL_SetTextureAlphaMod(o.m_pTexture, o.m_oColour.a);
@@ -897,6 +1120,14 @@ void Renderer::ExecuteOne(const DrawCommand& o) {
         return;
     }
     if (UprightCopy(o, oUprightSource, oUprightDest, eFlip)) {
+        const SDL_Rect oPixels = DrawnPixels(oUprightDest);
+        // The software renderer would stretch it into a scratch surface of its size on screen
+        // for each copy, and cut by a clip from a source rounded to whole pixels (a seam
+        // along a partial redraw): stretched copies are made here instead.
+        if (m_bSoftware && eFlip == SDL_FLIP_NONE && (oPixels.w != oUprightSource.w || oPixels.h != oUprightSource.h) &&
+            StretchCopy(o, oUprightSource, oPixels, p_oClip)) {
+            return;
+        }
         if (eFlip == SDL_FLIP_NONE) {
             SDL_RenderCopyF(m_pRenderer, o.m_pTexture, &oUprightSource, &oUprightDest);
         } else {

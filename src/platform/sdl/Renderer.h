@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <list>
 #include <map>
 #include <set>
 #include <string>
@@ -83,20 +84,27 @@ public:
     void SetLeaveOutNewPictures(bool p_bLeaveOut) { m_bLeaveOutNew = p_bLeaveOut; }
     bool PicturesLeftOut() const { return m_bLeftOut; }
 
-    // Makes the next picture of the game that has not been made yet, so that none has
-    // to be made in the middle of play (PictureBook::WarmUpOrder, then the families of
-    // pictures made on demand). False once all of those are made.
+    // Pictures are made at the size they are drawn at for the window's scale, and only the
+    // current scene's are kept: when the scene (or the window's scale) changes, the
+    // pictures the new one does not name go, and the ones it names anywhere in its tree
+    // (shown or not, with their kin: PictureBook::Kin) are queued to be made ahead.
+    // WarmUpOne makes the next of those not made yet, so that none has to be made in the
+    // middle of play; false once all are made.
     bool WarmUpOne();
-    bool WarmUpPending() const { return !m_bWarmQueued || m_nWarmed < m_vWarmQueue.size(); }
-    // Pixels held in screen-size copies of cut pictures (see DrawPart).
-    long long CopiedPixels() const { return m_nStretchedPixels; }
-    // The texture of a named picture (a placeholder for unknown names).
-    SDL_Texture* PictureTexture(const std::string& p_sName);
+    bool WarmUpPending() const { return m_nWarmed < m_vWarmQueue.size(); }
+    // The names of the pictures kept now, once for each size (for tests).
+    std::vector<std::string> KeptPictures() const;
+    // The name of the picture a texture of this renderer shows (empty for a text's).
+    std::string PictureName(const SDL_Texture* p_pTexture) const;
+    // The size of the picture the last prepared frame drew for a node (0 x 0: none).
+    SDL_Point PictureSizeFor(const Node& p_oNode) const;
     // Text layout in output pixels of one line of label text, for tests.
     float TextWidthPixels(const std::string& p_sText, int p_nPixelSize, bool p_bBold);
 
 private:
     struct PictureEntry {
+        Sheet m_oSheet;  // the pixels it was made at
+        uint64_t m_nLastUsed = 0;
         TexturePtr m_pTexture;
         int m_nWidth = 0;
         int m_nHeight = 0;
@@ -119,7 +127,17 @@ private:
         bool m_bEmoji;
     };
 
-    const PictureEntry* Picture(const std::string& p_sName);
+    // The picture made for that sheet: kept, made now, or (while new pictures are left out)
+    // one without a texture.
+    const PictureEntry* Picture(const std::string& p_sName, const Sheet& p_oSheet);
+    PictureEntry* Kept(const std::string& p_sName, const Sheet& p_oSheet);
+    const PictureEntry* MakePicture(const std::string& p_sName, const Sheet& p_oSheet);
+    // The sheet a picture is made at to be drawn over p_v2Units layout units (at the
+    // window's scale); the design size for a picture over the whole stage.
+    Sheet SheetFor(const std::string& p_sName, Vec2 p_v2Units, bool p_bStage) const;
+    // On a new scene or scale: forgets the pictures it does not name, queues the others.
+    void KeepOnlyScenePictures(const Engine& p_oEngine);
+    void NamedPictures(const Node& p_oNode, std::vector<std::pair<std::string, Sheet>>& p_vOut) const;
     TextEntry* Text(const std::string& p_sText, int p_nPixelSize, bool p_bBold, FontBook::Face p_eFace);
     // A label's text laid out in lines of pieces, in pixels: the same text, size and colour
     // lay out the same way every frame, so each layout is kept while its texts are.
@@ -141,36 +159,30 @@ private:
     // A texture part stretched over a local rectangle (layout units, y up). With
     // p_bWholePixels an upright rectangle lands on whole pixels: each edge at its screen
     // position rounded, so rectangles that share an edge (the pieces of a stretched
-    // picture) meet exactly, with no gap and no overlap, at any scale.
+    // picture) meet exactly, with no gap and no overlap, at any scale. With a size in
+    // pixels as well, one that lands within a pixel of that size gets it exactly: the
+    // texture part drawn pixel for pixel.
     void Quad(const Node& p_oNode, const Affine& p_oPixels, SDL_Texture* p_pTexture, SDL_FRect p_oSource,
               float x0, float y0, float x1, float y1, SDL_Color p_oColour,
-              const PictureEntry* p_pSolid = nullptr, bool p_bWholePixels = false);
-    void ExecuteOne(const DrawCommand& p_oCommand);
+              const PictureEntry* p_pSolid = nullptr, bool p_bWholePixels = false, SDL_Point p_oExact = {0, 0});
+    // Draws one command; p_oClip holds every pixel it may change (the output or a box).
+    void ExecuteOne(const DrawCommand& p_oCommand, const PixelBox& p_oClip);
     void EvictOldTexts();
 
     // A partial redraw: the prepared frame inside the box (whole pixels) only.
     void DrawPart(const PixelBox& p_oBox);
-    // A copy of the command's texture part stretched to its size on screen, and where it
-    // lands; null when the command is not one stretched copy.
-    SDL_Texture* Stretched(const DrawCommand& p_oCommand, SDL_Rect& p_oDest);
-    void EvictStretched();
-    void ForgetStretched(SDL_Texture* p_pSource);  // before that texture is destroyed
-
-    struct StretchKey {
-        SDL_Texture* m_pSource;
-        int m_nX, m_nY, m_nSourceWidth, m_nSourceHeight;  // the texture part
-        int m_nWidth, m_nHeight;                          // its size on screen
-        auto operator<=>(const StretchKey&) const = default;
-    };
-    struct StretchEntry {
-        TexturePtr m_pTexture;
-        uint64_t m_nLastUsed = 0;
-    };
+    // An upright copy of a texture part stretched over whole pixels, drawn inside the clip
+    // only, a strip of rows at a time (software renderer): each pixel is worked out from
+    // the whole copy, so a copy cut by a clip shows exactly the pixels of the whole one, and
+    // no surface the size of the copy is made. False when it cannot (nothing was drawn).
+    bool StretchCopy(const DrawCommand& p_oCommand, const SDL_Rect& p_oSource, const SDL_Rect& p_oDest,
+                     const PixelBox& p_oClip);
 
     SDL_Renderer* m_pRenderer;
     FontBook& m_oFonts;
     PictureBook m_oBook;
-    std::unordered_map<std::string, PictureEntry> m_mPictures;  // looked up for every sprite, every frame
+    // Looked up for every sprite, every frame: by name, then among its few sizes.
+    std::unordered_map<std::string, std::list<PictureEntry>> m_mPictures;
     std::map<std::string, TextEntry> m_mTexts;
     std::unordered_map<std::string, Layout> m_mLayouts;  // forgotten whenever a text is
     std::set<std::string> m_sWarned;
@@ -183,8 +195,12 @@ private:
     bool m_bHaveDrawn = false;
     uint64_t m_nBuild = 0;
     size_t m_nWarmed = 0;
-    std::vector<std::string> m_vWarmQueue;
-    bool m_bWarmQueued = false;
+    std::vector<std::pair<std::string, Sheet>> m_vWarmQueue;
+    // The scene and scale the kept pictures are for.
+    const Node* m_pPicturesScene = nullptr;
+    std::string m_sPicturesScene;
+    float m_fPicturesScale = 0.0f;
+    bool m_bHavePicturesScene = false;
     bool m_bPartial = false;
     bool m_bLeaveOutNew = false;
     Uint32 m_nScreenFormat = SDL_PIXELFORMAT_ARGB8888;
@@ -193,8 +209,9 @@ private:
     int m_nDrawnHeight = 0;
     int m_nWidth = 0;
     int m_nHeight = 0;
-    std::map<StretchKey, StretchEntry> m_mStretched;
-    long long m_nStretchedPixels = 0;
+    bool m_bSoftware = false;  // SDL's software renderer: textures can be read, copies stretched here
+    TexturePtr m_pStrip;       // the rows of a stretched copy on their way to the output
+    int m_nStripWidth = 0;
     double m_fCompareSeconds = 0.0;
 };
 
