@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads/AdvertWait.h"
+#include "texts/Texts.h"
 
 namespace {
 // The button's own picture while it takes presses; the grey one while it waits.
@@ -36,5 +37,6 @@ void CountdownTimeWaitAds::Update(float /*p_fDeltaTime*/) {
             GreyIcons(*pButton, bWaiting);
         }
     }
-    if (tt::Label* pCaption = watchCaption.Get()) pCaption->SetText(bWaiting ? WAIT_CAPTION : WATCH_CAPTION);
+    if (tt::Label* pCaption = watchCaption.Get()) 
+        pCaption->SetText(Texts::Get(bWaiting ? Txt::NEXT_VIDEO_IN : Txt::WATCH_VIDEO));
 }

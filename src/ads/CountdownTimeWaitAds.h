@@ -10,9 +10,6 @@
 // its caption saying what the seconds beside it count down to, and it takes no press.
 class CountdownTimeWaitAds final : public tt::Component {
 public:
-    static constexpr const char* WATCH_CAPTION = "Watch a video";
-    static constexpr const char* WAIT_CAPTION = "Next video in";
-
     tt::Handle<tt::Label> labelTime;
     tt::Handle<tt::Node> watchButton;
     tt::Handle<tt::Label> watchCaption;

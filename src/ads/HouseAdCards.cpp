@@ -11,21 +11,21 @@ using namespace tt;
 namespace {
 
 struct CardContent {
-    const char* m_sTitle;
-    const char* m_sBody;
+    Txt m_eTitle;
+    Txt m_eBody;
     const char* m_sIcon;
     const char* m_sBadge;
 };
 
 // What a card may say: the other modes, then tips for play.
 const CardContent CONTENTS[] = {
-    {"TRY ENDLESS MODE", "The board keeps filling up. How long can you last?", "icon_infinity",
+    {Txt::AD_TRY_ENDLESS, Txt::AD_TRY_ENDLESS_BODY, "icon_infinity",
      "button_orange"},
-    {"TRY TIMER MODE", "Eight quick quests against the clock.", "icon_clock", "button_blue"},
-    {"240 CLASSIC LEVELS", "On some levels the tiles slide after every match!", "icon_star", "button_green"},
-    {"TIP", "A path may run around the outside of the board.", "icon_help", "button_blue"},
-    {"TIP", "Quick matches build a combo for more points.", "icon_hint", "button_orange"},
-    {"TIP", "Stuck? A shuffle mixes the tiles that are left.", "icon_shuffle", "button_green"},
+    {Txt::AD_TRY_TIMER, Txt::AD_TRY_TIMER_BODY, "icon_clock", "button_blue"},
+    {Txt::AD_CLASSIC_LEVELS, Txt::AD_CLASSIC_LEVELS_BODY, "icon_star", "button_green"},
+    {Txt::AD_TIP, Txt::AD_TIP_EDGE, "icon_help", "button_blue"},
+    {Txt::AD_TIP, Txt::AD_TIP_COMBO, "icon_hint", "button_orange"},
+    {Txt::AD_TIP, Txt::AD_TIP_SHUFFLE, "icon_shuffle", "button_green"},
 };
 constexpr size_t CONTENT_COUNT = sizeof(CONTENTS) / sizeof(CONTENTS[0]);
 
@@ -45,13 +45,13 @@ HouseCardParts BuildHouseAdCard(Node& p_oCard, const HouseCardInfo& p_oInfo) {
     Node* pPanel = MakeSprite(p_oCard, "Panel", "panel", {0, 10}, {820, 500});
     pPanel->SetBlocksTaps(true);
     Node* pClose = MakeIconButton(*pPanel, "ButtonCloseAd", "button_red", "icon_close", {380, 220}, 64);
-    MakeLabel(*pPanel, "Sponsor", bReward ? "REWARDED VIDEO" : "A WORD FROM TWOTURN", {-230, 206}, 22,
+    MakeLabel(*pPanel, "Sponsor", bReward ? Txt::AD_REWARDED_VIDEO : Txt::AD_A_WORD, {-230, 206}, 22,
               Color::Hex(0x8a6a4a), true);
 
     Node* pBadge = MakeSprite(*pPanel, "Badge", oContent.m_sBadge, {0, 100}, {150, 150});
     MakeSprite(*pBadge, "Icon", oContent.m_sIcon, {0, 0}, {92, 92});
-    MakeLabel(*pPanel, "Title", oContent.m_sTitle, {0, -8}, 46, TEXT_BROWN, true);
-    MakeLabel(*pPanel, "Body", oContent.m_sBody, {0, -62}, 26, TEXT_BROWN, false);
+    MakeLabel(*pPanel, "Title", oContent.m_eTitle, {0, -8}, 46, TEXT_BROWN, true);
+    MakeLabel(*pPanel, "Body", oContent.m_eBody, {0, -62}, 26, TEXT_BROWN, false);
 
     Node* pCountdown = MakeLabel(*pPanel, "Countdown", "", {0, -132}, 28, Color::Hex(0xd94f30), true);
     Node* pBar = MakeSprite(*pPanel, "ProgressBar", "bar_bg", {0, -186}, {520, 26});
@@ -65,11 +65,10 @@ HouseCardParts BuildHouseAdCard(Node& p_oCard, const HouseCardInfo& p_oInfo) {
     oParts.m_hCountdown = pCountdown->GetComponent<Label>();
     if (bReward) {
         oParts.m_fnCountdown = [](int n) {
-            return n > 0 ? "Watch to the end for your reward: " + std::to_string(n) + " s"
-                         : std::string("Reward earned!");
+            return n > 0 ? Phrase(Txt::AD_WATCH_TO_END, n).Text() : Texts::Get(Txt::AD_REWARD_EARNED);
         };
     } else {
-        oParts.m_fnCountdown = [](int n) { return "Closes in " + std::to_string(n) + " s"; };
+        oParts.m_fnCountdown = [](int n) { return Phrase(Txt::AD_CLOSES_IN, n).Text(); };
     }
     oParts.m_hProgress = pImage;
     oParts.m_hClose = pClose->GetComponent<Button>();

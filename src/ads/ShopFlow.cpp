@@ -4,20 +4,6 @@
 #include "levels/Constants.h"
 #include "progress/PlayerRole.h"
 
-namespace {
-
-// "[c][ffcc00][b]+4[/b][-][/c]": an amount in colour and bold.
-std::string Amount(int32_t p_nAmount) {
-    return "[c][ffcc00][b]+" + std::to_string(p_nAmount) + "[/b][-][/c]";
-}
-
-// "+4  hint!" as the panel's lines show it.
-std::string OfferLine(int32_t p_nAmount, const char* p_sWhat) {
-    return Amount(p_nAmount) + "  " + p_sWhat + "!";
-}
-
-}  // namespace
-
 std::optional<ShopFlow::Result> ShopFlow::ResultFor(VIDEO_TYPE p_eType) {
     switch (p_eType) {
         case VIDEO_TYPE::WATCH_VIDEO_NOT_COMPLETE:
@@ -34,19 +20,18 @@ std::optional<ShopFlow::Result> ShopFlow::ResultFor(VIDEO_TYPE p_eType) {
     }
 }
 
-std::string ShopFlow::Message(const Outcome& p_oOutcome) {
+Phrase ShopFlow::Message(const Outcome& p_oOutcome) {
     switch (p_oOutcome.m_eResult) {
         case Result::WATCHED:
-            return "Congratulations you received " + Amount(p_oOutcome.m_oGranted.hint) + " hint and " +
-                   Amount(p_oOutcome.m_oGranted.shuffle) + " shuffle!";
+            return {Txt::SHOP_RECEIVED, p_oOutcome.m_oGranted.hint, p_oOutcome.m_oGranted.shuffle};
         case Result::NOT_COMPLETED:
-            return "You have not completed the ads!";
+            return Txt::ADS_NOT_COMPLETED;
         case Result::NO_ADVERT:
-            return "Sorry, currently unable to load ads, please try again!";
+            return Txt::ADS_UNABLE;
         case Result::NO_REWARD_SHOWN:
-            return "No rewarded video was ready: that advert gives no reward. Please try again!";
+            break;
     }
-    return "";
+    return Txt::ADS_NO_REWARD;
 }
 
 void ShopFlow::Reset() {
@@ -66,16 +51,16 @@ BonusRewardVideo ShopFlow::Bundle(int32_t p_nOffer) {
     return {};
 }
 
-std::string ShopFlow::OfferText() const {
+Phrase ShopFlow::OfferText() const {
     const BonusRewardVideo oBundle = Bundle(m_nOffer);
-    return "Get extra " + (m_nOffer == Constants::SHOP_HINT ? OfferLine(oBundle.hint, "hint")
-                                                            : OfferLine(oBundle.shuffle, "shuffle"));
+    return {Txt::SHOP_OFFER, m_nOffer == Constants::SHOP_HINT ? Phrase(Txt::SHOP_HINTS, oBundle.hint)
+                                                              : Phrase(Txt::SHOP_SHUFFLES, oBundle.shuffle)};
 }
 
-std::string ShopFlow::BonusText() const {
+Phrase ShopFlow::BonusText() const {
     const BonusRewardVideo oBundle = Bundle(m_nOffer);
-    return "BONUS " + (m_nOffer == Constants::SHOP_HINT ? OfferLine(oBundle.shuffle, "shuffle")
-                                                        : OfferLine(oBundle.hint, "hint"));
+    return {Txt::SHOP_BONUS, m_nOffer == Constants::SHOP_HINT ? Phrase(Txt::SHOP_SHUFFLES, oBundle.shuffle)
+                                                              : Phrase(Txt::SHOP_HINTS, oBundle.hint)};
 }
 
 bool ShopFlow::Watch() {

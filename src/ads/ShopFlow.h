@@ -6,6 +6,7 @@
 #include "ads/AdsController.h"
 #include "platform/scene/Object.h"
 #include "progress/RewardBundle.h"
+#include "texts/Texts.h"
 
 // The reward shop, as the menu and the game both run it: the offer it was opened with
 // (hints or shuffles), the watch button's request for a rewarded video, the outcome the
@@ -44,7 +45,7 @@ public:
     // What the player is told: "Congratulations you received +4 hint and +1 shuffle!" for
     // a watched video (the menu says it; the game spends the hint instead), and the reason
     // nothing was granted otherwise.
-    static std::string Message(const Outcome& p_oOutcome);
+    static Phrase Message(const Outcome& p_oOutcome);
 
     // A new visit of the scene: no offer yet and no outcome waiting.
     void Reset();
@@ -57,8 +58,8 @@ public:
     static BonusRewardVideo Bundle(int32_t p_nOffer);
     // The panel's two lines for the current offer: "Get extra +4  hint!" and
     // "BONUS +1  shuffle!", the amounts in colour and bold.
-    std::string OfferText() const;
-    std::string BonusText() const;
+    Phrase OfferText() const;
+    Phrase BonusText() const;
 
     // The watch button: asks the advert controller for a rewarded video, with this shop
     // as the one listener. Within the advert wait nothing is asked for (false); the

@@ -23,6 +23,7 @@
 #include "scenes/Scenes.h"
 #include "shell/SceneController.h"
 #include "shell/SettingManager.h"
+#include "texts/Texts.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ public:
     void OnVideoFinished(VIDEO_TYPE) {}
 };
 
-const char* const DUMP_USAGE = "dump store|game|scene|ads|missions|records|focus|node NAME|ui PATH";
+const char* const DUMP_USAGE = "dump store|game|scene|ads|missions|records|focus|language|node NAME|ui PATH";
 
 struct LineError {
     std::string m_sMessage;
@@ -174,6 +175,7 @@ private:
             {"tap-ui", &ScenarioRunner::DoTapUi},
             {"type", &ScenarioRunner::DoType},
             {"screenshot", &ScenarioRunner::DoScreenshot},
+            {"language", &ScenarioRunner::DoLanguage},
         };
         return s_vCommands;
     }
@@ -208,6 +210,14 @@ private:
         const int64_t n = ToInt(v[2], "the value");
         if (n < INT32_MIN || n > INT32_MAX) throw LineError{"the value does not fit a 32-bit integer"};
         m_oApp.Store().SetInt(v[1], static_cast<int32_t>(n));
+    }
+
+    void DoLanguage(const std::string&, const std::vector<std::string>& v) {
+        Arity(v, 1, 1, "language N");
+        const int64_t n = ToInt(v[1], "the language");
+        if (n < 0 || n >= Texts::LanguageCount())
+            throw LineError{"the language must be 0 to " + std::to_string(Texts::LanguageCount() - 1)};
+        Texts::Choose(static_cast<int32_t>(n));
     }
 
     void DoStoreText(const std::string& p_sLine, const std::vector<std::string>& v) {
@@ -552,6 +562,11 @@ private:
         } else if (sWhat == "records") {
             if (v.size() != 2) throw LineError{"usage: dump records"};
             DumpRecords(PlayerRecords::Load(m_oApp.Store()), oJson);
+        } else if (sWhat == "language") {
+            if (v.size() != 2) throw LineError{"usage: dump language"};
+            const int32_t nLanguage = Texts::Language();
+            oJson.BeginObject().Key("language").Int(nLanguage);
+            oJson.Key("code").String(Texts::Get(Txt::LANGUAGE_CODE, nLanguage)).EndObject();
         } else if (sWhat == "focus") {
             if (v.size() != 2) throw LineError{"usage: dump focus"};
             RequireRun();
@@ -576,7 +591,7 @@ private:
             DumpNode(*pNode, oJson);
         } else {
             throw LineError{
-                "dump what? store, game, scene, ads, missions, records, focus, node NAME or ui PATH"};
+                "dump what? store, game, scene, ads, missions, records, focus, language, node NAME or ui PATH"};
         }
         return oJson.Text();
     }

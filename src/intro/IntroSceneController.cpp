@@ -18,7 +18,8 @@ void IntroSceneController::SetupSDKs() { AdsController::Instance()->Init(); }
 
 void IntroSceneController::LoadVariables() {
     bGoToMenuScene = false;
-    if (tt::Label* pStatus = g_uiStatus.Get()) pStatus->SetText(StringValue::LOADING());
+    // The loading line follows a change of language made while it shows.
+    if (tt::Label* pStatus = g_uiStatus.Get()) pStatus->SetTextSource([] { return StringValue::LOADING(); });
     m_oState = STATE::LOADING;
     m_fIntroTime = INTRO_TIME;
     PlayerRole::Instance()->CheckNewDay();

@@ -1,11 +1,11 @@
 #pragma once
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "board/Compaction.h"
+#include "texts/Texts.h"
 
 namespace tt {
 class ISettingsStore;
@@ -20,7 +20,7 @@ public:
     // Settings-store keys of the device settings.
     static inline const std::string MUSIC = "MUSIC";
     static inline const std::string SOUND = "SOUND";
-    static inline const std::string LANGUAGE = "LANGUAGE";
+    static inline const std::string LANGUAGE = Texts::LANGUAGE_KEY;
 
     // Game modes.
     static constexpr int32_t CLASSIC_MODE = 1;
@@ -95,13 +95,10 @@ public:
     static inline const std::string GAME_SCENE = "GameScene";
 };
 
-// The one localised text: the loading label.
+// The loading label's text.
 class StringValue {
 public:
     StringValue() = delete;
-
-    // Indexed by the stored language: 0 English, 1 Vietnamese.
-    static inline const std::array<std::string, 2> m_arLoading = {"Loading ...", "Đang tải ..."};
 
     // The loading text in the stored language, looked up afresh at each call. A language
     // without a text of its own gets the English one.

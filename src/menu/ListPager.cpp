@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/ui/Widgets.h"
+#include "texts/Texts.h"
 
 void ListPager::Start() { Apply(); }
 void ListPager::Update(float) { Apply(); }
@@ -73,13 +74,14 @@ void ListPager::Apply() {
     fnButton(g_goPageDown.Get(), CanPageDown());
     if (tt::Node* pLabelNode = g_uiPageLabel.Get()) {
         if (auto* pLabel = pLabelNode->GetComponent<tt::Label>()) {
-            std::string sText;
-            if (nCount > 0) {
-                sText = std::to_string(m_nFirst + 1) + " \u2013 " +
-                        std::to_string(std::min(nCount, m_nFirst + nPage)) + "  of  " +
-                        std::to_string(nCount);
+            if (nCount == 0) {
+                pLabel->SetText("");
+            } else {
+                // Kept on the label (which follows a change of language), and written again
+                // only when the page shown changes.
+                const Phrase oText(Txt::PAGE_OF, m_nFirst + 1, std::min(nCount, m_nFirst + nPage), nCount);
+                if (!pLabel->HasTextSource() || pLabel->Text() != oText.Text()) ShowPhrase(*pLabel, oText);
             }
-            pLabel->SetText(sText);
         }
     }
 }

@@ -1,10 +1,8 @@
 // The menu's leaderboard panel: a tab for each mode with a leaderboard, each listing the
 // first 50 simulated players with the player's own best result placed among them.
 #include <algorithm>
-#include <cstdio>
 
 #include "levels/Constants.h"
-#include "menu/FormatNumber.h"
 #include "menu/ListPager.h"
 #include "menu/MenuSceneController.h"
 #include "modes/ModeTable.h"
@@ -57,11 +55,6 @@ std::vector<TopRow> PlacePlayer(const LeaderBoard& p_oBoard, int32_t p_nPlayer, 
     return vRows;
 }
 
-std::string ThreeDecimals(float p_fValue) {
-    char sBuffer[48];
-    std::snprintf(sBuffer, sizeof(sBuffer), "%.3f", static_cast<double>(p_fValue));
-    return sBuffer;
-}
 
 // The player's own result on a board. A stored value out of range reads as the nearest
 // meaningful one; a time of 0 or less is no finished run.
@@ -73,10 +66,11 @@ int32_t PlayerResult(const LeaderBoard& p_oBoard) {
 
 // A result as a row or the header shows it: "Total score : 1,234", "Best time : 41.250 s";
 // the header says "Best time : N/A" before the first finished run.
-std::string ValueText(const ModeRow& p_oMode, bool p_bTimes, int32_t p_nValue, bool p_bHeader) {
-    if (!p_bTimes) return p_oMode.rankedBy + " : " + FormatNumber::Instance()->FormatPlusChar(p_nValue, ",");
-    if (p_bHeader && p_nValue == NO_TIMER_RUN) return p_oMode.rankedBy + " : N/A";
-    return p_oMode.rankedBy + " : " + ThreeDecimals(static_cast<float>(p_nValue) / 1000.0f) + " s";
+Phrase ValueText(const ModeRow& p_oMode, bool p_bTimes, int32_t p_nValue, bool p_bHeader) {
+    if (!p_bTimes) return {Txt::RANKED_VALUE, p_oMode.rankedBy, Arg::Grouped(p_nValue)};
+    if (p_bHeader && p_nValue == NO_TIMER_RUN) return {Txt::RANKED_NONE, p_oMode.rankedBy};
+    return {Txt::RANKED_SECONDS, p_oMode.rankedBy,
+            Arg::Fixed(static_cast<double>(static_cast<float>(p_nValue) / 1000.0f), 3)};
 }
 
 }  // namespace
@@ -136,7 +130,7 @@ void MenuSceneController::SelectTopTab(size_t p_nTab) {
 
 void MenuSceneController::FillTopList(const MenuTopTab& p_oTab, const std::string& p_sRowName,
                                       const std::vector<TopRow>& p_vRows, int32_t p_nRank,
-                                      const std::function<std::string(int32_t)>& p_fnValueText) {
+                                      const std::function<Phrase(int32_t)>& p_fnValueText) {
     tt::Node* pGrid = p_oTab.g_goGrid.Get();
     tt::Node* pTemplate = p_oTab.g_goRowTemplate.Get();
     ClearGridChild(pGrid);
@@ -159,7 +153,7 @@ void MenuSceneController::FillTopList(const MenuTopTab& p_oTab, const std::strin
 }
 
 void MenuSceneController::FillTopRow(tt::Node& p_oRow, int32_t p_nPlace, const std::string& p_sName, bool p_bPlayer,
-                                     const std::string& p_sValue) {
+                                     const Phrase& p_oValue) {
     p_oRow.SetScale({1, 1, 1});
     p_oRow.SetActive(true);
     // A medal for the first three places, the number for the others.
@@ -175,16 +169,21 @@ void MenuSceneController::FillTopRow(tt::Node& p_oRow, int32_t p_nPlace, const s
     if (auto* pBackground = p_oRow.GetComponent<tt::Sprite>()) {
         pBackground->SetSprite(p_nPlace % 2 == 1 ? "item_bg_1" : "item_bg_2");
     }
-    // Names are text, never markup.
+    // Names are text, never markup; the player's own row reads "You" in the language of the
+    // moment.
     tt::Node* pName = p_oRow.FindChild("Name");
-    SetText(pName, tt::EscapeMarkup(p_sName));
+    if (p_bPlayer) {
+        SetText(pName, Phrase(Txt::YOU));
+    } else {
+        SetText(pName, tt::EscapeMarkup(p_sName));
+    }
     FitText(pName, TOP_NAME_WIDTH, TOP_NAME_FONT_SIZE);
     if (pName != nullptr) {
         if (auto* pLabel = pName->GetComponent<tt::Label>()) {
             pLabel->SetColor(p_bPlayer ? PLAYER_NAME_COLOUR : OTHER_NAME_COLOUR);
         }
     }
-    SetText(p_oRow.FindChild("Value"), p_sValue);
+    SetText(p_oRow.FindChild("Value"), p_oValue);
 }
 
 void MenuSceneController::ClearGridChild(tt::Node* p_pGrid) {

@@ -2,7 +2,6 @@
 #include <cstdio>
 
 #include "levels/Quests.h"
-#include "menu/FormatNumber.h"
 #include "menu/MenuSceneController.h"
 #include "platform/core/Services.h"
 #include "platform/ui/Widgets.h"
@@ -14,36 +13,37 @@ constexpr int32_t CLASSIC = 1;
 constexpr int32_t TIMER = 2;
 constexpr int32_t ENDLESS = 3;
 
-std::string Seconds(int32_t p_nMs, int p_nDecimals) {
-    char sText[32];
-    std::snprintf(sText, sizeof sText, "%.*fs", p_nDecimals, static_cast<double>(p_nMs) / 1000.0);
-    return sText;
+Phrase Seconds(int32_t p_nMs, int p_nDecimals) {
+    return {Txt::SECONDS_SHORT, Arg::Fixed(static_cast<double>(p_nMs) / 1000.0, p_nDecimals)};
 }
 
 // The record's figures as its row shows them: what ranks it, then the rest.
-std::pair<std::string, std::string> RowTexts(const GameRecord& p_oGame) {
-    const FormatNumber& oFormat = *FormatNumber::Instance();
+std::pair<Phrase, Phrase> RowTexts(const GameRecord& p_oGame) {
     switch (p_oGame.m_nMode) {
         case CLASSIC:
-            return {oFormat.FormatPlusChar(p_oGame.m_nScore, ","),
-                    "Level " + std::to_string(p_oGame.m_nLevel) + " in " + Seconds(p_oGame.m_nTimeMs, 0)};
+            return {{Txt::AS_IS, Arg::Grouped(p_oGame.m_nScore)},
+                    {Txt::LEVEL_IN_TIME, p_oGame.m_nLevel, Seconds(p_oGame.m_nTimeMs, 0)}};
         case TIMER:
-            return {Seconds(p_oGame.m_nTimeMs, 2), std::to_string(p_oGame.m_nLevel) + " of " +
-                                                       std::to_string(Quests::MAX_QUEST) + " quests"};
+            return {Seconds(p_oGame.m_nTimeMs, 2), {Txt::QUESTS_OF, p_oGame.m_nLevel, Quests::MAX_QUEST}};
         case ENDLESS:
-            return {oFormat.FormatPlusChar(p_oGame.m_nScore, ","), "lasted " + Seconds(p_oGame.m_nTimeMs, 0)};
+            return {{Txt::AS_IS, Arg::Grouped(p_oGame.m_nScore)},
+                    {Txt::LASTED, Seconds(p_oGame.m_nTimeMs, 0)}};
         default:
-            return {p_oGame.m_nHelps == 0   ? std::string("No help")
-                    : p_oGame.m_nHelps == 1 ? std::string("1 help")
-                                            : std::to_string(p_oGame.m_nHelps) + " helps",
-                    "Level " + std::to_string(p_oGame.m_nLevel) + " in " + Seconds(p_oGame.m_nTimeMs, 0)};
+            return {p_oGame.m_nHelps == 0   ? Phrase(Txt::NO_HELP)
+                    : p_oGame.m_nHelps == 1 ? Phrase(Txt::ONE_HELP)
+                                            : Phrase(Txt::N_HELPS, p_oGame.m_nHelps),
+                    {Txt::LEVEL_IN_TIME, p_oGame.m_nLevel, Seconds(p_oGame.m_nTimeMs, 0)}};
     }
 }
 
-std::string DateText(int32_t p_nDate) {
-    char sText[16];
-    std::snprintf(sText, sizeof sText, "%04d-%02d-%02d", p_nDate / 10000, p_nDate / 100 % 100, p_nDate % 100);
-    return sText;
+// The date as the language writes it, from its YYYYMMDD number.
+Phrase DateText(int32_t p_nDate) {
+    auto fnDigits = [](int32_t p_nValue, int p_nWidth) {
+        char sText[16];
+        std::snprintf(sText, sizeof sText, "%0*d", p_nWidth, p_nValue);
+        return std::string(sText);
+    };
+    return {Txt::DATE, fnDigits(p_nDate / 10000, 4), fnDigits(p_nDate / 100 % 100, 2), fnDigits(p_nDate % 100, 2)};
 }
 
 }  // namespace

@@ -51,10 +51,10 @@ void MenuSceneController::OnShowDailyMission(tt::Node* p_pGo) {
         pRow->SetScale({1, 1, 1});
         pRow->SetActive(true);
 
-        // A mission of a mode ends with the mode's name ("Play 2 match mode Classic").
+        // A mission of a mode names it ("Play 2 match mode Classic").
         const ModeRow* pMode = ModeTable::Find(oItem.g_Mode);
         SetText(pRow->FindChild("Content"),
-                tt::EscapeMarkup(pMode != nullptr ? oItem.g_Content + " " + pMode->name : oItem.g_Content));
+                pMode != nullptr ? Phrase(oItem.g_Content, pMode->title) : Phrase(oItem.g_Content));
         SetText(pRow->FindChild("ProgressLabel"),
                 std::to_string(oItem.g_CurValue) + "/" + std::to_string(oItem.g_MaxValue));
         if (tt::Node* pFillNode = pRow->FindDescendant("ProgressFill")) {
@@ -161,7 +161,7 @@ void MenuSceneController::OnShowEditName() {
             });
             pInput->SetOnRefused([hSelf]() {
                 if (MenuSceneController* pSelf = hSelf.Get())
-                    pSelf->Toast("Letters the game cannot show were left out");
+                    pSelf->Toast(Txt::NAME_LETTERS_LEFT_OUT);
             });
         }
     }

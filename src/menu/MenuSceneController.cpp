@@ -54,13 +54,12 @@ void MenuSceneController::Start() {
 
 void MenuSceneController::InitButton() {
     // The level to play next, of all the Classic levels; Relaxed keeps its own.
-    auto LevelText = [](const std::string& p_sKey) {
-        const int32_t nLevel = Config::GetClamped(p_sKey, 1, 1, Maps::MAX_LEVEL);
-        return "Lv. " + std::to_string(nLevel) + " / " + std::to_string(Maps::MAX_LEVEL);
+    auto LevelText = [](Txt p_eText, const std::string& p_sKey) {
+        return Phrase(p_eText, Config::GetClamped(p_sKey, 1, 1, Maps::MAX_LEVEL), Maps::MAX_LEVEL);
     };
     const MenuModeButtons& oModes = g_oWidgets.g_oModes;
-    SetText(oModes.g_uiClassicLevel.Get(), LevelText(Config::CLASSIC_LEVEL));
-    SetText(oModes.g_uiRelaxedLevel.Get(), LevelText(Config::RELAXED_LEVEL) + "  -  no clock");
+    SetText(oModes.g_uiClassicLevel.Get(), LevelText(Txt::LEVEL_OF, Config::CLASSIC_LEVEL));
+    SetText(oModes.g_uiRelaxedLevel.Get(), LevelText(Txt::LEVEL_OF_NO_CLOCK, Config::RELAXED_LEVEL));
     for (const MenuModeWidget& oButton : oModes.g_vButtons)
         Wire(oButton.g_goButton.Get(), &MenuSceneController::OnPlayMode);
 
@@ -92,8 +91,7 @@ void MenuSceneController::ShowWelcome() {
     if (pWelcome == nullptr) return;
     // The name is the player's own text: shown as typed, never read as markup.
     const std::optional<std::string> sName = Config::GetNickName();
-    SetText(pWelcome,
-            sName ? "Welcome, [b]" + tt::EscapeMarkup(ShortName(*sName)) + "[/b]" : "Welcome, you!");
+    SetText(pWelcome, sName ? Phrase(Txt::WELCOME_NAME, tt::EscapeMarkup(ShortName(*sName))) : Phrase(Txt::WELCOME_YOU));
     FitText(pWelcome, WELCOME_WIDTH, WELCOME_FONT_SIZE);
 }
 
@@ -243,8 +241,8 @@ bool MenuSceneController::OnKeyDown(tt::Key p_eKey) {
     return false;
 }
 
-void MenuSceneController::Toast(const std::string& p_sMessage) {
-    ShowToast(*this, g_oWidgets.g_goToast.Get(), p_sMessage, TOAST_SECONDS);
+void MenuSceneController::Toast(const Phrase& p_oMessage) {
+    ShowToast(*this, g_oWidgets.g_goToast.Get(), p_oMessage, TOAST_SECONDS);
 }
 
 void MenuSceneController::DelayAction(float p_fTime, std::function<void()> p_fnCallback) {
@@ -270,6 +268,11 @@ void MenuSceneController::Wire(tt::Node* p_pButton, void (MenuSceneController::*
 void MenuSceneController::SetText(tt::Node* p_pNode, const std::string& p_sText) {
     if (p_pNode == nullptr) return;
     if (auto* pLabel = p_pNode->GetComponent<tt::Label>()) pLabel->SetText(p_sText);
+}
+
+void MenuSceneController::SetText(tt::Node* p_pNode, const Phrase& p_oText) {
+    if (p_pNode == nullptr) return;
+    if (auto* pLabel = p_pNode->GetComponent<tt::Label>()) ShowPhrase(*pLabel, p_oText);
 }
 
 void MenuSceneController::FitText(tt::Node* p_pNode, float p_fMaxWidth, int p_nFontSize) {

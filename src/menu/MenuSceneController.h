@@ -48,7 +48,7 @@ public:
     bool OnKeyDown(tt::Key p_eKey) override;
 
     // Shows a short message for three seconds.
-    void Toast(const std::string& p_sMessage);
+    void Toast(const Phrase& p_oMessage);
     // Calls p_fnCallback once after p_fTime seconds, unless the menu is gone by then.
     void DelayAction(float p_fTime, std::function<void()> p_fnCallback);
 
@@ -95,9 +95,9 @@ private:
     // The rows of a list, named p_sRowName and their place ("ClassicRow1"), the player's in
     // its colour, and the list turned to the player's page.
     void FillTopList(const MenuTopTab& p_oTab, const std::string& p_sRowName, const std::vector<TopRow>& p_vRows,
-                     int32_t p_nRank, const std::function<std::string(int32_t)>& p_fnValueText);
+                     int32_t p_nRank, const std::function<Phrase(int32_t)>& p_fnValueText);
     void FillTopRow(tt::Node& p_oRow, int32_t p_nPlace, const std::string& p_sName, bool p_bPlayer,
-                    const std::string& p_sValue);
+                    const Phrase& p_oValue);
     void ClearGridChild(tt::Node* p_pGrid);
 
     // Daily missions.
@@ -137,6 +137,9 @@ private:
     std::function<void(tt::Node*)> ClickHandler(void (MenuSceneController::*p_fnHandler)(tt::Node*));
     void Wire(tt::Node* p_pButton, void (MenuSceneController::*p_fnHandler)(tt::Node*));
     static void SetText(tt::Node* p_pNode, const std::string& p_sText);
+    // A text of the table: it follows a change of language (fitted again when FitText
+    // fitted it).
+    static void SetText(tt::Node* p_pNode, const Phrase& p_oText);
     // Writes the label at p_nFontSize, or smaller (down to MIN_FONT_SIZE) when the text
     // would be wider than p_fMaxWidth.
     static void FitText(tt::Node* p_pNode, float p_fMaxWidth, int p_nFontSize);

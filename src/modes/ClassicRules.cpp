@@ -54,8 +54,8 @@ public:
     }
 
     HudLayout Hud() const override { return HudLayout::LEVEL; }
-    std::string Title(const PlayState& p_oPlay) const override {
-        return "LEVEL " + std::to_string(p_oPlay.board.m_CurrentLevel);
+    std::optional<Phrase> Title(const PlayState& p_oPlay) const override {
+        return Phrase(Txt::LEVEL_N, p_oPlay.board.m_CurrentLevel);
     }
     ShownTime EndTime(const PlayState& p_oPlay) const override {
         return {p_oPlay.clock.m_fTimeOfTheGame - p_oPlay.clock.m_fTimeLeft, 0};

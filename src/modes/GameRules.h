@@ -7,6 +7,7 @@
 
 #include "board/Grid.h"
 #include "modes/PlayState.h"
+#include "texts/Texts.h"
 
 namespace tt {
 class ISettingsStore;
@@ -126,8 +127,8 @@ public:
 
     // The head-up display.
     virtual HudLayout Hud() const = 0;
-    // The title line of the display ("LEVEL 3", "QUEST 1/8"); empty for none.
-    virtual std::string Title(const PlayState&) const { return {}; }
+    // The title line of the display ("LEVEL 3", "QUEST 1/8"); nothing for none.
+    virtual std::optional<Phrase> Title(const PlayState&) const { return std::nullopt; }
     // The stopwatch's seconds, for a layout that shows one.
     virtual float Stopwatch(const PlayState&) const { return 0.0f; }
     // The time the end panel counts up to.

@@ -17,12 +17,14 @@ namespace {
 
 std::vector<ModeRow>& Table() {
     static std::vector<ModeRow> s_vRows = {
-        {Constants::CLASSIC_MODE, "Classic", &MakeClassicRules, "CLASSIC", &LeaderBoard::Classic(),
-         "Total score"},
-        {Constants::TIME_MODE, "Timer", &MakeTimerRules, "TIMER", &LeaderBoard::Timer(), "Best time"},
-        {Constants::ENDLESS_MODE, "Endless", &MakeEndlessRules, "ENDLESS", &LeaderBoard::Endless(),
-         "Best score"},
-        {Constants::RELAXED_MODE, "Relaxed", &MakeRelaxedRules, "RELAXED"},
+        {Constants::CLASSIC_MODE, "Classic", &MakeClassicRules, Txt::MODE_CLASSIC, &LeaderBoard::Classic(),
+         Txt::RANKED_TOTAL_SCORE, Txt::MODE_CLASSIC_NAME},
+        {Constants::TIME_MODE, "Timer", &MakeTimerRules, Txt::MODE_TIMER, &LeaderBoard::Timer(), Txt::RANKED_BEST_TIME,
+         Txt::MODE_TIMER_NAME},
+        {Constants::ENDLESS_MODE, "Endless", &MakeEndlessRules, Txt::MODE_ENDLESS, &LeaderBoard::Endless(),
+         Txt::RANKED_BEST_SCORE, Txt::MODE_ENDLESS_NAME},
+        {Constants::RELAXED_MODE, "Relaxed", &MakeRelaxedRules, Txt::MODE_RELAXED, nullptr, {Txt::AS_IS, ""},
+         Txt::MODE_RELAXED_NAME},
     };
     return s_vRows;
 }

@@ -15,11 +15,12 @@ struct ModeRow {
     int32_t id = 0;
     std::string name;
     std::unique_ptr<GameRules> (*make)() = nullptr;
-    std::string caption{};  // the name on its tabs ("CLASSIC")
+    Phrase caption{Txt::AS_IS, ""};  // the name on its button and tabs ("CLASSIC")
     // The mode's leaderboard and what it ranks by ("Total score"); none for a mode that
     // ranks nothing.
     const LeaderBoardConfig* leaderBoard = nullptr;
-    std::string rankedBy{};
+    Phrase rankedBy{Txt::AS_IS, ""};
+    Phrase title{Txt::AS_IS, ""};  // its name in a line ("Play 2 match mode Classic")
 };
 
 // Every mode the game plays, in the menu's order. The first row is the mode of a store

@@ -49,8 +49,8 @@ public:
     void OnTimeUp(PlayState&, RulesContext&) override {}
 
     HudLayout Hud() const override { return HudLayout::LEVEL; }
-    std::string Title(const PlayState& p_oPlay) const override {
-        return "LEVEL " + std::to_string(p_oPlay.board.m_CurrentLevel);
+    std::optional<Phrase> Title(const PlayState& p_oPlay) const override {
+        return Phrase(Txt::LEVEL_N, p_oPlay.board.m_CurrentLevel);
     }
     ShownTime EndTime(const PlayState& p_oPlay) const override { return {p_oPlay.clock.m_TotalTime, 0}; }
     bool AdvertAfterGame(const PlayState&) const override { return false; }

@@ -59,9 +59,8 @@ public:
     }
 
     HudLayout Hud() const override { return HudLayout::QUEST; }
-    std::string Title(const PlayState& p_oPlay) const override {
-        return "QUEST " + std::to_string(p_oPlay.board.m_CurrentQuest) + "/" +
-               std::to_string(Quests::MAX_QUEST);
+    std::optional<Phrase> Title(const PlayState& p_oPlay) const override {
+        return Phrase(Txt::QUEST_N_OF_M, p_oPlay.board.m_CurrentQuest, Quests::MAX_QUEST);
     }
     float Stopwatch(const PlayState& p_oPlay) const override { return p_oPlay.clock.m_fTimeTimerMode; }
     ShownTime EndTime(const PlayState& p_oPlay) const override { return {p_oPlay.clock.m_fTimeTimerMode, 2}; }

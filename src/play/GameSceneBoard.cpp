@@ -369,7 +369,7 @@ void GameSceneController::ScoreStep() {
             std::max(6.8f - 0.6f * static_cast<float>(m_oPlay.combo.m_nCombo), 3.0f);
         SetActive(g_goComboBar, true);
         SetFill(g_uiComboFill, 1.0f);
-        SetLabel(g_uiComboLabel, "Combo x" + std::to_string(m_oPlay.combo.m_nCombo));
+        SetLabel(g_uiComboLabel, Phrase(Txt::COMBO_N, m_oPlay.combo.m_nCombo));
     }
     m_oPlay.combo.m_nScore += 10 * m_oPlay.combo.m_nCombo;
     const std::string sScore = std::to_string(m_oPlay.combo.m_nScore);

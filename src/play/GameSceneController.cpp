@@ -19,11 +19,6 @@
 #include "shell/SceneController.h"
 #include "shell/SettingManager.h"
 
-std::string GameSceneController::FixedText(float p_fValue, int p_nDecimals) {
-    char sBuffer[48];
-    std::snprintf(sBuffer, sizeof(sBuffer), "%.*f", p_nDecimals, static_cast<double>(p_fValue));
-    return sBuffer;
-}
 
 const char* GameSceneController::StateName(STATE p_eState) {
     switch (p_eState) {
@@ -284,7 +279,8 @@ void GameSceneController::UpdateTileAnimation(float p_fDeltaTime) {
 void GameSceneController::UpdatePlaying(float p_fDeltaTime) {
     m_pRules->StepClock(m_oPlay, p_fDeltaTime);
     if (m_pRules->Hud() == HudLayout::QUEST)
-        SetLabel(g_uiTimeLabelTimerMode, FixedText(m_pRules->Stopwatch(m_oPlay), 0) + "s");
+        SetLabel(g_uiTimeLabelTimerMode,
+                 Phrase(Txt::SECONDS_SHORT, Arg::Fixed(static_cast<double>(m_pRules->Stopwatch(m_oPlay)), 0)));
     if (m_pRules->Timed()) {
         if (m_oPlay.clock.m_fTimeLeft > 0.0f) {
             m_oPlay.clock.m_fTimeLeft -= p_fDeltaTime;
@@ -316,7 +312,7 @@ void GameSceneController::UpdateClockLabel() {
         }
     }
     m_nTimeLeftShown = nSeconds;
-    SetLabel(g_uiTimeLeftLabel, std::to_string(nSeconds) + "s");
+    SetLabel(g_uiTimeLeftLabel, Phrase(Txt::SECONDS_SHORT, nSeconds));
 }
 
 void GameSceneController::UpdateComboCountdown(float p_fDeltaTime) {
@@ -420,6 +416,12 @@ void GameSceneController::WireButton(tt::Node* p_pNode, void (GameSceneControlle
 void GameSceneController::SetLabel(const tt::Handle<tt::Node>& p_hNode, const std::string& p_sText) {
     if (tt::Node* p = p_hNode.Get()) {
         if (auto* pLabel = p->GetComponent<tt::Label>()) pLabel->SetText(p_sText);
+    }
+}
+
+void GameSceneController::SetLabel(const tt::Handle<tt::Node>& p_hNode, const Phrase& p_oText) {
+    if (tt::Node* p = p_hNode.Get()) {
+        if (auto* pLabel = p->GetComponent<tt::Label>()) ShowPhrase(*pLabel, p_oText);
     }
 }
 

@@ -106,7 +106,7 @@ public:
     void OnShowGuideEndless(tt::Node* p_pGo);
     void OnShowGuideEndless();
     void OnHideGuideEndless(tt::Node* p_pGo);
-    void Toast(const std::string& p_sMessage);
+    void Toast(const Phrase& p_oMessage);
 
     // Taps and the connection rule.
     void OnClickTile(TileController* p_oClickedTile);
@@ -281,12 +281,13 @@ private:
     // A click listener that calls the handler on this controller while it exists; the
     // buttons keep it across frames, so it holds a handle, not a pointer.
     std::function<void(tt::Node*)> ClickHandler(void (GameSceneController::*p_fnHandler)(tt::Node*));
-    static std::string FixedText(float p_fValue, int p_nDecimals);
     // p_pParent's child of that name (null-safe).
     static tt::Node* ChildOf(tt::Node* p_pParent, std::string_view p_sName);
     // The button on p_pNode (or under it) calls the handler on a tap.
     void WireButton(tt::Node* p_pNode, void (GameSceneController::*p_fnHandler)(tt::Node*));
     void SetLabel(const tt::Handle<tt::Node>& p_hNode, const std::string& p_sText);
+    // A text of the table: it follows a change of language.
+    void SetLabel(const tt::Handle<tt::Node>& p_hNode, const Phrase& p_oText);
     // The hint and shuffle badges: the player's stock, fitted to the badge.
     void ShowStock();
     void SetFill(const tt::Handle<tt::Node>& p_hNode, float p_fFill);

@@ -44,10 +44,10 @@ void GameSceneController::ShowHud() {
 void GameSceneController::ShowHudTitle() {
     switch (m_pRules->Hud()) {
         case HudLayout::LEVEL:
-            SetLabel(g_uiLevelLabel, m_pRules->Title(m_oPlay));
+            if (std::optional<Phrase> oTitle = m_pRules->Title(m_oPlay)) SetLabel(g_uiLevelLabel, *oTitle);
             break;
         case HudLayout::QUEST:
-            SetLabel(g_uiQuestLabel, m_pRules->Title(m_oPlay));
+            if (std::optional<Phrase> oTitle = m_pRules->Title(m_oPlay)) SetLabel(g_uiQuestLabel, *oTitle);
             break;
         case HudLayout::SCORE:
             break;
@@ -192,7 +192,7 @@ void GameSceneController::OnTimeOut() {
 
 void GameSceneController::ShowRecordPlace() {
     // "New best!" or "3rd best" on the end panel, which fades in with it.
-    SetLabel(g_uiEndGameRecordLabel, RecordPlaceText(m_oPlay.m_nRecordPlace));
+    if (std::optional<Phrase> oPlace = RecordPlace(m_oPlay.m_nRecordPlace)) SetLabel(g_uiEndGameRecordLabel, *oPlace);
     SetActive(g_uiEndGameRecordLabel, m_oPlay.m_nRecordPlace > 0);
 }
 
@@ -234,7 +234,8 @@ void GameSceneController::UpdateEndGame(float p_fDeltaTime) {
         SetLabel(g_uiEndGameMaxComboLabel,
                  std::to_string(static_cast<int32_t>(p * static_cast<float>(m_oPlay.combo.m_nMaxCombo))));
         const ShownTime oTime = m_pRules->EndTime(m_oPlay);
-        SetLabel(g_uiEndGameTimeLabel, FixedText(oTime.seconds * p, oTime.decimals) + "s");
+        SetLabel(g_uiEndGameTimeLabel,
+                 Phrase(Txt::SECONDS_SHORT, Arg::Fixed(static_cast<double>(oTime.seconds * p), oTime.decimals)));
     } else if (m_oEndPanel.m_fDelayOnEndGameAds > 0.0f) {
         m_oEndPanel.m_fDelayOnEndGameAds -= p_fDeltaTime;
     } else if (!m_oEndPanel.m_bShowAds) {
@@ -270,7 +271,7 @@ void GameSceneController::ShowRate() {
     tt::Node* pHolder = pBoard->FindChild("Panel");
     if (tt::Node* pMessage = ChildOf(pHolder, "Message")) {
         if (auto* pLabel = pMessage->GetComponent<tt::Label>()) {
-            pLabel->SetText("Would you like to rate " + BuildSettings::APP_DISPLAY_NAME + "?");
+            ShowPhrase(*pLabel, Phrase(Txt::RATE_MESSAGE, BuildSettings::APP_DISPLAY_NAME));
         }
     }
     WireButton(ChildOf(pHolder, "ButtonCloseRate"), &GameSceneController::OnHideRateBoard);

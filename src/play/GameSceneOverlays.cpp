@@ -85,7 +85,7 @@ void GameSceneController::OnShowShop(int32_t p_nShopType) {
         for (auto [sLine, sText] : {std::pair{"OfferLabel", m_oShop.OfferText()},
                                     std::pair{"BonusLabel", m_oShop.BonusText()}}) {
             if (tt::Node* pLine = pBoard->FindChild(sLine)) {
-                if (auto* pLabel = pLine->GetComponent<tt::Label>()) pLabel->SetText(sText);
+                if (auto* pLabel = pLine->GetComponent<tt::Label>()) ShowPhrase(*pLabel, sText);
             }
         }
     }
@@ -179,6 +179,6 @@ void GameSceneController::PlayClick(tt::Node* p_pGo) {
     if (!ScaleOnPointer::Sounds(p_pGo)) PlaySound(g_acSoundClick);
 }
 
-void GameSceneController::Toast(const std::string& p_sMessage) {
-    ShowToast(*this, g_goToast.Get(), p_sMessage, 2.0f);
+void GameSceneController::Toast(const Phrase& p_oMessage) {
+    ShowToast(*this, g_goToast.Get(), p_oMessage, 2.0f);
 }

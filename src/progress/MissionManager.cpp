@@ -15,7 +15,7 @@ namespace {
 constexpr size_t kMaxStoredTextLength = 1024;
 
 struct MissionRow {
-    const char* m_sContent;
+    Txt m_eContent;
     int32_t m_nType;
     int32_t m_nMode;
     int32_t m_nMaxValue;
@@ -24,11 +24,11 @@ struct MissionRow {
 };
 
 constexpr MissionRow kMissions[MissionManager::MAX_DAILYMISSION] = {
-    {"Complete all Daily Missions", MissionManager::TYPE_NUMBER_MISSION, 0, 4, 5, 2},
-    {"Play 2 match mode", MissionManager::TYPE_NUMBER_MATCH, Constants::CLASSIC_MODE, 2, 2, 1},
-    {"Win 3 level mode", MissionManager::TYPE_WIN_NUMBER_MATCH, Constants::CLASSIC_MODE, 3, 3, 1},
-    {"Play 2 match mode", MissionManager::TYPE_NUMBER_MATCH, Constants::TIME_MODE, 2, 2, 1},
-    {"Play 1 match mode", MissionManager::TYPE_NUMBER_MATCH, Constants::ENDLESS_MODE, 1, 2, 1},
+    {Txt::MISSION_ALL, MissionManager::TYPE_NUMBER_MISSION, 0, 4, 5, 2},
+    {Txt::MISSION_PLAY_2, MissionManager::TYPE_NUMBER_MATCH, Constants::CLASSIC_MODE, 2, 2, 1},
+    {Txt::MISSION_WIN_3, MissionManager::TYPE_WIN_NUMBER_MATCH, Constants::CLASSIC_MODE, 3, 3, 1},
+    {Txt::MISSION_PLAY_2, MissionManager::TYPE_NUMBER_MATCH, Constants::TIME_MODE, 2, 2, 1},
+    {Txt::MISSION_PLAY_1, MissionManager::TYPE_NUMBER_MATCH, Constants::ENDLESS_MODE, 1, 2, 1},
 };
 
 bool IsStatus(int32_t p_nStatus) {
@@ -47,7 +47,7 @@ MissionManager::MissionManager() {
         oItem.g_Id = i;
         oItem.g_Type = oRow.m_nType;
         oItem.g_Mode = oRow.m_nMode;
-        oItem.g_Content = oRow.m_sContent;
+        oItem.g_Content = oRow.m_eContent;
         oItem.g_MaxValue = oRow.m_nMaxValue;
         oItem.g_CurValue = 0;
         oItem.g_Status = STATUS_NOT_COMPLETE;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "progress/Singleton.h"
+#include "texts/Texts.h"
 
 // One daily mission as the rest of the game sees it.
 struct MissionItem {
@@ -12,7 +13,7 @@ struct MissionItem {
     int32_t g_Id = 0;
     int32_t g_Type = 0;
     int32_t g_Mode = 0;
-    std::string g_Content;  // what it asks; the menu adds the name of the mission's mode
+    Txt g_Content = Txt::MISSION_ALL;  // "{0}" in it is the mode's name  // what it asks; the menu adds the name of the mission's mode
     int32_t g_MaxValue = 0;
     int32_t g_CurValue = 0;
     int32_t g_Status = 0;

@@ -151,14 +151,8 @@ int32_t RecordGame(tt::ISettingsStore& p_oStore, const GameRecord& p_oGame) {
     return nPlace;
 }
 
-std::string RecordPlaceText(int32_t p_nPlace) {
-    if (p_nPlace <= 0) return "";
-    if (p_nPlace == 1) return "New best!";
-    const int32_t nTens = p_nPlace % 100 / 10;
-    const int32_t nUnits = p_nPlace % 10;
-    const char* sSuffix = "th";
-    if (nTens != 1 && nUnits == 1) sSuffix = "st";
-    if (nTens != 1 && nUnits == 2) sSuffix = "nd";
-    if (nTens != 1 && nUnits == 3) sSuffix = "rd";
-    return std::to_string(p_nPlace) + sSuffix + " best";
+std::optional<Phrase> RecordPlace(int32_t p_nPlace) {
+    if (p_nPlace <= 0) return std::nullopt;
+    if (p_nPlace == 1) return Phrase(Txt::NEW_BEST);
+    return Phrase(Txt::NTH_BEST, Arg::Ordinal(p_nPlace));
 }

@@ -1,11 +1,13 @@
 #pragma once
 #include <array>
+#include <optional>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/Date.h"
+#include "texts/Texts.h"
 
 namespace tt {
 class ISettingsStore;
@@ -72,5 +74,5 @@ private:
 // result it comes from, so that a game killed half-way keeps both or neither.
 int32_t RecordGame(tt::ISettingsStore& p_oStore, const GameRecord& p_oGame);
 
-// "New best!" for the first place, "2nd best", "3rd best" ... for the others; "" for 0.
-std::string RecordPlaceText(int32_t p_nPlace);
+// "New best!" for the first place, "2nd best", "3rd best" ... for the others; nothing for 0.
+std::optional<Phrase> RecordPlace(int32_t p_nPlace);

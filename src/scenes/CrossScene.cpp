@@ -2,7 +2,6 @@
 #include "shell/SceneKit.h"
 
 #include "ads/AdsController.h"
-#include "levels/Constants.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Effects.h"
 #include "platform/ui/Focus.h"
@@ -42,7 +41,7 @@ void BuildSettings(tt::Node& p_oRoot, SettingManager& p_oSetting) {
     tt::Node* pPanel =
         MakeSprite(*pUi, "MiniSettingPanel", "panel",
                    {SETTING_BUTTON_POSITION.x - SETTING_BUTTON_SIZE * 0.5f - 6.0f, SETTING_BUTTON_POSITION.y},
-                   {216, 96});
+                   {312, 96});
     pPanel->SetPivot({1.0f, 0.5f});
     pPanel->SetBlocksTaps(true);  // taps on the panel's frame stop there
     pPanel->SetScale({0, 0, 0});
@@ -58,6 +57,12 @@ void BuildSettings(tt::Node& p_oRoot, SettingManager& p_oSetting) {
     });
     MakeSprite(*pSound, "Icon", "icon_sound", {0, 0}, {46, 46});
     tt::Node* pNoSound = MakeSprite(*pSound, "NoSound", "icon_no", {0, 0}, {60, 60});
+
+    // The language switch shows the language in use; a press changes to the next one.
+    tt::Node* pLanguage = MakeButton(*pPanel, "ButtonLanguage", "button_blue", {-252, 0}, {76, 76}, []() {
+        if (SettingManager* p = SettingManager::Instance()) p->TurnLanguage();
+    });
+    MakeLabel(*pLanguage, "Caption", Txt::LANGUAGE_CODE, {0, 0}, 30, tt::Color::Hex(0xffffff), true);
 
     p_oSetting.g_goButtonSetting = pOpen;
     p_oSetting.g_goButtonCloseSetting = pClose;
@@ -81,7 +86,7 @@ void BuildFade(tt::Node& p_oRoot, SceneController& p_oController) {
     MakeSprite(*pIndicator, "Spinner", "loading_spinner", {0, 40}, {88, 88})
         ->AddComponent<tt::Spin>()
         ->SetSpeed(-300);
-    MakeLabel(*pIndicator, "Text", StringValue::LOADING(), {0, -40}, 30, tt::Color::Hex(0xe8ecf4), false);
+    MakeLabel(*pIndicator, "Text", Txt::LOADING, {0, -40}, 30, tt::Color::Hex(0xe8ecf4), false);
     pIndicator->SetActive(false);
 
     p_oController.g_oFade = pFade;

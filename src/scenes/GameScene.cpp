@@ -56,7 +56,7 @@ Node* BuildAddTileTemplate(Node& p_oParent) {
 }
 
 // A modal board: a dim cover that swallows taps and a panel in the middle.
-Node* BuildBoard(Node& p_oParent, const std::string& p_sName, Vec2 p_v2PanelSize, const std::string& p_sTitle,
+Node* BuildBoard(Node& p_oParent, const std::string& p_sName, Vec2 p_v2PanelSize, const Phrase& p_oTitle,
                  const std::string& p_sCloseName) {
     Node* pBoard = MakeNode(p_oParent, p_sName, {0, 0}, {1280, 720});
     Node* pDim = MakeSprite(*pBoard, "Dim", "white", {0, 0}, {1280, 720});
@@ -67,7 +67,7 @@ Node* BuildBoard(Node& p_oParent, const std::string& p_sName, Vec2 p_v2PanelSize
     pPanel->SetBlocksTaps(true);
     MakeIconButton(*pPanel, p_sCloseName, "button_red", "icon_close",
                    {p_v2PanelSize.x / 2 - 30, p_v2PanelSize.y / 2 - 30}, 64);
-    MakeLabel(*pPanel, "Title", p_sTitle, {0, p_v2PanelSize.y / 2 - 60}, 44, Color::Hex(0x5a3a1a), true);
+    MakeLabel(*pPanel, "Title", p_oTitle, {0, p_v2PanelSize.y / 2 - 60}, 44, Color::Hex(0x5a3a1a), true);
     pBoard->SetActive(false);
     return pBoard;
 }
@@ -115,17 +115,17 @@ void BuildHud(Node& p_oRoot, GameSceneController& p_oGame) {
     Node* pTimeLeft = MakeLabel(*pTimeBar, "TimeLeftLabel", "", {330, 0}, 28, Color::Hex(0xffffff), true);
 
     Node* pClassic = MakeNode(p_oRoot, "ClassicMode", {-500, 300}, {240, 100});
-    Node* pLevel = MakeLabel(*pClassic, "LevelLabel", "LEVEL 1", {0, 22}, 28, Color::Hex(0xffffff), true);
+    Node* pLevel = MakeLabel(*pClassic, "LevelLabel", Phrase(Txt::LEVEL_N, 1), {0, 22}, 28, Color::Hex(0xffffff), true);
     Node* pScore = MakeLabel(*pClassic, "ScoreLabel", "0", {0, -18}, 38, Color::Hex(0xffe066), true);
     Node* pTimer = MakeNode(p_oRoot, "TimerMode", {-500, 300}, {240, 100});
-    Node* pTimerTime = MakeLabel(*pTimer, "TimeLabelTimer", "0s", {0, 22}, 28, Color::Hex(0xffffff), true);
+    Node* pTimerTime = MakeLabel(*pTimer, "TimeLabelTimer", Phrase(Txt::SECONDS_SHORT, 0), {0, 22}, 28, Color::Hex(0xffffff), true);
     // The bar counts down the quest; this figure is the time of the whole run.
-    MakeLabel(*pTimer, "TotalCaption", "TOTAL TIME", {0, 50}, 18, Color::Hex(0xb8c7e6), true);
+    MakeLabel(*pTimer, "TotalCaption", Txt::TOTAL_TIME, {0, 50}, 18, Color::Hex(0xb8c7e6), true);
     Node* pTimerScore = MakeLabel(*pTimer, "ScoreLabelTimer", "0", {0, -18}, 38, Color::Hex(0xffe066), true);
     Node* pQuestInfo = MakeNode(p_oRoot, "QuestInfo", {0, 250}, {300, 40});
-    Node* pQuest = MakeLabel(*pQuestInfo, "QuestLabel", "QUEST 1/8", {0, 0}, 26, Color::Hex(0xffffff), true);
+    Node* pQuest = MakeLabel(*pQuestInfo, "QuestLabel", Phrase(Txt::QUEST_N_OF_M, 1, 8), {0, 0}, 26, Color::Hex(0xffffff), true);
     Node* pEndless = MakeNode(p_oRoot, "EndlessMode", {-500, 300}, {240, 100});
-    MakeLabel(*pEndless, "EndlessTitle", "ENDLESS", {0, 22}, 28, Color::Hex(0xffffff), true);
+    MakeLabel(*pEndless, "EndlessTitle", Txt::MODE_ENDLESS, {0, 22}, 28, Color::Hex(0xffffff), true);
     Node* pEndlessScore =
         MakeLabel(*pEndless, "ScoreLabelEndless", "0", {0, -18}, 38, Color::Hex(0xffe066), true);
 
@@ -135,7 +135,7 @@ void BuildHud(Node& p_oRoot, GameSceneController& p_oGame) {
     pComboImage->SetSprite("bar_fill");
     pComboImage->SetTint(Color::Hex(0xff8a3d));
     Node* pComboLabel =
-        MakeLabel(*pComboBar, "ComboLabel", "Combo x1", {0, 32}, 28, Color::Hex(0xffcc00), true);
+        MakeLabel(*pComboBar, "ComboLabel", Phrase(Txt::COMBO_N, 1), {0, 32}, 28, Color::Hex(0xffcc00), true);
     pComboBar->SetActive(false);
 
     p_oGame.g_goTimeBar = pTimeBar;
@@ -188,26 +188,26 @@ void BuildEndPanel(Node& p_oRoot, GameSceneController& p_oGame, const Handle<Gam
     pDim->AddComponent<DimCover>();
     MakeSprite(*pEnd, "Panel", "panel", {0, -10}, {620, 520});
     Node* pWin = MakeNode(*pEnd, "PopupWin", {0, 190}, {500, 80});
-    MakeLabel(*pWin, "Title", "WELL DONE!", {0, 0}, 60, Color::Hex(0x3aa655), true);
+    MakeLabel(*pWin, "Title", Txt::WELL_DONE, {0, 0}, 60, Color::Hex(0x3aa655), true);
     Node* pLose = MakeNode(*pEnd, "PopupLose", {0, 190}, {500, 80});
-    MakeLabel(*pLose, "Title", "TIME'S UP!", {0, 0}, 60, Color::Hex(0xd94f30), true);
+    MakeLabel(*pLose, "Title", Txt::TIMES_UP, {0, 0}, 60, Color::Hex(0xd94f30), true);
     pWin->SetActive(false);
     pLose->SetActive(false);
     // The game's place among the player's own records, when it made them.
     Node* pRecord = MakeLabel(*pEnd, "RecordLabel", "", {0, 138}, 32, Color::Hex(0xff8a1f), true);
     pRecord->SetActive(false);
-    MakeLabel(*pEnd, "ScoreCaption", "SCORE", {-120, 90}, 30, Color::Hex(0x8a6a4a), true);
-    MakeLabel(*pEnd, "ComboCaption", "BEST COMBO", {-120, 20}, 30, Color::Hex(0x8a6a4a), true);
-    MakeLabel(*pEnd, "TimeCaption", "TIME", {-120, -50}, 30, Color::Hex(0x8a6a4a), true);
+    MakeLabel(*pEnd, "ScoreCaption", Txt::SCORE_CAPTION, {-120, 90}, 30, Color::Hex(0x8a6a4a), true);
+    MakeLabel(*pEnd, "ComboCaption", Txt::BEST_COMBO_CAPTION, {-120, 20}, 30, Color::Hex(0x8a6a4a), true);
+    MakeLabel(*pEnd, "TimeCaption", Txt::TIME_CAPTION, {-120, -50}, 30, Color::Hex(0x8a6a4a), true);
     Node* pEndScore = MakeLabel(*pEnd, "EndScore", "0", {120, 90}, 40, Color::Hex(0x5a3a1a), true);
     Node* pEndCombo = MakeLabel(*pEnd, "EndMaxCombo", "0", {120, 20}, 40, Color::Hex(0x5a3a1a), true);
-    Node* pEndTime = MakeLabel(*pEnd, "EndTime", "0s", {120, -50}, 40, Color::Hex(0x5a3a1a), true);
+    Node* pEndTime = MakeLabel(*pEnd, "EndTime", Phrase(Txt::SECONDS_SHORT, 0), {120, -50}, 40, Color::Hex(0x5a3a1a), true);
     // MENU and, beside it, the way on: the next level after a Classic win, the same game
     // again after any other end. The way on takes the keyboard focus first.
-    Node* pMenu = MakeTextButton(*pEnd, "ButtonGoToMenu", "button_blue", "MENU", {-145, -170}, {260, 90});
+    Node* pMenu = MakeTextButton(*pEnd, "ButtonGoToMenu", "button_blue", Txt::MENU_BUTTON, {-145, -170}, {260, 90});
     pMenu->SetActive(false);
-    Node* pNext = MakeTextButton(*pEnd, "ButtonNext", "button_green", "NEXT", {145, -170}, {260, 90});
-    Node* pRetry = MakeTextButton(*pEnd, "ButtonRetry", "button_orange", "RETRY", {145, -170}, {260, 90});
+    Node* pNext = MakeTextButton(*pEnd, "ButtonNext", "button_green", Txt::NEXT_BUTTON, {145, -170}, {260, 90});
+    Node* pRetry = MakeTextButton(*pEnd, "ButtonRetry", "button_orange", Txt::RETRY_BUTTON, {145, -170}, {260, 90});
     for (Node* pOn : {pNext, pRetry}) {
         pOn->AddComponent<FocusFirst>();
         pOn->SetActive(false);
@@ -229,9 +229,9 @@ void BuildEndPanel(Node& p_oRoot, GameSceneController& p_oGame, const Handle<Gam
 Node* BuildChallenge(Node& p_oPanel) {
     Node* pChallenge = MakeSprite(p_oPanel, "NewElement", "panel", {-565, -210}, {140, 200});
     pChallenge->AddComponent<NewElementController>();
-    MakeLabel(*pChallenge, "Title", "NEW!", {0, 78}, 24, Color::Hex(0xd94f30), true);
+    MakeLabel(*pChallenge, "Title", Txt::CHALLENGE_NEW, {0, 78}, 24, Color::Hex(0xd94f30), true);
     MakeSprite(*pChallenge, "Icon", "element_16", {0, 10}, {74, 74});
-    MakeLabel(*pChallenge, "Hint", "3 matches", {0, -52}, 18, Color::Hex(0x5a3a1a), false);
+    MakeLabel(*pChallenge, "Hint", Txt::CHALLENGE_MATCHES, {0, -52}, 18, Color::Hex(0x5a3a1a), false);
     Node* pRing = MakeNode(*pChallenge, "Ring", {0, 10}, {104, 104});
     auto* pRingFill = pRing->AddComponent<FilledImage>();
     pRingFill->SetSprite("ring_fill");
@@ -252,41 +252,40 @@ Node* BuildToast(Node& p_oPanel) {
 }
 
 Node* BuildHelpBoard(Node& p_oPanel) {
-    Node* pHelp = BuildBoard(p_oPanel, "HelpBoard", {760, 520}, "HOW TO PLAY", "ButtonCloseHelp");
+    Node* pHelp = BuildBoard(p_oPanel, "HelpBoard", {760, 520}, Txt::HELP_TITLE, "ButtonCloseHelp");
     Node* pPanel = pHelp->FindChild("Panel");
     const Color oText = Color::Hex(0x5a3a1a);
-    const std::string sVerb = PointerVerb();
     const struct {
-        std::string m_sText;
+        Phrase m_oText;
         float m_fY;
     } arLines[] = {
-        {sVerb + " two tiles with the same picture.", 140},
-        {"They vanish when a path with at most", 100},
-        {"two turns joins them, around the edge too.", 62},
-        {"On many levels the rest then close up toward a side.", 18},
-        {"Quick matches build a [c][d94f30][b]combo[/b][-][/c] for more points!", -26},
-        {"Stuck? Use a hint or a shuffle.", -70},
-        {"[b]Keys[/b]  arrows and Enter: pick a tile", -124},
-        {"H hint   S shuffle   P pause   Tab: the buttons", -162},
+        {{Txt::HELP_LINE1, Phrase(PointerVerb())}, 140},
+        {Txt::HELP_LINE2, 100},
+        {Txt::HELP_LINE3, 62},
+        {Txt::HELP_LINE4, 18},
+        {Txt::HELP_LINE5, -26},
+        {Txt::HELP_LINE6, -70},
+        {Txt::HELP_LINE7, -124},
+        {Txt::HELP_LINE8, -162},
     };
     int nLine = 0;
     for (const auto& o : arLines)
-        MakeLabel(*pPanel, "Line" + std::to_string(++nLine), o.m_sText, {0, o.m_fY}, 26, oText, false);
+        MakeLabel(*pPanel, "Line" + std::to_string(++nLine), o.m_oText, {0, o.m_fY}, 26, oText, false);
     return pHelp;
 }
 
 Node* BuildRateBoard(Node& p_oPanel) {
-    Node* pRate = BuildBoard(p_oPanel, "RateBoard", {640, 380}, "ENJOYING TWOTURN?", "ButtonCloseRate");
+    Node* pRate = BuildBoard(p_oPanel, "RateBoard", {640, 380}, Txt::RATE_TITLE, "ButtonCloseRate");
     Node* pPanel = pRate->FindChild("Panel");
     MakeLabel(*pPanel, "Message", "", {0, 20}, 30, Color::Hex(0x5a3a1a), false);
     MakeSprite(*pPanel, "Stars", "icon_star", {0, -50}, {60, 60});
-    MakeTextButton(*pPanel, "ButtonRate", "button_green", "Rate now", {0, -120}, {260, 80});
+    MakeTextButton(*pPanel, "ButtonRate", "button_green", Txt::RATE_NOW, {0, -120}, {260, 80});
     return pRate;
 }
 
 // The guide of the challenge: the new kind's picture twice and what the challenge asks.
 Node* BuildGuideBoard(Node& p_oPanel) {
-    Node* pGuide = BuildBoard(p_oPanel, "GuideEndless", {760, 480}, "NEW TILES!", "ButtonCloseGuide");
+    Node* pGuide = BuildBoard(p_oPanel, "GuideEndless", {760, 480}, Txt::GUIDE_ENDLESS_TITLE, "ButtonCloseGuide");
     Node* pPanel = pGuide->FindChild("Panel");
     Node* pPictures = MakeNode(*pPanel, "Pictures", {0, 40}, {300, 120});
     for (int i = 0; i < 2; ++i) {
@@ -294,9 +293,9 @@ Node* BuildGuideBoard(Node& p_oPanel) {
                                   {i == 0 ? -70.0f : 70.0f, 0}, {100, 100});
         MakeSprite(*pEntry, "Picture", "element_16", {0, 2}, {78, 78});
     }
-    MakeLabel(*pPanel, "Line1", "Make 3 matches before the ring runs out,", {0, -60}, 28,
+    MakeLabel(*pPanel, "Line1", Txt::GUIDE_ENDLESS_LINE1, {0, -60}, 28,
               Color::Hex(0x5a3a1a), false);
-    MakeLabel(*pPanel, "Line2", "or this new picture joins the board!", {0, -100}, 28, Color::Hex(0x5a3a1a),
+    MakeLabel(*pPanel, "Line2", Txt::GUIDE_ENDLESS_LINE2, {0, -100}, 28, Color::Hex(0x5a3a1a),
               false);
     return pGuide;
 }
@@ -328,12 +327,12 @@ void BuildPausePanel(Node& p_oRoot, GameSceneController& p_oGame,
     pDim->AddComponent<DimCover>();
     Node* pPanel = MakeSprite(*pPausePanel, "Panel", "panel", {0, 0}, {600, 440});
     pPanel->SetBlocksTaps(true);
-    MakeLabel(*pPanel, "PausedLabel", "PAUSED", {0, 140}, 64, Color::Hex(0x5a3a1a), true);
+    MakeLabel(*pPanel, "PausedLabel", Txt::PAUSED, {0, 140}, 64, Color::Hex(0x5a3a1a), true);
     Node* pResume = MakeIconButton(*pPanel, "ButtonResume", "button_green", "icon_play", {0, 20}, 130);
     pResume->AddComponent<FocusFirst>();
     Node* pRestart =
-        MakeTextButton(*pPanel, "ButtonRestart", "button_orange", "Restart", {-135, -140}, {230, 80});
-    Node* pLeave = MakeTextButton(*pPanel, "ButtonLeave", "button_blue", "Menu", {135, -140}, {230, 80});
+        MakeTextButton(*pPanel, "ButtonRestart", "button_orange", Txt::RESTART, {-135, -140}, {230, 80});
+    Node* pLeave = MakeTextButton(*pPanel, "ButtonLeave", "button_blue", Txt::PAUSE_MENU, {135, -140}, {230, 80});
     OnClick(pRestart, p_hGame, &GameSceneController::OnRestartGame);
     OnClick(pLeave, p_hGame, &GameSceneController::OnLeaveGame);
     OnClick(pResume, p_hGame, &GameSceneController::OnResumeGame);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "levels/Constants.h"
+#include "levels/Maps.h"
 #include "menu/ListPager.h"
 #include "menu/MenuSceneController.h"
 #include "modes/ModeTable.h"
@@ -46,7 +47,8 @@ constexpr float TAB_STEP = 170.0f;
 constexpr float MY_BEST_TAB_STEP = 180.0f;
 constexpr float MISSION_ROW_HEIGHT = 92.0f;
 
-Node* MakeAlignedLabel(Node& p_oParent, const std::string& p_sName, const std::string& p_sText,
+template <class TText>
+Node* MakeAlignedLabel(Node& p_oParent, const std::string& p_sName, const TText& p_sText,
                        Vec2 p_v2Position, int p_nFontSize, Color p_oColor, bool p_bBold, TextAlign p_eAlign) {
     Node* pNode = MakeLabel(p_oParent, p_sName, p_sText, p_v2Position, p_nFontSize, p_oColor, p_bBold);
     pNode->GetComponent<Label>()->SetAlign(p_eAlign);
@@ -80,7 +82,7 @@ Node* MakeCloseButton(Node& p_oBoard, const std::string& p_sName) {
 // mode's name, the line under it (named p_sLineName, returned in p_pLine when asked for)
 // and its icon. Its number goes into the list of mode buttons.
 Node* MakeModeButton(Node& p_oParent, int32_t p_nMode, const std::string& p_sSprite, const std::string& p_sLineName,
-                     const std::string& p_sLine, const std::string& p_sIcon, float p_fY, MenuModeButtons& p_oModes,
+                     const Phrase& p_oLine, const std::string& p_sIcon, float p_fY, MenuModeButtons& p_oModes,
                      Handle<Node>* p_pLine = nullptr) {
     const ModeRow& oRow = ModeTable::FindOrFirst(p_nMode);
     const Vec2 v2Parent = p_oParent.Position();
@@ -88,7 +90,7 @@ Node* MakeModeButton(Node& p_oParent, int32_t p_nMode, const std::string& p_sSpr
                                {440, MODE_BUTTON_HEIGHT});
     p_oModes.g_vButtons.push_back({oRow.id, pButton});
     MakeAlignedLabel(*pButton, "Caption", oRow.caption, {-96, 13}, 40, WHITE, true, TextAlign::Left);
-    Node* pLine = MakeAlignedLabel(*pButton, p_sLineName, p_sLine, {-94, -25}, 21, WHITE, false, TextAlign::Left);
+    Node* pLine = MakeAlignedLabel(*pButton, p_sLineName, p_oLine, {-94, -25}, 21, WHITE, false, TextAlign::Left);
     if (p_pLine != nullptr) *p_pLine = pLine;
     Node* pDisc = MakeSprite(*pButton, "IconDisc", "icon_disc", {-150, 0}, {80, 80});
     MakeSprite(*pDisc, "Icon", p_sIcon, {0, 0}, {54, 54});
@@ -112,7 +114,7 @@ void BuildHeader(Node& p_oRootPanel, MenuHeader& p_oHeader) {
 
     Node* pRank = MakeSprite(*pHeader, "RankBox", "rank_badge", {-572, 0}, {82, 82});
     p_oHeader.g_uiRank = MakeLabel(*pRank, "RankLabel", "", {0, -5}, 28, BROWN, true);
-    MakeLabel(*pRank, "RankCaption", "RANK", {0, 21}, 12, SOFT_BROWN, true);
+    MakeLabel(*pRank, "RankCaption", Txt::RANK_CAPTION, {0, 21}, 12, SOFT_BROWN, true);
 
     MakeSprite(*pHeader, "Avatar", "icon_avatar", {-496, 0}, {58, 58});
     // The greeting is also the way to change the name: a tap opens the name editor.
@@ -171,10 +173,10 @@ void BuildTopList(Node& p_oTabs, const std::string& p_sName, Node& p_oPageLabel,
     pPager->g_uiPageLabel = &p_oPageLabel;
 }
 
-Node* MakeTab(Node& p_oTabs, const std::string& p_sName, const std::string& p_sCaption, float p_fX,
+Node* MakeTab(Node& p_oTabs, const std::string& p_sName, const Phrase& p_oCaption, float p_fX,
               float p_fWidth) {
     Node* pTab = MakeButton(p_oTabs, p_sName, "tab_unselect", {p_fX, BOARD_SIZE.y / 2 - 40}, {p_fWidth, 58});
-    MakeLabel(*pTab, "Caption", p_sCaption, {0, 0}, 24, WHITE, true);
+    MakeLabel(*pTab, "Caption", p_oCaption, {0, 0}, 24, WHITE, true);
     return pTab;
 }
 
@@ -191,7 +193,7 @@ void BuildLeaderBoard(Node& p_oRootPanel, MenuLeaderBoard& p_oBoard) {
     p_oBoard.g_goPageDown = pDown;
     Node* pPageLabel = MakeLabel(*pBoard, "PageLabel", "", {-8, fFooter}, 22, SOFT_BROWN, true);
     p_oBoard.g_goMyBest =
-        MakeTextButton(*pBoard, "ButtonMyBest", "button_blue", "MY BEST", {-184, fFooter}, {124, 50});
+        MakeTextButton(*pBoard, "ButtonMyBest", "button_blue", Txt::MY_BEST, {-184, fFooter}, {124, 50});
 
     // One tab per mode with a leaderboard, side by side along the top. The first two tabs
     // come before their lists; each later one comes with its list (as the third was added).
@@ -244,12 +246,12 @@ void BuildLeaderBoard(Node& p_oRootPanel, MenuLeaderBoard& p_oBoard) {
 void BuildEditName(Node& p_oRootPanel, MenuEditName& p_oEditName) {
     Node* pBoard = MakeModal(p_oRootPanel, "EditNamePanel", "EditNameBoard", {0, 20}, {620, 380});
     p_oEditName.g_goPanel = pBoard->Parent();
-    MakeLabel(*pBoard, "EditNameTitle", "What should we call you?", {0, 128}, 36, BROWN, true);
-    Node* pConfirm = MakeTextButton(*pBoard, "ButtonConfirmName", "button_green", "OK", {0, -122}, {220, 80});
+    MakeLabel(*pBoard, "EditNameTitle", Txt::NAME_TITLE, {0, 128}, 36, BROWN, true);
+    Node* pConfirm = MakeTextButton(*pBoard, "ButtonConfirmName", "button_green", Txt::OK_BUTTON, {0, -122}, {220, 80});
     pConfirm->AddComponent<FocusFirst>();
     p_oEditName.g_goConfirm = pConfirm;
     MakeLabel(*pBoard, "EditNameNote",
-              "The menu greets you by this name: up to " + std::to_string(MAX_NICK_NAME_LENGTH) + " characters",
+              Phrase(Txt::NAME_NOTE, MAX_NICK_NAME_LENGTH),
               {0, -46}, 20, SOFT_BROWN, false);
     Node* pField = MakeSprite(*pBoard, "NameField", "field_bg", {0, 30}, {500, 76});
     p_oEditName.g_goField = pField;
@@ -262,7 +264,9 @@ void BuildEditName(Node& p_oRootPanel, MenuEditName& p_oEditName) {
     pInput->SetMaxLength(MAX_NICK_NAME_LENGTH);
     pInput->SetDisplay(pText->GetComponent<Label>());
     pInput->FitDisplay(pField->Size().x - 40.0f, 32);  // a long name of wide letters is written smaller
-    pInput->SetPlaceholder(pPlaceholder, std::string(PointerVerb()) + " here and type your name");
+    pInput->SetPlaceholder(pPlaceholder, [oText = Phrase(Txt::NAME_PLACEHOLDER, Phrase(PointerVerb()))] {
+        return oText.Text();
+    });
 }
 
 Node* BuildMissionRowTemplate(Node& p_oList) {
@@ -281,10 +285,10 @@ Node* BuildMissionRowTemplate(Node& p_oList) {
     Node* pShuffleDisc = MakeSprite(*pRow, "ShufflePrizeIcon", "button_round", {196, 0}, {52, 52});
     MakeSprite(*pShuffleDisc, "Icon", "icon_shuffle", {0, 0}, {38, 38});
     MakeAlignedLabel(*pRow, "ShufflePrize", "", {226, 0}, 26, BROWN, true, TextAlign::Left);
-    Node* pCollect = MakeTextButton(*pRow, "ButtonCollect", "button_green", "CLAIM", {352, 0}, {142, 62});
+    Node* pCollect = MakeTextButton(*pRow, "ButtonCollect", "button_green", Txt::CLAIM_BUTTON, {352, 0}, {142, 62});
     // A collect press sounds the prize, not a click.
     if (auto* pFeedback = pCollect->GetComponent<ScaleOnPointer>()) pFeedback->g_acSoundOnScaleDown = nullptr;
-    MakeTextButton(*pRow, "ButtonPlayMission", "button_blue", "PLAY", {352, 0}, {142, 62});
+    MakeTextButton(*pRow, "ButtonPlayMission", "button_blue", Txt::PLAY_BUTTON, {352, 0}, {142, 62});
     MakeSprite(*pRow, "DoneMark", "icon_check", {352, 0}, {58, 58});
     pRow->SetActive(false);
     return pRow;
@@ -294,7 +298,7 @@ void BuildDailyMission(Node& p_oRootPanel, MenuDailyMission& p_oMission) {
     Node* pBoard = MakeModal(p_oRootPanel, "DailyMissionPanel", "MissionBoard", {0, -14}, {920, 620});
     p_oMission.g_goPanel = pBoard->Parent();
     p_oMission.g_goClose = MakeCloseButton(*pBoard, "ButtonCloseDailyMission");
-    MakeLabel(*pBoard, "MissionTitle", "DAILY MISSIONS", {0, 250}, 42, BROWN, true);
+    MakeLabel(*pBoard, "MissionTitle", Txt::DAILY_MISSIONS, {0, 250}, 42, BROWN, true);
     Node* pList = MakeNode(*pBoard, "MissionList", {0, -36}, {860, MISSION_ROW_HEIGHT * 5});
     Node* pGrid = MakeNode(*pList, "MissionGrid", {0, 0}, pList->Size());
     auto* pLayout = pGrid->AddComponent<GridLayout>();
@@ -308,7 +312,7 @@ void BuildMyBest(Node& p_oRootPanel, MenuMyBest& p_oMyBest) {
     Node* pBoard = MakeModal(p_oRootPanel, "MyBestPanel", "MyBestBoard", {0, -10}, {820, 620});
     p_oMyBest.g_goPanel = pBoard->Parent();
     p_oMyBest.g_goClose = MakeCloseButton(*pBoard, "ButtonCloseMyBest");
-    MakeLabel(*pBoard, "MyBestTitle", "MY BEST", {0, 262}, 42, BROWN, true);
+    MakeLabel(*pBoard, "MyBestTitle", Txt::MY_BEST, {0, 262}, 42, BROWN, true);
     // One tab per mode, side by side.
     Node* pTabs = MakeNode(*pBoard, "MyBestTabs", {0, 200}, {760, 58});
     const std::vector<ModeRow>& vModes = ModeTable::Rows();
@@ -334,32 +338,31 @@ void BuildMyBest(Node& p_oRootPanel, MenuMyBest& p_oMyBest) {
         p_oMyBest.g_vRows.emplace_back(pRow);
     }
     p_oMyBest.g_uiEmpty =
-        MakeLabel(*pBoard, "MyBestEmpty", "No games here yet: play one!", {0, -40}, 28, SOFT_BROWN, false);
+        MakeLabel(*pBoard, "MyBestEmpty", Txt::MY_BEST_EMPTY, {0, -40}, 28, SOFT_BROWN, false);
 }
 
 void BuildHelp(Node& p_oRootPanel, MenuHelp& p_oHelp) {
     Node* pBoard = MakeModal(p_oRootPanel, "HelpPanel", "HelpBoard", {0, 0}, {860, 500});
     p_oHelp.g_goPanel = pBoard->Parent();
     p_oHelp.g_goClose = MakeCloseButton(*pBoard, "ButtonCloseHelp");
-    MakeLabel(*pBoard, "HelpTitle", "HOW TO PLAY", {0, 192}, 44, BROWN, true);
-    const std::string sVerb = PointerVerb();
+    MakeLabel(*pBoard, "HelpTitle", Txt::HELP_TITLE, {0, 192}, 44, BROWN, true);
     const struct {
-        std::string m_sText;
+        Phrase m_oText;
         float m_fY;
     } arLines[] = {
-        {sVerb + " two tiles with the same picture: they vanish", 132},
-        {"when a path with at most two turns joins them.", 96},
-        {"On many levels the rest then close up toward a side.", 60},
-        {"[c][3aa655][b]Classic[/b][-][/c]  clear 240 levels, one after another.", 12},
-        {"[c][ff8a1f][b]Timer[/b][-][/c]  race through eight quick quests.", -24},
-        {"[c][3b8cf0][b]Endless[/b][-][/c]  keep the board going as long as you can.", -60},
-        {"[b]Keys[/b]  arrows and Enter pick tiles and buttons, Tab moves,", -108},
-        {"H hint, S shuffle, P pause, Esc closes, Ctrl+Q quits.", -142},
-        {"Daily missions and free gifts bring more hints and shuffles.", -190},
+        {{Txt::MENU_HELP_LINE1, Phrase(PointerVerb())}, 132},
+        {Txt::MENU_HELP_LINE2, 96},
+        {Txt::HELP_LINE4, 60},
+        {Txt::MENU_HELP_CLASSIC, 12},
+        {Txt::MENU_HELP_TIMER, -24},
+        {Txt::MENU_HELP_ENDLESS, -60},
+        {Txt::MENU_HELP_KEYS1, -108},
+        {Txt::MENU_HELP_KEYS2, -142},
+        {Txt::MENU_HELP_GIFTS, -190},
     };
     int nLine = 0;
     for (const auto& o : arLines) {
-        MakeLabel(*pBoard, "HelpLine" + std::to_string(++nLine), o.m_sText, {0, o.m_fY}, 26, BROWN, false);
+        MakeLabel(*pBoard, "HelpLine" + std::to_string(++nLine), o.m_oText, {0, o.m_fY}, 26, BROWN, false);
     }
 }
 
@@ -403,23 +406,23 @@ void BuildMenuScene(Node& p_oRoot) {
 
     // Later children are drawn over earlier ones; "dump ui PATH" walks this order.
     MakeSprite(*pRoot, "Logo", "logo", {LEFT_X, 196}, {300, 150});
-    MakeModeButton(*pRoot, Constants::CLASSIC_MODE, "button_green", "LevelLabel", "Lv. 1 / 240", "icon_star",
+    MakeModeButton(*pRoot, Constants::CLASSIC_MODE, "button_green", "LevelLabel", {Txt::LEVEL_OF, 1, Maps::MAX_LEVEL}, "icon_star",
                    FIRST_MODE_BUTTON_Y, oModes, &oModes.g_uiClassicLevel)
         ->AddComponent<FocusFirst>();
-    Node* pTagline = MakeLabel(*pRoot, "Tagline", "Match the pairs - two turns at most!", {LEFT_X, 94}, 22,
+    Node* pTagline = MakeLabel(*pRoot, "Tagline", Txt::TAGLINE, {LEFT_X, 94}, 22,
                                Color::Hex(0xf0e6ff), false);
     // The fourth mode's button hangs under the tagline: drawn, as the other mode buttons
     // are, under every panel, and no later child of the root panel moves.
     MakeModeButton(*pTagline, Constants::RELAXED_MODE, "button_purple", "RelaxedLevelLabel",
-                   "Lv. 1 / 240  -  no clock", "icon_music", FIRST_MODE_BUTTON_Y - 3 * MODE_BUTTON_STEP, oModes,
+                   {Txt::LEVEL_OF_NO_CLOCK, 1, Maps::MAX_LEVEL}, "icon_music", FIRST_MODE_BUTTON_Y - 3 * MODE_BUTTON_STEP, oModes,
                    &oModes.g_uiRelaxedLevel);
     BuildLeaderBoard(*pRoot, oWidgets.g_oLeaderBoard);
     BuildHeader(*pRoot, oWidgets.g_oHeader);
-    MakeModeButton(*pRoot, Constants::TIME_MODE, "button_orange", "Line", "8 quests against the clock",
+    MakeModeButton(*pRoot, Constants::TIME_MODE, "button_orange", "Line", Txt::TIMER_LINE,
                    "icon_clock", FIRST_MODE_BUTTON_Y - MODE_BUTTON_STEP, oModes);
     BuildEditName(*pRoot, oWidgets.g_oEditName);
     oModes.g_goEndless = MakeModeButton(*pRoot, Constants::ENDLESS_MODE, "button_blue", "Line",
-                                        "How long can you last?", "icon_infinity",
+                                        Txt::ENDLESS_LINE, "icon_infinity",
                                         FIRST_MODE_BUTTON_Y - 2 * MODE_BUTTON_STEP, oModes);
     BuildDailyMission(*pRoot, oWidgets.g_oDailyMission);
     BuildShop(*pRoot, oWidgets.g_oShop);

@@ -22,13 +22,13 @@ Node* BuildShopPanel(Node& p_oParent, const std::string& p_sCountdownName) {
     MakeIconButton(*pBoard, "ButtonCloseShop", "button_red", "icon_close",
                    {v2Size.x / 2 - 30, v2Size.y / 2 - 30},
                    64);                                                                      // 0
-    MakeLabel(*pBoard, "ShopTitle", "FREE GIFT", {0, 150}, 46, Color::Hex(0xffe066), true);  // 1
+    MakeLabel(*pBoard, "ShopTitle", Txt::SHOP_TITLE, {0, 150}, 46, Color::Hex(0xffe066), true);  // 1
     MakeLabel(*pBoard, "OfferLabel", "", {0, 74}, 36, WHITE, false);                         // 2
     Node* pWatch = MakeButton(*pBoard, "ButtonWatch", "button_green", {0, -98}, {400, 96});  // 3
     pWatch->AddComponent<FocusFirst>();
     MakeSprite(*pWatch, "WatchIcon", "icon_video", {-148, 2}, {60, 60});
     Node* pCaption =
-        MakeLabel(*pWatch, "Caption", CountdownTimeWaitAds::WATCH_CAPTION, {34, 0}, 32, WHITE, true);
+        MakeLabel(*pWatch, "Caption", Txt::WATCH_VIDEO, {34, 0}, 32, WHITE, true);
     MakeLabel(*pBoard, "BonusLabel", "", {0, 18}, 28, Color::Hex(0xe4dcff), false);  // 4
     // The seconds of the wait, on the watch button beside its caption.
     Node* pCountdown = MakeLabel(*pBoard, p_sCountdownName, "", {176, -98}, 34, WHITE, true);  // 5

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/scene/Math.h"
+#include "texts/Texts.h"
 
 namespace tt {
 class Label;
@@ -17,7 +18,11 @@ class Object;
 tt::Node* MakeNode(tt::Node& p_oParent, const std::string& p_sName, tt::Vec2 p_v2Position, tt::Vec2 p_v2Size);
 tt::Node* MakeSprite(tt::Node& p_oParent, const std::string& p_sName, const std::string& p_sSprite,
                      tt::Vec2 p_v2Position, tt::Vec2 p_v2Size);
+// A label of digits or of nothing yet; the next one, a text of the table that follows the
+// language.
 tt::Node* MakeLabel(tt::Node& p_oParent, const std::string& p_sName, const std::string& p_sText,
+                    tt::Vec2 p_v2Position, int p_nFontSize, tt::Color p_oColor, bool p_bBold);
+tt::Node* MakeLabel(tt::Node& p_oParent, const std::string& p_sName, const Phrase& p_oText,
                     tt::Vec2 p_v2Position, int p_nFontSize, tt::Color p_oColor, bool p_bBold);
 // A button with press feedback (it shrinks a little and clicks while pressed); p_fnClick
 // runs on a tap.
@@ -28,7 +33,7 @@ tt::Node* MakeIconButton(tt::Node& p_oParent, const std::string& p_sName, const 
                          const std::string& p_sIcon, tt::Vec2 p_v2Position, float p_fSize);
 // A button with a caption (press feedback included; the click is wired later).
 tt::Node* MakeTextButton(tt::Node& p_oParent, const std::string& p_sName, const std::string& p_sSprite,
-                         const std::string& p_sCaption, tt::Vec2 p_v2Position, tt::Vec2 p_v2Size);
+                         const Phrase& p_oCaption, tt::Vec2 p_v2Position, tt::Vec2 p_v2Size);
 // A full-screen background picture, named "Background", fitted to the view.
 tt::Node* MakeBackground(tt::Node& p_oParent, const std::string& p_sSprite);
 // Makes p_oToast a toast whose message is the label of p_oText, written on p_oBackground
@@ -38,8 +43,7 @@ void SetUpToast(tt::Node& p_oToast, tt::Node& p_oBackground, tt::Node& p_oText);
 // toast hidden again p_fSeconds later. A later toast replaces the earlier one and its
 // hide: the earlier one's hide, when it comes due, leaves the later toast showing for its
 // whole time. The hide belongs to p_oOwner and is dropped with it.
-void ShowToast(const tt::Object& p_oOwner, tt::Node* p_pToast, const std::string& p_sMessage,
-               float p_fSeconds);
+void ShowToast(const tt::Object& p_oOwner, tt::Node* p_pToast, const Phrase& p_oMessage, float p_fSeconds);
 
 // A count of hints or shuffles as the game shows it: the number up to 999, "999+" above.
 std::string StockCountText(int64_t p_nCount);
@@ -49,7 +53,7 @@ void ShowStockCount(tt::Label* p_pLabel, int64_t p_nCount, float p_fMaxWidth, in
 
 // How the player points at things in this build's texts: "Click" on the desktop, "Tap" on
 // phones and tablets.
-const char* PointerVerb();
+Txt PointerVerb();
 
 // Whether p_pPanel is there and shown.
 bool IsOpen(const tt::Node* p_pPanel);

@@ -6,6 +6,7 @@
 #include "platform/core/Services.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Widgets.h"
+#include "texts/Texts.h"
 
 void SettingManager::Awake() {
     // A second settings object (under a second cross-scene root that is going away)
@@ -128,6 +129,8 @@ void SettingManager::TurnSound() {
     tt::Services::Store().SetInt(Constants::SOUND, m_bSoundOn ? 1 : 0);
     UpdateMarks();
 }
+
+void SettingManager::TurnLanguage() { Texts::Choose(Texts::NextLanguage()); }
 
 void SettingManager::ShowMiniSettingPanel() {
     Initialize();

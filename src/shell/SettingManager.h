@@ -6,7 +6,7 @@
 #include "platform/ui/Widgets.h"
 
 // Plays every sound of the game and keeps the two audio switches (music, sound effects),
-// stored under "MUSIC" and "SOUND". Owns the looping music player (a node "Music" beside
+// stored under "MUSIC" and "SOUND", and the language switch ("LANGUAGE"). Owns the looping music player (a node "Music" beside
 // this one) and starts one short-lived "Sound" node per sound effect under its own node,
 // so effects play on across scene changes. Also animates the small settings panel.
 class SettingManager final : public tt::Component {
@@ -39,6 +39,9 @@ public:
                                    bool p_bFadeIn = false, float p_fPitch = 1.0f);
     void TurnMusic();
     void TurnSound();
+    // Changes to the next language: every text on screen is written again in it (a scene
+    // built later reads it as it is built).
+    void TurnLanguage();
     void ShowMiniSettingPanel();
     void HideMiniSettingPanel();
     // Whether the little panel is open (or opening): its close button shows.

@@ -1,6 +1,5 @@
 #include <optional>
 
-#include "menu/FormatNumber.h"
 #include "menu/ListPager.h"
 #include "menu/MenuFixture.h"
 #include "platform/ui/Markup.h"
@@ -267,42 +266,6 @@ TEST_F(LeaderBoardPanelTest, NamesAreShownAsTextNeverAsMarkup) {
         EXPECT_EQ(tt::StripMarkup(sShown),
                   LeaderBoard::Of(LeaderBoard::Classic()).GetPlayers()[static_cast<size_t>(r - 1)].g_Name);
     }
-}
-
-struct FormatCase {
-    int32_t m_nNumber;
-    const char* m_sWedge;
-    const char* m_sText;
-};
-
-TEST(FormatNumberTest, GroupsOfThreeDigitsFromTheRight) {
-    const FormatCase arCases[] = {
-        {0, ",", "0"},
-        {7, ",", "7"},
-        {999, ",", "999"},
-        {1000, ",", "1,000"},
-        {1234, ",", "1,234"},
-        {99999, ",", "99,999"},
-        {100000, ",", "100,000"},
-        {418870, ",", "418,870"},
-        {999999, ",", "999,999"},
-        {1000000, ",", "1,000,000"},
-        {1234567, ",", "1,234,567"},
-        {INT32_MAX, ",", "2,147,483,647"},
-        {1234567, ".", "1.234.567"},
-        {1234567, "", "1234567"},
-        {1234567, " | ", "1 | 234 | 567"},
-        // No caller passes a negative number; the sign stays in front of the digits.
-        {-1, ",", "-1"},
-        {-999, ",", "-999"},
-        {-1234, ",", "-1,234"},
-        {INT32_MIN, ",", "-2,147,483,648"},
-    };
-    const FormatNumber& oFormat = *FormatNumber::Instance();
-    for (const FormatCase& c : arCases)
-        EXPECT_EQ(oFormat.FormatPlusChar(c.m_nNumber, c.m_sWedge), c.m_sText)
-            << c.m_nNumber << " " << c.m_sWedge;
-    EXPECT_EQ(FormatNumber::Instance(), &oFormat);  // one object for the whole process
 }
 
 }  // namespace

@@ -72,14 +72,14 @@ TEST_F(LooksTest, TheAdvertWaitShowsAsAGreyedWatchButtonWithItsCountdown) {
     auto fnCaption = [&]() { return pWatch->FindChild("Caption")->GetComponent<tt::Label>()->Text(); };
     Step();
     EXPECT_EQ(pWatch->GetComponent<tt::Sprite>()->SpriteName(), "button_green");
-    EXPECT_EQ(fnCaption(), CountdownTimeWaitAds::WATCH_CAPTION);
+    EXPECT_EQ(fnCaption(), "Watch a video");
     EXPECT_FALSE(pCountdown->ActiveSelf());
     AdvertWait::Reset(5.5f);
     Step();
     EXPECT_EQ(pWatch->GetComponent<tt::Sprite>()->SpriteName(), "button_grey")
         << "the wait looks like a ready button";
     EXPECT_FALSE(pWatch->GetComponent<tt::Button>()->Interactable());
-    EXPECT_EQ(fnCaption(), CountdownTimeWaitAds::WAIT_CAPTION);
+    EXPECT_EQ(fnCaption(), "Next video in");
     ASSERT_TRUE(pCountdown->ActiveSelf());
     EXPECT_EQ(Text(pCountdown), "5");
     EXPECT_EQ(pCountdown->GetComponent<tt::Sprite>(), nullptr) << "the countdown is drawn as a badge";
@@ -88,7 +88,7 @@ TEST_F(LooksTest, TheAdvertWaitShowsAsAGreyedWatchButtonWithItsCountdown) {
     Step();
     EXPECT_EQ(pWatch->GetComponent<tt::Sprite>()->SpriteName(), "button_green");
     EXPECT_TRUE(pWatch->GetComponent<tt::Button>()->Interactable());
-    EXPECT_EQ(fnCaption(), CountdownTimeWaitAds::WATCH_CAPTION);
+    EXPECT_EQ(fnCaption(), "Watch a video");
 }
 
 TEST_F(LooksTest, HowToPlayNamesTheKeysAndTheCloseUpRuleAndSaysClick) {

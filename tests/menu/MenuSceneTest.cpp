@@ -332,27 +332,27 @@ TEST_F(MenuFixture, PanelsPopUpWhenTheyOpen) {
 
 TEST_F(MenuFixture, EveryToastStaysItsWholeThreeSeconds) {
     StartMenu();
-    Menu().Toast("first");
+    Menu().Toast(Txt::ADS_NOT_COMPLETED);
     EXPECT_TRUE(ToastShown());
-    EXPECT_EQ(ToastText(), "first");
+    EXPECT_EQ(ToastText(), "You have not completed the ads!");
     tt::Node* pBack = Ui({MENU_ROOT_TOAST, 0});
     const float fLabel = Ui({MENU_ROOT_TOAST, 0, 0})->GetComponent<tt::Label>()->RenderedWidth();
     EXPECT_FLOAT_EQ(pBack->Size().x, fLabel + 100.0f);
     Wait(2.0f);
-    Menu().Toast("a longer second message");
-    EXPECT_EQ(ToastText(), "a longer second message");
+    Menu().Toast(Txt::ADS_UNABLE);
+    EXPECT_EQ(ToastText(), "Sorry, currently unable to load ads, please try again!");
     EXPECT_GT(pBack->Size().x, fLabel + 100.0f);
     Wait(0.95f);
     EXPECT_TRUE(ToastShown());
     Wait(0.1f);  // the first toast's hide came due: the second one stays
     EXPECT_TRUE(ToastShown());
-    EXPECT_EQ(ToastText(), "a longer second message");
+    EXPECT_EQ(ToastText(), "Sorry, currently unable to load ads, please try again!");
     Wait(1.8f);
     EXPECT_TRUE(ToastShown());
     Wait(0.2f);  // three seconds after the second: its own hide
     EXPECT_FALSE(ToastShown());
     // A toast shown again after that is hidden by its own hide only.
-    Menu().Toast("third");
+    Menu().Toast(Txt::ADS_NOT_COMPLETED);
     Wait(2.95f);
     EXPECT_TRUE(ToastShown());
     Wait(0.1f);

@@ -220,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
         ListenerCase{"Error", VIDEO_TYPE::ERROR, true, 10, 5, NO_ADS},
         // The rewarded video fell back to an interstitial: nothing is granted, and the player
         // is told so.
-        ListenerCase{"PrimaryInterstitial", VIDEO_TYPE::PRIMARY_INTERSTITIAL, true, 10, 5, NO_REWARD_SHOWN},
+        ListenerCase{"PrimaryInterstitial", VIDEO_TYPE::PRIMARY_INTERSTITIAL, true, 10, 5, "No rewarded video was ready: that advert gives no reward. Please try again!"},
         ListenerCase{"PrimaryRewardVideo", VIDEO_TYPE::PRIMARY_REWARD_VIDEO, true, 14, 6, HINT_REWARD},
         ListenerCase{"FallbackVideo", VIDEO_TYPE::FALLBACK_VIDEO, false, 10, 5, nullptr},
         ListenerCase{"FallbackReward", VIDEO_TYPE::FALLBACK_REWARD, true, 14, 6, HINT_REWARD},

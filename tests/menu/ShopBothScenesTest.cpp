@@ -115,8 +115,8 @@ TEST_F(ShopBothScenesTest, EachOutcomeIsTheSameFlowInTheMenuAndInTheGame) {
             EXPECT_EQ(Shop(eWhere).Offer(), Constants::SHOP_HINT);
             AdvertWait::Reset(c.m_fWaitBefore);
             Step();
-            EXPECT_EQ(WatchCaption(), c.m_fWaitBefore > 0.0f ? CountdownTimeWaitAds::WAIT_CAPTION
-                                                              : CountdownTimeWaitAds::WATCH_CAPTION);
+            EXPECT_EQ(WatchCaption(), c.m_fWaitBefore > 0.0f ? "Next video in"
+                                                              : "Watch a video");
             const int32_t nRequests = AdsController::Instance()->ShowAdsRewardRequests();
             AdsController::Instance()->ForceNextDraw(c.m_oAds.m_nDraw);
             ASSERT_TRUE(Press("ButtonWatch"));

@@ -71,7 +71,8 @@ TEST_F(RulesTest, EachModeStartsWithItsClockDealAndDisplay) {
         EXPECT_FLOAT_EQ(m_oPlay.clock.m_fTimeOfTheGame, c.time);
         EXPECT_EQ(pRules->KindsInPlay(m_oPlay), c.kinds);
         EXPECT_EQ(pRules->Hud(), c.hud);
-        EXPECT_EQ(pRules->Title(m_oPlay), c.title);
+        const std::optional<Phrase> oTitle = pRules->Title(m_oPlay);
+        EXPECT_EQ(oTitle ? oTitle->Text() : "", c.title);
         EXPECT_EQ(pRules->Additions() != nullptr, c.additions);
     }
 }

@@ -31,7 +31,7 @@ public:
     }
     void OnTimeUp(PlayState&, RulesContext&) override {}
     HudLayout Hud() const override { return HudLayout::LEVEL; }
-    std::string Title(const PlayState&) const override { return "PRACTICE"; }
+    std::optional<Phrase> Title(const PlayState&) const override { return Phrase(Txt::AS_IS, "PRACTICE"); }
     ShownTime EndTime(const PlayState& p_oPlay) const override {
         return {p_oPlay.clock.m_fTimeOfTheGame - p_oPlay.clock.m_fTimeLeft, 1};
     }
@@ -59,7 +59,9 @@ const LeaderBoardConfig& PracticeBoard() {
 }
 
 ModeRow PracticeRow() {
-    return {PracticeRules::ID, "Practice", &MakePracticeRules, "PRACTICE", &PracticeBoard(), "Practices won"};
+    // A test's mode has no texts in the table: its words show as they are in every language.
+    return {PracticeRules::ID,    "Practice", &MakePracticeRules, {Txt::AS_IS, "PRACTICE"}, &PracticeBoard(),
+            {Txt::AS_IS, "Practices won"}, {Txt::AS_IS, "Practice"}};
 }
 
 }  // namespace

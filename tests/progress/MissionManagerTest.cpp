@@ -70,17 +70,17 @@ TEST_F(MissionTest, AFreshStoreHasTheFiveMissionsUntouchedAndStoresNothing) {
         int32_t m_nType, m_nMode, m_nMax, m_nHint, m_nShuffle;
     } arRows[] = {
         {"Complete all Daily Missions", MissionManager::TYPE_NUMBER_MISSION, 0, 4, 5, 2},
-        {"Play 2 match mode", MissionManager::TYPE_NUMBER_MATCH, C, 2, 2, 1},
-        {"Win 3 level mode", MissionManager::TYPE_WIN_NUMBER_MATCH, C, 3, 3, 1},
-        {"Play 2 match mode", MissionManager::TYPE_NUMBER_MATCH, T, 2, 2, 1},
-        {"Play 1 match mode", MissionManager::TYPE_NUMBER_MATCH, E, 1, 2, 1},
+        {"Play 2 match mode {0}", MissionManager::TYPE_NUMBER_MATCH, C, 2, 2, 1},
+        {"Win 3 level mode {0}", MissionManager::TYPE_WIN_NUMBER_MATCH, C, 3, 3, 1},
+        {"Play 2 match mode {0}", MissionManager::TYPE_NUMBER_MATCH, T, 2, 2, 1},
+        {"Play 1 match mode {0}", MissionManager::TYPE_NUMBER_MATCH, E, 1, 2, 1},
     };
     const std::vector<MissionItem>& vItems = oMissions.GetListDailyMissions();
     ASSERT_EQ(vItems.size(), 5u);
     for (int32_t i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(vItems[i].g_Id, i);
-        EXPECT_EQ(vItems[i].g_Content, arRows[i].m_sContent);
+        EXPECT_EQ(Texts::Get(vItems[i].g_Content, Texts::ENGLISH), arRows[i].m_sContent);
         EXPECT_EQ(vItems[i].g_Type, arRows[i].m_nType);
         EXPECT_EQ(vItems[i].g_Mode, arRows[i].m_nMode);
         EXPECT_EQ(vItems[i].g_MaxValue, arRows[i].m_nMax);

@@ -172,5 +172,5 @@ TEST(PlayerRecordsTest, PlacesReadAsEnglishOrdinals) {
         {21, "21st best"}, {22, "22nd best"}, {111, "111th best"},
     };
     for (const auto& [nPlace, sText] : arCases)
-        EXPECT_EQ(RecordPlaceText(nPlace), sText) << nPlace;
+        EXPECT_EQ(RecordPlace(nPlace) ? RecordPlace(nPlace)->Text() : "", sText) << nPlace;
 }

@@ -57,7 +57,7 @@ TEST(TextInputTest, ShowsItsValueEscapedWithACaretAndAPlaceholderWhenEmpty) {
     auto* pInput = pField->AddComponent<TextInput>();
     pInput->SetMaxLength(20);
     pInput->SetDisplay(pDisplay);
-    pInput->SetPlaceholder(pPlaceholder, "Type here");
+    pInput->SetPlaceholder(pPlaceholder, [] { return std::string("Type here"); });
     EXPECT_EQ(pPlaceholder->Text(), "Type here");
     EXPECT_EQ(pDisplay->Text(), "");
     pInput->SetFocused(true);

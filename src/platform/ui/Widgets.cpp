@@ -20,11 +20,28 @@ size_t Utf8Length(const std::string& p_sText) {
 }
 
 void Label::SetText(const std::string& p_sText) {
+    m_fnSource = nullptr;
+    WriteText(p_sText);
+}
+void Label::SetTextSource(std::function<std::string()> p_fnSource) {
+    m_fnSource = std::move(p_fnSource);
+    RemakeText();
+}
+void Label::RemakeText() {
+    if (!m_fnSource) return;
+    WriteText(m_fnSource());
+    if (m_oFit) FitWidth(m_oFit->m_fMaxWidth, m_oFit->m_nFontSize, m_oFit->m_nMinSize);
+}
+void Label::WriteText(const std::string& p_sText) {
     if (m_sText == p_sText) return;
     m_sText = p_sText;
     MarkSceneChanged();
 }
 void Label::SetFontSize(int p_nSize) {
+    m_oFit.reset();
+    WriteFontSize(p_nSize);
+}
+void Label::WriteFontSize(int p_nSize) {
     m_nFontSize = p_nSize;
     MarkSceneChanged();
 }
@@ -49,11 +66,18 @@ float Label::RenderedWidth() const {
 
 void Label::FitWidth(float p_fMaxWidth, int p_nFontSize, int p_nMinSize) {
     int nSize = p_nFontSize;
-    SetFontSize(nSize);
+    WriteFontSize(nSize);
     while (nSize > p_nMinSize && RenderedWidth() > p_fMaxWidth) {
         --nSize;
-        SetFontSize(nSize);
+        WriteFontSize(nSize);
     }
+    m_oFit = Fit{p_fMaxWidth, p_nFontSize, p_nMinSize};
+}
+
+void RemakeTexts(const Engine& p_oEngine) {
+    p_oEngine.ForEachNode([](Node& p_oNode) {
+        if (auto* pLabel = p_oNode.GetComponent<Label>()) pLabel->RemakeText();
+    });
 }
 
 void Sprite::SetSprite(const std::string& p_sName) {
@@ -299,9 +323,10 @@ void TextInput::SetDisplay(Label* p_pLabel) {
     m_hDisplay = p_pLabel;
     Refresh();
 }
-void TextInput::SetPlaceholder(Label* p_pLabel, const std::string& p_sText) {
+void TextInput::SetPlaceholder(Label* p_pLabel, std::function<std::string()> p_fnText) {
     m_hPlaceholder = p_pLabel;
-    m_sPlaceholder = p_sText;
+    m_fnPlaceholder = std::move(p_fnText);
+    if (p_pLabel != nullptr) p_pLabel->SetText("");
     Refresh();
 }
 std::string TextInput::DisplayText() const { return EscapeMarkup(m_sValue) + (m_bFocused ? CARET : ""); }
@@ -320,7 +345,13 @@ void TextInput::Refresh() {
             pDisplay->FitWidth(m_fDisplayWidth, m_nDisplayFontSize, MIN_FONT_SIZE);
     }
     if (Label* pPlaceholder = m_hPlaceholder.Get()) {
-        pPlaceholder->SetText(m_sValue.empty() && !m_bFocused ? m_sPlaceholder : "");
+        // Kept as the label's text source while it shows, so it follows a change of language.
+        const bool bShown = m_sValue.empty() && !m_bFocused;
+        if (bShown && !pPlaceholder->HasTextSource()) {
+            pPlaceholder->SetTextSource(m_fnPlaceholder);
+        } else if (!bShown && pPlaceholder->HasTextSource()) {
+            pPlaceholder->SetText("");
+        }
     }
 }
 

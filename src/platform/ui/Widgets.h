@@ -29,7 +29,14 @@ const ITextMeasurer* GetTextMeasurer();
 class Label final : public CopyableComponent<Label> {
 public:
     const std::string& Text() const { return m_sText; }
+    // A fixed text (it replaces a text source).
     void SetText(const std::string& p_sText);
+    // A text made again whenever the texts are remade (the language changed): written now
+    // and kept. It must hold values, never pointers or references into the scene.
+    void SetTextSource(std::function<std::string()> p_fnSource);
+    bool HasTextSource() const { return static_cast<bool>(m_fnSource); }
+    // Writes the source's text again, fitted again when FitWidth fitted it.
+    void RemakeText();
     int FontSize() const { return m_nFontSize; }
     void SetFontSize(int p_nSize);
     Color TextColor() const { return m_oColor; }
@@ -46,12 +53,26 @@ public:
     void FitWidth(float p_fMaxWidth, int p_nFontSize, int p_nMinSize);
 
 private:
+    void WriteText(const std::string& p_sText);
+    void WriteFontSize(int p_nSize);
+
     std::string m_sText;
+    std::function<std::string()> m_fnSource;
+    struct Fit {
+        float m_fMaxWidth;
+        int m_nFontSize;
+        int m_nMinSize;
+    };
+    std::optional<Fit> m_oFit;  // how FitWidth last fitted the text
     int m_nFontSize = 32;
     Color m_oColor{1, 1, 1, 1};
     TextAlign m_eAlign = TextAlign::Center;
     bool m_bBold = false;
 };
+
+// Remakes the text of every label with a text source, in the scene and the objects kept
+// across scenes, shown or not.
+void RemakeTexts(const Engine& p_oEngine);
 
 // A picture chosen by sprite name, stretched over the node's rectangle.
 class Sprite final : public CopyableComponent<Sprite> {
@@ -197,13 +218,13 @@ public:
     // Letters no installed font can draw (the text measurer says which) are refused as
     // they are typed; this listener hears of it, once per piece of typing.
     void SetOnRefused(SubmitListener p_fnListener) { m_fnRefused = std::move(p_fnListener); }
-    // The label that shows the value, and the one that shows p_sText while the field is
+    // The label that shows the value, and the one that shows p_fnText's text while the field is
     // empty and unfocused.
     void SetDisplay(Label* p_pLabel);
     // Keeps what the display label shows within p_fWidth (layout units): written at
     // p_nFontSize, or smaller as the text grows.
     void FitDisplay(float p_fWidth, int p_nFontSize);
-    void SetPlaceholder(Label* p_pLabel, const std::string& p_sText);
+    void SetPlaceholder(Label* p_pLabel, std::function<std::string()> p_fnText);
     // What the display label shows now.
     std::string DisplayText() const;
 
@@ -221,7 +242,7 @@ private:
     float m_fDisplayWidth = 0.0f;  // 0: the display is not fitted
     int m_nDisplayFontSize = 0;
     Handle<Label> m_hPlaceholder;
-    std::string m_sPlaceholder;
+    std::function<std::string()> m_fnPlaceholder;
 };
 
 // The first code point of p_sText at p_nAt and its length in bytes; length 0 when the
