@@ -75,11 +75,22 @@ Node* MakeBackground(Node& p_oParent, const std::string& p_sSprite) {
 namespace {
 
 // A toast's parts, and which showing of it is the current one: only its own hide hides it.
+// While it shows, its background keeps to the message's width (the message is written
+// again when the language changes).
 class ToastParts final : public Component {
 public:
     Handle<Node> m_hBackground;
     Handle<Label> m_hText;
     uint64_t m_nShowing = 0;
+
+    void FitBackground() {
+        Node* pBackground = m_hBackground.Get();
+        const Label* pLabel = m_hText.Get();
+        if (pBackground == nullptr || pLabel == nullptr) return;
+        const float fWidth = pLabel->RenderedWidth() + 100.0f;
+        if (pBackground->Size().x != fWidth) pBackground->SetSize({fWidth, pBackground->Size().y});
+    }
+    void Update(float) override { FitBackground(); }
 };
 
 }  // namespace
@@ -96,12 +107,8 @@ void ShowToast(const Object& p_oOwner, Node* p_pToast, const Phrase& p_oMessage,
     if (pParts == nullptr) return;
     const uint64_t nShowing = ++pParts->m_nShowing;
     p_pToast->SetActive(true);
-    Node* pBackground = pParts->m_hBackground.Get();
-    if (Label* pLabel = pParts->m_hText.Get()) {
-        ShowPhrase(*pLabel, p_oMessage);
-        if (pBackground != nullptr)
-            pBackground->SetSize({pLabel->RenderedWidth() + 100.0f, pBackground->Size().y});
-    }
+    if (Label* pLabel = pParts->m_hText.Get()) ShowPhrase(*pLabel, p_oMessage);
+    pParts->FitBackground();
     Handle<Node> hToast(p_pToast);
     Schedule(p_oOwner, p_fSeconds, [hToast, nShowing]() {
         Node* p = hToast.Get();

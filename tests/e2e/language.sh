@@ -23,6 +23,25 @@ printf 'language 1\ndump store\nstore-int LANGUAGE 9\ndump language\n' >"$tmp/st
 grep -qF '"LANGUAGE":1' "$tmp/stored.json" || fail "not stored: $(cat "$tmp/stored.json")"
 sed -n 2p "$tmp/stored.json" | grep -qxF '{"language":0,"code":"EN"}' || fail "unknown: $(sed -n 2p "$tmp/stored.json")"
 
+# The switch is reached from the keyboard as music and sound are: Tab walks to it, Enter
+# presses it.
+{
+  printf 'start MenuScene\nwait 1.2\npress ButtonSetting\nwait 0.3\n'
+  for _ in $(seq 1 30); do printf 'key tab\ndump focus\n'; done
+} >"$tmp/keys.scn"
+"$bin" --scenario "$tmp/keys.scn" >"$tmp/keys.json" || fail "the keys run failed"
+grep -qxF '{"focus":"ButtonLanguage"}' "$tmp/keys.json" || fail "Tab never reaches the language switch"
+n=$(grep -nxF '{"focus":"ButtonLanguage"}' "$tmp/keys.json" | head -1 | cut -d: -f1)
+{
+  printf 'start MenuScene\nwait 1.2\npress ButtonSetting\nwait 0.3\n'
+  for _ in $(seq 1 "$n"); do printf 'key tab\n'; done
+  printf 'dump focus\nkey confirm\ndump language\ndump node Tagline\n'
+} >"$tmp/press.scn"
+"$bin" --scenario "$tmp/press.scn" >"$tmp/press.json" || fail "the key press run failed"
+sed -n 1p "$tmp/press.json" | grep -qxF '{"focus":"ButtonLanguage"}' || fail "focus: $(sed -n 1p "$tmp/press.json")"
+sed -n 2p "$tmp/press.json" | grep -qxF '{"language":1,"code":"VI"}' || fail "Enter: $(sed -n 2p "$tmp/press.json")"
+grep -qF '"text":"Nối từng cặp - gấp khúc tối đa hai lần!"' "$tmp/press.json" || fail "the menu did not change: $(sed -n 3p "$tmp/press.json" | head -c 300)"
+
 for bad in 2 -1 x ""; do
   printf 'language %s\n' "$bad" >"$tmp/bad.scn"
   status=0

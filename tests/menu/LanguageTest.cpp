@@ -195,3 +195,17 @@ TEST_F(LanguageTest, TheMenuChangesAtOnceItsLeaderboardNumbersAndDatesIncluded) 
         EXPECT_EQ(sText, mEnglish.count(sPath) ? mEnglish.at(sPath) : "(none)") << sPath;
     }
 }
+
+TEST_F(LanguageTest, AToastShowingWhenTheLanguageChangesIsWrittenAgainOnABackgroundOfItsWidth) {
+    StartMenuReady();
+    Menu().Toast(Txt::ADS_NOT_COMPLETED);
+    tt::Node* pBack = m_pEngine->FindNode("ToastBackground");
+    const auto* pText = m_pEngine->FindNode("ToastText")->GetComponent<tt::Label>();
+    const float fEnglish = pBack->Size().x;
+    EXPECT_FLOAT_EQ(fEnglish, pText->RenderedWidth() + 100.0f);
+    Texts::Choose(Texts::VIETNAMESE);
+    Step();
+    EXPECT_EQ(pText->Text(), "Bạn chưa xem hết quảng cáo!");
+    EXPECT_FLOAT_EQ(pBack->Size().x, pText->RenderedWidth() + 100.0f) << "the background kept the English width";
+    EXPECT_NE(pBack->Size().x, fEnglish);
+}
