@@ -90,6 +90,8 @@ sleep 1
 xdotool mousemove --window "\$wid" 640 420 click 1    # Watch a video
 sleep 8
 kill \$pid
+# The game lets go of its store as it ends: the next run must not find it still held.
+wait \$pid || true
 SH
   chmod +x "$tmp/play.sh"
   timeout 60 xvfb-run -a -s "-screen 0 1280x800x24" "$tmp/play.sh" || fail "the window run failed: $(cat "$tmp/game.err" 2>/dev/null)"

@@ -225,6 +225,21 @@ TEST_F(RendererTest, PicturesAreMadeAtTheSizeTheyAreDrawnAtAndRemadeOnAResize) {
     }
 }
 
+// A node whose size keeps changing gets a picture of each size, but only the last few stay.
+TEST_F(RendererTest, APictureDrawnAtEverNewSizesKeepsOnlyAFew) {
+    Node* pTile = AddSprite(Root(), "tile_face", {0, 0}, {40, 40});
+    size_t nMost = 0;
+    for (int i = 0; i < 20; ++i) {
+        pTile->SetSize({40.0f + 3.0f * static_cast<float>(i), 40.0f});
+        m_oOut.Draw(m_oEngine);
+        EXPECT_EQ(m_oOut.Drawer().PictureSizeFor(*pTile).x, 40 + 3 * i);
+        const std::vector<std::string> vKept = m_oOut.Drawer().KeptPictures();
+        nMost = std::max(nMost, static_cast<size_t>(std::count(vKept.begin(), vKept.end(), "tile_face")));
+    }
+    EXPECT_GE(nMost, 2u);
+    EXPECT_LE(nMost, 6u);
+}
+
 // Only the current scene's pictures are kept: those it draws, and, made ahead in spare
 // time, those it names anywhere (a hidden panel's, the other tile kinds).
 TEST_F(RendererTest, OnlyTheCurrentScenesPicturesAreKeptAndItsOthersAreMadeAhead) {

@@ -24,6 +24,8 @@ constexpr size_t TEXT_CACHE_SOFT_LIMIT = 256;
 constexpr size_t MAX_LAYOUTS = 1024;
 // Rows of a stretched copy made at a time (see Renderer::StretchCopy).
 constexpr int STRIP_ROWS = 32;
+// Sizes of one picture kept at most: a node whose size keeps changing must not pile them up.
+constexpr size_t MAX_SIZES = 6;
 
 Uint8 To8(float f) { return static_cast<Uint8>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f)); }
 SDL_Color ToColour(Color c, float p_fAlpha) { return {To8(c.r), To8(c.g), To8(c.b), To8(c.a * p_fAlpha)}; }
@@ -166,6 +168,13 @@ const Renderer::PictureEntry* Renderer::MakePicture(const std::string& p_sName, 
     for (const std::string& s : PictureBook::Family(p_sName))
         m_vWarmQueue.emplace_back(s, p_oSheet);
     std::list<PictureEntry>& vSizes = m_mPictures[p_sName];
+    if (vSizes.size() >= MAX_SIZES) {
+        // The size drawn longest ago goes (never one this frame draws: its texture is in use).
+        auto itOldest = std::min_element(vSizes.begin(), vSizes.end(), [](const auto& a, const auto& b) {
+            return a.m_nLastUsed < b.m_nLastUsed;
+        });
+        if (itOldest->m_nLastUsed != m_nBuild) vSizes.erase(itOldest);
+    }
     vSizes.push_back(std::move(e));
     return &vSizes.back();
 }
