@@ -14,6 +14,13 @@ TT_TEXT(QUEST_N_OF_M, "QUEST {0}/{1}", "ẢI {0}/{1}")
 TT_TEXT(TOTAL_TIME, "TOTAL TIME", "TỔNG THỜI GIAN")
 TT_TEXT(SECONDS_SHORT, "{0}s", "{0}s")
 TT_TEXT(COMBO_N, "Combo x{0}", "Combo x{0}")
+// The praise words of a combo and a shuffle, drawn as big lettering over the board.
+TT_TEXT(WORD_GOOD, "Good!", "Tốt lắm!")
+TT_TEXT(WORD_GREAT, "Great!", "Tuyệt!")
+TT_TEXT(WORD_EXCELLENT, "Excellent!", "Xuất sắc!")
+TT_TEXT(WORD_AMAZING, "Amazing!", "Đỉnh quá!")
+TT_TEXT(WORD_SHUFFLE, "Shuffle!", "Đảo ô!")
+TT_TEXT(WORD_COOL, "Cool!", "Hay lắm!")
 
 // The end panel.
 TT_TEXT(WELL_DONE, "WELL DONE!", "TUYỆT VỜI!")

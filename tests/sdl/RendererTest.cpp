@@ -4,10 +4,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "SdlTestUtil.h"
 #include "platform/sdl/Screenshot.h"
+#include "platform/core/Services.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/ui/Effects.h"
+#include "texts/Texts.h"
 
 using namespace tt;
 using namespace tt::sdl;
@@ -57,6 +61,30 @@ TEST_F(RendererTest, SpriteCoversItsRectangleInStagePixels) {
             << c.x << "," << c.y << " = " << int(p.r) << "," << int(p.g) << "," << int(p.b);
     }
     EXPECT_LT(Near(m_oOut.Pixel(5, 5), CLEAR), 6);
+}
+
+// The praise words are lettering in the language in use: a switch paints them again on the
+// next frame, and switching back gives the same pixels as before.
+TEST_F(RendererTest, PraiseWordsAreWrittenAgainWhenTheLanguageChanges) {
+    MemoryStore oStore;
+    ServicesScope oServices(&oStore, nullptr, nullptr);
+    AddSprite(Root(), "word_0", {0, 0}, {520, 150});
+    const auto fnFrame = [&]() {
+        m_oOut.DrawAndTell(m_oEngine);
+        const SDL_Surface* pSurface = m_oOut.Surface();
+        const auto* p = static_cast<const Uint8*>(pSurface->pixels);
+        return std::vector<Uint8>(p, p + static_cast<size_t>(pSurface->pitch) * pSurface->h);
+    };
+    const std::vector<Uint8> vEnglish = fnFrame();
+    oStore.SetInt(Texts::LANGUAGE_KEY, Texts::VIETNAMESE);
+    const std::vector<Uint8> vVietnamese = fnFrame();
+    ASSERT_EQ(vVietnamese.size(), vEnglish.size());
+    size_t nDiffer = 0;
+    for (size_t i = 0; i < vEnglish.size(); ++i)
+        nDiffer += vEnglish[i] != vVietnamese[i] ? 1 : 0;
+    EXPECT_GT(nDiffer, 1000u) << "the word kept its English lettering";
+    oStore.SetInt(Texts::LANGUAGE_KEY, Texts::ENGLISH);
+    EXPECT_EQ(fnFrame(), vEnglish);
 }
 
 TEST_F(RendererTest, PivotAndParentOffsetsPlaceTheRectangle) {

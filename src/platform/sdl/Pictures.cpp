@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/sdl/Canvas.h"
+#include "texts/Texts.h"
 
 namespace tt::sdl {
 
@@ -110,18 +111,20 @@ void WhiteShape(Canvas& c, const Canvas::Shape& p_fnShape) {
     c.Fill(p_fnShape, VerticalGradient(10, 118, Color::Hex(0xffffff), Color::Hex(0xe8eefc)), 1.2f);
 }
 
+// The praise words are written in the language in use when they are painted (the renderer
+// paints them again when the language changes).
 struct WordStyle {
     const char* m_sName;
-    const char* m_sText;
+    Txt m_eText;
     unsigned m_nTop, m_nBottom, m_nOutline;
 };
 constexpr std::array<WordStyle, 6> WORDS = {{
-    {"word_0", "Good!", 0xb8ff6a, 0x2fb84a, 0x124a1c},
-    {"word_1", "Great!", 0x9ef3ff, 0x2a8cff, 0x0d2a6b},
-    {"word_2", "Excellent!", 0xffb3f0, 0xb23cff, 0x3e0d6b},
-    {"word_3", "Amazing!", 0xfff27a, 0xff7a1a, 0x6b230d},
-    {"word_4", "Shuffle!", 0xfff6a8, 0xffb71a, 0x6b3a0d},
-    {"word_default", "Cool!", 0xa8fff1, 0x14c2c2, 0x0b4a50},
+    {"word_0", Txt::WORD_GOOD, 0xb8ff6a, 0x2fb84a, 0x124a1c},
+    {"word_1", Txt::WORD_GREAT, 0x9ef3ff, 0x2a8cff, 0x0d2a6b},
+    {"word_2", Txt::WORD_EXCELLENT, 0xffb3f0, 0xb23cff, 0x3e0d6b},
+    {"word_3", Txt::WORD_AMAZING, 0xfff27a, 0xff7a1a, 0x6b230d},
+    {"word_4", Txt::WORD_SHUFFLE, 0xfff6a8, 0xffb71a, 0x6b3a0d},
+    {"word_default", Txt::WORD_COOL, 0xa8fff1, 0x14c2c2, 0x0b4a50},
 }};
 
 // The backgrounds are small: the window stretches them smoothly over the stage.
@@ -1097,7 +1100,7 @@ const std::vector<Entry>& Entries() {
         for (const WordStyle& w : WORDS) {
             v.push_back({w.m_sName,
                          [w](FontBook& f, const Sheet& s) {
-                             return Word(f, w.m_sText, w.m_nTop, w.m_nBottom, w.m_nOutline, s);
+                             return Word(f, Texts::Get(w.m_eText), w.m_nTop, w.m_nBottom, w.m_nOutline, s);
                          },
                          0, 0.0f, false, true});
         }
@@ -1245,6 +1248,10 @@ const std::vector<std::string>& PictureBook::Family(const std::string& p_sName) 
 }
 
 bool PictureBook::IsKnown(const std::string& p_sName) { return Find(p_sName) != nullptr; }
+
+bool PictureBook::IsWritten(const std::string& p_sName) {
+    return std::any_of(WORDS.begin(), WORDS.end(), [&](const WordStyle& w) { return p_sName == w.m_sName; });
+}
 
 PictureBook::ItemStyle PictureBook::ItemStyleInUse() { return ItemStyleOf(m_oFonts); }
 

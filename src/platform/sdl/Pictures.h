@@ -54,6 +54,9 @@ public:
     // for most.
     static const std::vector<std::string>& Family(const std::string& p_sName);
     static bool IsKnown(const std::string& p_sName);
+    // Whether the picture is lettering in the language in use (the praise words): it is
+    // painted again when the language changes.
+    static bool IsWritten(const std::string& p_sName);
     // How the tile pictures are being drawn with the fonts at hand.
     enum class ItemStyle { Emoji, Symbol, Shape };
     ItemStyle ItemStyleInUse();

@@ -12,6 +12,7 @@
 #include "platform/ui/Effects.h"
 #include "platform/ui/Markup.h"
 #include "platform/ui/Widgets.h"
+#include "texts/Texts.h"
 
 namespace tt::sdl {
 
@@ -367,6 +368,16 @@ void Renderer::ForgetTexts(const std::vector<std::map<std::string, TextEntry>::i
 }
 
 bool Renderer::Prepare(const Engine& p_oEngine, int p_nWidth, int p_nHeight) {
+    if (const int32_t nLanguage = Texts::Language(); nLanguage != m_nPicturesLanguage) {
+        // The lettering is written again in the new language, made ahead as on a scene
+        // change; the frame is drawn whole (the old pictures' textures are gone).
+        if (m_nPicturesLanguage >= 0) {
+            std::erase_if(m_mPictures, [](const auto& o) { return PictureBook::IsWritten(o.first); });
+            m_bHavePicturesScene = false;
+            m_bHaveDrawn = false;
+        }
+        m_nPicturesLanguage = nLanguage;
+    }
     ++m_nBuild;
     m_bLeftOut = false;
     m_vCommands.clear();

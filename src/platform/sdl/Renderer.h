@@ -213,6 +213,7 @@ private:
     std::string m_sPicturesScene;
     float m_fPicturesScale = 0.0f;
     bool m_bHavePicturesScene = false;
+    int32_t m_nPicturesLanguage = -1;  // the language the lettering pictures are written in
     bool m_bPartial = false;
     bool m_bLeaveOutNew = false;
     Uint32 m_nScreenFormat = SDL_PIXELFORMAT_ARGB8888;
