@@ -51,7 +51,8 @@ export XDG_DATA_HOME="$work/data"
 game_pid=$!
 win=""
 for _ in $(seq 1 100); do
-  win="$(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | head -1 || true)"
+  # Not found yet is an answer too: the loop asks again.
+  win="$(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | head -1)" || win=""
   [ -n "$win" ] && break
   sleep 0.1
 done
