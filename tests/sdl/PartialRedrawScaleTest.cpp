@@ -130,7 +130,8 @@ protected:
         }
         add("tile hidden", [this] { m_vTiles[4]->SetActive(false); });
         add("quest label", [this] { m_pQuest->SetText("QUEST 2/8"); });
-        for (float f : {0.97f, 0.91f, 0.6f})
+        // Far steps, then steps of about a pixel (the bar is 548 units long).
+        for (float f : {0.97f, 0.91f, 0.6f, 0.5982f, 0.5964f, 0.5946f})
             add("clock " + std::to_string(f), [=, this] { m_pClock->SetFill(f); });
         for (float f : {0.2f, 0.55f, 0.9f})
             add("ring " + std::to_string(f), [=, this] { m_pRing->SetFill(f); });

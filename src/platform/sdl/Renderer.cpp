@@ -73,6 +73,24 @@ bool Opaque(SDL_Surface* p_pSurface) {
     return bOpaque;
 }
 
+// True when every row of the surface is one colour over the columns [p_nFrom, p_nTo): a
+// copy of that part stretched sideways shows the same pixels at any width.
+bool EvenRows(SDL_Surface* p_pSurface, int p_nFrom, int p_nTo) {
+    if (p_pSurface == nullptr || p_pSurface->format->BytesPerPixel != 4 || p_nFrom < 0 || p_nTo > p_pSurface->w ||
+        p_nTo - p_nFrom < 2 || SDL_LockSurface(p_pSurface) != 0) {
+        return false;
+    }
+    bool bEven = true;
+    for (int y = 0; y < p_pSurface->h && bEven; ++y) {
+        const auto* pRow =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(p_pSurface->pixels) + y * p_pSurface->pitch);
+        for (int x = p_nFrom + 1; x < p_nTo && bEven; ++x)
+            bEven = pRow[x] == pRow[p_nFrom];
+    }
+    SDL_UnlockSurface(p_pSurface);
+    return bEven;
+}
+
 // Copies that are both scaled and blended (or tinted) cost SDL's software renderer a
 // scratch surface the size of the copy on screen, made and freed every time; so does a
 // picture in another pixel format than the screen's. Opaque pictures are therefore kept
@@ -162,6 +180,9 @@ const Renderer::PictureEntry* Renderer::MakePicture(const std::string& p_sName, 
         e.m_nWidth = oPicture.m_pSurface->w;
         e.m_nHeight = oPicture.m_pSurface->h;
         e.m_bSolid = SolidColour(oPicture.m_pSurface.get(), e.m_oSolid);
+        e.m_bEvenMiddle = oPicture.m_nSlicePixels > 0 &&
+                          EvenRows(oPicture.m_pSurface.get(), oPicture.m_nSlicePixels,
+                                   oPicture.m_pSurface->w - oPicture.m_nSlicePixels);
     }
     e.m_nSlicePixels = oPicture.m_nSlicePixels;
     e.m_fSliceUnits = oPicture.m_fSliceUnits;
@@ -436,8 +457,36 @@ struct PixelBox {
 
 namespace {
 
-// Every pixel a command may paint: its corners rounded outward, and two more pixels for
-// the software renderer's rounding of turned and mirrored copies.
+// An upright command (maybe mirrored) is one stretched copy: the part of the texture, where
+// it lands and the mirroring. The software renderer takes the target's corner and size cut
+// to whole pixels toward zero.
+bool UprightCopy(const DrawCommand& o, SDL_Rect& p_oSource, SDL_FRect& p_oDest, SDL_RendererFlip& p_eFlip) {
+    const Vec2 tl = o.m_arCorners[0], tr = o.m_arCorners[1], br = o.m_arCorners[2], bl = o.m_arCorners[3];
+    if (o.m_bRadial || !Near(tl.y, tr.y) || !Near(bl.y, br.y) || !Near(tl.x, bl.x) || !Near(tr.x, br.x)) {
+        return false;
+    }
+    int nFlip = SDL_FLIP_NONE;
+    if (tr.x < tl.x) nFlip |= SDL_FLIP_HORIZONTAL;
+    if (bl.y < tl.y) nFlip |= SDL_FLIP_VERTICAL;
+    p_eFlip = static_cast<SDL_RendererFlip>(nFlip);
+    p_oDest = {std::min(tl.x, tr.x), std::min(tl.y, bl.y), std::fabs(tr.x - tl.x), std::fabs(bl.y - tl.y)};
+    p_oSource = {static_cast<int>(o.m_oSource.x), static_cast<int>(o.m_oSource.y),
+                 static_cast<int>(std::lround(o.m_oSource.w)), static_cast<int>(std::lround(o.m_oSource.h))};
+    return true;
+}
+
+// The whole pixels the software renderer paints for a copy or a filled rectangle: its
+// corner and size each cut toward zero.
+SDL_Rect DrawnPixels(const SDL_FRect& p_oDest) {
+    return {static_cast<int>(p_oDest.x), static_cast<int>(p_oDest.y), static_cast<int>(p_oDest.w),
+            static_cast<int>(p_oDest.h)};
+}
+
+// Pixels past the corners that the software renderer's rounding of turned and mirrored
+// copies may paint.
+constexpr int SPILL = 2;
+
+// Every pixel a command may paint: its corners rounded outward, and SPILL more.
 PixelBox Reach(const DrawCommand& o) {
     float fx0 = o.m_arCorners[0].x, fy0 = o.m_arCorners[0].y, fx1 = fx0, fy1 = fy0;
     for (const Vec2& v : o.m_arCorners) {
@@ -446,7 +495,6 @@ PixelBox Reach(const DrawCommand& o) {
         fx1 = std::max(fx1, v.x);
         fy1 = std::max(fy1, v.y);
     }
-    constexpr int SPILL = 2;
     return {static_cast<int>(std::floor(fx0)) - SPILL, static_cast<int>(std::floor(fy0)) - SPILL,
             static_cast<int>(std::ceil(fx1)) + SPILL, static_cast<int>(std::ceil(fy1)) + SPILL};
 }
@@ -477,13 +525,49 @@ void AddChanged(std::vector<PixelBox>& p_vBoxes, PixelBox p_oBox) {
     }
 }
 
+// When a copy of even rows (DrawCommand::m_bEvenRows) only got longer or shorter at one
+// end, the pixels between its old and its new end: the rest of it is drawn as it was.
+bool OnlyItsEndMoved(const DrawCommand& a, const DrawCommand& b, PixelBox& p_oBox) {
+    if (!a.m_bEvenRows || !b.m_bEvenRows || a.m_pTexture != b.m_pTexture || a.m_bOpaque != b.m_bOpaque ||
+        a.m_oColour.r != b.m_oColour.r || a.m_oColour.g != b.m_oColour.g || a.m_oColour.b != b.m_oColour.b ||
+        a.m_oColour.a != b.m_oColour.a) {
+        return false;
+    }
+    SDL_Rect oSourceA, oSourceB;
+    SDL_FRect oDestA, oDestB;
+    SDL_RendererFlip eFlipA = SDL_FLIP_NONE, eFlipB = SDL_FLIP_NONE;
+    if (!UprightCopy(a, oSourceA, oDestA, eFlipA) || !UprightCopy(b, oSourceB, oDestB, eFlipB) ||
+        eFlipA != SDL_FLIP_NONE || eFlipB != SDL_FLIP_NONE || oSourceA.x != oSourceB.x || oSourceA.y != oSourceB.y ||
+        oSourceA.w != oSourceB.w || oSourceA.h != oSourceB.h) {
+        return false;
+    }
+    const SDL_Rect pa = DrawnPixels(oDestA), pb = DrawnPixels(oDestB);
+    if (pa.y != pb.y || pa.h != pb.h || pa.w <= 0 || pb.w <= 0) return false;
+    int x0 = 0, x1 = 0;
+    if (pa.x == pb.x) {
+        x0 = std::min(pa.x + pa.w, pb.x + pb.w);
+        x1 = std::max(pa.x + pa.w, pb.x + pb.w);
+    } else if (pa.x + pa.w == pb.x + pb.w) {
+        x0 = std::min(pa.x, pb.x);
+        x1 = std::max(pa.x, pb.x);
+    } else {
+        return false;
+    }
+    p_oBox = {x0 - SPILL, pa.y - SPILL, x1 + SPILL, pa.y + pa.h + SPILL};
+    return true;
+}
+
 // The pixels that differ between two frames: everything the changed commands painted
 // before and paint now, in boxes (none when nothing changed).
 std::vector<PixelBox> Changed(const std::vector<DrawCommand>& p_vOld, const std::vector<DrawCommand>& p_vNew) {
     std::vector<PixelBox> v;
     if (p_vOld.size() == p_vNew.size()) {
         for (size_t i = 0; i < p_vOld.size(); ++i) {
-            if (!(p_vOld[i] == p_vNew[i])) {
+            if (p_vOld[i] == p_vNew[i]) continue;
+            PixelBox oEnd;
+            if (OnlyItsEndMoved(p_vOld[i], p_vNew[i], oEnd)) {
+                AddChanged(v, oEnd);
+            } else {
                 AddChanged(v, Reach(p_vOld[i]));
                 AddChanged(v, Reach(p_vNew[i]));
             }
@@ -503,31 +587,6 @@ std::vector<PixelBox> Changed(const std::vector<DrawCommand>& p_vOld, const std:
     for (size_t i = nHead; i < p_vNew.size() - nTail; ++i)
         AddChanged(v, Reach(p_vNew[i]));
     return v;
-}
-
-// An upright command (maybe mirrored) is one stretched copy: the part of the texture, where
-// it lands and the mirroring. The software renderer takes the target's corner and size cut
-// to whole pixels toward zero.
-bool UprightCopy(const DrawCommand& o, SDL_Rect& p_oSource, SDL_FRect& p_oDest, SDL_RendererFlip& p_eFlip) {
-    const Vec2 tl = o.m_arCorners[0], tr = o.m_arCorners[1], br = o.m_arCorners[2], bl = o.m_arCorners[3];
-    if (o.m_bRadial || !Near(tl.y, tr.y) || !Near(bl.y, br.y) || !Near(tl.x, bl.x) || !Near(tr.x, br.x)) {
-        return false;
-    }
-    int nFlip = SDL_FLIP_NONE;
-    if (tr.x < tl.x) nFlip |= SDL_FLIP_HORIZONTAL;
-    if (bl.y < tl.y) nFlip |= SDL_FLIP_VERTICAL;
-    p_eFlip = static_cast<SDL_RendererFlip>(nFlip);
-    p_oDest = {std::min(tl.x, tr.x), std::min(tl.y, bl.y), std::fabs(tr.x - tl.x), std::fabs(bl.y - tl.y)};
-    p_oSource = {static_cast<int>(o.m_oSource.x), static_cast<int>(o.m_oSource.y),
-                 static_cast<int>(std::lround(o.m_oSource.w)), static_cast<int>(std::lround(o.m_oSource.h))};
-    return true;
-}
-
-// The whole pixels the software renderer paints for a copy or a filled rectangle: its
-// corner and size each cut toward zero.
-SDL_Rect DrawnPixels(const SDL_FRect& p_oDest) {
-    return {static_cast<int>(p_oDest.x), static_cast<int>(p_oDest.y), static_cast<int>(p_oDest.w),
-            static_cast<int>(p_oDest.h)};
 }
 
 }  // namespace
@@ -861,10 +920,10 @@ void Renderer::Visit(const Node& p_oNode, const Affine& p_oParentWorld, float p_
     }
 }
 
-void Renderer::Quad(const Node& p_oNode, const Affine& p_oPixels, SDL_Texture* p_pTexture,
-                    SDL_FRect p_oSource, float x0, float y0, float x1, float y1, SDL_Color p_oColour,
-                    const PictureEntry* p_pSolid, bool p_bWholePixels, SDL_Point p_oExact) {
-    if (p_pTexture == nullptr || x1 <= x0 || y1 <= y0 || p_oColour.a == 0) return;
+DrawCommand* Renderer::Quad(const Node& p_oNode, const Affine& p_oPixels, SDL_Texture* p_pTexture,
+                            SDL_FRect p_oSource, float x0, float y0, float x1, float y1, SDL_Color p_oColour,
+                            const PictureEntry* p_pSolid, bool p_bWholePixels, SDL_Point p_oExact) {
+    if (p_pTexture == nullptr || x1 <= x0 || y1 <= y0 || p_oColour.a == 0) return nullptr;
     Vec2 arCorners[4] = {p_oPixels.Apply({x0, y1}), p_oPixels.Apply({x1, y1}), p_oPixels.Apply({x1, y0}),
                          p_oPixels.Apply({x0, y0})};
     // Upright (maybe mirrored): the corners move with the edges, and an edge that two
@@ -885,7 +944,7 @@ void Renderer::Quad(const Node& p_oNode, const Affine& p_oPixels, SDL_Texture* p
         arCorners[2].x = arCorners[1].x;
         exact(arCorners[0].y, arCorners[3].y, p_oExact.y);
         arCorners[2].y = arCorners[3].y;
-        if (arCorners[0].x == arCorners[1].x || arCorners[0].y == arCorners[3].y) return;  // under a pixel
+        if (arCorners[0].x == arCorners[1].x || arCorners[0].y == arCorners[3].y) return nullptr;  // under a pixel
     }
     DrawCommand o;
     o.m_bOpaque = p_pSolid != nullptr && p_pSolid->m_bOpaque;
@@ -902,6 +961,7 @@ void Renderer::Quad(const Node& p_oNode, const Affine& p_oPixels, SDL_Texture* p
     o.m_oColour = p_oColour;
     o.m_pNode = &p_oNode;
     m_vCommands.push_back(o);
+    return &m_vCommands.back();
 }
 
 void Renderer::DrawSpriteLike(const Node& p_oNode, const Affine& p_oPixels, const std::string& p_sSprite,
@@ -984,9 +1044,10 @@ void Renderer::DrawSpriteLike(const Node& p_oNode, const Affine& p_oPixels, cons
     const float arV[4] = {0, fSrc, th - fSrc, th};
     for (int r = 0; r < 3; ++r) {
         for (int k = 0; k < 3; ++k) {
-            Quad(p_oNode, p_oPixels, pPicture->m_pTexture.get(),
-                 {arU[k], arV[r], arU[k + 1] - arU[k], arV[r + 1] - arV[r]}, arX[k], arY[r + 1], arX[k + 1],
-                 arY[r], oColour, nullptr, true);
+            DrawCommand* pPiece = Quad(p_oNode, p_oPixels, pPicture->m_pTexture.get(),
+                                       {arU[k], arV[r], arU[k + 1] - arU[k], arV[r + 1] - arV[r]}, arX[k],
+                                       arY[r + 1], arX[k + 1], arY[r], oColour, nullptr, true);
+            if (pPiece != nullptr && k == 1) pPiece->m_bEvenRows = pPicture->m_bEvenMiddle;
         }
     }
 }

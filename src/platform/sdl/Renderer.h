@@ -32,6 +32,10 @@ struct DrawCommand {
     // partial redraw cuts it).
     bool m_bSolid = false;
     bool m_bOpaque = false;  // every pixel of the texture is opaque
+    // Every row of the source part is one colour (the middle of a bar): stretched sideways
+    // it shows the same pixels at any width, so a change of its width changes only the
+    // pixels past its shorter end.
+    bool m_bEvenRows = false;
     // The node it was made for, in the frame just prepared (not part of equality; the
     // frame drawn before keeps none: its nodes may be gone).
     const Node* m_pNode = nullptr;
@@ -117,6 +121,7 @@ private:
         float m_fSliceUnits = 0.0f;
         bool m_bSolid = false;   // one opaque colour all over
         bool m_bOpaque = false;  // no pixel lets anything through (kept in the screen's format)
+        bool m_bEvenMiddle = false;  // sliced, and every row of its middle is one colour
         SDL_Color m_oSolid{255, 255, 255, 255};
     };
     struct TextEntry {
@@ -171,7 +176,8 @@ private:
     // picture) meet exactly, with no gap and no overlap, at any scale. With a size in
     // pixels as well, one that lands within a pixel of that size gets it exactly: the
     // texture part drawn pixel for pixel.
-    void Quad(const Node& p_oNode, const Affine& p_oPixels, SDL_Texture* p_pTexture, SDL_FRect p_oSource,
+    // Returns the command it added (null when nothing of it shows).
+    DrawCommand* Quad(const Node& p_oNode, const Affine& p_oPixels, SDL_Texture* p_pTexture, SDL_FRect p_oSource,
               float x0, float y0, float x1, float y1, SDL_Color p_oColour,
               const PictureEntry* p_pSolid = nullptr, bool p_bWholePixels = false, SDL_Point p_oExact = {0, 0});
     // Draws one command; p_oClip holds every pixel it may change (the output or a box).
