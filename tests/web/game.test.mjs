@@ -280,3 +280,35 @@ test("reload and a crashed tab keep the progress; a new private window starts af
   assert.equal((await other.dump("store")).store.qz_cl, undefined);
   assertQuiet(other);
 });
+
+test("a second tab waits while the first plays, then starts from what the first saved", async (t) => {
+  const { page, context } = await openPage(t, "?seed=4&ads=never");
+  await untilMenuReady(page);
+  await untilPersisted(page);
+
+  const second = await Page.open(chrome, context, server.url + "?seed=4&ads=never", DESKTOP_VIEW);
+  t.after(() => second.close());
+  await second.until("window.twoturn && twoturn.page.waitingForOtherTab", "the second tab waiting");
+  assert.match(await second.eval(`document.getElementById("status").textContent`), /open in another tab/);
+
+  // The player goes back to the first tab, which plays on and saves; the waiting one
+  // neither starts nor writes.
+  await page.client.Page.bringToFront();
+  await page.click(await pointOf(page, "ButtonPlayClassic"));
+  await untilShown(page, "GameScene");
+  await page.until(`twoturn.dump("game").state === "PLAYING"`, "level 1 dealt");
+  const { hints } = await page.dump("game");
+  await page.key("h", "KeyH", 72, "h");
+  await page.until(`twoturn.dump("store").store.qz_hint === ${hints - 1}`, "the hint spent");
+  const saved = await kept(page);
+  await untilPersisted(page);
+  assert.deepEqual(await second.eval("[twoturn.firstFrameMs() ?? null, twoturn.page.persistStarted]"), [null, 0],
+                   "the waiting tab has drawn and written nothing");
+  assertQuiet(page);
+
+  await page.close();
+  await untilScene(second, "MenuScene");
+  assert.equal(await second.eval(`document.getElementById("status").hidden`), true, "the waiting line gone");
+  assert.deepEqual(await kept(second), saved, "the second tab starts with the first one's progress");
+  assertQuiet(second);
+});
