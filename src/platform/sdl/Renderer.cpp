@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <unordered_set>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -32,6 +33,12 @@ Uint8 To8(float f) { return static_cast<Uint8>(std::lround(std::clamp(f, 0.0f, 1
 SDL_Color ToColour(Color c, float p_fAlpha) { return {To8(c.r), To8(c.g), To8(c.b), To8(c.a * p_fAlpha)}; }
 
 bool Near(float a, float b) { return std::fabs(a - b) < 0.01f; }
+
+// Neither turned nor sheared (maybe mirrored).
+bool Upright(const Affine& p_oPixels) {
+    return std::fabs(p_oPixels.b) <= 1e-6f * std::fabs(p_oPixels.a) &&
+           std::fabs(p_oPixels.c) <= 1e-6f * std::fabs(p_oPixels.d);
+}
 
 // What the window shows where nothing is drawn.
 constexpr SDL_Color CLEAR{8, 11, 24, 255};
@@ -388,6 +395,10 @@ void Renderer::ForgetTexts(const std::vector<std::map<std::string, TextEntry>::i
     }
 }
 
+namespace {
+bool OnlyForeseenDiffer(const std::vector<DrawCommand>& p_vOld, const std::vector<DrawCommand>& p_vNew);
+}  // namespace
+
 bool Renderer::Prepare(const Engine& p_oEngine, int p_nWidth, int p_nHeight) {
     if (const int32_t nLanguage = Texts::Language(); nLanguage != m_nPicturesLanguage) {
         // The lettering is written again in the new language, made ahead as on a scene
@@ -396,13 +407,46 @@ bool Renderer::Prepare(const Engine& p_oEngine, int p_nWidth, int p_nHeight) {
             std::erase_if(m_mPictures, [](const auto& o) { return PictureBook::IsWritten(o.first); });
             m_bHavePicturesScene = false;
             m_bHaveDrawn = false;
+            m_bWalked = false;
         }
         m_nPicturesLanguage = nLanguage;
     }
+    m_nFrame = p_oEngine.FrameCount();
+    const double dNow = p_oEngine.Time();
+    // Due when the engine's time has reached it (give or take the rounding of frame times).
+    const bool bForeseenDue = dNow >= m_dForeseenAt - 1e-4;
+    m_fToForeseen = std::numeric_limits<double>::max();
+    const bool bOnlyFills = m_bWalked && &p_oEngine == m_pWalked && UnforeseenRevision() == m_nWalkedRevision &&
+                            !m_bAnimating && !m_bLeftOut && !m_bLeaveOutNew && p_nWidth == m_nWidth &&
+                            p_nHeight == m_nHeight;
+    if (!bOnlyFills || !RedrawFills()) Walk(p_oEngine, p_nWidth, p_nHeight);
+
+    const auto tCompare = std::chrono::steady_clock::now();
+    const bool bChanged = !m_bHaveDrawn || m_nDrawnWidth != p_nWidth || m_nDrawnHeight != p_nHeight ||
+                          m_vCommands != m_vDrawn;
+    m_bForeseenOnly = bChanged && bForeseenDue && UnforeseenRevision() == m_nPreparedRevision && m_bHaveDrawn &&
+                      m_nDrawnWidth == p_nWidth && m_nDrawnHeight == p_nHeight &&
+                      OnlyForeseenDiffer(m_vDrawn, m_vCommands);
+    m_nPreparedRevision = UnforeseenRevision();
+    m_fCompareSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - tCompare).count();
+    if (m_fToForeseen < std::numeric_limits<double>::max()) {
+        m_dForeseenAt = dNow + m_fToForeseen;
+        // The frame stepped then finds the value across if it comes a little after.
+        constexpr double PAST = 0.002;
+        m_fToForeseen += PAST;
+    } else {
+        m_dForeseenAt = std::numeric_limits<double>::max();
+    }
+    return bChanged;
+}
+
+void Renderer::Walk(const Engine& p_oEngine, int p_nWidth, int p_nHeight) {
     ++m_nBuild;
     m_bLeftOut = false;
     m_vCommands.clear();
+    m_vFills.clear();
     m_bAnimating = false;
+    m_fToForeseen = std::numeric_limits<double>::max();
     m_oBox = Letterbox::Fit(p_nWidth, p_nHeight);
     m_nWidth = p_nWidth;
     m_nHeight = p_nHeight;
@@ -421,11 +465,26 @@ bool Renderer::Prepare(const Engine& p_oEngine, int p_nWidth, int p_nHeight) {
         m_fPicturesScale = m_oBox.m_fScale;
         KeepOnlyScenePictures(p_oEngine);
     }
-    const auto tCompare = std::chrono::steady_clock::now();
-    const bool bChanged = !m_bHaveDrawn || m_nDrawnWidth != p_nWidth || m_nDrawnHeight != p_nHeight ||
-                          m_vCommands != m_vDrawn;
-    m_fCompareSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - tCompare).count();
-    return bChanged;
+    m_bWalked = true;
+    m_pWalked = &p_oEngine;
+    m_nWalkedRevision = UnforeseenRevision();
+}
+
+bool Renderer::RedrawFills() {
+    // Each fill is drawn again after the commands, then moved into its place. The nodes are
+    // all there still: any node made, destroyed or switched on or off is an unforeseen change.
+    const size_t nEnd = m_vCommands.size();
+    for (const FillDrawn& o : m_vFills) {
+        const FilledImage& oFill = *o.m_pFill;
+        DrawSpriteLike(*o.m_pNode, o.m_oPixels, oFill.SpriteName(), oFill.Tint(), o.m_fAlpha, oFill.Fill(),
+                       oFill.Method() == FillMethod::Radial, oFill.Method() == FillMethod::Horizontal,
+                       o.m_v2Overhang, oFill.DrainIn(m_nFrame));
+        if (m_vCommands.size() - nEnd != o.m_nCount) return false;
+        std::move(m_vCommands.begin() + static_cast<long>(nEnd), m_vCommands.end(),
+                  m_vCommands.begin() + static_cast<long>(o.m_nFirst));
+        m_vCommands.resize(nEnd);
+    }
+    return true;
 }
 
 // A box of whole pixels, [x0, x1) x [y0, y1).
@@ -554,6 +613,31 @@ bool OnlyItsEndMoved(const DrawCommand& a, const DrawCommand& b, PixelBox& p_oBo
         return false;
     }
     p_oBox = {x0 - SPILL, pa.y - SPILL, x1 + SPILL, pa.y + pa.h + SPILL};
+    return true;
+}
+
+// True when the frames differ only in pieces of draining fills that moved or got longer or
+// shorter along their rows (the same picture part, colour and rows).
+bool OnlyForeseenDiffer(const std::vector<DrawCommand>& p_vOld, const std::vector<DrawCommand>& p_vNew) {
+    if (p_vOld.size() != p_vNew.size()) return false;
+    for (size_t i = 0; i < p_vOld.size(); ++i) {
+        const DrawCommand &a = p_vOld[i], &b = p_vNew[i];
+        if (a == b) continue;
+        if (!a.m_bForeseen || !b.m_bForeseen || a.m_pTexture != b.m_pTexture || a.m_bOpaque != b.m_bOpaque ||
+            a.m_oColour.r != b.m_oColour.r || a.m_oColour.g != b.m_oColour.g || a.m_oColour.b != b.m_oColour.b ||
+            a.m_oColour.a != b.m_oColour.a) {
+            return false;
+        }
+        SDL_Rect oSourceA, oSourceB;
+        SDL_FRect oDestA, oDestB;
+        SDL_RendererFlip eFlipA = SDL_FLIP_NONE, eFlipB = SDL_FLIP_NONE;
+        if (!UprightCopy(a, oSourceA, oDestA, eFlipA) || !UprightCopy(b, oSourceB, oDestB, eFlipB) ||
+            eFlipA != eFlipB || oSourceA.y != oSourceB.y || oSourceA.h != oSourceB.h) {
+            return false;
+        }
+        const SDL_Rect pa = DrawnPixels(oDestA), pb = DrawnPixels(oDestB);
+        if (pa.y != pb.y || pa.h != pb.h) return false;
+    }
     return true;
 }
 
@@ -892,9 +976,11 @@ void Renderer::Visit(const Node& p_oNode, const Affine& p_oParentWorld, float p_
         } else if (pKind == KindOf<FilledImage>()) {
             const auto* pFill = static_cast<const FilledImage*>(c);
             if (pFill->SpriteName().empty()) continue;
+            const size_t nFirst = m_vCommands.size();
             DrawSpriteLike(p_oNode, oPixels, pFill->SpriteName(), pFill->Tint(), fAlpha, pFill->Fill(),
                            pFill->Method() == FillMethod::Radial, pFill->Method() == FillMethod::Horizontal,
-                           v2Overhang);
+                           v2Overhang, pFill->DrainIn(m_nFrame));
+            m_vFills.push_back({pFill, &p_oNode, oPixels, fAlpha, v2Overhang, nFirst, m_vCommands.size() - nFirst});
         } else if (pKind == KindOf<Label>()) {
             const auto* pLabel = static_cast<const Label*>(c);
             DrawLabel(p_oNode, oPixels, pLabel->Text(), pLabel->FontSize(), pLabel->Bold(),
@@ -928,9 +1014,7 @@ DrawCommand* Renderer::Quad(const Node& p_oNode, const Affine& p_oPixels, SDL_Te
                          p_oPixels.Apply({x0, y0})};
     // Upright (maybe mirrored): the corners move with the edges, and an edge that two
     // rectangles share rounds the same way for both. A turned one keeps its exact corners.
-    const bool bUpright = std::fabs(p_oPixels.b) <= 1e-6f * std::fabs(p_oPixels.a) &&
-                          std::fabs(p_oPixels.c) <= 1e-6f * std::fabs(p_oPixels.d);
-    if (p_bWholePixels && bUpright) {
+    if (p_bWholePixels && Upright(p_oPixels)) {
         for (Vec2& v : arCorners)
             v = {std::floor(v.x + 0.5f), std::floor(v.y + 0.5f)};
         // Within a pixel of the texture part's own size: exactly that (so drawn pixel for
@@ -966,7 +1050,7 @@ DrawCommand* Renderer::Quad(const Node& p_oNode, const Affine& p_oPixels, SDL_Te
 
 void Renderer::DrawSpriteLike(const Node& p_oNode, const Affine& p_oPixels, const std::string& p_sSprite,
                               Color p_oTint, float p_fAlpha, float p_fFill, bool p_bRadial,
-                              bool p_bHorizontal, Vec2 p_v2Overhang) {
+                              bool p_bHorizontal, Vec2 p_v2Overhang, float p_fDrain) {
     const Vec2 v2Size = p_oNode.Size(), v2Pivot = p_oNode.Pivot();
     if (v2Size.x <= 0.0f || v2Size.y <= 0.0f || p_fFill <= 0.0f) return;
     const bool bStage = p_v2Overhang.x == m_v2StageReach.x && p_v2Overhang.y == m_v2StageReach.y &&
@@ -1010,13 +1094,22 @@ void Renderer::DrawSpriteLike(const Node& p_oNode, const Affine& p_oPixels, cons
         m_vCommands.push_back(o);
         return;
     }
+    const size_t nFirst = m_vCommands.size();
+    // A draining bar's end moves this many pixels a second (upright only: turned, its
+    // pixels are not foretold).
+    float fEndSpeed = 0.0f;
     if (p_bHorizontal && p_fFill < 1.0f) {
-        x1 = x0 + (p_v2Overhang.x != 0.0f ? x1 - x0 : v2Size.x) * p_fFill;
+        const float fLength = p_v2Overhang.x != 0.0f ? x1 - x0 : v2Size.x;
+        x1 = x0 + fLength * p_fFill;
+        if (p_fDrain > 0.0f && Upright(p_oPixels)) fEndSpeed = p_oPixels.a * fLength * p_fDrain;
         if (pPicture->m_nSlicePixels == 0) {
             Quad(p_oNode, p_oPixels, pPicture->m_pTexture.get(), {0, 0, tw * p_fFill, th}, x0, y0, x1, y1,
                  oColour, pPicture, true,
                  bOwnSize ? SDL_Point{static_cast<int>(std::lround(tw * p_fFill)), pPicture->m_nHeight}
                           : SDL_Point{0, 0});
+            // Its end is where the rounded end lands, or the rounded part of the picture.
+            if (fEndSpeed != 0.0f)
+                Foresee(nFirst, {{p_oPixels.Apply({x1, y0}).x, fEndSpeed}, {tw * p_fFill, tw * p_fDrain}});
             return;
         }
         // A sliced bar keeps its round ends: the whole picture over the shorter rectangle.
@@ -1049,6 +1142,24 @@ void Renderer::DrawSpriteLike(const Node& p_oNode, const Affine& p_oPixels, cons
                                        arY[r + 1], arX[k + 1], arY[r], oColour, nullptr, true);
             if (pPiece != nullptr && k == 1) pPiece->m_bEvenRows = pPicture->m_bEvenMiddle;
         }
+    }
+    // Its right end and the inner edge of its round end move together, unless the bar is so
+    // short that its ends squeeze (then its corners shrink too: not foretold).
+    const float fHalf = (x1 - x0) * 0.5f;
+    if (fEndSpeed != 0.0f && fUnits < fHalf && fUnitsX < fHalf) {
+        Foresee(nFirst, {{p_oPixels.Apply({x1, y0}).x, fEndSpeed}, {p_oPixels.Apply({x1 - fUnitsX, y0}).x, fEndSpeed}});
+    }
+}
+
+void Renderer::Foresee(size_t p_nFirst, std::initializer_list<std::pair<float, float>> p_lValues) {
+    for (size_t i = p_nFirst; i < m_vCommands.size(); ++i)
+        m_vCommands[i].m_bForeseen = true;
+    for (const auto& [fValue, fPerSecond] : p_lValues) {
+        // Rounded to the nearest whole number, it changes when it goes below (or, going up,
+        // reaches) the next half.
+        const double fNearest = std::floor(static_cast<double>(fValue) + 0.5);
+        const double fDistance = fPerSecond > 0.0f ? fValue - (fNearest - 0.5) : fNearest + 0.5 - fValue;
+        m_fToForeseen = std::min(m_fToForeseen, fDistance / std::fabs(static_cast<double>(fPerSecond)));
     }
 }
 
