@@ -307,7 +307,7 @@ private:
             std::fill(p_pOut, p_pOut + p_nLength, Lanes{});
             return;
         } else {
-            const auto fnAt = [&p_oBank](const std::array<Lanes, LANES>& p_ar, size_t p_j) {
+            const auto fnAt = [](const std::array<Lanes, LANES>& p_ar, size_t p_j) {
                 return p_j < M ? p_ar[p_j] : Lanes{};
             };
             Lanes vRe0 = fnAt(p_oBank.m_arRe, 0), vRe1 = fnAt(p_oBank.m_arRe, 1), vRe2 = fnAt(p_oBank.m_arRe, 2),
