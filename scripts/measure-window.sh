@@ -3,7 +3,10 @@
 # (bench/floor_window.cpp: the same window and renderer, cleared and presented once, linked
 # with every library the game links), each goal as a figure and, where it has one, as a
 # ratio to the floor:
-#   - time from process start to the first frame shown (median of 5 starts of each),
+#   - time from process start to the first frame shown (the median of 9 starts of each,
+#     TWOTURN_STARTS=N for another count; the game's and the floor's starts take turns,
+#     each going first every other time, after one start of each that is not counted, so
+#     both run from a warm disk cache and meet the same moments of a busy machine),
 #   - CPU of the game and the X server together while a still screen sits for 10 s: the
 #     menu after the intro has faded, with the music playing and with the music switched
 #     off; a paused game (paused the way a player leaving the window pauses it: the window
@@ -43,24 +46,26 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display number nobody uses.
-display=""
-for n in $(seq 90 140); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "measure-window: no free display number" >&2; exit 2; }
-# Large enough for the full-screen runs; the 1280 x 720 window fits in it.
-Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+# Large enough for the full-screen runs; the 1280 x 720 window fits in it. The X server
+# picks a free display number itself and says which, so two runs at once never share one.
+# It does not reset when its last client leaves (as a desktop's server, which always has
+# its window manager, never does): a reset takes some 20-30 ms, and a program started
+# meanwhile waits for it, so whichever started right after the other had ended was slower.
+Xvfb -displayfd 3 -noreset -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 1 100); do
-  [ -e "/tmp/.X11-unix/X${display#:}" ] && break
+  [ -s "$work/display" ] && break
   sleep 0.05
 done
+[ -s "$work/display" ] || { echo "measure-window: the virtual display did not start" >&2; exit 2; }
+display=":$(head -1 "$work/display")"
 export DISPLAY="$display"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 export XDG_DATA_HOME="$work/data"
 
-now_ms() { date +%s%3N; }
+# Sets start_ms to the milliseconds since 1970, from the shell itself: no process is started
+# to read the clock, so the start is taken right before the program's own.
+take_start_ms() { local t="${EPOCHREALTIME/[.,]/}"; start_ms="${t:0:${#t}-3}"; }
 peak_kb() { awk '/^VmHWM:/ {print $2}' "/proc/$1/status"; }
 # "thread-id thread-name nanoseconds-on-cpu" for every thread of the process.
 thread_ns() {
@@ -76,14 +81,14 @@ x_ns() { thread_ns "$xvfb_pid" | awk '{ $2 = "X:" $2; print }'; }
 # Starts the game in the background with timing lines on; sets game_pid and start_ms.
 start_game() {
   local log="$1"; shift
-  start_ms="$(now_ms)"
+  take_start_ms
   TWOTURN_TIMING=1 "$bin" "$@" 2>"$log" &
   game_pid=$!
 }
 # The same for the floor program.
 start_floor() {
   local log="$1"; shift
-  start_ms="$(now_ms)"
+  take_start_ms
   "$floor" "$@" 2>"$log" &
   game_pid=$!
 }
@@ -145,7 +150,8 @@ keys() {
 }
 # "X.XX" as a ratio of two numbers.
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0) ? a / b : 0 }'; }
-median5() { printf '%s\n' "$@" | sort -n | sed -n 3p; }
+# The middle one of a list of numbers (of an even count, the lower of the middle two).
+median() { printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }
 # What the resident memory of the game is made of now, in MB.
 memory_parts() {
   awk '/^RssAnon:/ {a=$2} /^RssFile:/ {f=$2} /^RssShmem:/ {m=$2}
@@ -165,27 +171,54 @@ note_peak() {
 
 echo "measuring $bin against $floor on Xvfb $display (renderer: ${TWOTURN_RENDERER:-software}, audio: $SDL_AUDIODRIVER)"
 
-# 1. Start-up: five starts of each, in turn, the median time to the first frame.
+# 1. Start-up: the game and the floor started in turn, the median time to the first frame
+#    of each. Every start of the game opens a store a returning player has (made before),
+#    so none of them is the first start that makes the file.
+starts="${TWOTURN_STARTS:-9}"
+[[ "$starts" =~ ^[1-9][0-9]*$ ]] || { echo "measure-window: TWOTURN_STARTS must be a whole number above 0" >&2; exit 2; }
+: >"$work/none.scn"
+"$bin" --scenario "$work/none.scn" --store "$work/start.db" >/dev/null
 times=()
 floor_times=()
 floor_peak=0
-for i in 1 2 3 4 5; do
-  start_floor "$work/floor$i.log"
-  floor_times+=("$(first_frame_ms "$work/floor$i.log")")
+load_before="$(cut -d' ' -f1 /proc/loadavg)"
+# The floor's and the game's start; the first of each (0) warms the disk cache and is not counted.
+start_one_floor() {
+  start_floor "$work/floor$1.log"
+  local ms
+  ms="$(first_frame_ms "$work/floor$1.log")"
+  if [ "$1" -gt 0 ]; then floor_times+=("$ms"); fi
   sleep 0.3
   kb="$(peak_kb "$game_pid")"
   [ "$kb" -gt "$floor_peak" ] && floor_peak="$kb"
   stop_game
-  start_game "$work/start$i.log" --store "$work/start.db" "$@"
-  times+=("$(first_frame_ms "$work/start$i.log")")
+}
+start_one_game() {
+  start_game "$work/start$1.log" --store "$work/start.db" "${extra_args[@]}"
+  local ms
+  ms="$(first_frame_ms "$work/start$1.log")"
+  if [ "$1" -gt 0 ]; then times+=("$ms"); fi
   sleep 0.3
   note_peak "start"
   stop_game
+}
+extra_args=("$@")
+for i in $(seq 0 "$starts"); do
+  if [ $((i % 2)) -eq 0 ]; then
+    start_one_floor "$i"
+    start_one_game "$i"
+  else
+    start_one_game "$i"
+    start_one_floor "$i"
+  fi
 done
-median="$(median5 "${times[@]}")"
-floor_median="$(median5 "${floor_times[@]}")"
+median="$(median "${times[@]}")"
+floor_median="$(median "${floor_times[@]}")"
 echo "first frame shown: ${median} ms after start, $(ratio "$median" "$floor_median") x the floor's ${floor_median} ms (runs: ${times[*]}; floor: ${floor_times[*]})"
-echo "  where the first one went: $(sed -n 's/.*timing steps //p' "$work/start3.log") (ms since load)"
+# The steps of the start whose time was the median.
+for i in $(seq 1 "$starts"); do [ "${times[$((i - 1))]}" = "$median" ] && break; done
+echo "  where the first one went: $(sed -n 's/.*timing steps //p' "$work/start$i.log") (ms since load)"
+echo "  machine while starting: load average $load_before before, $(cut -d' ' -f1 /proc/loadavg) after; $(nproc) cores"
 
 # 2. A still screen: the intro fades into the menu; then 10 s of nothing moving. Once with
 #    the music on, once with it switched off (the store's MUSIC setting, as the switch sets it).

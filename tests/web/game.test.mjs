@@ -77,6 +77,17 @@ async function untilMenuReady(page) {
   await page.until(`twoturn.dump("ui 12/0").error !== undefined`, "the menu's start-up cover gone");
 }
 
+// Reloads the page until its fourth start, which asks for a nickname, and waits until the
+// editor takes input.
+async function untilNameEditor(page) {
+  for (let start = 2; start <= 4; start++) {
+    await page.reload();
+    await untilScene(page, "MenuScene");
+  }
+  await page.until(`twoturn.dump("node EditNamePanel").active`, "the nickname editor");
+  await untilMenuReady(page);
+}
+
 // Plays the running Classic level to its end: the hint pair the game keeps, tapped tile by
 // tile with `press` (a click or a touch), until the end panel.
 async function playLevel(page, press) {
@@ -196,12 +207,7 @@ for (const view of [{ width: 390, height: 844 }, { width: 844, height: 390 }]) {
 test("on a phone the name field asks with the browser's text box", async (t) => {
   const { page } = await openPage(t, "?seed=5&ads=never", { width: 390, height: 844, touch: true, scale: 3 });
   await untilScene(page, "MenuScene");
-  for (let start = 2; start <= 4; start++) {
-    await page.reload();
-    await untilScene(page, "MenuScene");
-  }
-  await page.until(`twoturn.dump("node EditNamePanel").active`, "the nickname editor");
-  await untilMenuReady(page);
+  await untilNameEditor(page);
   const asked = [];
   page.client.Page.javascriptDialogOpening(({ type }) => {
     asked.push(type);
@@ -236,12 +242,7 @@ test("reload and a crashed tab keep the progress; a new private window starts af
   await untilScene(page, "MenuScene");
 
   // The fourth start asks for a nickname: typed on the keyboard, confirmed with Enter.
-  for (let start = 2; start <= 4; start++) {
-    await page.reload();
-    await untilScene(page, "MenuScene");
-  }
-  await page.until(`twoturn.dump("node EditNamePanel").active`, "the nickname editor");
-  await untilMenuReady(page);
+  await untilNameEditor(page);
   for (const ch of "Zoë Đạt") await page.key(ch, "", 0, ch);
   await page.key("Enter", "Enter", 13, "\r");
   await page.until(`twoturn.dump("store").store.qz_nn === "Zoë Đạt"`, "the nickname saved");
@@ -279,4 +280,36 @@ test("reload and a crashed tab keep the progress; a new private window starts af
   await untilScene(other, "MenuScene");
   assert.equal((await other.dump("store")).store.qz_cl, undefined);
   assertQuiet(other);
+});
+
+test("a second tab waits while the first plays, then starts from what the first saved", async (t) => {
+  const { page, context } = await openPage(t, "?seed=4&ads=never");
+  await untilMenuReady(page);
+  await untilPersisted(page);
+
+  const second = await Page.open(chrome, context, server.url + "?seed=4&ads=never", DESKTOP_VIEW);
+  t.after(() => second.close());
+  await second.until("window.twoturn && twoturn.page.waitingForOtherTab", "the second tab waiting");
+  assert.match(await second.eval(`document.getElementById("status").textContent`), /open in another tab/);
+
+  // The player goes back to the first tab, which plays on and saves; the waiting one
+  // neither starts nor writes.
+  await page.client.Page.bringToFront();
+  await page.click(await pointOf(page, "ButtonPlayClassic"));
+  await untilShown(page, "GameScene");
+  await page.until(`twoturn.dump("game").state === "PLAYING"`, "level 1 dealt");
+  const { hints } = await page.dump("game");
+  await page.key("h", "KeyH", 72, "h");
+  await page.until(`twoturn.dump("store").store.qz_hint === ${hints - 1}`, "the hint spent");
+  const saved = await kept(page);
+  await untilPersisted(page);
+  assert.deepEqual(await second.eval("[twoturn.firstFrameMs() ?? null, twoturn.page.persistStarted]"), [null, 0],
+                   "the waiting tab has drawn and written nothing");
+  assertQuiet(page);
+
+  await page.close();
+  await untilScene(second, "MenuScene");
+  assert.equal(await second.eval(`document.getElementById("status").hidden`), true, "the waiting line gone");
+  assert.deepEqual(await kept(second), saved, "the second tab starts with the first one's progress");
+  assertQuiet(second);
 });

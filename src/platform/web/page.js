@@ -8,7 +8,7 @@
 //
 // Progress lives in /save (XDG_DATA_HOME), an IndexedDB file system: it is read before the
 // game starts, and written to IndexedDB after every commit of the store and whenever the
-// page is hidden or closed.
+// page is hidden or closed. One tab at a time plays on it (see holdStore).
 
 (function () {
   var statusLine = document.getElementById("status");
@@ -32,6 +32,7 @@
     writing: false,  // a write to IndexedDB is under way or waiting
     storeReady: false,
     storeError: "",
+    waitingForOtherTab: false,  // another tab holds the store; this one starts when it closes
   };
 
   var again = false;
@@ -58,6 +59,32 @@
     });
   }
 
+  // Tabs of one browser share the stored progress, and each writes all of it: a second
+  // tab would write over the first one's progress with its own. So one tab at a time holds
+  // the store (a Web Lock, let go when the tab closes); a tab opened while another plays
+  // waits, saying so, and starts once that one is closed, from the progress it saved.
+  // Without Web Locks (an old browser) every tab starts at once, as before.
+  function holdStore(start) {
+    if (!navigator.locks) {
+      start();
+      return;
+    }
+    navigator.locks.request("twoturn-store", { ifAvailable: true }, function (lock) {
+      if (lock !== null) {
+        start();
+        return new Promise(function () {});  // held for the tab's life
+      }
+      page.waitingForOtherTab = true;
+      setStatus("TwoTurn is open in another tab. Close that one and the game starts here.");
+      navigator.locks.request("twoturn-store", function () {
+        page.waitingForOtherTab = false;
+        setStatus("");
+        start();
+        return new Promise(function () {});
+      });
+    });
+  }
+
   Module.arguments = args;
   Module.canvas = document.getElementById("canvas");
   Module.print = function (text) { console.log(text); };
@@ -74,15 +101,17 @@
     FS.mkdir("/save");
     FS.mount(IDBFS, {}, "/save");
     addRunDependency("twoturn-store");
-    FS.syncfs(true, function (error) {
-      if (error) {
-        // No IndexedDB (storage turned off): the game plays, keeping nothing.
-        console.warn("TwoTurn: this browser keeps no saved progress here: " + error);
-        page.storeError = String(error);
-      } else {
-        page.storeReady = true;
-      }
-      removeRunDependency("twoturn-store");
+    holdStore(function () {
+      FS.syncfs(true, function (error) {
+        if (error) {
+          // No IndexedDB (storage turned off): the game plays, keeping nothing.
+          console.warn("TwoTurn: this browser keeps no saved progress here: " + error);
+          page.storeError = String(error);
+        } else {
+          page.storeReady = true;
+        }
+        removeRunDependency("twoturn-store");
+      });
     });
   });
   Module.postRun = Module.postRun || [];
