@@ -48,7 +48,10 @@ trap cleanup EXIT
 
 # Large enough for the full-screen runs; the 1280 x 720 window fits in it. The X server
 # picks a free display number itself and says which, so two runs at once never share one.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+# It does not reset when its last client leaves (as a desktop's server, which always has
+# its window manager, never does): a reset takes some 20-30 ms, and a program started
+# meanwhile waits for it, so whichever started right after the other had ended was slower.
+Xvfb -displayfd 3 -noreset -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 1 100); do
   [ -s "$work/display" ] && break
