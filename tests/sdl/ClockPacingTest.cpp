@@ -204,7 +204,10 @@ TEST_F(ClockPacingTest, AnAnimationStartingOnTheClocksBeatRunsAtTheDisplaysRate)
                                           [&](const Frame& o) { return o.m_dTime >= fStarted - 1e-6; });
         ASSERT_GE(vFrames.end() - itStart, 18);
         for (auto it = itStart; it != itStart + 18; ++it) {
-            if (it != itStart || fFirstStep >= 1.0f) EXPECT_TRUE(it->m_bDrawn) << fFirstStep << " at " << it->m_dTime;
+            // (a first step too small to show draws the bar alone, if anything)
+            if (it != itStart || fFirstStep >= 1.0f) {
+                EXPECT_TRUE(it->m_bDrawn) << fFirstStep << " at " << it->m_dTime;
+            }
             EXPECT_NEAR(it->m_fWait, PERIOD, 1e-9) << fFirstStep << " at " << it->m_dTime;
         }
     }
