@@ -670,8 +670,10 @@ bool Loop::Draw(Clock::time_point p_tNow) {
     const uint64_t nRevision = SceneRevision();
     if (!m_bForceDraw && nRevision == m_nDrawnRevision && !m_pRenderer->Animating()) return bChanged;
     if (m_nDrawn == 0) Mark("step");
-    // The first frame comes before the scene's pictures are painted (the backdrop and the
-    // logo take a few times as long as showing the window); the frame after it has them.
+    // The first frame comes before the scene's pictures are painted and its texts lettered
+    // (the backdrop and the logo take a few times as long as showing the window, the
+    // loading line's letters as long as the rest of the first frame); the frame after it
+    // has them.
     m_pRenderer->SetLeaveOutNewPictures(m_nDrawn == 0);
     const Clock::time_point tPrepare = Clock::now();
     const bool bPictureChanged = m_pRenderer->Prepare(m_oEngine, m_nPixelsWidth, m_nPixelsHeight);
