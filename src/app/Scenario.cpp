@@ -3,7 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
-#include <iostream>
+#include <initializer_list>
+#include <string_view>
 
 #include "ads/AdsController.h"
 #include "ads/AdvertWait.h"
@@ -26,6 +27,12 @@
 #include "texts/Texts.h"
 
 namespace {
+
+// Writes the pieces to stderr byte for byte (a script's words may hold any bytes).
+void Warn(std::initializer_list<std::string_view> p_vParts) {
+    for (const std::string_view s : p_vParts)
+        std::fwrite(s.data(), 1, s.size(), stderr);
+}
 
 // The scene part of the stand-in listener of "ads request reward": there is none.
 class ScenarioListener final : public tt::Component {
@@ -68,8 +75,8 @@ public:
         while (oLines.Next(sLine)) {
             const int nLine = oLines.Number();
             if (sLine.size() > scenario::MAX_LINE_BYTES) {
-                std::cerr << "line " << nLine << ": the line is longer than " << scenario::MAX_LINE_BYTES
-                          << " bytes\n";
+                Warn({"line ", std::to_string(nLine), ": the line is longer than ",
+                      std::to_string(scenario::MAX_LINE_BYTES), " bytes\n"});
                 return 2;
             }
             const std::string sTrimmed = Trim(StripComment(std::string(sLine)));
@@ -79,17 +86,17 @@ public:
                 Execute(sTrimmed);
                 if (m_bStarted && m_oApp.Engine().QuitRequested()) {
                     // The player quit (Ctrl+Q): the game ends here, as the window would.
-                    std::cerr << "line " << nLine << ": the game quit; the lines after it are not run\n";
+                    Warn({"line ", std::to_string(nLine), ": the game quit; the lines after it are not run\n"});
                     return 0;
                 }
                 // Between two lines no frame is running: what the advert services
                 // reported meanwhile reaches the game now, as it would before a frame.
                 if (m_bStarted) m_oApp.Engine().RunPosted();
             } catch (const LineError& e) {
-                std::cerr << "line " << nLine << ": " << e.m_sMessage << "\n";
+                Warn({"line ", std::to_string(nLine), ": ", e.m_sMessage, "\n"});
                 return 2;
             } catch (const WaitFailed& e) {
-                std::cerr << "line " << nLine << ": " << e.m_sMessage << "\n";
+                Warn({"line ", std::to_string(nLine), ": ", e.m_sMessage, "\n"});
                 return 1;
             }
         }
@@ -299,9 +306,9 @@ private:
         const int64_t y = ToInt(v[2], "Y");
         TileController* pTile = oGame.TileAt(static_cast<int32_t>(x), static_cast<int32_t>(y));
         if (pTile == nullptr) {
-            std::cerr << "warning: no tile at (" << x << ", " << y << ")\n";
+            Warn({"warning: no tile at (", std::to_string(x), ", ", std::to_string(y), ")\n"});
         } else if (!m_oApp.Engine().Press(pTile->GetNode())) {
-            std::cerr << "warning: the tile at (" << x << ", " << y << ") is covered\n";
+            Warn({"warning: the tile at (", std::to_string(x), ", ", std::to_string(y), ") is covered\n"});
         }
     }
 
@@ -327,14 +334,14 @@ private:
                 "' (up, down, left, right, confirm, escape, hint, shuffle, pause, tab, backtab, pageup, "
                 "pagedown, quit, backspace, enter)"};
         }
-        if (!m_oApp.Engine().KeyDown(eKey)) std::cerr << "warning: nothing took the key " << v[1] << "\n";
+        if (!m_oApp.Engine().KeyDown(eKey)) Warn({"warning: nothing took the key ", v[1], "\n"});
     }
 
     void DoConfirm(const std::string&, const std::vector<std::string>& v) {
         Arity(v, 0, 0, "confirm");
         RequireRun();
         tt::KeyboardFocus* pFocus = tt::KeyboardFocus::Instance();
-        if (pFocus == nullptr || !pFocus->Press()) std::cerr << "warning: no button has the keyboard focus\n";
+        if (pFocus == nullptr || !pFocus->Press()) Warn({"warning: no button has the keyboard focus\n"});
     }
 
     void DoPress(const std::string&, const std::vector<std::string>& v) {
@@ -342,9 +349,9 @@ private:
         RequireRun();
         tt::Node* pNode = m_oApp.Engine().FindNode(v[1]);
         if (pNode == nullptr) {
-            std::cerr << "warning: no node named " << v[1] << "\n";
+            Warn({"warning: no node named ", v[1], "\n"});
         } else if (!m_oApp.Engine().Press(pNode)) {
-            std::cerr << "warning: " << v[1] << " did not take the tap (inactive or covered)\n";
+            Warn({"warning: ", v[1], " did not take the tap (inactive or covered)\n"});
         }
     }
 
@@ -386,8 +393,7 @@ private:
         RequireRun();
         tt::Node* pNode = UiNode(v[1]);
         if (!m_oApp.Engine().Press(pNode)) {
-            std::cerr << "warning: ui node " << v[1] << " (" << pNode->Name()
-                      << ") did not take the tap (inactive or covered)\n";
+            Warn({"warning: ui node ", v[1], " (", pNode->Name(), ") did not take the tap (inactive or covered)\n"});
         }
     }
 
@@ -489,10 +495,9 @@ private:
             const auto oShowing = oAds.CurrentShowing();
             if (!oAds.Finish(eOutcome)) {
                 if (!oShowing) {
-                    std::cerr << "warning: no advert is showing\n";
+                    Warn({"warning: no advert is showing\n"});
                 } else {
-                    std::cerr << "warning: the showing of " << oShowing->m_sWhat << " cannot end as " << v[2]
-                              << "\n";
+                    Warn({"warning: the showing of ", oShowing->m_sWhat, " cannot end as ", v[2], "\n"});
                 }
             }
         } else {
@@ -528,7 +533,11 @@ private:
         return oJson.Text();
     }
 
-    void Dump(const std::vector<std::string>& v) { std::cout << DumpText(v) << "\n" << std::flush; }
+    void Dump(const std::vector<std::string>& v) {
+        const std::string sText = DumpText(v) + "\n";
+        std::fwrite(sText.data(), 1, sText.size(), stdout);
+        std::fflush(stdout);
+    }
 
     std::string DumpText(const std::vector<std::string>& v) {
         const std::string& sWhat = v[1];
@@ -885,7 +894,7 @@ int RunScenario(const std::string& p_sPath, App& p_oApp) {
     std::string sScript;
     std::string sError;
     if (!scenario::ReadScriptFile(p_sPath, sScript, sError)) {
-        std::cerr << "twoturn: cannot read scenario file '" << p_sPath << "': " << sError << "\n";
+        Warn({"twoturn: cannot read scenario file '", p_sPath, "': ", sError, "\n"});
         return 2;
     }
     return RunScenarioText(sScript, p_oApp);

@@ -1,6 +1,6 @@
 #include "app/Window.h"
 
-#include <iostream>
+#include <cstdio>
 #include <memory>
 
 #include "app/App.h"
@@ -55,7 +55,7 @@ int RunGameWindow(App& p_oApp, const std::string& p_sScene, bool p_bFullscreen) 
     (void)p_oApp;
     (void)p_sScene;
     (void)p_bFullscreen;
-    std::cerr << "twoturn: this build has no window (built without SDL2); use --scenario\n";
+    std::fputs("twoturn: this build has no window (built without SDL2); use --scenario\n", stderr);
     return 2;
 #endif
 }

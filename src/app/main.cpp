@@ -3,10 +3,13 @@
 #include <cstdio>
 #include <cstring>
 #include <future>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "app/App.h"
 #include "app/Page.h"
@@ -58,7 +61,7 @@ struct Options {
 constexpr uint64_t HOUSE_ADS_SEED_MIX = 0x9e3779b97f4a7c15ULL;
 
 int Fail(const std::string& p_sMessage) {
-    std::cerr << "twoturn: " << p_sMessage << "\n";
+    std::fprintf(stderr, "twoturn: %s\n", p_sMessage.c_str());
     return 2;
 }
 
@@ -75,7 +78,7 @@ std::unique_ptr<tt::ISettingsStore> OpenStore(const std::string& p_sPath, bool p
                         ? "; this run plays from a copy of it and saves nothing"
                         : "; close that one first, or start this one with --store and another file";
     }
-    if (!sWarning.empty()) std::cerr << "twoturn: " << sWarning << "\n";
+    if (!sWarning.empty()) std::fprintf(stderr, "twoturn: %s\n", sWarning.c_str());
     if (bInUse && !p_bMayOnlyLook) pStore.reset();
     return pStore;
 }
@@ -94,10 +97,10 @@ std::optional<int> ReadOptions(int argc, char** argv, Options& p_oOptions) {
             return true;
         };
         if (sArg == "--help" || sArg == "-h") {
-            std::cout << USAGE;
+            std::fputs(USAGE, stdout);
             return 0;
         } else if (sArg == "--version") {
-            std::cout << "twoturn " << TWOTURN_VERSION << "\n";
+            std::fputs("twoturn " TWOTURN_VERSION "\n", stdout);
             return 0;
         } else if (sArg == "--scenario") {
             // An empty name is no file either (not "no scenario": the window would open).
@@ -189,9 +192,22 @@ int PlayInWindow(const Options& p_oOptions) {
     return RunGameWindow(oApp, p_oOptions.m_sScene, p_oOptions.m_bFullscreen);
 }
 
+// glibc's malloc raises its threshold for giving big blocks their own pages each time such a
+// block is freed, so after the first picture is painted the later ones (a praise word's
+// canvas is over a megabyte while painted) come from the heap, and what they leave behind
+// stays resident. A fixed threshold gives every big block back when it is freed.
+void KeepBigBlocksApart() {
+#if defined(__GLIBC__)
+    constexpr int BIG_BLOCK_BYTES = 128 * 1024;
+    mallopt(M_MMAP_THRESHOLD, BIG_BLOCK_BYTES);
+    mallopt(M_TRIM_THRESHOLD, BIG_BLOCK_BYTES);
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    KeepBigBlocksApart();
     Options oOptions;
     if (const std::optional<int> nExit = ReadOptions(argc, argv, oOptions)) return *nExit;
     if (!oOptions.m_oReport.m_sKind.empty()) {

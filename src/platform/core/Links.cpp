@@ -1,7 +1,6 @@
 #include "platform/core/Links.h"
 
 #include <cstdio>
-#include <iostream>
 
 #ifndef TWOTURN_STORE_PAGE_URL
 #define TWOTURN_STORE_PAGE_URL "https://play.google.com/store/apps/details?id="
@@ -20,11 +19,11 @@ void SetUrlOpener(UrlOpener p_fnOpener) { Opener() = std::move(p_fnOpener); }
 
 bool OpenUrl(const std::string& p_sUrl) {
     if (!Opener()) {
-        std::cerr << "twoturn: no desktop to open " << p_sUrl << " with; nothing was opened\n";
+        std::fprintf(stderr, "twoturn: no desktop to open %s with; nothing was opened\n", p_sUrl.c_str());
         return false;
     }
     if (!Opener()(p_sUrl)) {
-        std::cerr << "twoturn: the desktop could not open " << p_sUrl << "\n";
+        std::fprintf(stderr, "twoturn: the desktop could not open %s\n", p_sUrl.c_str());
         return false;
     }
     return true;

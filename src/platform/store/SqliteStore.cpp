@@ -5,7 +5,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <limits>
 #include <random>
 #include <system_error>
@@ -796,7 +795,7 @@ void SqliteStore::Detach() {
     m_sLastError = OneLine("the settings file " + Quoted(m_sPath) +
                            " was replaced or removed while the game ran; it is left as it is, and progress "
                            "from now on is not saved this session");
-    std::cerr << "twoturn: " << m_sLastError << std::endl;
+    std::fprintf(stderr, "twoturn: %s\n", m_sLastError.c_str());
     m_bFailureReported = true;  // one line says it all
     // The log's commits go into the file they came from (wherever it now is, if anywhere),
     // and the log is emptied through this connection's own handle.
@@ -897,8 +896,8 @@ void SqliteStore::Failed(const std::string& p_sWhat) {
     // game would fail again.
     if (!m_bFailureReported) {
         m_bFailureReported = true;
-        std::cerr << "twoturn: " << m_sLastError
-                  << "; progress from now on may not be kept (later failures are not reported)" << std::endl;
+        std::fprintf(stderr, "twoturn: %s; progress from now on may not be kept (later failures are not reported)\n",
+                     m_sLastError.c_str());
     }
 }
 
