@@ -427,6 +427,15 @@ TEST(Engine, TheUpdatedComponentsFollowEveryChangeOfTheTree) {
     EXPECT_FALSE(hSecond.IsSet());
     EXPECT_EQ(std::count(vLog.begin(), vLog.end(), "last:Update"), 1);
     EXPECT_EQ(pAdded->m_nUpdates, 4);
+
+    // Switched off in the middle of a frame by a component updated before it: not updated
+    // in that frame.
+    Probe* pOff = oEngine.SceneRoot()->CreateChild("Off")->AddComponent<Probe>();
+    oEngine.Step(DT);
+    ASSERT_EQ(pOff->m_nUpdates, 1);
+    pMeddler->m_fnOnce = [&] { pOff->GetNode()->SetActive(false); };
+    oEngine.Step(DT);
+    EXPECT_EQ(pOff->m_nUpdates, 1);
 }
 
 // Components are found by their class without casts: a copy of a tree keeps them

@@ -185,9 +185,14 @@ void Engine::Step(float p_fDeltaTime) {
             p->Start();
         }
     }
+    // The list holds components of active nodes only; while no node was switched off since
+    // it was made (StructureRevision), each is still active without asking its ancestors.
     for (auto& h : vComponents) {
         Component* p = h.Get();
-        if (p != nullptr && p->HasStarted() && p->GetNode()->ActiveInHierarchy()) p->Update(p_fDeltaTime);
+        if (p != nullptr && p->HasStarted() &&
+            (StructureRevision() == nCollected || p->GetNode()->ActiveInHierarchy())) {
+            p->Update(p_fDeltaTime);
+        }
     }
     if (m_vFrameComponents.empty() && m_nFrameComponentsRevision == nCollected)
         m_vFrameComponents = std::move(vComponents);
