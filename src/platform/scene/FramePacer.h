@@ -10,14 +10,16 @@ namespace tt {
 // animation, nothing waiting), the loop rests: it waits for input or for the engine's next
 // scheduled thing, at most MAX_REST_SECONDS, and the frame after the rest is stepped with
 // the time the rest took (up to its planned length), so game time keeps up with the clock
-// and a delayed action still comes on time. While the game still counts something that
-// shows now and then (a clock whose bar moves a pixel every few frames), the rest is at
-// most COUNTING_REST_SECONDS, so the clock is seen to move on time.
+// and a delayed action still comes on time. A running clock tells when it next changes
+// what is seen (its bar's next pixel, its next second): that counts as the next scheduled
+// thing, and its bar moving as foretold counts as no change. While the game changes
+// something that does not show yet and did not say when it will, the rest is at most
+// COUNTING_REST_SECONDS, so it is seen soon after it shows.
 //   Something moves when the screen changes in MOVING_FRAMES frames in a row. A lone change
-// (the clock's bar moved a pixel, its seconds went down, or both one frame apart) does not
-// wake the loop: the next frame comes one period later to see whether more follows, and if
-// not, the loop goes on resting (or counting toward its rest). An animation changes the
-// screen every frame, so it runs at the display rate from its first frame on.
+// (a label changed, or a pixel moved that nobody foretold) does not wake the loop: the
+// next frame comes one period later to see whether more follows, and if not, the loop goes
+// on resting (or counting toward its rest). An animation changes the screen every frame,
+// so it runs at the display rate from its first frame on.
 class FramePacer {
 public:
     static constexpr float MAX_FRAME_SECONDS = 0.1f;
@@ -26,8 +28,8 @@ public:
     static constexpr int QUIET_FRAMES = 30;
     static constexpr int MOVING_FRAMES = 3;
 
-    // After each frame: did it change anything on screen, and did the game's state change
-    // in a way that is not (yet) seen?
+    // After each frame: did it change anything on screen (other than as foretold), and did
+    // the game's state change in a way that is not (yet) seen?
     void FrameDone(bool p_bChanged, bool p_bCounting = false) {
         m_bCounting = p_bCounting;
         if (p_bChanged) {

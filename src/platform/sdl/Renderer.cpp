@@ -396,6 +396,7 @@ void Renderer::ForgetTexts(const std::vector<std::map<std::string, TextEntry>::i
 }
 
 namespace {
+bool MovedAsForeseen(const DrawCommand& a, const DrawCommand& b);
 bool OnlyForeseenDiffer(const std::vector<DrawCommand>& p_vOld, const std::vector<DrawCommand>& p_vNew);
 }  // namespace
 
@@ -419,15 +420,30 @@ bool Renderer::Prepare(const Engine& p_oEngine, int p_nWidth, int p_nHeight) {
     const bool bOnlyFills = m_bWalked && &p_oEngine == m_pWalked && UnforeseenRevision() == m_nWalkedRevision &&
                             !m_bAnimating && !m_bLeftOut && !m_bLeaveOutNew && p_nWidth == m_nWidth &&
                             p_nHeight == m_nHeight;
-    if (!bOnlyFills || !RedrawFills()) Walk(p_oEngine, p_nWidth, p_nHeight);
+    const bool bFillsOnly = bOnlyFills && RedrawFills();
+    if (!bFillsOnly) Walk(p_oEngine, p_nWidth, p_nHeight);
+    const bool bDrawnWasPrepared = m_bDrawnAsPrepared;
+    m_bDrawnAsPrepared = false;
 
     const auto tCompare = std::chrono::steady_clock::now();
-    const bool bChanged = !m_bHaveDrawn || m_nDrawnWidth != p_nWidth || m_nDrawnHeight != p_nHeight ||
-                          m_vCommands != m_vDrawn;
-    m_bForeseenOnly = bChanged && bForeseenDue && UnforeseenRevision() == m_nPreparedRevision && m_bHaveDrawn &&
-                      m_nDrawnWidth == p_nWidth && m_nDrawnHeight == p_nHeight &&
-                      OnlyForeseenDiffer(m_vDrawn, m_vCommands);
+    const bool bSameOutput = m_bHaveDrawn && m_nDrawnWidth == p_nWidth && m_nDrawnHeight == p_nHeight;
+    bool bChanged = false, bForeseen = true;
+    if (bSameOutput && bFillsOnly && bDrawnWasPrepared) {
+        // The screen shows the frame prepared before, which only the fills' commands left.
+        for (const FillDrawn& o : m_vFills) {
+            for (size_t i = o.m_nFirst; i < o.m_nFirst + o.m_nCount; ++i) {
+                if (m_vCommands[i] == m_vDrawn[i]) continue;
+                bChanged = true;
+                bForeseen = bForeseen && MovedAsForeseen(m_vDrawn[i], m_vCommands[i]);
+            }
+        }
+    } else {
+        bChanged = !bSameOutput || m_vCommands != m_vDrawn;
+        bForeseen = bSameOutput && OnlyForeseenDiffer(m_vDrawn, m_vCommands);
+    }
+    m_bForeseenOnly = bChanged && bForeseen && bForeseenDue && UnforeseenRevision() == m_nPreparedRevision;
     m_nPreparedRevision = UnforeseenRevision();
+    if (!bChanged) m_bDrawnAsPrepared = true;
     m_fCompareSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - tCompare).count();
     if (m_fToForeseen < std::numeric_limits<double>::max()) {
         m_dForeseenAt = dNow + m_fToForeseen;
@@ -616,27 +632,30 @@ bool OnlyItsEndMoved(const DrawCommand& a, const DrawCommand& b, PixelBox& p_oBo
     return true;
 }
 
-// True when the frames differ only in pieces of draining fills that moved or got longer or
-// shorter along their rows (the same picture part, colour and rows).
+// True when a piece of a draining fill only moved, or got longer or shorter, along its
+// rows between two frames (the same picture part, colour and rows).
+bool MovedAsForeseen(const DrawCommand& a, const DrawCommand& b) {
+    if (!a.m_bForeseen || !b.m_bForeseen || a.m_pTexture != b.m_pTexture || a.m_bOpaque != b.m_bOpaque ||
+        a.m_oColour.r != b.m_oColour.r || a.m_oColour.g != b.m_oColour.g || a.m_oColour.b != b.m_oColour.b ||
+        a.m_oColour.a != b.m_oColour.a) {
+        return false;
+    }
+    SDL_Rect oSourceA, oSourceB;
+    SDL_FRect oDestA, oDestB;
+    SDL_RendererFlip eFlipA = SDL_FLIP_NONE, eFlipB = SDL_FLIP_NONE;
+    if (!UprightCopy(a, oSourceA, oDestA, eFlipA) || !UprightCopy(b, oSourceB, oDestB, eFlipB) ||
+        eFlipA != eFlipB || oSourceA.y != oSourceB.y || oSourceA.h != oSourceB.h) {
+        return false;
+    }
+    const SDL_Rect pa = DrawnPixels(oDestA), pb = DrawnPixels(oDestB);
+    return pa.y == pb.y && pa.h == pb.h;
+}
+
+// True when the frames differ only in pieces of draining fills that moved along their rows.
 bool OnlyForeseenDiffer(const std::vector<DrawCommand>& p_vOld, const std::vector<DrawCommand>& p_vNew) {
     if (p_vOld.size() != p_vNew.size()) return false;
     for (size_t i = 0; i < p_vOld.size(); ++i) {
-        const DrawCommand &a = p_vOld[i], &b = p_vNew[i];
-        if (a == b) continue;
-        if (!a.m_bForeseen || !b.m_bForeseen || a.m_pTexture != b.m_pTexture || a.m_bOpaque != b.m_bOpaque ||
-            a.m_oColour.r != b.m_oColour.r || a.m_oColour.g != b.m_oColour.g || a.m_oColour.b != b.m_oColour.b ||
-            a.m_oColour.a != b.m_oColour.a) {
-            return false;
-        }
-        SDL_Rect oSourceA, oSourceB;
-        SDL_FRect oDestA, oDestB;
-        SDL_RendererFlip eFlipA = SDL_FLIP_NONE, eFlipB = SDL_FLIP_NONE;
-        if (!UprightCopy(a, oSourceA, oDestA, eFlipA) || !UprightCopy(b, oSourceB, oDestB, eFlipB) ||
-            eFlipA != eFlipB || oSourceA.y != oSourceB.y || oSourceA.h != oSourceB.h) {
-            return false;
-        }
-        const SDL_Rect pa = DrawnPixels(oDestA), pb = DrawnPixels(oDestB);
-        if (pa.y != pb.y || pa.h != pb.h) return false;
+        if (!(p_vOld[i] == p_vNew[i]) && !MovedAsForeseen(p_vOld[i], p_vNew[i])) return false;
     }
     return true;
 }
@@ -739,6 +758,7 @@ SDL_Rect Renderer::Execute() {
         m_vDrawnRects.push_back(oAll.Rect());
     }
     m_vDrawn = m_vCommands;
+    m_bDrawnAsPrepared = true;
     for (DrawCommand& o : m_vDrawn)
         o.m_pNode = nullptr;
     m_bHaveDrawn = true;

@@ -252,6 +252,7 @@ private:
     const Engine* m_pWalked = nullptr;  // the engine walked last,
     uint64_t m_nWalkedRevision = 0;     // and its UnforeseenRevision then
     uint64_t m_nPreparedRevision = 0;   // UnforeseenRevision at the last Prepare
+    bool m_bDrawnAsPrepared = false;    // the frame drawn last is the frame prepared last
     uint64_t m_nFrame = 0;  // the engine's frame being prepared
     double m_fToForeseen = 0.0;
     double m_dForeseenAt = 0.0;  // the engine's time at which the frame prepared last foretold a change

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -544,12 +545,14 @@ int Loop::Run() {
     Begin();
     while (m_bRunning) {
         // Wait for the next frame, taking input as it comes. At rest, input wakes the
-        // loop at once; while things move it waits for the frame's turn.
+        // loop at once; while things move it waits for the frame's turn. The wait looks
+        // at the display itself and is rounded up to whole milliseconds, so a frame takes
+        // one wait and one look at the input, not several.
         for (;;) {
+            const double fRemain = Seconds(Clock::now(), m_tNext);
+            if (fRemain > 0.0005) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(fRemain * 1000.0)));
             const bool bInput = TakeInput();
             if (!m_bRunning || FrameDue(bInput)) break;
-            const double fRemain = Seconds(Clock::now(), m_tNext);
-            SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(fRemain * 1000.0)));
         }
         if (!m_bRunning) break;
         Frame();
