@@ -163,6 +163,7 @@ const Renderer::PictureEntry* Renderer::MakePicture(const std::string& p_sName, 
         e.m_nHeight = oPicture.m_pSurface->h;
         e.m_bSolid = SolidColour(oPicture.m_pSurface.get(), e.m_oSolid);
     }
+    m_bBriefKept = m_bBriefKept || PictureBook::IsShownBriefly(p_sName);
     e.m_nSlicePixels = oPicture.m_nSlicePixels;
     e.m_fSliceUnits = oPicture.m_fSliceUnits;
     // Its family follows in spare time, at the same size.
@@ -219,6 +220,7 @@ void Renderer::NamedPictures(const Node& p_oNode, std::vector<std::pair<std::str
     auto name = [&](const std::string& p_sName, Vec2 v2Size, bool p_bStage) {
         if (p_sName.empty() || v2Size.x <= 0.0f || v2Size.y <= 0.0f) return;
         if (!PictureBook::Family(p_sName).empty()) return;  // made once first shown
+        if (PictureBook::IsShownBriefly(p_sName)) return;   // made when shown
         const Sheet oSheet = SheetFor(p_sName, v2Size, p_bStage);
         p_vOut.emplace_back(p_sName, oSheet);
         for (const std::string& s : PictureBook::Kin(p_sName)) {
@@ -255,6 +257,17 @@ void Renderer::KeepOnlyScenePictures(const Engine& p_oEngine) {
     }
     m_vWarmQueue = std::move(vNamed);
     m_nWarmed = 0;
+}
+
+void Renderer::ForgetBriefPicturesGone() {
+    m_bBriefKept = false;
+    for (auto it = m_mPictures.begin(); it != m_mPictures.end();) {
+        if (PictureBook::IsShownBriefly(it->first)) {
+            it->second.remove_if([&](const PictureEntry& e) { return e.m_nLastUsed != m_nBuild; });
+            m_bBriefKept = m_bBriefKept || !it->second.empty();
+        }
+        it = it->second.empty() ? m_mPictures.erase(it) : std::next(it);
+    }
 }
 
 bool Renderer::WarmUpOne() {
@@ -392,6 +405,7 @@ bool Renderer::Prepare(const Engine& p_oEngine, int p_nWidth, int p_nHeight) {
     const float fTime = static_cast<float>(p_oEngine.Time());
     if (const Node* pScene = p_oEngine.SceneRoot()) Visit(*pScene, oIdentity, 1.0f, fTime);
     if (const Node* pPersistent = p_oEngine.PersistentRoot()) Visit(*pPersistent, oIdentity, 1.0f, fTime);
+    if (m_bBriefKept) ForgetBriefPicturesGone();
     if (!m_bHavePicturesScene || p_oEngine.SceneRoot() != m_pPicturesScene ||
         p_oEngine.ActiveSceneName() != m_sPicturesScene || m_oBox.m_fScale != m_fPicturesScale) {
         m_bHavePicturesScene = true;
