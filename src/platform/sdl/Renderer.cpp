@@ -245,6 +245,19 @@ void Renderer::KeepOnlyScenePictures(const Engine& p_oEngine) {
     std::vector<std::pair<std::string, Sheet>> vNamed;
     if (const Node* pScene = p_oEngine.SceneRoot()) NamedPictures(*pScene, vNamed);
     if (const Node* pPersistent = p_oEngine.PersistentRoot()) NamedPictures(*pPersistent, vNamed);
+    // Many nodes name the same pictures (each tile names every tile kind): each once, in the
+    // order first named.
+    std::unordered_set<std::string> sSeen;
+    std::erase_if(vNamed, [&](const std::pair<std::string, Sheet>& o) {
+        const Sheet& s = o.second;
+        std::string sKey = o.first;
+        sKey.append(reinterpret_cast<const char*>(&s.m_nWidth), sizeof s.m_nWidth);
+        sKey.append(reinterpret_cast<const char*>(&s.m_nHeight), sizeof s.m_nHeight);
+        sKey.append(reinterpret_cast<const char*>(&s.m_fScale), sizeof s.m_fScale);
+        sKey.push_back(s.m_bAtMostDesign ? '1' : '0');
+        return !sSeen.insert(std::move(sKey)).second;
+    });
+    vNamed.shrink_to_fit();
     const auto named = [&](const std::string& p_sName, const Sheet& p_oSheet) {
         return std::any_of(vNamed.begin(), vNamed.end(),
                            [&](const auto& o) { return o.first == p_sName && o.second == p_oSheet; });
