@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -107,30 +108,62 @@ public:
         Edges(p_pOut, p_nCount);
     }
 
-    // The same for two notes at once (neither gliding; p_nCount samples of each): the two
-    // notes' sums go on side by side, which takes little more time than one.
-    static void NextTogether(NoteWave& p_oA, float* p_pA, NoteWave& p_oB, float* p_pB, size_t p_nCount) {
-        size_t nDone = 0;
-        while (nDone < p_nCount) {
-            Run oRunA, oRunB;
-            const bool bA = p_oA.NextRun(p_nCount - nDone, oRunA);
-            const bool bB = p_oB.NextRun(p_nCount - nDone, oRunB);
-            if (!bA || !bB) break;
-            const size_t n = std::min(oRunA.m_nLength, oRunB.m_nLength);
-            oRunA.m_nLength = oRunB.m_nLength = n;
-            SoundTogether(p_oA, p_pA + nDone, oRunA, p_oB, p_pB + nDone, oRunB);
-            p_oA.Advance(n);
-            p_oB.Advance(n);
-            nDone += n;
+    // Up to four notes at once, one a lane, none gliding: lane k (p_arWaves[k], null when
+    // unused) sounds p_arCount[k] samples from sample p_arFrom[k] of a stretch of p_nCount.
+    // p_pOut[i][k] is its sample i of the stretch, as Next makes it (the partials summed in
+    // the same order, then its edges), and 0 where it does not sound. Partial j of all four
+    // notes is one vector, so a sample is a few vector operations for the four of them.
+    static void NextFour(const std::array<NoteWave*, LANES>& p_arWaves, const std::array<size_t, LANES>& p_arFrom,
+                         const std::array<size_t, LANES>& p_arCount, size_t p_nCount, Lanes* p_pOut) {
+        Bank oBank;
+        for (size_t k = 0; k < LANES; ++k) {
+            const NoteWave* pWave = p_arWaves[k];
+            if (pWave == nullptr) continue;
+            for (size_t j = 0; j < LANES; ++j) {
+                oBank.m_arStepRe[j][k] = pWave->m_vStepRe[j];
+                oBank.m_arStepIm[j][k] = pWave->m_vStepIm[j];
+                oBank.m_arDecay[j][k] = pWave->m_vDecay[j];
+            }
         }
-        // One of them is silent to the end: the other goes on alone.
-        p_oA.SoundAlone(p_pA, nDone, p_nCount);
-        p_oB.SoundAlone(p_pB, nDone, p_nCount);
-        p_oA.Edges(p_pA, p_nCount);
-        p_oB.Edges(p_pB, p_nCount);
+        // From one change of any lane (a note starts or ends, a partial is cut, a rotation is
+        // brought back onto the circle) to the next, the lanes go on together.
+        for (size_t nAt = 0;;) {
+            size_t nNext = p_nCount, nSounding = 0;
+            for (size_t k = 0; k < LANES; ++k) {
+                if (p_arWaves[k] == nullptr) continue;
+                const Lane oLane = p_arWaves[k]->LaneAt(nAt, p_arFrom[k], p_arCount[k]);
+                oBank.Change(*p_arWaves[k], k, nAt, p_arFrom[k], p_arCount[k], oLane, nAt == p_nCount);
+                nNext = std::min(nNext, oLane.m_nNext);
+                nSounding = std::max(nSounding, oLane.m_nSounding);
+            }
+            if (nAt == p_nCount) break;
+            using Fn = void (*)(Bank&, Lanes*, size_t);
+            static constexpr Fn arSound[] = {SoundFour<0>, SoundFour<1>, SoundFour<2>, SoundFour<3>, SoundFour<4>};
+            arSound[nSounding](oBank, p_pOut + nAt, nNext - nAt);
+            nAt = nNext;
+        }
+        for (size_t k = 0; k < LANES; ++k) {
+            NoteWave* pWave = p_arWaves[k];
+            if (pWave == nullptr) continue;
+            for (size_t j = 0; j < LANES; ++j) {
+                pWave->m_vRe[j] = oBank.m_arRe[j][k];
+                pWave->m_vIm[j] = oBank.m_arIm[j][k];
+                pWave->m_vEnvelope[j] = oBank.m_arEnvelope[j][k];
+            }
+            const size_t nCount = p_arCount[k], nFrom = p_arFrom[k];
+            if (pWave->m_nRotated < pWave->m_arAudible[0])
+                pWave->m_nRotated = std::min(pWave->m_nRotated + nCount, pWave->m_arAudible[0]);
+            // The edges, on this lane's samples alone.
+            const size_t nNoteFrom = pWave->m_nAt, nNoteTo = pWave->m_nAt + nCount;
+            for (size_t n = nNoteFrom; n < std::min(nNoteTo, pWave->m_nAttack); ++n)
+                p_pOut[nFrom + n - nNoteFrom][k] *= static_cast<float>(n) / static_cast<float>(pWave->m_nAttack);
+            for (size_t n = std::max(nNoteFrom, pWave->m_nLength - pWave->m_nRelease); n < nNoteTo; ++n) {
+                p_pOut[nFrom + n - nNoteFrom][k] *=
+                    static_cast<float>(pWave->m_nLength - 1 - n) / static_cast<float>(pWave->m_nRelease);
+            }
+            pWave->m_nAt = nNoteTo;
+        }
     }
-
-    bool Glides() const { return m_bGlide; }
 
     // Moves on p_nCount samples.
     void Skip(size_t p_nCount) {
@@ -204,31 +237,117 @@ private:
         p_oWave.m_vEnvelope = vEnvelope;
     }
 
-    template <size_t MA, size_t MB>
-    static void SoundTwo(NoteWave& p_oA, float* __restrict p_pA, NoteWave& p_oB, float* __restrict p_pB,
-                         size_t p_nLength) {
-        Lanes vReA = p_oA.m_vRe, vImA = p_oA.m_vIm, vEnvelopeA = p_oA.m_vEnvelope;
-        Lanes vReB = p_oB.m_vRe, vImB = p_oB.m_vIm, vEnvelopeB = p_oB.m_vEnvelope;
-        const Lanes vStepReA = p_oA.m_vStepRe, vStepImA = p_oA.m_vStepIm, vDecayA = p_oA.m_vDecay;
-        const Lanes vStepReB = p_oB.m_vStepRe, vStepImB = p_oB.m_vStepIm, vDecayB = p_oB.m_vDecay;
-        for (size_t i = 0; i < p_nLength; ++i) {
-            p_pA[i] = Sum<MA>(vEnvelopeA * vImA);
-            p_pB[i] = Sum<MB>(vEnvelopeB * vImB);
-            const Lanes vReA2 = vReA * vStepReA - vImA * vStepImA;
-            const Lanes vReB2 = vReB * vStepReB - vImB * vStepImB;
-            vImA = vReA * vStepImA + vImA * vStepReA;
-            vImB = vReB * vStepImB + vImB * vStepReB;
-            vReA = vReA2;
-            vReB = vReB2;
-            vEnvelopeA *= vDecayA;
-            vEnvelopeB *= vDecayB;
+    // A lane at sample p_nAt of a stretch in which its note sounds p_nCount samples from
+    // p_nFrom: the partials sounding there (the first so many), whether the rotation is to be
+    // brought back onto the circle there, and where the next change comes.
+    struct Lane {
+        size_t m_nSounding = 0;
+        bool m_bRound = false;
+        size_t m_nNext = 0;
+    };
+    Lane LaneAt(size_t p_nAt, size_t p_nFrom, size_t p_nCount) const {
+        Lane oLane;
+        const size_t nEnd = p_nFrom + p_nCount;
+        if (p_nAt < p_nFrom) {
+            oLane.m_nNext = p_nFrom;
+            return oLane;
         }
-        p_oA.m_vRe = vReA;
-        p_oA.m_vIm = vImA;
-        p_oA.m_vEnvelope = vEnvelopeA;
-        p_oB.m_vRe = vReB;
-        p_oB.m_vIm = vImB;
-        p_oB.m_vEnvelope = vEnvelopeB;
+        oLane.m_nNext = p_nAt < nEnd ? nEnd : SIZE_MAX;
+        if (p_nAt > nEnd) return oLane;
+        // The rotation's place there (it stops once every partial is cut).
+        const size_t nRotated = m_nRotated + (p_nAt - p_nFrom);
+        if (m_nRotated >= m_arAudible[0] || nRotated >= m_arAudible[0]) return oLane;
+        // Back onto the circle as the rotation passes every 512th sample, the last of the
+        // stretch too.
+        oLane.m_bRound = p_nAt > p_nFrom && nRotated % 512 == 0;
+        if (p_nAt == nEnd) return oLane;
+        oLane.m_nNext = std::min(oLane.m_nNext, p_nAt + (512 - nRotated % 512));
+        while (oLane.m_nSounding < m_nSines && nRotated < m_arAudible[oLane.m_nSounding]) {
+            oLane.m_nNext = std::min(oLane.m_nNext, p_nAt + (m_arAudible[oLane.m_nSounding] - nRotated));
+            ++oLane.m_nSounding;
+        }
+        return oLane;
+    }
+
+    // Four notes' partials side by side: m_arRe[j][k] is partial j of lane k's note.
+    struct Bank {
+        std::array<Lanes, LANES> m_arRe{}, m_arIm{}, m_arEnvelope{}, m_arStepRe{}, m_arStepIm{}, m_arDecay{};
+
+        // What changes for lane k at sample p_nAt of the stretch (p_bLast: its end).
+        void Change(const NoteWave& p_oWave, size_t p_nLane, size_t p_nAt, size_t p_nFrom, size_t p_nCount,
+                    const Lane& p_oLane, bool p_bLast) {
+            if (p_nAt == p_nFrom) {
+                // The note joins where it has got to.
+                for (size_t j = 0; j < LANES; ++j) {
+                    m_arRe[j][p_nLane] = p_oWave.m_vRe[j];
+                    m_arIm[j][p_nLane] = p_oWave.m_vIm[j];
+                    m_arEnvelope[j][p_nLane] = p_oWave.m_vEnvelope[j];
+                }
+            } else if (p_oLane.m_bRound) {
+                for (size_t j = 0; j < LANES; ++j) {
+                    const float fRe = m_arRe[j][p_nLane], fIm = m_arIm[j][p_nLane];
+                    const float fNorm = 1.0f / std::sqrt(fRe * fRe + fIm * fIm);
+                    m_arRe[j][p_nLane] = fRe * fNorm;
+                    m_arIm[j][p_nLane] = fIm * fNorm;
+                }
+            }
+            if (p_bLast) return;  // the note goes on in the next stretch as it is
+            // Partials cut (all of them once the note is over) add nothing more.
+            const size_t nSounding = p_nAt >= p_nFrom + p_nCount ? 0 : p_oLane.m_nSounding;
+            for (size_t j = nSounding; j < LANES; ++j)
+                m_arEnvelope[j][p_nLane] = 0.0f;
+        }
+    };
+
+    // p_nLength samples of the four lanes, with the first M partials (the others are cut in
+    // every lane). Written out partial by partial so that everything stays in registers.
+    template <size_t M>
+    static void SoundFour(Bank& p_oBank, Lanes* __restrict p_pOut, size_t p_nLength) {
+        if constexpr (M == 0) {
+            std::fill(p_pOut, p_pOut + p_nLength, Lanes{});
+            return;
+        } else {
+            const auto fnAt = [](const std::array<Lanes, LANES>& p_ar, size_t p_j) {
+                return p_j < M ? p_ar[p_j] : Lanes{};
+            };
+            Lanes vRe0 = fnAt(p_oBank.m_arRe, 0), vRe1 = fnAt(p_oBank.m_arRe, 1), vRe2 = fnAt(p_oBank.m_arRe, 2),
+                  vRe3 = fnAt(p_oBank.m_arRe, 3);
+            Lanes vIm0 = fnAt(p_oBank.m_arIm, 0), vIm1 = fnAt(p_oBank.m_arIm, 1), vIm2 = fnAt(p_oBank.m_arIm, 2),
+                  vIm3 = fnAt(p_oBank.m_arIm, 3);
+            Lanes vEnv0 = fnAt(p_oBank.m_arEnvelope, 0), vEnv1 = fnAt(p_oBank.m_arEnvelope, 1),
+                  vEnv2 = fnAt(p_oBank.m_arEnvelope, 2), vEnv3 = fnAt(p_oBank.m_arEnvelope, 3);
+            const Lanes vSr0 = fnAt(p_oBank.m_arStepRe, 0), vSr1 = fnAt(p_oBank.m_arStepRe, 1),
+                        vSr2 = fnAt(p_oBank.m_arStepRe, 2), vSr3 = fnAt(p_oBank.m_arStepRe, 3);
+            const Lanes vSi0 = fnAt(p_oBank.m_arStepIm, 0), vSi1 = fnAt(p_oBank.m_arStepIm, 1),
+                        vSi2 = fnAt(p_oBank.m_arStepIm, 2), vSi3 = fnAt(p_oBank.m_arStepIm, 3);
+            const Lanes vD0 = fnAt(p_oBank.m_arDecay, 0), vD1 = fnAt(p_oBank.m_arDecay, 1),
+                        vD2 = fnAt(p_oBank.m_arDecay, 2), vD3 = fnAt(p_oBank.m_arDecay, 3);
+            // One partial's sample, then its rotation and decay.
+            const auto fnTurn = [](Lanes& p_vRe, Lanes& p_vIm, Lanes& p_vEnv, Lanes p_vSr, Lanes p_vSi, Lanes p_vD) {
+                const Lanes vRe = p_vRe * p_vSr - p_vIm * p_vSi;
+                p_vIm = p_vRe * p_vSi + p_vIm * p_vSr;
+                p_vRe = vRe;
+                p_vEnv *= p_vD;
+            };
+            for (size_t i = 0; i < p_nLength; ++i) {
+                Lanes vSum = vEnv0 * vIm0;
+                if constexpr (M > 1) vSum += vEnv1 * vIm1;
+                if constexpr (M > 2) vSum += vEnv2 * vIm2;
+                if constexpr (M > 3) vSum += vEnv3 * vIm3;
+                p_pOut[i] = vSum;
+                fnTurn(vRe0, vIm0, vEnv0, vSr0, vSi0, vD0);
+                if constexpr (M > 1) fnTurn(vRe1, vIm1, vEnv1, vSr1, vSi1, vD1);
+                if constexpr (M > 2) fnTurn(vRe2, vIm2, vEnv2, vSr2, vSi2, vD2);
+                if constexpr (M > 3) fnTurn(vRe3, vIm3, vEnv3, vSr3, vSi3, vD3);
+            }
+            const std::array<Lanes, LANES> arRe{vRe0, vRe1, vRe2, vRe3}, arIm{vIm0, vIm1, vIm2, vIm3},
+                arEnvelope{vEnv0, vEnv1, vEnv2, vEnv3};
+            for (size_t j = 0; j < M; ++j) {
+                p_oBank.m_arRe[j] = arRe[j];
+                p_oBank.m_arIm[j] = arIm[j];
+                p_oBank.m_arEnvelope[j] = arEnvelope[j];
+            }
+        }
     }
 
     // A run's samples, written to p_pOut.
@@ -236,17 +355,6 @@ private:
         using Fn = void (*)(NoteWave&, float*, size_t);
         static constexpr Fn arSound[] = {SoundOne<1>, SoundOne<2>, SoundOne<3>, SoundOne<4>};
         arSound[p_oRun.m_nSounding - 1](*this, p_pOut, p_oRun.m_nLength);
-    }
-
-    static void SoundTogether(NoteWave& p_oA, float* p_pA, const Run& p_oRunA, NoteWave& p_oB, float* p_pB,
-                              const Run& p_oRunB) {
-        using Fn = void (*)(NoteWave&, float*, NoteWave&, float*, size_t);
-        static constexpr Fn arSound[4][4] = {
-            {SoundTwo<1, 1>, SoundTwo<1, 2>, SoundTwo<1, 3>, SoundTwo<1, 4>},
-            {SoundTwo<2, 1>, SoundTwo<2, 2>, SoundTwo<2, 3>, SoundTwo<2, 4>},
-            {SoundTwo<3, 1>, SoundTwo<3, 2>, SoundTwo<3, 3>, SoundTwo<3, 4>},
-            {SoundTwo<4, 1>, SoundTwo<4, 2>, SoundTwo<4, 3>, SoundTwo<4, 4>}};
-        arSound[p_oRunA.m_nSounding - 1][p_oRunB.m_nSounding - 1](p_oA, p_pA, p_oB, p_pB, p_oRunA.m_nLength);
     }
 
     // The rotation moves on past a run; at every 512th sample back onto the unit circle.
@@ -443,21 +551,6 @@ struct Song {
     const Timbre* m_pArpTimbre;
 };
 
-// p_pOut[i] += p_fGain * p_pIn[i], four at a time.
-void AddScaled(float* __restrict p_pOut, const float* __restrict p_pIn, float p_fGain, size_t p_nCount) {
-    const Lanes vGain{p_fGain, p_fGain, p_fGain, p_fGain};
-    size_t i = 0;
-    for (; i + LANES <= p_nCount; i += LANES) {
-        Lanes vOut, vIn;
-        std::memcpy(&vOut, p_pOut + i, sizeof vOut);
-        std::memcpy(&vIn, p_pIn + i, sizeof vIn);
-        vOut += vGain * vIn;
-        std::memcpy(p_pOut + i, &vOut, sizeof vOut);
-    }
-    for (; i < p_nCount; ++i)
-        p_pOut[i] += p_fGain * p_pIn[i];
-}
-
 // A song written down: a loop of notes in the order they were written, and the echo over
 // them. Made whole (a Track) or a piece at a time as it plays (SongMaker), it sounds the same.
 struct Score {
@@ -541,8 +634,7 @@ public:
     explicit SongMaker(std::shared_ptr<const Score> p_pScore)
         : m_pScore(std::move(p_pScore)),
           m_nEcho(static_cast<size_t>(m_pScore->m_nEchoDelay)),
-          m_vHistory(2 * m_nEcho + PIECE, 0.0f),
-          m_vWaves(32 * PIECE, 0.0f) {
+          m_vHistory(2 * m_nEcho + PIECE, 0.0f) {
         const size_t nNotes = m_pScore->m_vNotes.size();
         for (size_t i = 0; i < nNotes; ++i)
             m_vByStart.push_back(i);
@@ -552,19 +644,15 @@ public:
     }
 
     void Make(size_t p_nFrom, float* p_pOut, size_t p_nCount) override {
-        Echoed(p_nFrom, p_pOut, p_nCount);
-        const float fGain = m_pScore->m_fGain;
-        for (size_t i = 0; i < p_nCount; ++i)
-            p_pOut[i] *= fGain;
+        Echoed(p_nFrom, p_pOut, p_nCount, m_pScore->m_fGain);
     }
 
-    // The samples before they are brought to the song's loudness.
-    void Echoed(size_t p_nFrom, float* p_pOut, size_t p_nCount) {
+    // The samples times p_fGain (1: before they are brought to the song's loudness).
+    void Echoed(size_t p_nFrom, float* p_pOut, size_t p_nCount, float p_fGain) {
         const size_t nSize = m_pScore->m_nSize;
         if (!m_bStarted || p_nFrom % nSize != m_nAt % nSize) MoveTo(p_nFrom % nSize);
         const size_t nHistory = m_vHistory.size();
         const size_t nTwice = 2 * m_nEcho;
-        const float fGain1 = m_pScore->m_fEcho1, fGain2 = m_pScore->m_fEcho2;
         while (p_nCount > 0) {
             const size_t nPiece = std::min(p_nCount, PIECE);
             DryTo(m_nAt + nPiece);
@@ -572,17 +660,19 @@ public:
             size_t nOnce = static_cast<size_t>((m_nAt - m_nEcho) % nHistory);
             size_t nTwiceAt = static_cast<size_t>((m_nAt - nTwice) % nHistory);
             size_t nInLoop = static_cast<size_t>(m_nAt % nSize);
-            for (size_t i = 0; i < nPiece; ++i) {
-                const float fDry = m_vHistory[nDry];
-                const float fOnce = fGain1 * m_vHistory[nOnce];
-                const float fTwice = fGain2 * m_vHistory[nTwiceAt];
-                // The same sums as the whole loop's: its echo goes from the end backwards
-                // and adds the copies of the loop's end to its start afterwards.
-                p_pOut[i] = nInLoop >= nTwice ? fDry + (fOnce + fTwice) : (fDry + fOnce) + fTwice;
-                nDry = nDry + 1 == nHistory ? 0 : nDry + 1;
-                nOnce = nOnce + 1 == nHistory ? 0 : nOnce + 1;
-                nTwiceAt = nTwiceAt + 1 == nHistory ? 0 : nTwiceAt + 1;
-                nInLoop = nInLoop + 1 == nSize ? 0 : nInLoop + 1;
+            // In runs over which no place wraps round.
+            for (size_t i = 0; i < nPiece;) {
+                const bool bLate = nInLoop >= nTwice;
+                const size_t nRun = std::min({nPiece - i, nHistory - nDry, nHistory - nOnce, nHistory - nTwiceAt,
+                                              bLate ? nSize - nInLoop : nTwice - nInLoop});
+                EchoRun(p_pOut + i, m_vHistory.data() + nDry, m_vHistory.data() + nOnce, m_vHistory.data() + nTwiceAt,
+                        nRun, bLate, p_fGain);
+                const auto fnOn = [nRun](size_t& p_nAt, size_t p_nSize) { p_nAt = p_nAt + nRun == p_nSize ? 0 : p_nAt + nRun; };
+                fnOn(nDry, nHistory);
+                fnOn(nOnce, nHistory);
+                fnOn(nTwiceAt, nHistory);
+                fnOn(nInLoop, nSize);
+                i += nRun;
             }
             m_nAt += nPiece;
             p_pOut += nPiece;
@@ -592,6 +682,30 @@ public:
 
 private:
     static constexpr size_t PIECE = 512;
+
+    // p_nCount samples of the song: the dry one and its two echoes, times p_fGain; four at a
+    // time. The same sums as the whole loop's: its echo goes from the end backwards and adds
+    // the copies of the loop's end to its start afterwards (p_bLate: past those).
+    void EchoRun(float* __restrict p_pOut, const float* p_pDry, const float* p_pOnce, const float* p_pTwice,
+                 size_t p_nCount, bool p_bLate, float p_fGain) const {
+        const float fGain1 = m_pScore->m_fEcho1, fGain2 = m_pScore->m_fEcho2;
+        const Lanes vGain1{fGain1, fGain1, fGain1, fGain1}, vGain2{fGain2, fGain2, fGain2, fGain2},
+            vGain{p_fGain, p_fGain, p_fGain, p_fGain};
+        size_t i = 0;
+        for (; i + LANES <= p_nCount; i += LANES) {
+            Lanes vDry, vOnce, vTwice;
+            std::memcpy(&vDry, p_pDry + i, sizeof vDry);
+            std::memcpy(&vOnce, p_pOnce + i, sizeof vOnce);
+            std::memcpy(&vTwice, p_pTwice + i, sizeof vTwice);
+            const Lanes vOut = (p_bLate ? vDry + (vGain1 * vOnce + vGain2 * vTwice)
+                                        : (vDry + vGain1 * vOnce) + vGain2 * vTwice) * vGain;
+            std::memcpy(p_pOut + i, &vOut, sizeof vOut);
+        }
+        for (; i < p_nCount; ++i) {
+            const float fOnce = fGain1 * p_pOnce[i], fTwice = fGain2 * p_pTwice[i];
+            p_pOut[i] = (p_bLate ? p_pDry[i] + (fOnce + fTwice) : (p_pDry[i] + fOnce) + fTwice) * p_fGain;
+        }
+    }
 
     struct Sounding {
         size_t m_nNote;    // in the order written
@@ -646,34 +760,56 @@ private:
         fnJoin(nLoopFrom, std::min(nSize, nLoopFrom + n), nLoopStart);
         if (nLoopFrom + n > nSize) fnJoin(0, nLoopFrom + n - nSize, nLoopStart + nSize);
 
-        // Each note's stretch, two notes at a time where both sound through it; then added
-        // up in the order written.
-        if (m_vWaves.size() < m_vSounding.size() * PIECE) m_vWaves.resize(m_vSounding.size() * PIECE);
-        Sounding* pWaiting = nullptr;
-        float* pWaitingOut = nullptr;
-        for (size_t k = 0; k < m_vSounding.size(); ++k) {
-            Sounding& o = m_vSounding[k];
-            const size_t nCount = Stretch(o, nTo).second;
-            float* pOut = m_vWaves.data() + k * PIECE;
-            if (nCount == 0) continue;
-            if (nCount != n || o.m_oWave.Glides()) {
-                o.m_oWave.Next(pOut, nCount);
-            } else if (pWaiting == nullptr) {
-                pWaiting = &o;
-                pWaitingOut = pOut;
-            } else {
-                NoteWave::NextTogether(pWaiting->m_oWave, pWaitingOut, o.m_oWave, pOut, n);
-                pWaiting = nullptr;
-            }
-        }
-        if (pWaiting != nullptr) pWaiting->m_oWave.Next(pWaitingOut, n);
+        // The notes four at a time, in the order written; each sample's notes are then added
+        // up in that order.
         std::fill(m_arDry.begin(), m_arDry.begin() + static_cast<long>(n), 0.0f);
-        for (size_t k = 0; k < m_vSounding.size(); ++k) {
-            const auto [nFrom, nCount] = Stretch(m_vSounding[k], nTo);
+        std::array<NoteWave*, LANES> arWaves{};
+        std::array<size_t, LANES> arFrom{}, arCount{};
+        Lanes vGain{};
+        size_t nLanes = 0;
+        const auto fnAddFour = [&] {
+            NoteWave::NextFour(arWaves, arFrom, arCount, n, m_arFour.data());
+            size_t i = 0;
+            for (; i + LANES <= n; i += LANES) {
+                // Four samples of the four notes turned round, so that each vector holds one
+                // note's four samples: added to the four samples one note after another.
+                const Lanes v0 = m_arFour[i] * vGain, v1 = m_arFour[i + 1] * vGain, v2 = m_arFour[i + 2] * vGain,
+                            v3 = m_arFour[i + 3] * vGain;
+                const Lanes vLow01 = __builtin_shufflevector(v0, v1, 0, 4, 1, 5);
+                const Lanes vLow23 = __builtin_shufflevector(v2, v3, 0, 4, 1, 5);
+                const Lanes vHigh01 = __builtin_shufflevector(v0, v1, 2, 6, 3, 7);
+                const Lanes vHigh23 = __builtin_shufflevector(v2, v3, 2, 6, 3, 7);
+                Lanes vDry;
+                std::memcpy(&vDry, m_arDry.data() + i, sizeof vDry);
+                vDry += __builtin_shufflevector(vLow01, vLow23, 0, 1, 4, 5);
+                vDry += __builtin_shufflevector(vLow01, vLow23, 2, 3, 6, 7);
+                vDry += __builtin_shufflevector(vHigh01, vHigh23, 0, 1, 4, 5);
+                vDry += __builtin_shufflevector(vHigh01, vHigh23, 2, 3, 6, 7);
+                std::memcpy(m_arDry.data() + i, &vDry, sizeof vDry);
+            }
+            for (; i < n; ++i) {
+                const Lanes v = m_arFour[i] * vGain;
+                float f = m_arDry[i];
+                f += v[0];
+                f += v[1];
+                f += v[2];
+                f += v[3];
+                m_arDry[i] = f;
+            }
+            arWaves = {};
+            vGain = Lanes{};
+            nLanes = 0;
+        };
+        for (Sounding& o : m_vSounding) {
+            const auto [nFrom, nCount] = Stretch(o, nTo);
             if (nCount == 0) continue;
-            AddScaled(m_arDry.data() + nFrom, m_vWaves.data() + k * PIECE,
-                      m_pScore->m_vNotes[m_vSounding[k].m_nNote].m_fGain, nCount);
+            arWaves[nLanes] = &o.m_oWave;
+            arFrom[nLanes] = nFrom;
+            arCount[nLanes] = nCount;
+            vGain[nLanes] = m_pScore->m_vNotes[o.m_nNote].m_fGain;
+            if (++nLanes == LANES) fnAddFour();
         }
+        if (nLanes > 0) fnAddFour();
         m_vSounding.erase(std::remove_if(m_vSounding.begin(), m_vSounding.end(),
                                          [&](const Sounding& o) {
                                              return o.m_nFrom + m_pScore->m_vNotes[o.m_nNote].m_nLength <= nTo;
@@ -702,7 +838,7 @@ private:
     std::vector<size_t> m_vByStart; // the notes by their first sample
     std::vector<Sounding> m_vSounding;  // in the order written
     std::array<float, PIECE> m_arDry{};
-    std::vector<float> m_vWaves;  // a stretch of each sounding note, PIECE samples apart
+    std::array<Lanes, PIECE> m_arFour{};  // a stretch of four sounding notes, one a lane
     bool m_bStarted = false;
     uint64_t m_nAt = 0;     // the next sample to give, on the maker's clock
     uint64_t m_nDryAt = 0;  // the next sample to make without echo
@@ -717,7 +853,7 @@ tt::ClipRef MakeSong(const std::string& p_sName, Score p_oScore) {
         float fMax = 0.0f;
         for (size_t nAt = 0; nAt < pScore->m_nSize; nAt += arPiece.size()) {
             const size_t n = std::min(arPiece.size(), pScore->m_nSize - nAt);
-            oMaker.Echoed(nAt, arPiece.data(), n);
+            oMaker.Echoed(nAt, arPiece.data(), n, 1.0f);
             for (size_t i = 0; i < n; ++i)
                 fMax = std::max(fMax, std::fabs(arPiece[i]));
         }

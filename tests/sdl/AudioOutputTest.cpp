@@ -194,6 +194,52 @@ TEST(AudioMix, MusicMadeAsItPlaysSoundsAsTheWholeLoop) {
     }
 }
 
+// At the clip's own rate the mixer adds the clip's samples as they are, each times the
+// voice's gain of that moment: read through a twin voice playing a steady 0.5 (its output
+// halved exactly is the gain), across the pieces a music is made in, the loop's end, a
+// mute and unmute gliding in the middle of a piece, and a stop fading it out.
+TEST(AudioMix, AtTheClipsOwnRateEverySampleIsTheClipsTimesTheGain) {
+    const tt::ClipRef pMade = GetClip("music_menu");
+    const tt::ClipRef pWhole = MakeWholeMusic("music_menu");
+    const std::vector<float>& vWhole = pWhole->m_vSamples;
+    const size_t nSize = vWhole.size();
+    for (const tt::ClipRef& pClip : {pMade, pWhole}) {
+        SCOPED_TRACE(pClip->IsMade() ? "made as it plays" : "held whole");
+        tt::SdlAudioOutput oMusic, oGain;
+        oMusic.SetMixRate(22050);
+        oGain.SetMixRate(22050);
+        const auto nMusic = oMusic.Play(pClip, true, 0.8f, 1.0f, false);
+        const auto nGain = oGain.Play(Clip(std::vector<float>(1000, 0.5f), 22050), true, 0.8f, 1.0f, false);
+        const size_t nMuteAt = 1000, nUnmuteAt = 3000, nStopAt = nSize + 2000, nEnd = nSize + 6000;
+        std::vector<float> vMusic(777), vGain(777);
+        size_t nWrong = 0, nHeard = 0, nAt = 0;
+        for (; nAt < nEnd; nAt += vMusic.size()) {
+            const auto fnAt = [&](size_t p_n) { return nAt <= p_n && p_n < nAt + vMusic.size(); };
+            if (fnAt(nMuteAt) || fnAt(nUnmuteAt)) {
+                oMusic.SetVolume(nMusic, 0.8f, fnAt(nMuteAt));
+                oGain.SetVolume(nGain, 0.8f, fnAt(nMuteAt));
+            }
+            if (fnAt(nStopAt)) {
+                oMusic.Stop(nMusic);
+                oGain.Stop(nGain);
+            }
+            oMusic.Mix(vMusic.data(), static_cast<int>(vMusic.size()));
+            oGain.Mix(vGain.data(), static_cast<int>(vGain.size()));
+            for (size_t i = 0; i < vMusic.size(); ++i) {
+                const float fExpected = (vGain[i] / 0.5f) * vWhole[(nAt + i) % nSize];
+                if (vMusic[i] != fExpected && nWrong++ < 5) {
+                    ADD_FAILURE() << "sample " << nAt + i << ": " << vMusic[i] << " instead of " << fExpected;
+                }
+                nHeard += std::fabs(vMusic[i]) > 0.01f ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(nWrong, 0u);
+        EXPECT_GT(nHeard, nSize / 2);
+        EXPECT_EQ(oMusic.VoiceCount(), 0u);  // faded out by the stop
+        EXPECT_EQ(oGain.VoiceCount(), 0u);
+    }
+}
+
 // Opening with a driver named in SDL_AUDIODRIVER; restores the variable afterwards.
 class AudioDeviceTest : public ::testing::Test {
 protected:

@@ -196,8 +196,9 @@ void SdlAudioOutput::Wake() {
         }
     }
     // Voices kept meanwhile (a muted music) move on by the time that passed, as they would
-    // have while mixed.
-    const double fSamples = std::max(0.0, Now() - m_fSilentSince) * static_cast<double>(m_nRate);
+    // have while mixed: by whole output samples, so a voice at its clip's own rate stays on
+    // a clip sample.
+    const double fSamples = std::round(std::max(0.0, Now() - m_fSilentSince) * static_cast<double>(m_nRate));
     for (Voice& v : m_vVoices) {
         if (v.m_bDone) continue;
         v.m_fPosition += fSamples * v.m_fStep;
@@ -297,12 +298,14 @@ void SdlAudioOutput::SetVolume(VoiceId p_nVoice, float p_fVolume, bool p_bMute) 
     Unlock();
 }
 
-float SdlAudioOutput::MadeSample(Voice& p_oVoice, size_t p_nIndex, size_t p_nSize) {
+SdlAudioOutput::Run SdlAudioOutput::MadeRun(Voice& p_oVoice, size_t p_nIndex, size_t p_nSize) {
     if (p_nIndex >= p_nSize) p_nIndex -= p_nSize;  // a loop's start again
     for (;;) {
         const size_t nEnd = p_oVoice.m_nPieceAt + p_oVoice.m_nPieceCount;
         for (const size_t nAt : {p_nIndex, p_nIndex + p_nSize}) {
-            if (nAt >= p_oVoice.m_nPieceAt && nAt < nEnd) return p_oVoice.m_vPiece[nAt - p_oVoice.m_nPieceAt];
+            if (nAt >= p_oVoice.m_nPieceAt && nAt < nEnd) {
+                return {p_oVoice.m_vPiece.data() + (nAt - p_oVoice.m_nPieceAt), nEnd - nAt};
+            }
         }
         float* pPiece = p_oVoice.m_vPiece.data();
         if (p_oVoice.m_nPieceCount > 0 && (p_nIndex == nEnd || p_nIndex + p_nSize == nEnd)) {
@@ -352,6 +355,44 @@ void SdlAudioOutput::Mix(float* p_pOut, int p_nFrames) {
         const double fStep = oVoice.m_fStep;
         float fGain = oVoice.m_fGain;
         const float fTarget = oVoice.m_fTarget;
+        if (fStep == 1.0 && fPosition == std::floor(fPosition)) {
+            // At the clip's own rate, on a clip sample: every output sample is the next clip
+            // sample (what the interpolation below gives there), added a run at a time.
+            size_t nIndex = static_cast<size_t>(fPosition);
+            for (int i = 0; i < p_nFrames && !oVoice.m_bDone;) {
+                if (nIndex >= nSize) {
+                    if (!oVoice.m_bLoop) {
+                        oVoice.m_bDone = true;
+                        break;
+                    }
+                    nIndex = 0;
+                }
+                Run oRun = bMade ? MadeRun(oVoice, nIndex, nSize) : Run{vSamples.data() + nIndex, nSize - nIndex};
+                const size_t nCount = std::min({oRun.m_nCount, nSize - nIndex, static_cast<size_t>(p_nFrames - i)});
+                float* __restrict pOut = p_pOut + i;
+                const float* __restrict pIn = oRun.m_pSamples;
+                size_t k = 0;
+                if (fGain == fTarget) {
+                    for (; k < nCount; ++k)
+                        pOut[k] += fGain * pIn[k];
+                } else {
+                    for (; k < nCount; ++k) {
+                        fGain = fGain < fTarget ? std::min(fTarget, fGain + GLIDE) : std::max(fTarget, fGain - GLIDE);
+                        pOut[k] += fGain * pIn[k];
+                        if (oVoice.m_bStopping && fGain <= 0.0f) {
+                            oVoice.m_bDone = true;
+                            ++k;
+                            break;
+                        }
+                    }
+                }
+                i += static_cast<int>(k);
+                nIndex += k;
+            }
+            oVoice.m_fPosition = static_cast<double>(nIndex);
+            oVoice.m_fGain = fGain;
+            continue;
+        }
         for (int i = 0; i < p_nFrames; ++i) {
             if (fPosition >= fSize) {
                 if (!oVoice.m_bLoop) {
@@ -372,8 +413,8 @@ void SdlAudioOutput::Mix(float* p_pOut, int p_nFrames) {
                     fA = oVoice.m_vPiece[nInPiece];
                     fB = oVoice.m_vPiece[nInPiece + 1];
                 } else {
-                    fA = MadeSample(oVoice, nIndex, nSize);
-                    fB = nIndex < nLast || oVoice.m_bLoop ? MadeSample(oVoice, nIndex + 1, nSize) : 0.0f;
+                    fA = *MadeRun(oVoice, nIndex, nSize).m_pSamples;
+                    fB = nIndex < nLast || oVoice.m_bLoop ? *MadeRun(oVoice, nIndex + 1, nSize).m_pSamples : 0.0f;
                 }
             } else {
                 fA = vSamples[nIndex];

@@ -99,9 +99,15 @@ private:
     void Lock() const;
     void Unlock() const;
     Voice* Find(VoiceId p_nVoice);
+    // Samples in a row of a clip: m_nCount of them from m_pSamples on.
+    struct Run {
+        const float* m_pSamples;
+        size_t m_nCount;
+    };
     // Sample p_nIndex (0 to the clip's size, the size standing for a loop's start again) of a
-    // voice's made clip, making the next piece when it is not in the last one.
-    static float MadeSample(Voice& p_oVoice, size_t p_nIndex, size_t p_nSize);
+    // voice's made clip and those after it in the same piece, making the next piece when the
+    // sample is not in the last one.
+    static Run MadeRun(Voice& p_oVoice, size_t p_nIndex, size_t p_nSize);
     void Sweep();  // drops finished voices (main thread, under the lock)
     bool OpenDevice();
     bool AnyAudible() const;  // under the lock
