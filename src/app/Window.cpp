@@ -59,3 +59,15 @@ int RunGameWindow(App& p_oApp, const std::string& p_sScene, bool p_bFullscreen) 
     return 2;
 #endif
 }
+
+void ConnectDisplayAhead() {
+#if defined(TWOTURN_WITH_SDL) && !defined(__EMSCRIPTEN__)
+    tt::sdl::ConnectDisplay();
+#endif
+}
+
+void DisconnectDisplay() {
+#if defined(TWOTURN_WITH_SDL) && !defined(__EMSCRIPTEN__)
+    tt::sdl::DisconnectDisplay();
+#endif
+}

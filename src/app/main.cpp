@@ -2,6 +2,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -163,8 +164,21 @@ int PlayScenario(const Options& p_oOptions) {
 int PlayInWindow(const Options& p_oOptions) {
     const std::string sStorePath = p_oOptions.m_sStore.empty() ? tt::DefaultStorePath() : p_oOptions.m_sStore;
     const uint64_t nSeed = p_oOptions.m_nSeed.has_value() ? *p_oOptions.m_nSeed : tt::SeedFromOs();
+#ifdef __EMSCRIPTEN__
     std::unique_ptr<tt::ISettingsStore> pStore = OpenStore(sStorePath, false);
-    if (pStore == nullptr) return STORE_IN_USE;
+#else
+    // The store opens on a thread of its own while the display connects: each mostly waits,
+    // one for the disk (checking the file, proving it takes writes), the other for the
+    // display server, and the window opens as soon as both are done.
+    std::future<std::unique_ptr<tt::ISettingsStore>> oOpening =
+        std::async(std::launch::async, [&sStorePath] { return OpenStore(sStorePath, false); });
+    ConnectDisplayAhead();
+    std::unique_ptr<tt::ISettingsStore> pStore = oOpening.get();
+#endif
+    if (pStore == nullptr) {
+        DisconnectDisplay();
+        return STORE_IN_USE;
+    }
 #ifdef __EMSCRIPTEN__
     // The page goes on after main returns: the application lives as long as the page.
     static std::unique_ptr<App> s_pApp;

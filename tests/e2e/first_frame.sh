@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The first frame comes before the sound device is opened: without a sound card, the
-# window's timing line for its first frame is written before the line about the missing
-# sound, and the game plays on silently.
+# The first frame comes before the sound device is opened and before the window's icon is
+# painted: without a sound card, the window's timing line for its first frame is written
+# before the line about the missing sound, and the game plays on silently; the icon is set
+# later than the first frame was shown, by the same clock.
 set -u
 bin="$1"
 tmp=$(mktemp -d)
@@ -31,4 +32,9 @@ sound=$(grep -n "^No audio device (.*): playing without sound\.$" "$tmp/game.err
 [ -n "$frame" ] || fail "no timing line for the first frame: $(cat "$tmp/game.err")"
 [ -n "$sound" ] || fail "no line about the missing sound: $(cat "$tmp/game.err")"
 [ "$frame" -lt "$sound" ] || fail "the sound device was opened before the first frame: $(cat "$tmp/game.err")"
+shown_ms=$(sed -n 's/^twoturn: timing first_frame_ms=\([0-9.]*\) .*/\1/p' "$tmp/game.err" | head -1)
+icon_ms=$(sed -n 's/^twoturn: timing after_first_frame icon=\([0-9.]*\) .*/\1/p' "$tmp/game.err" | head -1)
+[ -n "$icon_ms" ] || fail "no timing line for the icon: $(cat "$tmp/game.err")"
+awk -v a="$shown_ms" -v b="$icon_ms" 'BEGIN { exit !(b >= a) }' ||
+  fail "the icon ($icon_ms ms) was painted before the first frame was shown ($shown_ms ms)"
 echo "first_frame: ok"

@@ -467,23 +467,42 @@ TEST_F(RendererTest, OnlyAWholePixelOfDifferenceChangesTheFrame) {
     }
 }
 
-// The window's first frame leaves out the pictures not painted yet; the next one has them.
-TEST_F(RendererTest, AFrameMayLeaveOutThePicturesNotPaintedYet) {
+// The window's first frame leaves out the pictures not painted yet and the texts not
+// lettered yet; the next one has them.
+TEST_F(RendererTest, AFrameMayLeaveOutThePicturesAndTextsNotPaintedYet) {
+    ASSERT_TRUE(FontBook::Default().HasText()) << "DejaVu Sans is not installed (scripts/setup-deps)";
+    const auto fnLabel = [&](const std::string& p_sText) {
+        Node* p = Root().CreateChild("Label");
+        p->SetSize({400, 40});
+        auto* l = p->AddComponent<Label>();
+        l->SetText(p_sText);
+        l->SetFontSize(30);
+        l->SetColor({1, 1, 1, 1});
+        return p;
+    };
     Node* pMade = AddSprite(Root(), "tile_face", {-100, 0}, {78, 78});
+    Node* pMadeText = fnLabel("Loading ...");
     Renderer& oDrawer = m_oOut.Drawer();
-    oDrawer.Prepare(m_oEngine, 1280, 720);  // painted before
+    oDrawer.Prepare(m_oEngine, 1280, 720);  // painted and lettered before
+    const size_t nMadeText = CommandsFor(pMadeText);
+    ASSERT_GE(nMadeText, 1u);
     Node* pNew = AddSprite(Root(), "logo", {100, 0}, {260, 130});
+    Node* pNewText = fnLabel("Ready");
     oDrawer.SetLeaveOutNewPictures(true);
     oDrawer.Prepare(m_oEngine, 1280, 720);
     EXPECT_TRUE(oDrawer.PicturesLeftOut());
     EXPECT_EQ(CommandsFor(pMade), 1u);
+    EXPECT_EQ(CommandsFor(pMadeText), nMadeText);
     EXPECT_EQ(CommandsFor(pNew), 0u);
+    EXPECT_EQ(CommandsFor(pNewText), 0u);
     oDrawer.Execute();
     oDrawer.SetLeaveOutNewPictures(false);
     EXPECT_TRUE(oDrawer.Prepare(m_oEngine, 1280, 720));
     EXPECT_FALSE(oDrawer.PicturesLeftOut());
     EXPECT_EQ(CommandsFor(pMade), 1u);
+    EXPECT_EQ(CommandsFor(pMadeText), nMadeText);
     EXPECT_GE(CommandsFor(pNew), 1u);
+    EXPECT_GE(CommandsFor(pNewText), 1u);
 }
 
 // An opaque picture is drawn without blending (a scaled, blended copy costs the software

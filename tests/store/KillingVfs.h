@@ -1,7 +1,7 @@
 #pragma once
 // An SQLite file layer that ends the process, as a kill does, just before its N-th change to
-// the disk (a write, a truncation, a sync, a file deleted). Installed as the default in a child
-// process, it shows what every moment of a store's work leaves behind.
+// the disk (a write, a truncation, a sync, a file deleted), and counts the syncs. Installed as
+// the default in a child process, it shows what every moment of a store's work leaves behind.
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -16,6 +16,7 @@ namespace killingvfs {
 
 inline sqlite3_vfs* g_pBase = nullptr;
 inline int g_nChangesLeft = 0;
+inline int g_nSyncs = 0;  // syncs asked for so far (each waits for the disk)
 
 inline void Change() {
     if (--g_nChangesLeft < 0) ::_exit(KILLED_BY_VFS);
@@ -45,6 +46,7 @@ inline int Truncate(sqlite3_file* f, sqlite3_int64 n) {
 }
 inline int Sync(sqlite3_file* f, int n) {
     Change();
+    ++g_nSyncs;
     return Real(f)->pMethods->xSync(Real(f), n);
 }
 inline int FileSize(sqlite3_file* f, sqlite3_int64* p) { return Real(f)->pMethods->xFileSize(Real(f), p); }

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "KillingVfs.h"
@@ -86,6 +87,70 @@ TEST(StoreFirstStart, KilledAtAnyMomentLeavesNoStoreOrAWholeOne) {
         if (nStatus == 0) break;
         ++nKills;
         ASSERT_LT(nKills, 500) << "the first start never ends";
+    }
+    EXPECT_GT(nKills, 3) << "the layer saw the start's writes";
+}
+
+// ---- A returning player's start ------------------------------------------------------------
+
+// A store a player has played on before, closed cleanly: one entry.
+void MakeReturningStore(const fs::path& p_oPath) {
+    std::string sWarning;
+    auto pStore = Open(p_oPath, &sWarning);
+    ASSERT_TRUE(IsSqlite(pStore)) << sWarning;
+    pStore->SetInt("qz_cl", 4);
+}
+
+TEST(StoreLaterStart, WaitsForTheDiskOnceBeforeTheGameGoesOn) {
+    TempDir oDir;
+    const fs::path oPath = oDir / "settings.db";
+    MakeReturningStore(oPath);
+    const int nSyncs = InChild([&] {
+        storetest::DieAtChange(std::numeric_limits<int>::max());  // only counting
+        std::string sWarning;
+        auto pStore = Open(oPath, &sWarning);
+        if (!sWarning.empty() || !IsSqlite(pStore) || pStore->GetInt("qz_cl") != 4) return 100;
+        return storetest::killingvfs::g_nSyncs;  // before the close, which syncs on its own
+    });
+    // The proof that the file takes writes is the first commit to a new -wal: its header is
+    // synced (SQLite orders the -wal's writes so); the commit itself, like every later one,
+    // is not waited for.
+    EXPECT_EQ(nSyncs, 1);
+}
+
+TEST(StoreLaterStart, KilledAtAnyMomentKeepsWhatWasThere) {
+    // Every change to the disk that a returning start, its first write and its close make, in
+    // turn, is the one the game is killed before; the next start finds the entry of before,
+    // no damage, and the new write either whole or not at all.
+    TempDir oDir;
+    const fs::path oPath = oDir / "settings.db";
+    MakeReturningStore(oPath);
+    int nKills = 0;
+    for (int nChanges = 0;; ++nChanges) {
+        SCOPED_TRACE("killed before change " + std::to_string(nChanges + 1));
+        const int nStatus = InChild([&] {
+            storetest::DieAtChange(nChanges);
+            std::string sWarning;
+            auto pStore = Open(oPath, &sWarning);
+            if (!sWarning.empty() || !IsSqlite(pStore)) return 1;
+            pStore->SetText("qz_nn", "Tiler" + std::to_string(nChanges));
+            return 0;
+        });
+        ASSERT_TRUE(nStatus == 0 || nStatus == storetest::KILLED_BY_VFS) << "status " << nStatus;
+
+        std::string sWarning;
+        auto pStore = Open(oPath, &sWarning);
+        EXPECT_EQ(sWarning, "");
+        ASSERT_TRUE(IsSqlite(pStore));
+        EXPECT_EQ(pStore->GetInt("qz_cl"), 4);
+        const std::string sName = pStore->GetText("qz_nn");
+        EXPECT_TRUE(sName.empty() || sName.rfind("Tiler", 0) == 0) << sName;
+        EXPECT_FALSE(fs::exists(oPath.string() + ".corrupt-1"));
+        pStore->DeleteKey("qz_nn");
+        pStore.reset();
+        if (nStatus == 0) break;
+        ++nKills;
+        ASSERT_LT(nKills, 500) << "the start never ends";
     }
     EXPECT_GT(nKills, 3) << "the layer saw the start's writes";
 }

@@ -1034,6 +1034,10 @@ const Renderer::Layout* Renderer::LayOut(const std::string& p_sText, int p_nPixe
         }
         return &it->second;
     }
+    if (m_bLeaveOutNew) {
+        m_bLeftOut = true;
+        return nullptr;
+    }
     TTF_Font* pRegular = m_oFonts.Text(p_nPixels, false);
     if (pRegular == nullptr) return nullptr;
     Layout oLayout;

@@ -78,9 +78,10 @@ public:
     bool Animating() const { return m_bAnimating; }
     const Letterbox& Box() const { return m_oBox; }
 
-    // While set, frames leave out the pictures not made yet instead of making them: the
-    // window shows its first frame before it paints the pictures of the scene.
-    // PicturesLeftOut tells whether the frame prepared last lacks any.
+    // While set, frames leave out the pictures and texts not made yet instead of making
+    // them: the window shows its first frame before it paints the pictures of the scene and
+    // lays out and letters its texts. PicturesLeftOut tells whether the frame prepared last
+    // lacks any.
     void SetLeaveOutNewPictures(bool p_bLeaveOut) { m_bLeaveOutNew = p_bLeaveOut; }
     bool PicturesLeftOut() const { return m_bLeftOut; }
 

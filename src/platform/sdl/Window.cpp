@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/FramePacer.h"
@@ -31,6 +32,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 // Taken while the program loads, before main: the start of the timing line.
 const Clock::time_point g_tLoaded = Clock::now();
+// When the display connection began and was made (for the timing line), and whether it was
+// made ahead of the window by ConnectDisplay and not taken by a window yet.
+Clock::time_point g_tConnecting, g_tConnected;
+bool g_bConnectedAhead = false;
 
 bool EnvIs(const char* p_sName, const char* p_sValue) {
     const char* s = std::getenv(p_sName);
@@ -211,12 +216,14 @@ private:
     int m_nRestTimerMs = 0;         // the timer the browser waits for; 0: animation frames
 #endif
     std::string m_sMarks;  // milliseconds since load at each start-up step, for the timing line
-    void Mark(const char* p_sWhat) {
+    void Mark(const char* p_sWhat, Clock::time_point p_tAt = Clock::now()) {
         if (!m_bTiming) return;
         char s[64];
-        std::snprintf(s, sizeof(s), " %s=%.1f", p_sWhat, Seconds(g_tLoaded, Clock::now()) * 1000.0);
+        std::snprintf(s, sizeof(s), " %s=%.1f", p_sWhat, Seconds(g_tLoaded, p_tAt) * 1000.0);
         m_sMarks += s;
     }
+    // The start-up work that waits until the first frame is on screen.
+    void AfterFirstFrame();
 };
 
 // On a Linux desktop the window needs an X11 or Wayland display; with neither named in
@@ -243,23 +250,38 @@ bool OnlyAnInvisibleScreen() {
     const bool bInvisible = std::strcmp(sDriver, "offscreen") == 0 || std::strcmp(sDriver, "dummy") == 0;
     const char* sAsked = SDL_getenv("SDL_VIDEODRIVER");
     const bool bAsked = sAsked != nullptr && std::strstr(sAsked, sDriver) != nullptr;
-    if (bInvisible && !bAsked) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return bInvisible && !bAsked;
 }
 
-bool Loop::Open() {
-    Mark("start");
+// SDL's video, connected to the display; false (and nothing connected) without one.
+bool Connect() {
+    g_tConnecting = Clock::now();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");  // we skip the synthetic ones ourselves
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (NoDesktopToShowOn() || SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 ||
-        SDL_GetNumVideoDisplays() < 1 || OnlyAnInvisibleScreen()) {
+    if (NoDesktopToShowOn() || SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    if (SDL_GetNumVideoDisplays() < 1 || OnlyAnInvisibleScreen()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return false;
+    }
+    g_tConnected = Clock::now();
+    return true;
+}
+
+bool Loop::Open() {
+    // The display connected ahead (ConnectDisplay) is this window's; otherwise it connects now.
+    const bool bAhead = std::exchange(g_bConnectedAhead, false);
+    const Clock::time_point tReady = Clock::now();
+    if (!bAhead && !Connect()) {
         std::fprintf(
             stderr,
             "twoturn: no display found (set DISPLAY, or run under xvfb-run: xvfb-run -a scripts/play)\n");
         return false;
     }
-    Mark("video");
+    Mark("start", g_tConnecting);
+    Mark("video", g_tConnected);
+    // What the game did before opening its window, while the display connected.
+    if (bAhead) Mark("app", tReady);
     int w = std::max(m_oOptions.m_nWidth, 320), h = std::max(m_oOptions.m_nHeight, 180);
     SDL_Rect oUsable;
     if (SDL_GetDisplayUsableBounds(0, &oUsable) == 0 && oUsable.w > 0 && oUsable.h > 0 &&
@@ -288,9 +310,6 @@ bool Loop::Open() {
     }
     SDL_SetWindowMinimumSize(m_pWindow.get(), 320, 180);
     Mark("window");
-    // The icon the desktop shows for the window: the installed icon's picture. Without it
-    // the window just has the desktop's default icon.
-    if (SurfacePtr pIcon = DrawAppIcon(64)) SDL_SetWindowIcon(m_pWindow.get(), pIcon.get());
     const bool bSoftware = EnvIs("TWOTURN_RENDERER", "software") ||
                            (m_oOptions.m_bSoftwareRenderer && !EnvIs("TWOTURN_RENDERER", "accelerated"));
     if (bSoftware) {
@@ -651,8 +670,10 @@ bool Loop::Draw(Clock::time_point p_tNow) {
     const uint64_t nRevision = SceneRevision();
     if (!m_bForceDraw && nRevision == m_nDrawnRevision && !m_pRenderer->Animating()) return bChanged;
     if (m_nDrawn == 0) Mark("step");
-    // The first frame comes before the scene's pictures are painted (the backdrop and the
-    // logo take a few times as long as showing the window); the frame after it has them.
+    // The first frame comes before the scene's pictures are painted and its texts lettered
+    // (the backdrop and the logo take a few times as long as showing the window, the
+    // loading line's letters as long as the rest of the first frame); the frame after it
+    // has them.
     m_pRenderer->SetLeaveOutNewPictures(m_nDrawn == 0);
     const Clock::time_point tPrepare = Clock::now();
     const bool bPictureChanged = m_pRenderer->Prepare(m_oEngine, m_nPixelsWidth, m_nPixelsHeight);
@@ -662,7 +683,10 @@ bool Loop::Draw(Clock::time_point p_tNow) {
     bChanged = bChanged || bPictureChanged || m_pRenderer->Animating();
     if (bPictureChanged || m_bForceDraw) {
         DrawAndPresent();
-        if (m_nDrawn == 0) FirstFrameShown();
+        if (m_nDrawn == 0) {
+            FirstFrameShown();
+            AfterFirstFrame();
+        }
         ++m_nDrawn;
     }
     m_bForceDraw = m_pRenderer->PicturesLeftOut();
@@ -702,6 +726,16 @@ void Loop::FirstFrameShown() {
                  Seconds(g_tLoaded, Clock::now()) * 1000.0,
                  static_cast<long long>(
                      std::chrono::duration_cast<std::chrono::milliseconds>(tShown.time_since_epoch()).count()));
+}
+
+void Loop::AfterFirstFrame() {
+    // The icon the desktop shows for the window: the installed icon's picture (painting it
+    // takes about as long as drawing the first frame). Without it the window just has the
+    // desktop's default icon.
+    if (SurfacePtr pIcon = DrawAppIcon(64)) SDL_SetWindowIcon(m_pWindow.get(), pIcon.get());
+    if (m_bTiming)
+        std::fprintf(stderr, "twoturn: timing after_first_frame icon=%.1f (ms since load)\n",
+                     Seconds(g_tLoaded, Clock::now()) * 1000.0);
 }
 
 void Loop::PlanNextFrame(Clock::time_point p_tNow, bool p_bStepped, bool p_bChanged) {
@@ -749,6 +783,15 @@ void Loop::End() {
 
 Vec2 WindowToWorld(int p_nWindowWidth, int p_nWindowHeight, float p_fX, float p_fY) {
     return Letterbox::Fit(p_nWindowWidth, p_nWindowHeight).ToWorld(p_fX, p_fY);
+}
+
+bool ConnectDisplay() {
+    if (!g_bConnectedAhead) g_bConnectedAhead = Connect();
+    return g_bConnectedAhead;
+}
+
+void DisconnectDisplay() {
+    if (std::exchange(g_bConnectedAhead, false)) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 int RunWindow(Engine& p_oEngine, const WindowOptions& p_oOptions) {

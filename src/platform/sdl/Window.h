@@ -50,6 +50,14 @@ struct WindowOptions {
 // callbacks use, must then stay alive as long as the page.
 int RunWindow(tt::Engine& p_oEngine, const WindowOptions& p_oOptions = {});
 
+// Connects to the display ahead of RunWindow, for a caller with other work to do before
+// the window opens (the game opens its settings store meanwhile): SDL's video waits tens of
+// milliseconds for the display server. RunWindow takes this connection over; without one
+// it connects by itself, and only it says when there is no display. True when connected.
+bool ConnectDisplay();
+// Lets go of a display connected ahead when no window is to be opened after all.
+void DisconnectDisplay();
+
 // Point in the window (screen points, y down) to world layout units, for a window of
 // that size (the same letterbox the picture is drawn with).
 Vec2 WindowToWorld(int p_nWindowWidth, int p_nWindowHeight, float p_fX, float p_fY);

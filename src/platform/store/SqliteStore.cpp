@@ -370,11 +370,24 @@ struct SqliteStoreOpener {
         }
         if (bFresh) {
             if (!CreateLayout()) return;
-        } else if (!Exec("PRAGMA user_version = " + std::to_string(SCHEMA_VERSION))) {
-            // Rewriting the version number proves the file (and its folder, for the journal)
-            // takes writes before the game relies on it.
-            Fail(Outcome::UNWRITABLE);
-            return;
+        } else {
+            // A file in WAL mode (as this game leaves every file) takes the proof below as it
+            // takes every later commit, with synchronous=NORMAL (see below): under SQLite's
+            // default, FULL, the proof's commit would wait for the disk once more, on the way
+            // to the first frame. The first commit still syncs the -wal's header (and the
+            // folder that holds the new -wal).
+            std::string sMode;
+            if (!QueryText("PRAGMA journal_mode", &sMode, &nCode)) return;
+            if (sMode == "wal" && !Exec("PRAGMA synchronous = NORMAL")) {
+                Fail(Outcome::UNWRITABLE);
+                return;
+            }
+            if (!Exec("PRAGMA user_version = " + std::to_string(SCHEMA_VERSION))) {
+                // Rewriting the version number proves the file (and its folder, for the journal)
+                // takes writes before the game relies on it.
+                Fail(Outcome::UNWRITABLE);
+                return;
+            }
         }
 
         // WAL: a commit is one append to the -wal file. With synchronous=NORMAL a committed write
