@@ -284,9 +284,12 @@ void GameSceneController::UpdatePlaying(float p_fDeltaTime) {
     if (m_pRules->Timed()) {
         if (m_oPlay.clock.m_fTimeLeft > 0.0f) {
             m_oPlay.clock.m_fTimeLeft -= p_fDeltaTime;
-            SetFill(g_uiTimeFill, m_oPlay.clock.m_fTimeOfTheGame > 0.0f
-                                      ? m_oPlay.clock.m_fTimeLeft / m_oPlay.clock.m_fTimeOfTheGame
-                                      : 0.0f);
+            const float fTotal = m_oPlay.clock.m_fTimeOfTheGame;
+            SetFill(g_uiTimeFill, fTotal > 0.0f ? m_oPlay.clock.m_fTimeLeft / fTotal : 0.0f,
+                    fTotal > 0.0f ? 1.0f / fTotal : 0.0f);
+            // The seconds beside the bar go down when the time left reaches the next whole second.
+            const float fLeft = m_oPlay.clock.m_fTimeLeft;
+            if (fLeft > 0.0f) tt::ExpectChangeIn(fLeft - (std::ceil(fLeft) - 1.0f));
         } else {
             OnTimeOut();
         }
@@ -318,9 +321,9 @@ void GameSceneController::UpdateClockLabel() {
 void GameSceneController::UpdateComboCountdown(float p_fDeltaTime) {
     if (m_oPlay.combo.m_fTimeComboLeft > 0.0f) {
         m_oPlay.combo.m_fTimeComboLeft -= p_fDeltaTime;
-        SetFill(g_uiComboFill, m_oPlay.combo.m_fTimeCombo > 0.0f
-                                   ? m_oPlay.combo.m_fTimeComboLeft / m_oPlay.combo.m_fTimeCombo
-                                   : 0.0f);
+        const float fCombo = m_oPlay.combo.m_fTimeCombo;
+        SetFill(g_uiComboFill, fCombo > 0.0f ? m_oPlay.combo.m_fTimeComboLeft / fCombo : 0.0f,
+                fCombo > 0.0f ? 1.0f / fCombo : 0.0f);
     } else if (m_oPlay.combo.m_nCombo >= 1) {
         PlaySound(g_acSoundEndCombo);
         m_oPlay.combo.m_nCombo = 0;
@@ -425,9 +428,9 @@ void GameSceneController::SetLabel(const tt::Handle<tt::Node>& p_hNode, const Ph
     }
 }
 
-void GameSceneController::SetFill(const tt::Handle<tt::Node>& p_hNode, float p_fFill) {
+void GameSceneController::SetFill(const tt::Handle<tt::Node>& p_hNode, float p_fFill, float p_fDrain) {
     if (tt::Node* p = p_hNode.Get()) {
-        if (auto* pFill = p->GetComponent<tt::FilledImage>()) pFill->SetFill(p_fFill);
+        if (auto* pFill = p->GetComponent<tt::FilledImage>()) pFill->SetFill(p_fFill, p_fDrain);
     }
 }
 

@@ -290,7 +290,8 @@ private:
     void SetLabel(const tt::Handle<tt::Node>& p_hNode, const Phrase& p_oText);
     // The hint and shuffle badges: the player's stock, fitted to the badge.
     void ShowStock();
-    void SetFill(const tt::Handle<tt::Node>& p_hNode, float p_fFill);
+    // p_fDrain: how much of the fill goes in a second while a clock runs it down.
+    void SetFill(const tt::Handle<tt::Node>& p_hNode, float p_fFill, float p_fDrain = 0.0f);
     void SetActive(const tt::Handle<tt::Node>& p_hNode, bool p_bActive);
     void ShowWord(const std::string& p_sSprite, float p_fLife);
     TileController* CreateTile(int32_t p_nValue, int32_t p_nX, int32_t p_nY);

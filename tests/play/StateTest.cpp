@@ -1,4 +1,6 @@
 // The frame loop's states and clocks, the Timer quest chain and the end of a game.
+#include <cmath>
+
 #include "GameFixture.h"
 #include "levels/Quests.h"
 #include "platform/ui/Widgets.h"
@@ -31,6 +33,29 @@ TEST_F(StateTest, TheLevelClockRunsOnlyWhilePlaying) {
     GameSceneTestAccess::BoardState(oGame).m_fTimeDelayShuffle = 0.8f;
     Step(10);
     EXPECT_FLOAT_EQ(oGame.Clock().m_fTimeLeft, fAfterRemoval) << "SHUFFLING";
+}
+
+// While the clock runs, the window can sleep until its next visible change: the bar says
+// how fast it goes down, and the seconds beside it when they next go down. A stopped clock
+// says neither, so a paused game is not woken for it.
+TEST_F(StateTest, TheRunningClockForetellsItsBarAndItsNextSecond) {
+    GameSceneController& oGame = StartGame(Constants::CLASSIC_MODE, 30);
+    SetBoard({{2, 2, 1}, {3, 2, 1}, {6, 6, 4}, {7, 6, 4}});
+    const auto* pFill = oGame.g_uiTimeFill->GetComponent<tt::FilledImage>();
+    Wait(1.3f);
+    EXPECT_FLOAT_EQ(pFill->DrainIn(m_pEngine->FrameCount()), 1.0f / 150.0f);
+    const float fLeft = oGame.Clock().m_fTimeLeft;
+    const float fToNextSecond = fLeft - (std::ceil(fLeft) - 1.0f);
+    EXPECT_NEAR(m_pEngine->TimeToNextScheduled(), fToNextSecond, 0.003f);
+    // Stepping to that moment shows the next second.
+    m_pEngine->Step(m_pEngine->TimeToNextScheduled());
+    EXPECT_EQ(oGame.g_uiTimeLeftLabel->GetComponent<tt::Label>()->Text(),
+              Phrase(Txt::SECONDS_SHORT, static_cast<int32_t>(std::ceil(fLeft)) - 1).Text());
+
+    oGame.OnPauseGame();
+    Step();
+    EXPECT_EQ(pFill->DrainIn(m_pEngine->FrameCount()), 0.0f);
+    EXPECT_GT(m_pEngine->TimeToNextScheduled(), 1.0f);
 }
 
 TEST_F(StateTest, TheClockRunningOutEndsTheGameOnTheNextPlayingFrame) {

@@ -73,6 +73,20 @@ TEST_F(EngineSchedule, TheNextScheduledThingIsTheSoonestLiveActionOrDestruction)
     EXPECT_GT(m_oEngine.TimeToNextScheduled(), 1e30f);
 }
 
+// A change the game expects (a countdown's next second) is waited for, a couple of
+// milliseconds late so the frame stepped then finds it made; the next frame forgets it,
+// so only a countdown that still runs (and says it again) keeps waking the loop.
+TEST_F(EngineSchedule, AnExpectedChangeIsWaitedForUntilTheNextFrame) {
+    m_oEngine.ExpectChangeIn(0.7f);
+    m_oEngine.ExpectChangeIn(0.4f);  // the soonest counts
+    EXPECT_NEAR(m_oEngine.TimeToNextScheduled(), 0.402f, 1e-5f);
+    Node* pDoomed = m_oEngine.SceneRoot()->CreateChild("Doomed");
+    m_oEngine.Destroy(pDoomed, 0.1f);
+    EXPECT_NEAR(m_oEngine.TimeToNextScheduled(), 0.1f, 1e-5f);  // sooner things still count
+    m_oEngine.Step(0.2f);
+    EXPECT_GT(m_oEngine.TimeToNextScheduled(), 1e30f);
+}
+
 TEST_F(EngineSchedule, FocusChangesReachActiveComponentsOnceEach) {
     std::vector<std::string> vLog;
     Node* pScene = m_oEngine.SceneRoot()->CreateChild("A");

@@ -130,8 +130,12 @@ protected:
         }
         add("tile hidden", [this] { m_vTiles[4]->SetActive(false); });
         add("quest label", [this] { m_pQuest->SetText("QUEST 2/8"); });
-        for (float f : {0.97f, 0.91f, 0.6f})
+        // Far steps, then steps of about a pixel (the bar is 548 units long), the last ones
+        // as a running clock makes them (only the bar is drawn again).
+        for (float f : {0.97f, 0.91f, 0.6f, 0.5982f})
             add("clock " + std::to_string(f), [=, this] { m_pClock->SetFill(f); });
+        for (float f : {0.5964f, 0.5946f, 0.5928f})
+            add("running clock " + std::to_string(f), [=, this] { m_pClock->SetFill(f, 1.0f / 120.0f); });
         for (float f : {0.2f, 0.55f, 0.9f})
             add("ring " + std::to_string(f), [=, this] { m_pRing->SetFill(f); });
         add("line moves", [this] { m_pLine->SetPosition({-180.5f, 44.25f}); });

@@ -729,6 +729,39 @@ TEST_F(PartialRedrawTest, ChangedPartGivesTheSamePictureAsAFullDraw) {
     }
 }
 
+// A clock's bar that got a pixel shorter is drawn again around its end only, not along
+// its whole length, and the screen still shows exactly what a full draw shows.
+TEST_F(PartialRedrawTest, ABarAPixelShorterIsDrawnAgainAtItsEndOnly) {
+    AddSprite(Root(), "background_game", {0, 0}, {1280, 720});
+    Node* pBar = AddSprite(Root(), "bar_bg", {0, 300}, {560, 34});
+    Node* pFillNode = pBar->CreateChild("Fill");
+    pFillNode->SetSize({548, 22});
+    auto* pFill = pFillNode->AddComponent<FilledImage>();
+    pFill->SetSprite("bar_fill");
+    pFill->SetFill(0.75f);
+    Offscreen oPartial;
+    oPartial.Drawer().SetPartialRedraw(true);
+    oPartial.Draw(m_oEngine);
+    for (int nPixels = 1; nPixels <= 3; ++nPixels) {
+        pFill->SetFill(0.75f - static_cast<float>(nPixels) / 548.0f);
+        ASSERT_TRUE(oPartial.Drawer().Prepare(m_oEngine, 1280, 720)) << nPixels;
+        oPartial.Drawer().Execute();
+        long long nArea = 0;
+        for (const SDL_Rect& r : oPartial.Drawer().DrawnRects())
+            nArea += static_cast<long long>(r.w) * r.h;
+        // The bar's round end (11 pixels) and the pixel it moved, not its 548 pixels.
+        EXPECT_LT(nArea, 30 * 30) << nPixels;
+        Offscreen oFull;
+        oFull.Draw(m_oEngine);
+        int nDiffer = 0;
+        for (int y = 30; y < 90; ++y) {  // the bar's rows and a few either side
+            for (int x = 0; x < 1280; ++x)
+                nDiffer += Near(oPartial.Pixel(x, y), oFull.Pixel(x, y)) > 0 ? 1 : 0;
+        }
+        EXPECT_EQ(nDiffer, 0) << nPixels;
+    }
+}
+
 // Changes far apart are drawn again each in a rectangle of its own, not in one box around
 // both, and the screen still shows what a full draw shows.
 TEST_F(PartialRedrawTest, ChangesFarApartAreDrawnInRectanglesOfTheirOwn) {

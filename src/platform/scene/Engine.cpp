@@ -163,6 +163,7 @@ void Engine::Step(float p_fDeltaTime) {
     m_bActionsCounted = false;
     m_fDeltaTime = p_fDeltaTime;
     ++m_nFrame;
+    m_fExpectedChange = std::numeric_limits<float>::max();
 
     // Taken out while the frame runs, so that a frame stepped from inside it (or a list
     // made afresh by one) cannot pull the list from under this loop.
@@ -295,7 +296,7 @@ void Engine::RunPosted() {
 
 float Engine::TimeToNextScheduled() const {
     if (!m_vPosted.empty()) return 0.0f;
-    float fNext = std::numeric_limits<float>::max();
+    float fNext = m_fExpectedChange;
     for (const DelayedAction& oAction : m_vActions) {
         if (!oAction.m_pOwner.expired() && oAction.m_fnAction) fNext = std::min(fNext, oAction.m_fDelay);
     }
@@ -303,6 +304,12 @@ float Engine::TimeToNextScheduled() const {
         if (oDestroy.m_hNode) fNext = std::min(fNext, oDestroy.m_fDelay);
     }
     return std::max(0.0f, fNext);
+}
+
+void Engine::ExpectChangeIn(float p_fSeconds) {
+    // Counted a little late, so that the frame stepped then finds the change made.
+    constexpr float SLACK = 0.002f;
+    m_fExpectedChange = std::min(m_fExpectedChange, std::max(0.0f, p_fSeconds) + SLACK);
 }
 
 void Engine::SetApplicationFocus(bool p_bFocused) {
@@ -446,6 +453,9 @@ void DestroyImmediate(Node* p_pNode) {
 }
 void Schedule(const Object& p_oOwner, float p_fDelay, std::function<void()> p_fnAction) {
     if (Engine* pEngine = Engine::Current()) pEngine->Schedule(p_oOwner, p_fDelay, std::move(p_fnAction));
+}
+void ExpectChangeIn(float p_fSeconds) {
+    if (Engine* pEngine = Engine::Current()) pEngine->ExpectChangeIn(p_fSeconds);
 }
 float FrameDeltaTime() {
     const Engine* pEngine = Engine::Current();

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -111,6 +112,11 @@ public:
     // the next frame; a very large number when nothing is scheduled. The window sleeps
     // until then when nothing else moves.
     float TimeToNextScheduled() const;
+    // Something the game draws will change by itself in p_fSeconds of frame time (a
+    // countdown's next whole second): counted by TimeToNextScheduled (a couple of
+    // milliseconds late, so the frame stepped then finds it made) until the next frame
+    // begins, so it is told again every frame while it holds.
+    void ExpectChangeIn(float p_fSeconds);
 
     // The window tells when the application loses or regains the player's attention (it
     // went behind another window, was minimised). A change is passed to every component
@@ -177,6 +183,7 @@ private:
     std::vector<TimedDestroy> m_vDestroys;
     std::vector<DelayedAction> m_vActions;
     std::vector<std::function<void()>> m_vPosted;
+    float m_fExpectedChange = std::numeric_limits<float>::max();  // ExpectChangeIn's soonest this frame
     // The components a frame updates, kept from frame to frame while no node or component
     // comes, goes or is switched on or off (StructureRevision) and the scene's pause stays.
     std::vector<Handle<Component>> m_vFrameComponents;
@@ -202,6 +209,7 @@ Node* Instantiate(const Node& p_oTemplate, Node* p_pParent);
 void Destroy(Node* p_pNode, float p_fDelay = 0.0f);
 void DestroyImmediate(Node* p_pNode);
 void Schedule(const Object& p_oOwner, float p_fDelay, std::function<void()> p_fnAction);
+void ExpectChangeIn(float p_fSeconds);
 float FrameDeltaTime();
 Node* CurrentSceneRoot();
 

@@ -7,6 +7,7 @@ namespace tt {
 
 namespace {
 uint64_t g_nSceneRevision = 1;
+uint64_t g_nForeseenChanges = 0;
 uint64_t g_nStructureRevision = 1;
 void MarkStructureChanged() {
     ++g_nStructureRevision;
@@ -17,6 +18,11 @@ std::atomic<size_t> g_nLiveNodes{0};
 
 uint64_t SceneRevision() { return g_nSceneRevision; }
 void MarkSceneChanged() { ++g_nSceneRevision; }
+void MarkForeseenChange() {
+    ++g_nSceneRevision;
+    ++g_nForeseenChanges;
+}
+uint64_t UnforeseenRevision() { return g_nSceneRevision - g_nForeseenChanges; }
 uint64_t StructureRevision() { return g_nStructureRevision; }
 
 Node::Node(std::string p_sName) : m_sName(std::move(p_sName)) { ++g_nLiveNodes; }

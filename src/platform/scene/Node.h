@@ -49,6 +49,11 @@ constexpr ComponentKind KindOf() {
 // frames in which nothing changed.
 uint64_t SceneRevision();
 void MarkSceneChanged();
+// A change the game announced ahead (a clock's bar going down at its steady rate): it
+// bumps the scene revision too, and the window tells these from the others by
+// UnforeseenRevision, which only the others bump.
+void MarkForeseenChange();
+uint64_t UnforeseenRevision();
 // Bumped whenever a node or component is added, removed, switched on or off: the engine
 // keeps its list of components to update until this changes.
 uint64_t StructureRevision();

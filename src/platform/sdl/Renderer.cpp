@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <unordered_set>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -32,6 +33,12 @@ Uint8 To8(float f) { return static_cast<Uint8>(std::lround(std::clamp(f, 0.0f, 1
 SDL_Color ToColour(Color c, float p_fAlpha) { return {To8(c.r), To8(c.g), To8(c.b), To8(c.a * p_fAlpha)}; }
 
 bool Near(float a, float b) { return std::fabs(a - b) < 0.01f; }
+
+// Neither turned nor sheared (maybe mirrored).
+bool Upright(const Affine& p_oPixels) {
+    return std::fabs(p_oPixels.b) <= 1e-6f * std::fabs(p_oPixels.a) &&
+           std::fabs(p_oPixels.c) <= 1e-6f * std::fabs(p_oPixels.d);
+}
 
 // What the window shows where nothing is drawn.
 constexpr SDL_Color CLEAR{8, 11, 24, 255};
@@ -71,6 +78,24 @@ bool Opaque(SDL_Surface* p_pSurface) {
     }
     SDL_UnlockSurface(p_pSurface);
     return bOpaque;
+}
+
+// True when every row of the surface is one colour over the columns [p_nFrom, p_nTo): a
+// copy of that part stretched sideways shows the same pixels at any width.
+bool EvenRows(SDL_Surface* p_pSurface, int p_nFrom, int p_nTo) {
+    if (p_pSurface == nullptr || p_pSurface->format->BytesPerPixel != 4 || p_nFrom < 0 || p_nTo > p_pSurface->w ||
+        p_nTo - p_nFrom < 2 || SDL_LockSurface(p_pSurface) != 0) {
+        return false;
+    }
+    bool bEven = true;
+    for (int y = 0; y < p_pSurface->h && bEven; ++y) {
+        const auto* pRow =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(p_pSurface->pixels) + y * p_pSurface->pitch);
+        for (int x = p_nFrom + 1; x < p_nTo && bEven; ++x)
+            bEven = pRow[x] == pRow[p_nFrom];
+    }
+    SDL_UnlockSurface(p_pSurface);
+    return bEven;
 }
 
 // Copies that are both scaled and blended (or tinted) cost SDL's software renderer a
@@ -162,6 +187,9 @@ const Renderer::PictureEntry* Renderer::MakePicture(const std::string& p_sName, 
         e.m_nWidth = oPicture.m_pSurface->w;
         e.m_nHeight = oPicture.m_pSurface->h;
         e.m_bSolid = SolidColour(oPicture.m_pSurface.get(), e.m_oSolid);
+        e.m_bEvenMiddle = oPicture.m_nSlicePixels > 0 &&
+                          EvenRows(oPicture.m_pSurface.get(), oPicture.m_nSlicePixels,
+                                   oPicture.m_pSurface->w - oPicture.m_nSlicePixels);
     }
     m_bBriefKept = m_bBriefKept || PictureBook::IsShownBriefly(p_sName);
     e.m_nSlicePixels = oPicture.m_nSlicePixels;
@@ -393,6 +421,10 @@ void Renderer::ForgetTexts(const std::vector<std::map<std::string, TextEntry>::i
     }
 }
 
+namespace {
+bool OnlyForeseenDiffer(const std::vector<DrawCommand>& p_vOld, const std::vector<DrawCommand>& p_vNew);
+}  // namespace
+
 bool Renderer::Prepare(const Engine& p_oEngine, int p_nWidth, int p_nHeight) {
     if (const int32_t nLanguage = Texts::Language(); nLanguage != m_nPicturesLanguage) {
         // The lettering is written again in the new language, made ahead as on a scene
@@ -401,13 +433,46 @@ bool Renderer::Prepare(const Engine& p_oEngine, int p_nWidth, int p_nHeight) {
             std::erase_if(m_mPictures, [](const auto& o) { return PictureBook::IsWritten(o.first); });
             m_bHavePicturesScene = false;
             m_bHaveDrawn = false;
+            m_bWalked = false;
         }
         m_nPicturesLanguage = nLanguage;
     }
+    m_nFrame = p_oEngine.FrameCount();
+    const double dNow = p_oEngine.Time();
+    // Due when the engine's time has reached it (give or take the rounding of frame times).
+    const bool bForeseenDue = dNow >= m_dForeseenAt - 1e-4;
+    m_fToForeseen = std::numeric_limits<double>::max();
+    const bool bOnlyFills = m_bWalked && &p_oEngine == m_pWalked && UnforeseenRevision() == m_nWalkedRevision &&
+                            !m_bAnimating && !m_bLeftOut && !m_bLeaveOutNew && p_nWidth == m_nWidth &&
+                            p_nHeight == m_nHeight;
+    if (!bOnlyFills || !RedrawFills()) Walk(p_oEngine, p_nWidth, p_nHeight);
+
+    const auto tCompare = std::chrono::steady_clock::now();
+    const bool bChanged = !m_bHaveDrawn || m_nDrawnWidth != p_nWidth || m_nDrawnHeight != p_nHeight ||
+                          m_vCommands != m_vDrawn;
+    m_bForeseenOnly = bChanged && bForeseenDue && UnforeseenRevision() == m_nPreparedRevision && m_bHaveDrawn &&
+                      m_nDrawnWidth == p_nWidth && m_nDrawnHeight == p_nHeight &&
+                      OnlyForeseenDiffer(m_vDrawn, m_vCommands);
+    m_nPreparedRevision = UnforeseenRevision();
+    m_fCompareSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - tCompare).count();
+    if (m_fToForeseen < std::numeric_limits<double>::max()) {
+        m_dForeseenAt = dNow + m_fToForeseen;
+        // The frame stepped then finds the value across if it comes a little after.
+        constexpr double PAST = 0.002;
+        m_fToForeseen += PAST;
+    } else {
+        m_dForeseenAt = std::numeric_limits<double>::max();
+    }
+    return bChanged;
+}
+
+void Renderer::Walk(const Engine& p_oEngine, int p_nWidth, int p_nHeight) {
     ++m_nBuild;
     m_bLeftOut = false;
     m_vCommands.clear();
+    m_vFills.clear();
     m_bAnimating = false;
+    m_fToForeseen = std::numeric_limits<double>::max();
     m_oBox = Letterbox::Fit(p_nWidth, p_nHeight);
     m_nWidth = p_nWidth;
     m_nHeight = p_nHeight;
@@ -427,11 +492,26 @@ bool Renderer::Prepare(const Engine& p_oEngine, int p_nWidth, int p_nHeight) {
         m_fPicturesScale = m_oBox.m_fScale;
         KeepOnlyScenePictures(p_oEngine);
     }
-    const auto tCompare = std::chrono::steady_clock::now();
-    const bool bChanged = !m_bHaveDrawn || m_nDrawnWidth != p_nWidth || m_nDrawnHeight != p_nHeight ||
-                          m_vCommands != m_vDrawn;
-    m_fCompareSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - tCompare).count();
-    return bChanged;
+    m_bWalked = true;
+    m_pWalked = &p_oEngine;
+    m_nWalkedRevision = UnforeseenRevision();
+}
+
+bool Renderer::RedrawFills() {
+    // Each fill is drawn again after the commands, then moved into its place. The nodes are
+    // all there still: any node made, destroyed or switched on or off is an unforeseen change.
+    const size_t nEnd = m_vCommands.size();
+    for (const FillDrawn& o : m_vFills) {
+        const FilledImage& oFill = *o.m_pFill;
+        DrawSpriteLike(*o.m_pNode, o.m_oPixels, oFill.SpriteName(), oFill.Tint(), o.m_fAlpha, oFill.Fill(),
+                       oFill.Method() == FillMethod::Radial, oFill.Method() == FillMethod::Horizontal,
+                       o.m_v2Overhang, oFill.DrainIn(m_nFrame));
+        if (m_vCommands.size() - nEnd != o.m_nCount) return false;
+        std::move(m_vCommands.begin() + static_cast<long>(nEnd), m_vCommands.end(),
+                  m_vCommands.begin() + static_cast<long>(o.m_nFirst));
+        m_vCommands.resize(nEnd);
+    }
+    return true;
 }
 
 // A box of whole pixels, [x0, x1) x [y0, y1).
@@ -463,8 +543,36 @@ struct PixelBox {
 
 namespace {
 
-// Every pixel a command may paint: its corners rounded outward, and two more pixels for
-// the software renderer's rounding of turned and mirrored copies.
+// An upright command (maybe mirrored) is one stretched copy: the part of the texture, where
+// it lands and the mirroring. The software renderer takes the target's corner and size cut
+// to whole pixels toward zero.
+bool UprightCopy(const DrawCommand& o, SDL_Rect& p_oSource, SDL_FRect& p_oDest, SDL_RendererFlip& p_eFlip) {
+    const Vec2 tl = o.m_arCorners[0], tr = o.m_arCorners[1], br = o.m_arCorners[2], bl = o.m_arCorners[3];
+    if (o.m_bRadial || !Near(tl.y, tr.y) || !Near(bl.y, br.y) || !Near(tl.x, bl.x) || !Near(tr.x, br.x)) {
+        return false;
+    }
+    int nFlip = SDL_FLIP_NONE;
+    if (tr.x < tl.x) nFlip |= SDL_FLIP_HORIZONTAL;
+    if (bl.y < tl.y) nFlip |= SDL_FLIP_VERTICAL;
+    p_eFlip = static_cast<SDL_RendererFlip>(nFlip);
+    p_oDest = {std::min(tl.x, tr.x), std::min(tl.y, bl.y), std::fabs(tr.x - tl.x), std::fabs(bl.y - tl.y)};
+    p_oSource = {static_cast<int>(o.m_oSource.x), static_cast<int>(o.m_oSource.y),
+                 static_cast<int>(std::lround(o.m_oSource.w)), static_cast<int>(std::lround(o.m_oSource.h))};
+    return true;
+}
+
+// The whole pixels the software renderer paints for a copy or a filled rectangle: its
+// corner and size each cut toward zero.
+SDL_Rect DrawnPixels(const SDL_FRect& p_oDest) {
+    return {static_cast<int>(p_oDest.x), static_cast<int>(p_oDest.y), static_cast<int>(p_oDest.w),
+            static_cast<int>(p_oDest.h)};
+}
+
+// Pixels past the corners that the software renderer's rounding of turned and mirrored
+// copies may paint.
+constexpr int SPILL = 2;
+
+// Every pixel a command may paint: its corners rounded outward, and SPILL more.
 PixelBox Reach(const DrawCommand& o) {
     float fx0 = o.m_arCorners[0].x, fy0 = o.m_arCorners[0].y, fx1 = fx0, fy1 = fy0;
     for (const Vec2& v : o.m_arCorners) {
@@ -473,7 +581,6 @@ PixelBox Reach(const DrawCommand& o) {
         fx1 = std::max(fx1, v.x);
         fy1 = std::max(fy1, v.y);
     }
-    constexpr int SPILL = 2;
     return {static_cast<int>(std::floor(fx0)) - SPILL, static_cast<int>(std::floor(fy0)) - SPILL,
             static_cast<int>(std::ceil(fx1)) + SPILL, static_cast<int>(std::ceil(fy1)) + SPILL};
 }
@@ -504,13 +611,74 @@ void AddChanged(std::vector<PixelBox>& p_vBoxes, PixelBox p_oBox) {
     }
 }
 
+// When a copy of even rows (DrawCommand::m_bEvenRows) only got longer or shorter at one
+// end, the pixels between its old and its new end: the rest of it is drawn as it was.
+bool OnlyItsEndMoved(const DrawCommand& a, const DrawCommand& b, PixelBox& p_oBox) {
+    if (!a.m_bEvenRows || !b.m_bEvenRows || a.m_pTexture != b.m_pTexture || a.m_bOpaque != b.m_bOpaque ||
+        a.m_oColour.r != b.m_oColour.r || a.m_oColour.g != b.m_oColour.g || a.m_oColour.b != b.m_oColour.b ||
+        a.m_oColour.a != b.m_oColour.a) {
+        return false;
+    }
+    SDL_Rect oSourceA, oSourceB;
+    SDL_FRect oDestA, oDestB;
+    SDL_RendererFlip eFlipA = SDL_FLIP_NONE, eFlipB = SDL_FLIP_NONE;
+    if (!UprightCopy(a, oSourceA, oDestA, eFlipA) || !UprightCopy(b, oSourceB, oDestB, eFlipB) ||
+        eFlipA != SDL_FLIP_NONE || eFlipB != SDL_FLIP_NONE || oSourceA.x != oSourceB.x || oSourceA.y != oSourceB.y ||
+        oSourceA.w != oSourceB.w || oSourceA.h != oSourceB.h) {
+        return false;
+    }
+    const SDL_Rect pa = DrawnPixels(oDestA), pb = DrawnPixels(oDestB);
+    if (pa.y != pb.y || pa.h != pb.h || pa.w <= 0 || pb.w <= 0) return false;
+    int x0 = 0, x1 = 0;
+    if (pa.x == pb.x) {
+        x0 = std::min(pa.x + pa.w, pb.x + pb.w);
+        x1 = std::max(pa.x + pa.w, pb.x + pb.w);
+    } else if (pa.x + pa.w == pb.x + pb.w) {
+        x0 = std::min(pa.x, pb.x);
+        x1 = std::max(pa.x, pb.x);
+    } else {
+        return false;
+    }
+    p_oBox = {x0 - SPILL, pa.y - SPILL, x1 + SPILL, pa.y + pa.h + SPILL};
+    return true;
+}
+
+// True when the frames differ only in pieces of draining fills that moved or got longer or
+// shorter along their rows (the same picture part, colour and rows).
+bool OnlyForeseenDiffer(const std::vector<DrawCommand>& p_vOld, const std::vector<DrawCommand>& p_vNew) {
+    if (p_vOld.size() != p_vNew.size()) return false;
+    for (size_t i = 0; i < p_vOld.size(); ++i) {
+        const DrawCommand &a = p_vOld[i], &b = p_vNew[i];
+        if (a == b) continue;
+        if (!a.m_bForeseen || !b.m_bForeseen || a.m_pTexture != b.m_pTexture || a.m_bOpaque != b.m_bOpaque ||
+            a.m_oColour.r != b.m_oColour.r || a.m_oColour.g != b.m_oColour.g || a.m_oColour.b != b.m_oColour.b ||
+            a.m_oColour.a != b.m_oColour.a) {
+            return false;
+        }
+        SDL_Rect oSourceA, oSourceB;
+        SDL_FRect oDestA, oDestB;
+        SDL_RendererFlip eFlipA = SDL_FLIP_NONE, eFlipB = SDL_FLIP_NONE;
+        if (!UprightCopy(a, oSourceA, oDestA, eFlipA) || !UprightCopy(b, oSourceB, oDestB, eFlipB) ||
+            eFlipA != eFlipB || oSourceA.y != oSourceB.y || oSourceA.h != oSourceB.h) {
+            return false;
+        }
+        const SDL_Rect pa = DrawnPixels(oDestA), pb = DrawnPixels(oDestB);
+        if (pa.y != pb.y || pa.h != pb.h) return false;
+    }
+    return true;
+}
+
 // The pixels that differ between two frames: everything the changed commands painted
 // before and paint now, in boxes (none when nothing changed).
 std::vector<PixelBox> Changed(const std::vector<DrawCommand>& p_vOld, const std::vector<DrawCommand>& p_vNew) {
     std::vector<PixelBox> v;
     if (p_vOld.size() == p_vNew.size()) {
         for (size_t i = 0; i < p_vOld.size(); ++i) {
-            if (!(p_vOld[i] == p_vNew[i])) {
+            if (p_vOld[i] == p_vNew[i]) continue;
+            PixelBox oEnd;
+            if (OnlyItsEndMoved(p_vOld[i], p_vNew[i], oEnd)) {
+                AddChanged(v, oEnd);
+            } else {
                 AddChanged(v, Reach(p_vOld[i]));
                 AddChanged(v, Reach(p_vNew[i]));
             }
@@ -530,31 +698,6 @@ std::vector<PixelBox> Changed(const std::vector<DrawCommand>& p_vOld, const std:
     for (size_t i = nHead; i < p_vNew.size() - nTail; ++i)
         AddChanged(v, Reach(p_vNew[i]));
     return v;
-}
-
-// An upright command (maybe mirrored) is one stretched copy: the part of the texture, where
-// it lands and the mirroring. The software renderer takes the target's corner and size cut
-// to whole pixels toward zero.
-bool UprightCopy(const DrawCommand& o, SDL_Rect& p_oSource, SDL_FRect& p_oDest, SDL_RendererFlip& p_eFlip) {
-    const Vec2 tl = o.m_arCorners[0], tr = o.m_arCorners[1], br = o.m_arCorners[2], bl = o.m_arCorners[3];
-    if (o.m_bRadial || !Near(tl.y, tr.y) || !Near(bl.y, br.y) || !Near(tl.x, bl.x) || !Near(tr.x, br.x)) {
-        return false;
-    }
-    int nFlip = SDL_FLIP_NONE;
-    if (tr.x < tl.x) nFlip |= SDL_FLIP_HORIZONTAL;
-    if (bl.y < tl.y) nFlip |= SDL_FLIP_VERTICAL;
-    p_eFlip = static_cast<SDL_RendererFlip>(nFlip);
-    p_oDest = {std::min(tl.x, tr.x), std::min(tl.y, bl.y), std::fabs(tr.x - tl.x), std::fabs(bl.y - tl.y)};
-    p_oSource = {static_cast<int>(o.m_oSource.x), static_cast<int>(o.m_oSource.y),
-                 static_cast<int>(std::lround(o.m_oSource.w)), static_cast<int>(std::lround(o.m_oSource.h))};
-    return true;
-}
-
-// The whole pixels the software renderer paints for a copy or a filled rectangle: its
-// corner and size each cut toward zero.
-SDL_Rect DrawnPixels(const SDL_FRect& p_oDest) {
-    return {static_cast<int>(p_oDest.x), static_cast<int>(p_oDest.y), static_cast<int>(p_oDest.w),
-            static_cast<int>(p_oDest.h)};
 }
 
 }  // namespace
@@ -860,9 +1003,11 @@ void Renderer::Visit(const Node& p_oNode, const Affine& p_oParentWorld, float p_
         } else if (pKind == KindOf<FilledImage>()) {
             const auto* pFill = static_cast<const FilledImage*>(c);
             if (pFill->SpriteName().empty()) continue;
+            const size_t nFirst = m_vCommands.size();
             DrawSpriteLike(p_oNode, oPixels, pFill->SpriteName(), pFill->Tint(), fAlpha, pFill->Fill(),
                            pFill->Method() == FillMethod::Radial, pFill->Method() == FillMethod::Horizontal,
-                           v2Overhang);
+                           v2Overhang, pFill->DrainIn(m_nFrame));
+            m_vFills.push_back({pFill, &p_oNode, oPixels, fAlpha, v2Overhang, nFirst, m_vCommands.size() - nFirst});
         } else if (pKind == KindOf<Label>()) {
             const auto* pLabel = static_cast<const Label*>(c);
             DrawLabel(p_oNode, oPixels, pLabel->Text(), pLabel->FontSize(), pLabel->Bold(),
@@ -888,17 +1033,15 @@ void Renderer::Visit(const Node& p_oNode, const Affine& p_oParentWorld, float p_
     }
 }
 
-void Renderer::Quad(const Node& p_oNode, const Affine& p_oPixels, SDL_Texture* p_pTexture,
-                    SDL_FRect p_oSource, float x0, float y0, float x1, float y1, SDL_Color p_oColour,
-                    const PictureEntry* p_pSolid, bool p_bWholePixels, SDL_Point p_oExact) {
-    if (p_pTexture == nullptr || x1 <= x0 || y1 <= y0 || p_oColour.a == 0) return;
+DrawCommand* Renderer::Quad(const Node& p_oNode, const Affine& p_oPixels, SDL_Texture* p_pTexture,
+                            SDL_FRect p_oSource, float x0, float y0, float x1, float y1, SDL_Color p_oColour,
+                            const PictureEntry* p_pSolid, bool p_bWholePixels, SDL_Point p_oExact) {
+    if (p_pTexture == nullptr || x1 <= x0 || y1 <= y0 || p_oColour.a == 0) return nullptr;
     Vec2 arCorners[4] = {p_oPixels.Apply({x0, y1}), p_oPixels.Apply({x1, y1}), p_oPixels.Apply({x1, y0}),
                          p_oPixels.Apply({x0, y0})};
     // Upright (maybe mirrored): the corners move with the edges, and an edge that two
     // rectangles share rounds the same way for both. A turned one keeps its exact corners.
-    const bool bUpright = std::fabs(p_oPixels.b) <= 1e-6f * std::fabs(p_oPixels.a) &&
-                          std::fabs(p_oPixels.c) <= 1e-6f * std::fabs(p_oPixels.d);
-    if (p_bWholePixels && bUpright) {
+    if (p_bWholePixels && Upright(p_oPixels)) {
         for (Vec2& v : arCorners)
             v = {std::floor(v.x + 0.5f), std::floor(v.y + 0.5f)};
         // Within a pixel of the texture part's own size: exactly that (so drawn pixel for
@@ -912,7 +1055,7 @@ void Renderer::Quad(const Node& p_oNode, const Affine& p_oPixels, SDL_Texture* p
         arCorners[2].x = arCorners[1].x;
         exact(arCorners[0].y, arCorners[3].y, p_oExact.y);
         arCorners[2].y = arCorners[3].y;
-        if (arCorners[0].x == arCorners[1].x || arCorners[0].y == arCorners[3].y) return;  // under a pixel
+        if (arCorners[0].x == arCorners[1].x || arCorners[0].y == arCorners[3].y) return nullptr;  // under a pixel
     }
     DrawCommand o;
     o.m_bOpaque = p_pSolid != nullptr && p_pSolid->m_bOpaque;
@@ -929,11 +1072,12 @@ void Renderer::Quad(const Node& p_oNode, const Affine& p_oPixels, SDL_Texture* p
     o.m_oColour = p_oColour;
     o.m_pNode = &p_oNode;
     m_vCommands.push_back(o);
+    return &m_vCommands.back();
 }
 
 void Renderer::DrawSpriteLike(const Node& p_oNode, const Affine& p_oPixels, const std::string& p_sSprite,
                               Color p_oTint, float p_fAlpha, float p_fFill, bool p_bRadial,
-                              bool p_bHorizontal, Vec2 p_v2Overhang) {
+                              bool p_bHorizontal, Vec2 p_v2Overhang, float p_fDrain) {
     const Vec2 v2Size = p_oNode.Size(), v2Pivot = p_oNode.Pivot();
     if (v2Size.x <= 0.0f || v2Size.y <= 0.0f || p_fFill <= 0.0f) return;
     const bool bStage = p_v2Overhang.x == m_v2StageReach.x && p_v2Overhang.y == m_v2StageReach.y &&
@@ -977,13 +1121,22 @@ void Renderer::DrawSpriteLike(const Node& p_oNode, const Affine& p_oPixels, cons
         m_vCommands.push_back(o);
         return;
     }
+    const size_t nFirst = m_vCommands.size();
+    // A draining bar's end moves this many pixels a second (upright only: turned, its
+    // pixels are not foretold).
+    float fEndSpeed = 0.0f;
     if (p_bHorizontal && p_fFill < 1.0f) {
-        x1 = x0 + (p_v2Overhang.x != 0.0f ? x1 - x0 : v2Size.x) * p_fFill;
+        const float fLength = p_v2Overhang.x != 0.0f ? x1 - x0 : v2Size.x;
+        x1 = x0 + fLength * p_fFill;
+        if (p_fDrain > 0.0f && Upright(p_oPixels)) fEndSpeed = p_oPixels.a * fLength * p_fDrain;
         if (pPicture->m_nSlicePixels == 0) {
             Quad(p_oNode, p_oPixels, pPicture->m_pTexture.get(), {0, 0, tw * p_fFill, th}, x0, y0, x1, y1,
                  oColour, pPicture, true,
                  bOwnSize ? SDL_Point{static_cast<int>(std::lround(tw * p_fFill)), pPicture->m_nHeight}
                           : SDL_Point{0, 0});
+            // Its end is where the rounded end lands, or the rounded part of the picture.
+            if (fEndSpeed != 0.0f)
+                Foresee(nFirst, {{p_oPixels.Apply({x1, y0}).x, fEndSpeed}, {tw * p_fFill, tw * p_fDrain}});
             return;
         }
         // A sliced bar keeps its round ends: the whole picture over the shorter rectangle.
@@ -1011,10 +1164,29 @@ void Renderer::DrawSpriteLike(const Node& p_oNode, const Affine& p_oPixels, cons
     const float arV[4] = {0, fSrc, th - fSrc, th};
     for (int r = 0; r < 3; ++r) {
         for (int k = 0; k < 3; ++k) {
-            Quad(p_oNode, p_oPixels, pPicture->m_pTexture.get(),
-                 {arU[k], arV[r], arU[k + 1] - arU[k], arV[r + 1] - arV[r]}, arX[k], arY[r + 1], arX[k + 1],
-                 arY[r], oColour, nullptr, true);
+            DrawCommand* pPiece = Quad(p_oNode, p_oPixels, pPicture->m_pTexture.get(),
+                                       {arU[k], arV[r], arU[k + 1] - arU[k], arV[r + 1] - arV[r]}, arX[k],
+                                       arY[r + 1], arX[k + 1], arY[r], oColour, nullptr, true);
+            if (pPiece != nullptr && k == 1) pPiece->m_bEvenRows = pPicture->m_bEvenMiddle;
         }
+    }
+    // Its right end and the inner edge of its round end move together, unless the bar is so
+    // short that its ends squeeze (then its corners shrink too: not foretold).
+    const float fHalf = (x1 - x0) * 0.5f;
+    if (fEndSpeed != 0.0f && fUnits < fHalf && fUnitsX < fHalf) {
+        Foresee(nFirst, {{p_oPixels.Apply({x1, y0}).x, fEndSpeed}, {p_oPixels.Apply({x1 - fUnitsX, y0}).x, fEndSpeed}});
+    }
+}
+
+void Renderer::Foresee(size_t p_nFirst, std::initializer_list<std::pair<float, float>> p_lValues) {
+    for (size_t i = p_nFirst; i < m_vCommands.size(); ++i)
+        m_vCommands[i].m_bForeseen = true;
+    for (const auto& [fValue, fPerSecond] : p_lValues) {
+        // Rounded to the nearest whole number, it changes when it goes below (or, going up,
+        // reaches) the next half.
+        const double fNearest = std::floor(static_cast<double>(fValue) + 0.5);
+        const double fDistance = fPerSecond > 0.0f ? fValue - (fNearest - 0.5) : fNearest + 0.5 - fValue;
+        m_fToForeseen = std::min(m_fToForeseen, fDistance / std::fabs(static_cast<double>(fPerSecond)));
     }
 }
 

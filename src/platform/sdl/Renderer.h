@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <initializer_list>
 #include <list>
 #include <map>
 #include <set>
@@ -13,6 +14,10 @@
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/Pictures.h"
 #include "platform/sdl/SdlHandles.h"
+
+namespace tt {
+class FilledImage;
+}
 
 namespace tt::sdl {
 
@@ -32,6 +37,11 @@ struct DrawCommand {
     // partial redraw cuts it).
     bool m_bSolid = false;
     bool m_bOpaque = false;  // every pixel of the texture is opaque
+    // Every row of the source part is one colour (the middle of a bar): stretched sideways
+    // it shows the same pixels at any width, so a change of its width changes only the
+    // pixels past its shorter end.
+    bool m_bEvenRows = false;
+    bool m_bForeseen = false;  // a piece of a draining fill (FilledImage::SetFill with a drain)
     // The node it was made for, in the frame just prepared (not part of equality; the
     // frame drawn before keeps none: its nodes may be gone).
     const Node* m_pNode = nullptr;
@@ -76,6 +86,14 @@ public:
     // shrinking away, a spin): the next frame must be drawn even if nothing in the scene
     // changed.
     bool Animating() const { return m_bAnimating; }
+    // A clock's bar moves on a beat it foretells. TimeToForeseenChange: seconds of frame time
+    // from the frame just prepared until the drawn end of a draining fill next moves (a very
+    // large number when none drains). ForeseenChangeOnly: the frame just prepared differs
+    // from the one drawn last only in that: draining fills whose ends moved along their rows,
+    // no sooner than foretold; and nothing else in the scene changed since the frame
+    // prepared before (UnforeseenRevision): nothing started that may move next frame.
+    double TimeToForeseenChange() const { return m_fToForeseen; }
+    bool ForeseenChangeOnly() const { return m_bForeseenOnly; }
     const Letterbox& Box() const { return m_oBox; }
 
     // While set, frames leave out the pictures and texts not made yet instead of making
@@ -120,6 +138,7 @@ private:
         float m_fSliceUnits = 0.0f;
         bool m_bSolid = false;   // one opaque colour all over
         bool m_bOpaque = false;  // no pixel lets anything through (kept in the screen's format)
+        bool m_bEvenMiddle = false;  // sliced, and every row of its middle is one colour
         SDL_Color m_oSolid{255, 255, 255, 255};
     };
     struct TextEntry {
@@ -163,11 +182,24 @@ private:
     };
     const Layout* LayOut(const std::string& p_sText, int p_nPixels, bool p_bBold, Color p_oColour);
 
+    // The frame's commands from the whole tree.
+    void Walk(const Engine& p_oEngine, int p_nWidth, int p_nHeight);
+    // When nothing but draining fills changed since the last walk (UnforeseenRevision is the
+    // same, and nothing animates), only the fills are drawn again, into their places
+    // among the commands; false when one of them now makes more or fewer commands (the
+    // frame must be walked whole).
+    bool RedrawFills();
     void Visit(const Node& p_oNode, const Affine& p_oParentWorld, float p_fParentAlpha, float p_fTime);
     // A picture over the node's rectangle, reaching p_v2Overhang of its size past each side.
+    // p_fDrain: how much of the fill goes in a second (FilledImage::DrainIn).
     void DrawSpriteLike(const Node& p_oNode, const Affine& p_oPixels, const std::string& p_sSprite,
                         Color p_oTint, float p_fAlpha, float p_fFill, bool p_bRadial, bool p_bHorizontal,
-                        Vec2 p_v2Overhang);
+                        Vec2 p_v2Overhang, float p_fDrain = 0.0f);
+    // The commands from p_nFirst on are a draining fill's: marks them foreseen, and brings
+    // TimeToForeseenChange down to when the first of the values its drawn end is rounded
+    // from next rounds to another whole number. Each value comes with how much it goes
+    // down in a second (less than zero: it goes up).
+    void Foresee(size_t p_nFirst, std::initializer_list<std::pair<float, float>> p_lValues);
     void DrawLabel(const Node& p_oNode, const Affine& p_oPixels, const std::string& p_sText, int p_nFontSize,
                    bool p_bBold, Color p_oColour, TextAlign p_eAlign, float p_fAlpha);
     // A texture part stretched over a local rectangle (layout units, y up). With
@@ -176,7 +208,8 @@ private:
     // picture) meet exactly, with no gap and no overlap, at any scale. With a size in
     // pixels as well, one that lands within a pixel of that size gets it exactly: the
     // texture part drawn pixel for pixel.
-    void Quad(const Node& p_oNode, const Affine& p_oPixels, SDL_Texture* p_pTexture, SDL_FRect p_oSource,
+    // Returns the command it added (null when nothing of it shows).
+    DrawCommand* Quad(const Node& p_oNode, const Affine& p_oPixels, SDL_Texture* p_pTexture, SDL_FRect p_oSource,
               float x0, float y0, float x1, float y1, SDL_Color p_oColour,
               const PictureEntry* p_pSolid = nullptr, bool p_bWholePixels = false, SDL_Point p_oExact = {0, 0});
     // Draws one command; p_oClip holds every pixel it may change (the output or a box).
@@ -209,6 +242,24 @@ private:
     Letterbox m_oBox;
     Vec2 m_v2StageReach{0, 0};
     bool m_bAnimating = false;
+    // Every fill the last walk drew: what it was drawn with and its commands.
+    struct FillDrawn {
+        const FilledImage* m_pFill;
+        const Node* m_pNode;
+        Affine m_oPixels;
+        float m_fAlpha;
+        Vec2 m_v2Overhang;
+        size_t m_nFirst, m_nCount;
+    };
+    std::vector<FillDrawn> m_vFills;
+    bool m_bWalked = false;
+    const Engine* m_pWalked = nullptr;  // the engine walked last,
+    uint64_t m_nWalkedRevision = 0;     // and its UnforeseenRevision then
+    uint64_t m_nPreparedRevision = 0;   // UnforeseenRevision at the last Prepare
+    uint64_t m_nFrame = 0;  // the engine's frame being prepared
+    double m_fToForeseen = 0.0;
+    double m_dForeseenAt = 0.0;  // the engine's time at which the frame prepared last foretold a change
+    bool m_bForeseenOnly = false;
     bool m_bHaveDrawn = false;
     uint64_t m_nBuild = 0;
     size_t m_nWarmed = 0;

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -151,7 +152,8 @@ private:
     // Steps and draws one frame, then plans the next.
     void Frame();
     // Frame's parts: the engine's step (false when paused in the background); the scene
-    // drawn when it changed (true when something changed, drawn or not); the drawing sent
+    // drawn when it changed (true when something changed, drawn or not, other than a
+    // clock's bar moving on the beat it foretold); the drawing sent
     // to the screen; the timing lines of the first frame shown; the time of the next
     // frame; the pictures made in the time to spare.
     bool StepEngine(Clock::time_point p_tNow);
@@ -191,7 +193,9 @@ private:
     // The frame loop's own state, from Begin on.
     Clock::time_point m_tStart, m_tPrevious, m_tNext;
     uint64_t m_nDrawnRevision = 0;
-    uint64_t m_nSeenRevision = 0;
+    uint64_t m_nSeenRevision = 0;  // UnforeseenRevision after the last frame
+    // Seconds of frame time from this frame to the next move of a clock's bar it drew.
+    double m_fToForeseen = 0.0;
     uint64_t m_nTypingSeen[2] = {0, 0};  // focus and structure revisions SyncTextInput last saw
     long m_nFrames = 0, m_nDrawn = 0, m_nRested = 0;
     // Where the frames' time goes, for the timing line: stepping the engine, walking the
@@ -611,7 +615,7 @@ void Loop::Begin() {
     m_tStart = Clock::now();
     m_tPrevious = m_tStart;
     m_tNext = m_tStart;
-    m_nSeenRevision = SceneRevision();
+    m_nSeenRevision = UnforeseenRevision();
 }
 
 bool Loop::TakeInput() {
@@ -665,6 +669,7 @@ bool Loop::Draw(Clock::time_point p_tNow) {
     const bool bWatchingSize = p_tNow < m_tWatchSizeUntil;
     if ((m_bForceDraw || bWatchingSize) && MeasureWindow()) m_bForceDraw = true;
     bool bChanged = m_bForceDraw || bWatchingSize || m_oEngine.PendingPosted() > 0;
+    m_fToForeseen = std::numeric_limits<double>::max();
     if (m_bMinimized) return bChanged;
 
     const uint64_t nRevision = SceneRevision();
@@ -680,7 +685,10 @@ bool Loop::Draw(Clock::time_point p_tNow) {
     m_fPrepare += Seconds(tPrepare, Clock::now());
     if (m_nDrawn == 0) Mark("prepare");
     m_nDrawnRevision = nRevision;
-    bChanged = bChanged || bPictureChanged || m_pRenderer->Animating();
+    m_fToForeseen = m_pRenderer->TimeToForeseenChange();
+    // Only a clock's bar moved, as foretold, and nothing else changed (nothing started that
+    // may move next frame): no second look is needed.
+    bChanged = bChanged || (bPictureChanged && !m_pRenderer->ForeseenChangeOnly()) || m_pRenderer->Animating();
     if (bPictureChanged || m_bForceDraw) {
         DrawAndPresent();
         if (m_nDrawn == 0) {
@@ -739,16 +747,18 @@ void Loop::AfterFirstFrame() {
 }
 
 void Loop::PlanNextFrame(Clock::time_point p_tNow, bool p_bStepped, bool p_bChanged) {
-    // A change of the scene that drew nothing new (a clock's bar short of its next
-    // pixel; or nothing drawn: minimised) keeps the rests short: something is counting.
-    const uint64_t nRevision = SceneRevision();
+    // A change of the scene that drew nothing new (something short of its next pixel that
+    // did not say when it gets there; or nothing drawn: minimised) keeps the rests short:
+    // something is counting. A clock's bar that foretells its next pixel wakes the loop then.
+    const uint64_t nRevision = UnforeseenRevision();
     m_oPacer.FrameDone(p_bChanged, nRevision != m_nSeenRevision);
     m_nSeenRevision = nRevision;
 
     const int nFps = m_oEngine.TargetFrameRate() > 0 ? m_oEngine.TargetFrameRate() : 60;
     // Paused in the background: look at events ten times a second only.
     const double fPeriod = p_bStepped ? 1.0 / nFps : 0.1;
-    const double fWait = m_oPacer.PlanWait(fPeriod, m_oEngine.TimeToNextScheduled());
+    const double fWait =
+        m_oPacer.PlanWait(fPeriod, std::min(static_cast<double>(m_oEngine.TimeToNextScheduled()), m_fToForeseen));
     const auto oWait = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(fWait));
     m_tNext += oWait;
     if (m_tNext < p_tNow || m_oPacer.Resting()) m_tNext = p_tNow + oWait;

@@ -95,11 +95,19 @@ void FilledImage::SetSprite(const std::string& p_sName) {
     m_sSprite = p_sName;
     MarkSceneChanged();
 }
-void FilledImage::SetFill(float p_fFill) {
+void FilledImage::SetFill(float p_fFill, float p_fDrainPerSecond) {
+    const Engine* pEngine = Engine::Current();
+    const bool bDraining = p_fDrainPerSecond > 0.0f && pEngine != nullptr;
+    m_fDrain = bDraining ? p_fDrainPerSecond : 0.0f;
+    m_nDrainFrame = bDraining ? pEngine->FrameCount() : 0;
     const float f = std::clamp(p_fFill, 0.0f, 1.0f);
     if (f == m_fFill) return;
     m_fFill = f;
-    MarkSceneChanged();
+    if (bDraining) {
+        MarkForeseenChange();
+    } else {
+        MarkSceneChanged();
+    }
 }
 void FilledImage::SetTint(Color p_oColor) {
     m_oColor = p_oColor;

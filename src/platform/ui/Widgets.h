@@ -95,7 +95,14 @@ public:
     const std::string& SpriteName() const { return m_sSprite; }
     void SetSprite(const std::string& p_sName);
     float Fill() const { return m_fFill; }
-    void SetFill(float p_fFill);
+    void SetFill(float p_fFill) { SetFill(p_fFill, 0.0f); }
+    // A fill that goes down by itself (a clock's bar): the fill now and how much of it goes
+    // in a second of frame time. Set again every frame while the clock runs; a frame that
+    // does not set it counts it as still. The window sleeps until the drawn end of a
+    // draining fill next moves, and needs no second look after it moved.
+    void SetFill(float p_fFill, float p_fDrainPerSecond);
+    // The rate set in the engine's frame p_nFrame (Engine::FrameCount); 0 when none was.
+    float DrainIn(uint64_t p_nFrame) const { return p_nFrame == m_nDrainFrame ? m_fDrain : 0.0f; }
     FillMethod Method() const { return m_eMethod; }
     void SetMethod(FillMethod p_eMethod) { m_eMethod = p_eMethod; }
     Color Tint() const { return m_oColor; }
@@ -104,6 +111,8 @@ public:
 private:
     std::string m_sSprite;
     float m_fFill = 1.0f;
+    float m_fDrain = 0.0f;
+    uint64_t m_nDrainFrame = 0;  // the engine frame in which m_fDrain was set (0: never)
     FillMethod m_eMethod = FillMethod::Horizontal;
     Color m_oColor{1, 1, 1, 1};
 };
