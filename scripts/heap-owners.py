@@ -3,8 +3,9 @@
 
 Reads the peak consumers that `heaptrack_print --print-peaks` lists (every backtrace
 unmerged) and adds each one's memory at the peak to the first owner its backtrace names,
-innermost frame first: the game's pictures, texts, fonts, music and sounds, copies of cut
-pictures, SDL's scratch surfaces, the window, screenshots; the rest is "other".
+innermost frame first, by function or by source file (the sound makers' helpers): the
+game's pictures, texts, fonts, music and sounds, copies of cut pictures, SDL's scratch
+surfaces, the window, screenshots; the rest is "other".
 Usage: scripts/heap-owners.py PROFILE.zst [more profiles ...]
 """
 import re
@@ -18,7 +19,7 @@ OWNERS = [
     ("pictures", r"Renderer::Picture\b|PictureBook|Canvas::|Renderer::WarmUp"),
     ("text", r"Renderer::Text\b|Renderer::LayOut|TTF_Render"),
     ("fonts", r"FontBook|TTF_OpenFont|FT_"),
-    ("music and sounds", r"Audio|Music|Sound|Synth|Mixer"),
+    ("music and sounds", r"Audio|Music|Sound|Synth|Mixer|/shell/Sounds|/platform/audio/"),
     ("SDL scratch surfaces", r"Renderer::ExecuteOne|Renderer::DrawPart|SDL_RenderCopy"),
     ("window", r"NativeWindow|Loop::Start|Loop::Open|SDL_CreateWindow|SDL_CreateRenderer|MeasureWindow"),
 ]
@@ -52,7 +53,9 @@ def owners(path):
         if m:
             flush()
             size, frames = float(m.group(1)) * UNIT[m.group(2)], []
-        elif line.startswith("  ") and not line.strip().startswith(("at ", "in ")):
+        elif line.startswith("  ") and line.strip().startswith("at ") and frames:
+            frames[-1] += " " + line.strip()  # the source file tells the owner of a helper
+        elif line.startswith("  ") and not line.strip().startswith("in "):
             frames.append(line.strip())
     flush()
     return totals

@@ -1,3 +1,4 @@
+#include <cstring>
 #include <set>
 #include <sstream>
 #include <string>
@@ -144,3 +145,55 @@ TEST(PictureBookTest, WordPicturesAreWideAndDistinct) {
 }
 
 }  // namespace
+
+namespace {
+// A 40 x 30 surface: an opaque orange disc on transparent pixels, in the given format.
+SurfacePtr Disc(Uint32 p_nFormat) {
+    SurfacePtr p(SDL_CreateRGBSurfaceWithFormat(0, 40, 30, 32, p_nFormat));
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            const bool bIn = (x - 20) * (x - 20) + (y - 15) * (y - 15) < 12 * 12;
+            auto* pRow = reinterpret_cast<Uint32*>(static_cast<Uint8*>(p->pixels) + y * p->pitch);
+            pRow[x] = bIn ? SDL_MapRGBA(p->format, 255, 140, 0, 255) : SDL_MapRGBA(p->format, 0, 0, 0, 0);
+        }
+    }
+    return p;
+}
+}  // namespace
+
+// The canvas paints when the picture is finished, a row at a time: a surface pasted or used
+// as a stencil may be freed by the painter straight away, in any format, and the picture
+// comes out as if it had been kept.
+TEST(CanvasTest, ASurfaceMayBeFreedAsSoonAsItIsPasted) {
+    for (const Uint32 nFormat : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888}) {
+        SCOPED_TRACE(SDL_GetPixelFormatName(nFormat));
+        const auto fnPaint = [&](bool p_bFreeAtOnce) {
+            Canvas c(100, 60, Sheet{150, 90, 1.0f, false});  // scaled: the smooth path
+            SurfacePtr pPasted = Disc(nFormat);
+            SurfacePtr pStencil = Disc(nFormat);
+            c.Fill([](P2 p) { return sdf::RoundRect(p, {50, 30}, 48, 28, 6); }, Color{0.1f, 0.2f, 0.6f, 1.0f});
+            c.Paste(pPasted.get(), 5, 5, 40, 30);
+            c.Stencil(pStencil.get(), 50, 20, 40, 30, [](P2 p) { return Color{p.x / 100.0f, 1.0f, 0.5f, 0.8f}; });
+            c.Paste(pPasted.get(), 30, 25, 20, 15, Color{1, 1, 1, 0.5f});  // the same one again, smaller
+            if (p_bFreeAtOnce) {
+                pPasted.reset();
+                pStencil.reset();
+            }
+            return c.ToSurface();
+        };
+        const SurfacePtr pKept = fnPaint(false);
+        const SurfacePtr pFreed = fnPaint(true);
+        ASSERT_TRUE(pKept && pFreed);
+        ASSERT_EQ(pKept->w, 150);
+        EXPECT_GT(OpaquePixels(pKept.get()), 150 * 90 / 2);
+        for (int y = 0; y < pKept->h; ++y) {
+            const auto* a = static_cast<const Uint8*>(pKept->pixels) + y * pKept->pitch;
+            const auto* b = static_cast<const Uint8*>(pFreed->pixels) + y * pFreed->pitch;
+            ASSERT_EQ(std::memcmp(a, b, static_cast<size_t>(pKept->w) * 4), 0) << "row " << y;
+        }
+        // The disc pasted at the top left shows its orange.
+        const Uint32 nDisc = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pKept->pixels) +
+                                                             (5 + 15) * 3 / 2 * pKept->pitch)[(5 + 20) * 3 / 2];
+        EXPECT_EQ(nDisc, 0xffff8c00u);
+    }
+}

@@ -316,6 +316,58 @@ TEST_F(RendererTest, OnlyTheCurrentScenesPicturesAreKeptAndItsOthersAreMadeAhead
         EXPECT_EQ(fnKept(sGone), 0) << sGone;
 }
 
+// A praise word shows for a moment after a combo: it is not made ahead with the scene's
+// pictures (its pop-up waits in an inactive template), it is made on the frame that first
+// shows it, and it goes with the first frame that no longer does, its pixels with it.
+TEST_F(RendererTest, APraiseWordIsMadeWhenShownAndLetGoOnceGone) {
+    Node* pWord = nullptr;
+    m_oEngine.RegisterScene("Board", [&](Node& p_oRoot) {
+        Node* pTile = p_oRoot.CreateChild("Tile");
+        pTile->SetSize({78, 78});
+        pTile->SetPosition({-500, 250});  // clear of the word
+        pTile->AddComponent<Sprite>()->SetSprite("item_3");
+        pWord = p_oRoot.CreateChild("Word");
+        pWord->SetSize({520, 150});
+        pWord->AddComponent<Sprite>()->SetSprite("word_default");
+        pWord->SetActive(false);
+    });
+    Renderer& oDrawer = m_oOut.Drawer();
+    const auto fnKept = [&](const std::string& p_sPrefix) {
+        const std::vector<std::string> v = oDrawer.KeptPictures();
+        return std::count_if(v.begin(), v.end(), [&](const std::string& s) { return s.rfind(p_sPrefix, 0) == 0; });
+    };
+    // Pixels in the word's rectangle (the middle of the window) that are not the clear colour.
+    const auto fnWordPixels = [&] {
+        int n = 0;
+        for (int y = 290; y < 430; y += 2) {
+            for (int x = 390; x < 890; x += 2)
+                n += Near(m_oOut.Pixel(x, y), CLEAR) > 8 ? 1 : 0;
+        }
+        return n;
+    };
+    ASSERT_TRUE(m_oEngine.LoadScene("Board"));
+    m_oOut.DrawAndTell(m_oEngine);
+    for (int n = 0; oDrawer.WarmUpPending() && n < 1000; ++n)
+        oDrawer.WarmUpOne();
+    EXPECT_EQ(fnKept("item_"), 32);  // a tile may turn into any kind: all are made ahead
+    EXPECT_EQ(fnKept("word_"), 0);
+    EXPECT_EQ(fnWordPixels(), 0);
+
+    pWord->GetComponent<Sprite>()->SetSprite("word_2");
+    pWord->SetActive(true);
+    m_oOut.DrawAndTell(m_oEngine);
+    EXPECT_EQ(oDrawer.PictureName(TextureOf(pWord)), "word_2");
+    EXPECT_EQ(fnKept("word_"), 1);
+    EXPECT_GT(fnWordPixels(), 1000);
+    m_oOut.DrawAndTell(m_oEngine);  // kept while it shows
+    EXPECT_EQ(fnKept("word_"), 1);
+
+    pWord->SetActive(false);
+    m_oOut.DrawAndTell(m_oEngine);
+    EXPECT_EQ(fnKept("word_"), 0);
+    EXPECT_EQ(fnWordPixels(), 0);
+}
+
 // The stage is letterboxed in a window of another shape; a picture as large as the stage
 // (the backdrop, a dimming cover, the fade) reaches over the bars too, anything smaller
 // stays where the layout puts it.

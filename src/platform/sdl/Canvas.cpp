@@ -1,6 +1,7 @@
 #include "platform/sdl/Canvas.h"
 
 #include <algorithm>
+#include <array>
 
 namespace tt::sdl {
 
@@ -114,8 +115,7 @@ Canvas::Canvas(int p_nWidth, int p_nHeight, const Sheet& o)
     : m_nWidth(PixelsOf(p_nWidth, o.m_nWidth, o.m_fScale, o.m_bAtMostDesign)),
       m_nHeight(PixelsOf(p_nHeight, o.m_nHeight, o.m_fScale, o.m_bAtMostDesign)),
       m_fScaleX(static_cast<float>(m_nWidth) / static_cast<float>(std::max(p_nWidth, 1))),
-      m_fScaleY(static_cast<float>(m_nHeight) / static_cast<float>(std::max(p_nHeight, 1))),
-      m_vPixels(static_cast<size_t>(m_nWidth) * static_cast<size_t>(m_nHeight) * 4, 0.0f) {}
+      m_fScaleY(static_cast<float>(m_nHeight) / static_cast<float>(std::max(p_nHeight, 1))) {}
 
 float Canvas::Coverage(float p_fDistance, float p_fSoftness) const {
     // At the design size as given; smaller, an edge keeps at least a pixel (or its own
@@ -125,8 +125,7 @@ float Canvas::Coverage(float p_fDistance, float p_fSoftness) const {
     return Clamp01(0.5f - p_fDistance * fScale / fSoft);
 }
 
-void Canvas::Blend(int i, Color c, float k) {
-    float* p = &m_vPixels[static_cast<size_t>(i) * 4];
+void Canvas::Blend(float* p, Color c, float k) {
     const float a = Clamp01(c.a * k);
     p[0] = c.r * a + p[0] * (1 - a);
     p[1] = c.g * a + p[1] * (1 - a);
@@ -139,14 +138,17 @@ void Canvas::Fill(const Shape& p_fnShape, const Paint& p_fnPaint, float p_fSoftn
     const int nY0 = std::max(0, static_cast<int>(std::floor(std::max(b.y0 * m_fScaleY, -1.0f))));
     const int nX1 = std::min(m_nWidth, static_cast<int>(std::ceil(std::min(b.x1 * m_fScaleX, 1e6f))));
     const int nY1 = std::min(m_nHeight, static_cast<int>(std::ceil(std::min(b.y1 * m_fScaleY, 1e6f))));
-    for (int y = nY0; y < nY1; ++y) {
-        for (int x = nX0; x < nX1; ++x) {
-            const P2 p = Design(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
-            const float k = Coverage(p_fnShape(p), p_fSoftness);
-            if (k <= 0.0f) continue;
-            Blend(y * m_nWidth + x, p_fnPaint(p), k);
-        }
-    }
+    if (nX0 >= nX1 || nY0 >= nY1) return;
+    m_vSteps.emplace_back(
+        [=, fnShape = p_fnShape, fnPaint = p_fnPaint](const Canvas& c, int y, float* pRow) {
+            if (y < nY0 || y >= nY1) return;
+            for (int x = nX0; x < nX1; ++x) {
+                const P2 p = c.Design(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+                const float k = c.Coverage(fnShape(p), p_fSoftness);
+                if (k <= 0.0f) continue;
+                Blend(pRow + static_cast<size_t>(x) * 4, fnPaint(p), k);
+            }
+        });
 }
 
 void Canvas::Fill(const Shape& p_fnShape, Color p_oColor, float p_fSoftness, Box p_oBounds) {
@@ -155,120 +157,186 @@ void Canvas::Fill(const Shape& p_fnShape, Color p_oColor, float p_fSoftness, Box
 }
 
 void Canvas::Erase(const Shape& p_fnShape, float p_fSoftness) {
-    for (int y = 0; y < m_nHeight; ++y) {
-        for (int x = 0; x < m_nWidth; ++x) {
-            const float k =
-                Coverage(p_fnShape(Design(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)), p_fSoftness);
+    m_vSteps.emplace_back([=, fnShape = p_fnShape](const Canvas& c, int y, float* pRow) {
+        for (int x = 0; x < c.m_nWidth; ++x) {
+            const float k = c.Coverage(fnShape(c.Design(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)),
+                                       p_fSoftness);
             if (k <= 0.0f) continue;
-            float* px = &m_vPixels[(static_cast<size_t>(y) * m_nWidth + x) * 4];
-            for (int c = 0; c < 4; ++c)
-                px[c] *= 1.0f - k;
+            float* px = pRow + static_cast<size_t>(x) * 4;
+            for (int i = 0; i < 4; ++i)
+                px[i] *= 1.0f - k;
         }
+    });
+}
+
+// A surface pasted over a rectangle of canvas pixels: its pixels in ARGB8888 (held until
+// the picture is finished), or for a stencil a copy of its alpha only, and the canvas
+// pixels it covers.
+struct Canvas::Covered {
+    SurfacePtr m_pSurface;
+    std::vector<Uint8> m_vAlpha;  // a stencil's, m_nWidth x m_nHeight
+    int m_nWidth = 0, m_nHeight = 0;
+    float x = 0, y = 0;    // the rectangle's corner, in canvas pixels
+    float sx = 1, sy = 1;  // surface pixels per canvas pixel
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    bool m_bOneToOne = false;  // pasted at its own size, on whole pixels
+};
+
+namespace {
+// Each byte value as a fraction of 255.
+const std::array<float, 256>& Fractions() {
+    static const std::array<float, 256> s_arFractions = [] {
+        std::array<float, 256> a{};
+        for (size_t i = 0; i < a.size(); ++i)
+            a[i] = static_cast<float>(i) / 255.0f;
+        return a;
+    }();
+    return s_arFractions;
+}
+
+// A pasted pixel added in premultiplied floats: a straight ARGB8888 one, or with
+// ALPHA_ONLY a stencil's alpha.
+template <bool ALPHA_ONLY>
+inline void Load(const Canvas::Covered& o, int x, int y, float out[4], float p_fWeight) {
+    const std::array<float, 256>& f = Fractions();
+    if constexpr (ALPHA_ONLY) {
+        out[3] += f[o.m_vAlpha[static_cast<size_t>(y) * static_cast<size_t>(o.m_nWidth) + static_cast<size_t>(x)]] *
+                  p_fWeight;
+    } else {
+        const SDL_Surface* s = o.m_pSurface.get();
+        const Uint32 px = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4);
+        const float fa = f[px >> 24] * p_fWeight;
+        out[0] += f[(px >> 16) & 0xff] * fa;
+        out[1] += f[(px >> 8) & 0xff] * fa;
+        out[2] += f[px & 0xff] * fa;
+        out[3] += fa;
     }
 }
 
-namespace {
-// Straight ARGB8888 pixel as premultiplied floats.
-inline void Load(const Uint8* p_pPixels, int p_nPitch, int x, int y, float out[4], float p_fWeight) {
-    const Uint32 px = *reinterpret_cast<const Uint32*>(p_pPixels + y * p_nPitch + x * 4);
-    const float fa = static_cast<float>(px >> 24) / 255.0f * p_fWeight;
-    out[0] += static_cast<float>((px >> 16) & 0xff) / 255.0f * fa;
-    out[1] += static_cast<float>((px >> 8) & 0xff) / 255.0f * fa;
-    out[2] += static_cast<float>(px & 0xff) / 255.0f * fa;
-    out[3] += fa;
-}
-
-// Bilinear sample of a surface in premultiplied colour; u, v in surface pixels.
-void Sample(SDL_Surface* s, float u, float v, float out[4]) {
-    const int w = s->w, h = s->h;
+// Bilinear sample of a pasted picture in premultiplied colour; u, v in its pixels.
+template <bool ALPHA_ONLY>
+void Sample(const Canvas::Covered& o, float u, float v, float out[4]) {
+    const int w = o.m_nWidth, h = o.m_nHeight;
     u -= 0.5f;
     v -= 0.5f;
     const int x0 = static_cast<int>(std::floor(u)), y0 = static_cast<int>(std::floor(v));
     const float fx = u - static_cast<float>(x0), fy = v - static_cast<float>(y0);
     out[0] = out[1] = out[2] = out[3] = 0;
-    const auto* pixels = static_cast<const Uint8*>(s->pixels);
     for (int k = 0; k < 4; ++k) {
         const int xx = x0 + (k & 1), yy = y0 + (k >> 1);
         if (xx < 0 || yy < 0 || xx >= w || yy >= h) continue;
         const float wgt = ((k & 1) ? fx : 1 - fx) * ((k >> 1) ? fy : 1 - fy);
-        if (wgt > 0.0f) Load(pixels, s->pitch, xx, yy, out, wgt);
+        if (wgt > 0.0f) Load<ALPHA_ONLY>(o, xx, yy, out, wgt);
     }
 }
 
-// Runs p_fnVisit(pixel index, sample) for every canvas pixel the rectangle covers,
-// sampling the surface with a box of 2x2 bilinear taps (smooth when shrinking), or pixel
-// for pixel when the picture is pasted at its own size.
-template <class F>
-void ForEachCovered(SDL_Surface* p_pSurface, int cw, int ch, float x, float y, float w, float h,
-                    F p_fnVisit) {
-    if (p_pSurface == nullptr || w <= 0 || h <= 0) return;
-    SDL_Surface* s = p_pSurface;
-    SurfacePtr pConverted;
-    if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        pConverted.reset(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0));
-        if (!pConverted) return;
-        s = pConverted.get();
-    }
-    SDL_LockSurface(s);
-    const int x0 = std::max(0, static_cast<int>(std::floor(x))),
-              x1 = std::min(cw, static_cast<int>(std::ceil(x + w)));
-    const int y0 = std::max(0, static_cast<int>(std::floor(y))),
-              y1 = std::min(ch, static_cast<int>(std::ceil(y + h)));
-    const float sx = static_cast<float>(s->w) / w, sy = static_cast<float>(s->h) / h;
-    const bool bOneToOne = std::fabs(sx - 1.0f) < 1e-4f && std::fabs(sy - 1.0f) < 1e-4f &&
-                           std::fabs(x - std::round(x)) < 1e-4f && std::fabs(y - std::round(y)) < 1e-4f;
-    const auto* pixels = static_cast<const Uint8*>(s->pixels);
-    for (int py = y0; py < y1; ++py) {
-        for (int px = x0; px < x1; ++px) {
-            float acc[4] = {0, 0, 0, 0};
-            if (bOneToOne) {
-                const int u = px - static_cast<int>(std::round(x)), v = py - static_cast<int>(std::round(y));
-                if (u < 0 || v < 0 || u >= s->w || v >= s->h) continue;
-                Load(pixels, s->pitch, u, v, acc, 1.0f);
-            } else {
-                for (int k = 0; k < 4; ++k) {
-                    const float cx = static_cast<float>(px) + 0.25f + 0.5f * static_cast<float>(k & 1);
-                    const float cy = static_cast<float>(py) + 0.25f + 0.5f * static_cast<float>(k >> 1);
-                    float smp[4];
-                    Sample(s, (cx - x) * sx, (cy - y) * sy, smp);
-                    for (int c = 0; c < 4; ++c)
-                        acc[c] += smp[c] * 0.25f;
-                }
+// Runs p_fnVisit(x, sample, pixel centre) for every pixel of canvas row py that the pasted
+// picture covers, sampling it with a box of 2x2 bilinear taps (smooth when shrinking), or
+// pixel for pixel when it is pasted at its own size. With ALPHA_ONLY (a stencil) the sample
+// holds its alpha only.
+template <bool ALPHA_ONLY, class F>
+void ForEachCoveredInRow(const Canvas::Covered& o, int py, F p_fnVisit) {
+    if (py < o.y0 || py >= o.y1) return;
+    SDL_Surface* s = o.m_pSurface.get();
+    if (s != nullptr) SDL_LockSurface(s);
+    for (int px = o.x0; px < o.x1; ++px) {
+        float acc[4] = {0, 0, 0, 0};
+        if (o.m_bOneToOne) {
+            const int u = px - static_cast<int>(std::round(o.x)), v = py - static_cast<int>(std::round(o.y));
+            if (u < 0 || v < 0 || u >= o.m_nWidth || v >= o.m_nHeight) continue;
+            Load<ALPHA_ONLY>(o, u, v, acc, 1.0f);
+        } else {
+            for (int k = 0; k < 4; ++k) {
+                const float cx = static_cast<float>(px) + 0.25f + 0.5f * static_cast<float>(k & 1);
+                const float cy = static_cast<float>(py) + 0.25f + 0.5f * static_cast<float>(k >> 1);
+                float smp[4];
+                Sample<ALPHA_ONLY>(o, (cx - o.x) * o.sx, (cy - o.y) * o.sy, smp);
+                for (int c = ALPHA_ONLY ? 3 : 0; c < 4; ++c)
+                    acc[c] += smp[c] * 0.25f;
             }
-            if (acc[3] <= 0.0f) continue;
-            p_fnVisit(py * cw + px, acc, P2{static_cast<float>(px) + 0.5f, static_cast<float>(py) + 0.5f});
         }
+        if (acc[3] <= 0.0f) continue;
+        p_fnVisit(px, acc, P2{static_cast<float>(px) + 0.5f, static_cast<float>(py) + 0.5f});
     }
-    SDL_UnlockSurface(s);
+    if (s != nullptr) SDL_UnlockSurface(s);
 }
 }  // namespace
 
+std::shared_ptr<const Canvas::Covered> Canvas::Cover(SDL_Surface* p_pSurface, float x, float y, float w,
+                                                     float h, bool p_bAlphaOnly) const {
+    if (p_pSurface == nullptr || w <= 0 || h <= 0) return nullptr;
+    auto pCovered = std::make_shared<Covered>();
+    Covered& o = *pCovered;
+    SurfacePtr pConverted;
+    SDL_Surface* s = p_pSurface;
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        pConverted.reset(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0));
+        if (!pConverted) return nullptr;
+        s = pConverted.get();
+    }
+    o.m_nWidth = s->w;
+    o.m_nHeight = s->h;
+    if (p_bAlphaOnly) {
+        o.m_vAlpha.resize(static_cast<size_t>(s->w) * static_cast<size_t>(s->h));
+        SDL_LockSurface(s);
+        for (int v = 0; v < s->h; ++v) {
+            const auto* pRow = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + v * s->pitch);
+            for (int u = 0; u < s->w; ++u)
+                o.m_vAlpha[static_cast<size_t>(v) * static_cast<size_t>(s->w) + static_cast<size_t>(u)] =
+                    static_cast<Uint8>(pRow[u] >> 24);
+        }
+        SDL_UnlockSurface(s);
+    } else if (pConverted) {
+        o.m_pSurface = std::move(pConverted);
+    } else {
+        ++s->refcount;  // SDL_FreeSurface lets it go only when its last holder does
+        o.m_pSurface.reset(s);
+    }
+    o.x = x;
+    o.y = y;
+    o.x0 = std::max(0, static_cast<int>(std::floor(x)));
+    o.x1 = std::min(m_nWidth, static_cast<int>(std::ceil(x + w)));
+    o.y0 = std::max(0, static_cast<int>(std::floor(y)));
+    o.y1 = std::min(m_nHeight, static_cast<int>(std::ceil(y + h)));
+    o.sx = static_cast<float>(o.m_nWidth) / w;
+    o.sy = static_cast<float>(o.m_nHeight) / h;
+    o.m_bOneToOne = std::fabs(o.sx - 1.0f) < 1e-4f && std::fabs(o.sy - 1.0f) < 1e-4f &&
+                    std::fabs(x - std::round(x)) < 1e-4f && std::fabs(y - std::round(y)) < 1e-4f;
+    return pCovered;
+}
+
 void Canvas::Paste(SDL_Surface* p_pSurface, float x, float y, float w, float h, Color t) {
-    ForEachCovered(p_pSurface, m_nWidth, m_nHeight, x * m_fScaleX, y * m_fScaleY, w * m_fScaleX, h * m_fScaleY,
-                   [&](int i, const float* s, P2) {
-        float* p = &m_vPixels[static_cast<size_t>(i) * 4];
-        const float a = Clamp01(s[3] * t.a);
-        p[0] = s[0] * t.r * t.a + p[0] * (1 - a);
-        p[1] = s[1] * t.g * t.a + p[1] * (1 - a);
-        p[2] = s[2] * t.b * t.a + p[2] * (1 - a);
-        p[3] = a + p[3] * (1 - a);
+    const std::shared_ptr<const Covered> pCovered =
+        Cover(p_pSurface, x * m_fScaleX, y * m_fScaleY, w * m_fScaleX, h * m_fScaleY, false);
+    if (!pCovered) return;
+    m_vSteps.emplace_back([pCovered, t](const Canvas&, int py, float* pRow) {
+        ForEachCoveredInRow<false>(*pCovered, py, [&](int px, const float* s, P2) {
+            float* p = pRow + static_cast<size_t>(px) * 4;
+            const float a = Clamp01(s[3] * t.a);
+            p[0] = s[0] * t.r * t.a + p[0] * (1 - a);
+            p[1] = s[1] * t.g * t.a + p[1] * (1 - a);
+            p[2] = s[2] * t.b * t.a + p[2] * (1 - a);
+            p[3] = a + p[3] * (1 - a);
+        });
     });
 }
 
 void Canvas::Stencil(SDL_Surface* p_pSurface, float x, float y, float w, float h, const Paint& p_fnPaint) {
-    ForEachCovered(p_pSurface, m_nWidth, m_nHeight, x * m_fScaleX, y * m_fScaleY, w * m_fScaleX, h * m_fScaleY,
-                   [&](int i, const float* s, P2 p) { Blend(i, p_fnPaint(Design(p.x, p.y)), s[3]); });
+    const std::shared_ptr<const Covered> pCovered =
+        Cover(p_pSurface, x * m_fScaleX, y * m_fScaleY, w * m_fScaleX, h * m_fScaleY, true);
+    if (!pCovered) return;
+    m_vSteps.emplace_back([pCovered, fnPaint = p_fnPaint](const Canvas& c, int py, float* pRow) {
+        ForEachCoveredInRow<true>(*pCovered, py, [&](int px, const float* s, P2 p) {
+            Blend(pRow + static_cast<size_t>(px) * 4, fnPaint(c.Design(p.x, p.y)), s[3]);
+        });
+    });
 }
 
 void Canvas::Fade(float p_fAlpha) {
-    for (float& f : m_vPixels)
-        f *= p_fAlpha;
-}
-
-Color Canvas::At(int x, int y) const {
-    const float* p = &m_vPixels[(static_cast<size_t>(y) * m_nWidth + x) * 4];
-    if (p[3] <= 0.0f) return {0, 0, 0, 0};
-    return {p[0] / p[3], p[1] / p[3], p[2] / p[3], p[3]};
+    m_vSteps.emplace_back([p_fAlpha](const Canvas& c, int, float* pRow) {
+        for (size_t i = 0; i < static_cast<size_t>(c.m_nWidth) * 4; ++i)
+            pRow[i] *= p_fAlpha;
+    });
 }
 
 SurfacePtr Canvas::ToSurface() const {
@@ -283,11 +351,15 @@ SurfacePtr Canvas::ToSurface() const {
         return reinterpret_cast<Uint32*>(static_cast<Uint8*>(pSurface->pixels) + y * pSurface->pitch);
     };
     std::vector<char> vKnown(static_cast<size_t>(m_nWidth) * m_nHeight, 0);
+    std::vector<float> vRow(static_cast<size_t>(m_nWidth) * 4);
     for (int y = 0; y < m_nHeight; ++y) {
+        std::fill(vRow.begin(), vRow.end(), 0.0f);
+        for (const Step& fnStep : m_vSteps)
+            fnStep(*this, y, vRow.data());
         Uint32* pOut = fnRow(y);
         for (int x = 0; x < m_nWidth; ++x) {
             const size_t i = static_cast<size_t>(y) * m_nWidth + x;
-            const float* p = &m_vPixels[i * 4];
+            const float* p = &vRow[static_cast<size_t>(x) * 4];
             Uint32 nColour = 0;
             if (p[3] > 0.002f) {
                 nColour = (to8(p[0] / p[3]) << 16) | (to8(p[1] / p[3]) << 8) | to8(p[2] / p[3]);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/scene/Math.h"
@@ -54,6 +55,13 @@ struct Sheet {
 // signed distance functions with smooth edges, gradients, and font glyphs pasted in.
 // Everything is given in design units (see Sheet); edges stay about a pixel soft at any
 // scale, and softer edges (glows, shadows) scale with the picture.
+//
+// Every step works pixel by pixel, so the steps are kept and run a row at a time when the
+// picture is finished: only one row is ever held in floats (16 bytes a pixel), not the
+// whole picture. What a step is given stays with it until then: its shape and paint are
+// copied (they must hold values, not references to a painter's locals), a pasted surface is
+// held by its reference count and a stencil's alpha is copied, so the caller may free
+// either at once.
 class Canvas {
 public:
     using Shape = std::function<float(P2)>;
@@ -82,18 +90,25 @@ public:
     // no dark fringes).
     SurfacePtr ToSurface() const;
 
-    Color At(int x, int y) const;
+    // A surface pasted over a rectangle of canvas pixels (see Canvas.cpp).
+    struct Covered;
 
 private:
-    void Blend(int p_nIndex, Color p_oColor, float p_fCoverage);
+    // Paints one row of the picture: m_nWidth pixels of premultiplied r, g, b, a.
+    using Step = std::function<void(const Canvas&, int p_nRow, float* p_pRow)>;
+    static void Blend(float* p_pPixel, Color p_oColor, float p_fCoverage);
     // The coverage of a pixel p_fDistance design units inside a shape's edge.
     float Coverage(float p_fDistance, float p_fSoftness) const;
     P2 Design(float x, float y) const { return {x / m_fScaleX, y / m_fScaleY}; }
+    // Where a surface pasted over the rectangle (canvas pixels) lands, with its pixels or
+    // (p_bAlphaOnly) its alpha; null when nowhere.
+    std::shared_ptr<const Covered> Cover(SDL_Surface* p_pSurface, float x, float y, float w, float h,
+                                         bool p_bAlphaOnly) const;
 
     int m_nWidth;
     int m_nHeight;
     float m_fScaleX = 1.0f, m_fScaleY = 1.0f;  // pixels per design unit
-    std::vector<float> m_vPixels;  // premultiplied r, g, b, a
+    std::vector<Step> m_vSteps;
 };
 
 // Paints for Canvas::Fill.

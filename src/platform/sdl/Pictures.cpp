@@ -107,7 +107,7 @@ SurfacePtr Solid(int w, int h, Color p_oColour, const Sheet& s) {
 
 // White icon shapes on a soft shadow, for the coloured buttons.
 void WhiteShape(Canvas& c, const Canvas::Shape& p_fnShape) {
-    c.Fill([&](P2 p) { return p_fnShape({p.x, p.y - 4}); }, Color{0.05f, 0.05f, 0.2f, 0.3f}, 5.0f);
+    c.Fill([p_fnShape](P2 p) { return p_fnShape({p.x, p.y - 4}); }, Color{0.05f, 0.05f, 0.2f, 0.3f}, 5.0f);
     c.Fill(p_fnShape, VerticalGradient(10, 118, Color::Hex(0xffffff), Color::Hex(0xe8eefc)), 1.2f);
 }
 
@@ -171,7 +171,7 @@ SurfacePtr Item(FontBook& p_oFonts, int k, bool p_bElement, const Sheet& s) {
     const Canvas::Shape oBadge = BadgeShapeOf(nShape, oC, fBadge);
     const Box oBox{64 - fBadge * 1.3f, 64 - fBadge * 1.3f, 64 + fBadge * 1.3f, 64 + fBadge * 1.3f};
     c.Fill(oBadge, oEdge, 1.0f, oBox);
-    c.Fill([&](P2 p) { return oBadge(p) + 4.5f; },
+    c.Fill([oBadge](P2 p) { return oBadge(p) + 4.5f; },
            RadialGradient({64, 44}, fBadge * 1.5f, Lighter(oFill, 0.15f), oFill), 1.0f, oBox);
 
     const PictureBook::ItemStyle eStyle = ItemStyleOf(p_oFonts);
@@ -226,17 +226,21 @@ SurfacePtr Word(FontBook& p_oFonts, const std::string& p_sText, unsigned p_nTop,
         return c.ToSurface();
     }
     constexpr int OUTLINE = 9;
-    SurfacePtr pFill(TTF_RenderUTF8_Blended(pFont, p_sText.c_str(), SDL_Color{255, 255, 255, 255}));
+    // Each lettering is let go once the canvas has taken what it needs of it: the outlined
+    // one, then the filled one.
     TTF_SetFontOutline(pFont, OUTLINE);
     SurfacePtr pEdge(TTF_RenderUTF8_Blended(pFont, p_sText.c_str(), SDL_Color{255, 255, 255, 255}));
     TTF_SetFontOutline(pFont, 0);
-    if (!pFill || !pEdge) return nullptr;
+    if (!pEdge) return nullptr;
     const int nMargin = 14;
     Canvas c(pEdge->w + 2 * nMargin, pEdge->h + 2 * nMargin, s);
     const float x = nMargin, y = nMargin;
     const float fw = static_cast<float>(pEdge->w), fh = static_cast<float>(pEdge->h);
     c.Stencil(pEdge.get(), x, y + 7, fw, fh, [](P2) { return Color{0, 0, 0, 0.45f}; });
     c.Stencil(pEdge.get(), x, y, fw, fh, [p_nOutline](P2) { return Color::Hex(p_nOutline); });
+    pEdge.reset();
+    const SurfacePtr pFill(TTF_RenderUTF8_Blended(pFont, p_sText.c_str(), SDL_Color{255, 255, 255, 255}));
+    if (!pFill) return nullptr;
     const float top = y + OUTLINE + fh * 0.18f, bottom = y + fh - OUTLINE - fh * 0.12f;
     c.Stencil(pFill.get(), x + OUTLINE, y + OUTLINE, static_cast<float>(pFill->w),
               static_cast<float>(pFill->h), [=](P2 p) {
@@ -1239,8 +1243,10 @@ PictureFit PictureBook::FitOf(const std::string& p_sName) {
 
 const std::vector<std::string>& PictureBook::Kin(const std::string& p_sName) {
     static const std::vector<std::string> s_vNone;
-    return IsMedal(p_sName) ? s_vNone : OfKind(KindOf(p_sName));
+    return IsMedal(p_sName) || IsShownBriefly(p_sName) ? s_vNone : OfKind(KindOf(p_sName));
 }
+
+bool PictureBook::IsShownBriefly(const std::string& p_sName) { return KindOf(p_sName) == "word"; }
 
 const std::vector<std::string>& PictureBook::Family(const std::string& p_sName) {
     static const std::vector<std::string> s_vNone;

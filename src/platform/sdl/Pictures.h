@@ -46,9 +46,13 @@ public:
     static const std::vector<std::string>& Names();
     static PictureFit FitOf(const std::string& p_sName);
     // The pictures of one kind that a scene may switch to while it runs (all the tile
-    // pictures, all the praise words, the three medals of a leaderboard), made ahead
-    // together with the one a scene names; empty for most.
+    // pictures, the three medals of a leaderboard), made ahead together with the one a
+    // scene names; empty for most.
     static const std::vector<std::string>& Kin(const std::string& p_sName);
+    // Whether the picture is shown only for a moment now and then (a praise word after a
+    // combo): it is made when it is first shown and let go once no frame shows it, rather
+    // than made ahead and kept with the scene's pictures.
+    static bool IsShownBriefly(const std::string& p_sName);
     // The pictures made together with this one when it is first shown (all the new-kind
     // medals of the Endless mode, once one is needed: they are not made ahead); empty
     // for most.

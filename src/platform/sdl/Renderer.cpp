@@ -191,6 +191,7 @@ const Renderer::PictureEntry* Renderer::MakePicture(const std::string& p_sName, 
                           EvenRows(oPicture.m_pSurface.get(), oPicture.m_nSlicePixels,
                                    oPicture.m_pSurface->w - oPicture.m_nSlicePixels);
     }
+    m_bBriefKept = m_bBriefKept || PictureBook::IsShownBriefly(p_sName);
     e.m_nSlicePixels = oPicture.m_nSlicePixels;
     e.m_fSliceUnits = oPicture.m_fSliceUnits;
     // Its family follows in spare time, at the same size.
@@ -247,6 +248,7 @@ void Renderer::NamedPictures(const Node& p_oNode, std::vector<std::pair<std::str
     auto name = [&](const std::string& p_sName, Vec2 v2Size, bool p_bStage) {
         if (p_sName.empty() || v2Size.x <= 0.0f || v2Size.y <= 0.0f) return;
         if (!PictureBook::Family(p_sName).empty()) return;  // made once first shown
+        if (PictureBook::IsShownBriefly(p_sName)) return;   // made when shown
         const Sheet oSheet = SheetFor(p_sName, v2Size, p_bStage);
         p_vOut.emplace_back(p_sName, oSheet);
         for (const std::string& s : PictureBook::Kin(p_sName)) {
@@ -271,6 +273,19 @@ void Renderer::KeepOnlyScenePictures(const Engine& p_oEngine) {
     std::vector<std::pair<std::string, Sheet>> vNamed;
     if (const Node* pScene = p_oEngine.SceneRoot()) NamedPictures(*pScene, vNamed);
     if (const Node* pPersistent = p_oEngine.PersistentRoot()) NamedPictures(*pPersistent, vNamed);
+    // Many nodes name the same pictures (each tile names every tile kind): each once, in the
+    // order first named.
+    std::unordered_set<std::string> sSeen;
+    std::erase_if(vNamed, [&](const std::pair<std::string, Sheet>& o) {
+        const Sheet& s = o.second;
+        std::string sKey = o.first;
+        sKey.append(reinterpret_cast<const char*>(&s.m_nWidth), sizeof s.m_nWidth);
+        sKey.append(reinterpret_cast<const char*>(&s.m_nHeight), sizeof s.m_nHeight);
+        sKey.append(reinterpret_cast<const char*>(&s.m_fScale), sizeof s.m_fScale);
+        sKey.push_back(s.m_bAtMostDesign ? '1' : '0');
+        return !sSeen.insert(std::move(sKey)).second;
+    });
+    vNamed.shrink_to_fit();
     const auto named = [&](const std::string& p_sName, const Sheet& p_oSheet) {
         return std::any_of(vNamed.begin(), vNamed.end(),
                            [&](const auto& o) { return o.first == p_sName && o.second == p_oSheet; });
@@ -283,6 +298,17 @@ void Renderer::KeepOnlyScenePictures(const Engine& p_oEngine) {
     }
     m_vWarmQueue = std::move(vNamed);
     m_nWarmed = 0;
+}
+
+void Renderer::ForgetBriefPicturesGone() {
+    m_bBriefKept = false;
+    for (auto it = m_mPictures.begin(); it != m_mPictures.end();) {
+        if (PictureBook::IsShownBriefly(it->first)) {
+            it->second.remove_if([&](const PictureEntry& e) { return e.m_nLastUsed != m_nBuild; });
+            m_bBriefKept = m_bBriefKept || !it->second.empty();
+        }
+        it = it->second.empty() ? m_mPictures.erase(it) : std::next(it);
+    }
 }
 
 bool Renderer::WarmUpOne() {
@@ -473,6 +499,7 @@ void Renderer::Walk(const Engine& p_oEngine, int p_nWidth, int p_nHeight) {
     const float fTime = static_cast<float>(p_oEngine.Time());
     if (const Node* pScene = p_oEngine.SceneRoot()) Visit(*pScene, oIdentity, 1.0f, fTime);
     if (const Node* pPersistent = p_oEngine.PersistentRoot()) Visit(*pPersistent, oIdentity, 1.0f, fTime);
+    if (m_bBriefKept) ForgetBriefPicturesGone();
     if (!m_bHavePicturesScene || p_oEngine.SceneRoot() != m_pPicturesScene ||
         p_oEngine.ActiveSceneName() != m_sPicturesScene || m_oBox.m_fScale != m_fPicturesScale) {
         m_bHavePicturesScene = true;

@@ -106,7 +106,9 @@ public:
     // Pictures are made at the size they are drawn at for the window's scale, and only the
     // current scene's are kept: when the scene (or the window's scale) changes, the
     // pictures the new one does not name go, and the ones it names anywhere in its tree
-    // (shown or not, with their kin: PictureBook::Kin) are queued to be made ahead.
+    // (shown or not, with their kin: PictureBook::Kin) are queued to be made ahead. A
+    // picture shown only briefly (PictureBook::IsShownBriefly) is made when it is shown
+    // and goes with the first frame that no longer draws it.
     // WarmUpOne makes the next of those not made yet, so that none has to be made in the
     // middle of play; false once all are made.
     bool WarmUpOne();
@@ -166,6 +168,8 @@ private:
     Sheet SheetFor(const std::string& p_sName, Vec2 p_v2Units, bool p_bStage) const;
     // On a new scene or scale: forgets the pictures it does not name, queues the others.
     void KeepOnlyScenePictures(const Engine& p_oEngine);
+    // Lets the pictures shown only briefly go that this frame does not draw.
+    void ForgetBriefPicturesGone();
     void NamedPictures(const Node& p_oNode, std::vector<std::pair<std::string, Sheet>>& p_vOut) const;
     TextEntry* Text(const std::string& p_sText, int p_nPixelSize, bool p_bBold, FontBook::Face p_eFace);
     // A label's text laid out in lines of pieces, in pixels: the same text, size and colour
@@ -266,6 +270,7 @@ private:
     std::string m_sPicturesScene;
     float m_fPicturesScale = 0.0f;
     bool m_bHavePicturesScene = false;
+    bool m_bBriefKept = false;  // some picture shown only briefly is kept
     int32_t m_nPicturesLanguage = -1;  // the language the lettering pictures are written in
     bool m_bPartial = false;
     bool m_bLeaveOutNew = false;
