@@ -26,6 +26,9 @@
 # building it; TWOTURN_BIN=path measures another binary (and TWOTURN_FLOOR another floor).
 # Arguments are passed on to every run of the game. TWOTURN_RENDERER=accelerated measures
 # the OpenGL renderer instead of SDL's software one. Clicks and keys need xdotool.
+# TWOTURN_BEFORE=path starts another binary of the game (the one before a change) in the
+# same turns as the game and the floor, and prints its time to the first frame too: starts
+# measured in separate runs differ by several milliseconds with the machine's load.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${TWOTURN_BUILD_DIR:-$root/build}"
@@ -78,19 +81,22 @@ thread_ns() {
 # The X server's threads, named "X:..." so they read apart from the game's.
 x_ns() { thread_ns "$xvfb_pid" | awk '{ $2 = "X:" $2; print }'; }
 
-# Starts the game in the background with timing lines on; sets game_pid and start_ms.
-start_game() {
+# Starts a program (the rest of the arguments) in the background with timing lines on,
+# its stderr to the log; sets game_pid and start_ms.
+start_program() {
   local log="$1"; shift
   take_start_ms
-  TWOTURN_TIMING=1 "$bin" "$@" 2>"$log" &
+  TWOTURN_TIMING=1 "$@" 2>"$log" &
   game_pid=$!
 }
-# The same for the floor program.
+# The game, and the floor program.
+start_game() {
+  local log="$1"; shift
+  start_program "$log" "$bin" "$@"
+}
 start_floor() {
   local log="$1"; shift
-  take_start_ms
-  "$floor" "$@" 2>"$log" &
-  game_pid=$!
+  start_program "$log" "$floor" "$@"
 }
 # Waits (at most 10 s) for the first frame; prints the milliseconds since start_ms.
 first_frame_ms() {
@@ -171,46 +177,59 @@ note_peak() {
 
 echo "measuring $bin against $floor on Xvfb $display (renderer: ${TWOTURN_RENDERER:-software}, audio: $SDL_AUDIODRIVER)"
 
-# 1. Start-up: the game and the floor started in turn, the median time to the first frame
-#    of each. Every start of the game opens a store a returning player has (made before),
-#    so none of them is the first start that makes the file.
+# 1. Start-up: the game and the floor (and the binary before, if given) started in turn,
+#    the median time to the first frame of each. Every start of the game opens a store a
+#    returning player has (made before), so none of them is the first start that makes the
+#    file.
 starts="${TWOTURN_STARTS:-9}"
 [[ "$starts" =~ ^[1-9][0-9]*$ ]] || { echo "measure-window: TWOTURN_STARTS must be a whole number above 0" >&2; exit 2; }
+before="${TWOTURN_BEFORE:-}"
 : >"$work/none.scn"
 "$bin" --scenario "$work/none.scn" --store "$work/start.db" >/dev/null
+programs=(floor game)
+if [ -n "$before" ]; then
+  "$before" --scenario "$work/none.scn" --store "$work/before.db" >/dev/null
+  programs+=(before)
+fi
 times=()
 floor_times=()
+before_times=()
 floor_peak=0
 load_before="$(cut -d' ' -f1 /proc/loadavg)"
-# The floor's and the game's start; the first of each (0) warms the disk cache and is not counted.
-start_one_floor() {
-  start_floor "$work/floor$1.log"
-  local ms
-  ms="$(first_frame_ms "$work/floor$1.log")"
-  if [ "$1" -gt 0 ]; then floor_times+=("$ms"); fi
+# One start of the floor, the game or the binary before; the first of each (round 0) warms
+# the disk cache and is not counted.
+start_one() {
+  local who="$1" round="$2" ms
+  case "$who" in
+    floor) start_floor "$work/floor$round.log" ;;
+    game) start_game "$work/start$round.log" --store "$work/start.db" "${extra_args[@]}" ;;
+    before) start_program "$work/before$round.log" "$before" --store "$work/before.db" "${extra_args[@]}" ;;
+  esac
+  local log="$work/start$round.log"
+  [ "$who" = game ] || log="$work/$who$round.log"
+  ms="$(first_frame_ms "$log")"
   sleep 0.3
-  kb="$(peak_kb "$game_pid")"
-  [ "$kb" -gt "$floor_peak" ] && floor_peak="$kb"
+  if [ "$who" = floor ]; then
+    kb="$(peak_kb "$game_pid")"
+    [ "$kb" -gt "$floor_peak" ] && floor_peak="$kb"
+  elif [ "$who" = game ]; then
+    note_peak "start"
+  fi
   stop_game
-}
-start_one_game() {
-  start_game "$work/start$1.log" --store "$work/start.db" "${extra_args[@]}"
-  local ms
-  ms="$(first_frame_ms "$work/start$1.log")"
-  if [ "$1" -gt 0 ]; then times+=("$ms"); fi
-  sleep 0.3
-  note_peak "start"
-  stop_game
+  if [ "$round" -gt 0 ]; then
+    case "$who" in
+      floor) floor_times+=("$ms") ;;
+      game) times+=("$ms") ;;
+      before) before_times+=("$ms") ;;
+    esac
+  fi
 }
 extra_args=("$@")
+# Each round starts them in turn, each round one later in the list than the round before.
 for i in $(seq 0 "$starts"); do
-  if [ $((i % 2)) -eq 0 ]; then
-    start_one_floor "$i"
-    start_one_game "$i"
-  else
-    start_one_game "$i"
-    start_one_floor "$i"
-  fi
+  for k in $(seq 0 $((${#programs[@]} - 1))); do
+    start_one "${programs[$(((i + k) % ${#programs[@]}))]}" "$i"
+  done
 done
 median="$(median "${times[@]}")"
 floor_median="$(median "${floor_times[@]}")"
@@ -219,6 +238,12 @@ echo "first frame shown: ${median} ms after start, $(ratio "$median" "$floor_med
 for i in $(seq 1 "$starts"); do [ "${times[$((i - 1))]}" = "$median" ] && break; done
 echo "  where the first one went: $(sed -n 's/.*timing steps //p' "$work/start$i.log") (ms since load)"
 echo "  machine while starting: load average $load_before before, $(cut -d' ' -f1 /proc/loadavg) after; $(nproc) cores"
+if [ -n "$before" ]; then
+  before_median="$(median "${before_times[@]}")"
+  echo "first frame shown by $before: ${before_median} ms after start, $(ratio "$before_median" "$floor_median") x the floor's ${floor_median} ms (runs: ${before_times[*]})"
+  for i in $(seq 1 "$starts"); do [ "${before_times[$((i - 1))]}" = "$before_median" ] && break; done
+  echo "  where its first one went: $(sed -n 's/.*timing steps //p' "$work/before$i.log") (ms since load)"
+fi
 
 # 2. A still screen: the intro fades into the menu; then 10 s of nothing moving. Once with
 #    the music on, once with it switched off (the store's MUSIC setting, as the switch sets it).

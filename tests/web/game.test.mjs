@@ -227,6 +227,17 @@ async function kept(page) {
   return Object.fromEntries(KEPT.map((k) => [k, store[k]]));
 }
 
+// From the menu into the next Classic level, where a hint is spent by its key (the store
+// commits it at once).
+async function spendHintInClassic(page) {
+  await page.click(await pointOf(page, "ButtonPlayClassic"));
+  await untilShown(page, "GameScene");
+  await page.until(`twoturn.dump("game").state === "PLAYING"`, "the level dealt");
+  const { hints } = await page.dump("game");
+  await page.key("h", "KeyH", 72, "h");
+  await page.until(`twoturn.dump("store").store.qz_hint === ${hints - 1}`, "the hint spent");
+}
+
 // Waits until every commit so far is in IndexedDB (none being written, none waiting).
 async function untilPersisted(page) {
   await page.until("twoturn.page.persistStarted > 0 && twoturn.page.persistDone === twoturn.page.persistStarted && !twoturn.page.writing",
@@ -258,12 +269,7 @@ test("reload and a crashed tab keep the progress; a new private window starts af
 
   // Mid-game: a hint spent (committed at once), then the tab's renderer is killed.
   await untilMenuReady(page);
-  await page.click(await pointOf(page, "ButtonPlayClassic"));
-  await untilShown(page, "GameScene");
-  await page.until(`twoturn.dump("game").state === "PLAYING"`, "level 2 dealt");
-  const { hints } = await page.dump("game");
-  await page.key("h", "KeyH", 72, "h");
-  await page.until(`twoturn.dump("store").store.qz_hint === ${hints - 1}`, "the hint spent");
+  await spendHintInClassic(page);
   const committed = await kept(page);
   await untilPersisted(page);
   assertQuiet(page);
@@ -295,12 +301,7 @@ test("a second tab waits while the first plays, then starts from what the first 
   // The player goes back to the first tab, which plays on and saves; the waiting one
   // neither starts nor writes.
   await page.client.Page.bringToFront();
-  await page.click(await pointOf(page, "ButtonPlayClassic"));
-  await untilShown(page, "GameScene");
-  await page.until(`twoturn.dump("game").state === "PLAYING"`, "level 1 dealt");
-  const { hints } = await page.dump("game");
-  await page.key("h", "KeyH", 72, "h");
-  await page.until(`twoturn.dump("store").store.qz_hint === ${hints - 1}`, "the hint spent");
+  await spendHintInClassic(page);
   const saved = await kept(page);
   await untilPersisted(page);
   assert.deepEqual(await second.eval("[twoturn.firstFrameMs() ?? null, twoturn.page.persistStarted]"), [null, 0],
