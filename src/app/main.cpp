@@ -10,6 +10,7 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#include <sqlite3.h>
 
 #include "app/App.h"
 #include "app/Page.h"
@@ -192,22 +193,26 @@ int PlayInWindow(const Options& p_oOptions) {
     return RunGameWindow(oApp, p_oOptions.m_sScene, p_oOptions.m_bFullscreen);
 }
 
-// glibc's malloc raises its threshold for giving big blocks their own pages each time such a
-// block is freed, so after the first picture is painted the later ones (a praise word's
-// canvas is over a megabyte while painted) come from the heap, and what they leave behind
-// stays resident. A fixed threshold gives every big block back when it is freed.
-void KeepBigBlocksApart() {
+// Memory the game would otherwise hold for nothing, set before anything is allocated:
+// - glibc's malloc raises its threshold for giving big blocks their own pages each time
+//   such a block is freed, so after the first picture is painted the later ones come from
+//   the heap, and what they leave behind stays resident. A fixed threshold gives every big
+//   block back when it is freed.
+// - SQLite gives each connection a page cache of 20 pages (87 KB) at once; the store is a
+//   few pages, which it then takes one at a time.
+void HoldNoSpareMemory() {
 #if defined(__GLIBC__)
     constexpr int BIG_BLOCK_BYTES = 128 * 1024;
     mallopt(M_MMAP_THRESHOLD, BIG_BLOCK_BYTES);
     mallopt(M_TRIM_THRESHOLD, BIG_BLOCK_BYTES);
 #endif
+    sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    KeepBigBlocksApart();
+    HoldNoSpareMemory();
     Options oOptions;
     if (const std::optional<int> nExit = ReadOptions(argc, argv, oOptions)) return *nExit;
     if (!oOptions.m_oReport.m_sKind.empty()) {
