@@ -627,23 +627,32 @@ void AddChanged(std::vector<PixelBox>& p_vBoxes, PixelBox p_oBox) {
     }
 }
 
+// Two copies of the same picture in the same colour, both upright, with where each comes
+// from and goes: what the checks below compare.
+struct UprightPair {
+    SDL_Rect oSourceA{}, oSourceB{};
+    SDL_FRect oDestA{}, oDestB{};
+    SDL_RendererFlip eFlipA = SDL_FLIP_NONE, eFlipB = SDL_FLIP_NONE;
+
+    bool Of(const DrawCommand& a, const DrawCommand& b) {
+        if (a.m_pTexture != b.m_pTexture || a.m_bOpaque != b.m_bOpaque || a.m_oColour.r != b.m_oColour.r ||
+            a.m_oColour.g != b.m_oColour.g || a.m_oColour.b != b.m_oColour.b || a.m_oColour.a != b.m_oColour.a) {
+            return false;
+        }
+        return UprightCopy(a, oSourceA, oDestA, eFlipA) && UprightCopy(b, oSourceB, oDestB, eFlipB);
+    }
+};
+
 // When a copy of even rows (DrawCommand::m_bEvenRows) only got longer or shorter at one
 // end, the pixels between its old and its new end: the rest of it is drawn as it was.
 bool OnlyItsEndMoved(const DrawCommand& a, const DrawCommand& b, PixelBox& p_oBox) {
-    if (!a.m_bEvenRows || !b.m_bEvenRows || a.m_pTexture != b.m_pTexture || a.m_bOpaque != b.m_bOpaque ||
-        a.m_oColour.r != b.m_oColour.r || a.m_oColour.g != b.m_oColour.g || a.m_oColour.b != b.m_oColour.b ||
-        a.m_oColour.a != b.m_oColour.a) {
+    if (!a.m_bEvenRows || !b.m_bEvenRows) return false;
+    UprightPair o;
+    if (!o.Of(a, b) || o.eFlipA != SDL_FLIP_NONE || o.eFlipB != SDL_FLIP_NONE || o.oSourceA.x != o.oSourceB.x ||
+        o.oSourceA.y != o.oSourceB.y || o.oSourceA.w != o.oSourceB.w || o.oSourceA.h != o.oSourceB.h) {
         return false;
     }
-    SDL_Rect oSourceA, oSourceB;
-    SDL_FRect oDestA, oDestB;
-    SDL_RendererFlip eFlipA = SDL_FLIP_NONE, eFlipB = SDL_FLIP_NONE;
-    if (!UprightCopy(a, oSourceA, oDestA, eFlipA) || !UprightCopy(b, oSourceB, oDestB, eFlipB) ||
-        eFlipA != SDL_FLIP_NONE || eFlipB != SDL_FLIP_NONE || oSourceA.x != oSourceB.x || oSourceA.y != oSourceB.y ||
-        oSourceA.w != oSourceB.w || oSourceA.h != oSourceB.h) {
-        return false;
-    }
-    const SDL_Rect pa = DrawnPixels(oDestA), pb = DrawnPixels(oDestB);
+    const SDL_Rect pa = DrawnPixels(o.oDestA), pb = DrawnPixels(o.oDestB);
     if (pa.y != pb.y || pa.h != pb.h || pa.w <= 0 || pb.w <= 0) return false;
     int x0 = 0, x1 = 0;
     if (pa.x == pb.x) {
@@ -662,19 +671,12 @@ bool OnlyItsEndMoved(const DrawCommand& a, const DrawCommand& b, PixelBox& p_oBo
 // True when a piece of a draining fill only moved, or got longer or shorter, along its
 // rows between two frames (the same picture part, colour and rows).
 bool MovedAsForeseen(const DrawCommand& a, const DrawCommand& b) {
-    if (!a.m_bForeseen || !b.m_bForeseen || a.m_pTexture != b.m_pTexture || a.m_bOpaque != b.m_bOpaque ||
-        a.m_oColour.r != b.m_oColour.r || a.m_oColour.g != b.m_oColour.g || a.m_oColour.b != b.m_oColour.b ||
-        a.m_oColour.a != b.m_oColour.a) {
+    if (!a.m_bForeseen || !b.m_bForeseen) return false;
+    UprightPair o;
+    if (!o.Of(a, b) || o.eFlipA != o.eFlipB || o.oSourceA.y != o.oSourceB.y || o.oSourceA.h != o.oSourceB.h) {
         return false;
     }
-    SDL_Rect oSourceA, oSourceB;
-    SDL_FRect oDestA, oDestB;
-    SDL_RendererFlip eFlipA = SDL_FLIP_NONE, eFlipB = SDL_FLIP_NONE;
-    if (!UprightCopy(a, oSourceA, oDestA, eFlipA) || !UprightCopy(b, oSourceB, oDestB, eFlipB) ||
-        eFlipA != eFlipB || oSourceA.y != oSourceB.y || oSourceA.h != oSourceB.h) {
-        return false;
-    }
-    const SDL_Rect pa = DrawnPixels(oDestA), pb = DrawnPixels(oDestB);
+    const SDL_Rect pa = DrawnPixels(o.oDestA), pb = DrawnPixels(o.oDestB);
     return pa.y == pb.y && pa.h == pb.h;
 }
 
